@@ -1,0 +1,192 @@
+#include "testing/processes.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <random>
+#include <thread>
+
+extern char** environ;
+
+namespace sendertest {
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return condition();
+}
+
+}  // namespace
+
+bool ChildProcess::start(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+                         const std::string& logFile) {
+    stop();
+    if (argv.empty()) return false;
+    pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        setpgid(0, 0);
+        for (const auto& entry : extraEnv) putenv(const_cast<char*>(entry.c_str()));
+        int out = open(logFile.empty() ? "/dev/null" : logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out >= 0) {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    mPid = pid;
+    return true;
+}
+
+bool ChildProcess::running() const {
+    if (mPid <= 0) return false;
+    int status = 0;
+    return waitpid(mPid, &status, WNOHANG) == 0;
+}
+
+void ChildProcess::stop() {
+    if (mPid <= 0) return;
+    kill(mPid, SIGTERM);
+    int status = 0;
+    bool exited = waitUntil([&] { return waitpid(mPid, &status, WNOHANG) != 0; }, std::chrono::seconds(3));
+    if (!exited) {
+        kill(mPid, SIGKILL);
+        waitpid(mPid, &status, 0);
+    }
+    mPid = -1;
+}
+
+TempDir::TempDir(const std::string& prefix) {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/" + prefix + "-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) != nullptr) mPath = buffer.data();
+    if (!mPath.empty()) chmod(mPath.c_str(), 0700);
+}
+
+TempDir::~TempDir() {
+    if (mPath.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(mPath, ignored);
+}
+
+bool XvfbServer::start(int width, int height, int depth) {
+    stop();
+    std::mt19937 random(static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(time(nullptr)));
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        int number = 100 + static_cast<int>(random() % 800);
+        std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
+        if (access(lock.c_str(), F_OK) == 0) continue;
+        std::string display = ":" + std::to_string(number);
+        std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+        if (!mProcess.start({"Xvfb", display, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"})) return false;
+        std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
+        bool up = waitUntil([&] { return access(socket.c_str(), F_OK) == 0 || !mProcess.running(); },
+                            std::chrono::seconds(10));
+        if (!up || !mProcess.running()) {
+            mProcess.stop();
+            continue;  // display taken by a racing server: try another number
+        }
+        const char* previous = std::getenv("DISPLAY");
+        mHadDisplay = previous != nullptr;
+        if (previous) mPreviousDisplay = previous;
+        mDisplay = display;
+        setenv("DISPLAY", display.c_str(), 1);
+        // The socket exists a moment before the server accepts clients.
+        waitUntil([&] { int rc = 1; runCommand("xdpyinfo -display " + display + " >/dev/null 2>&1", &rc); return rc == 0; },
+                  std::chrono::seconds(5));
+        return true;
+    }
+    return false;
+}
+
+void XvfbServer::stop() {
+    if (mDisplay.empty()) return;
+    mProcess.stop();
+    if (mHadDisplay) setenv("DISPLAY", mPreviousDisplay.c_str(), 1); else unsetenv("DISPLAY");
+    mDisplay.clear();
+}
+
+bool PulseAudioServer::start(const std::vector<std::string>& nullSinks, const std::vector<std::string>& extraConfig) {
+    stop();
+    mDir = new TempDir("sender-pulse");
+    const std::string dir = mDir->path();
+    const std::string socket = dir + "/native";
+    {
+        std::ofstream script(dir + "/default.pa");
+        script << "load-module module-native-protocol-unix socket=" << socket << " auth-anonymous=1\n";
+        for (const auto& sink : nullSinks) {
+            script << "load-module module-null-sink sink_name=" << sink << " rate=48000 sink_properties=device.description="
+                   << sink << "\n";
+        }
+        for (const auto& line : extraConfig) script << line << "\n";
+    }
+    std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + dir, "HOME=" + dir, "PULSE_RUNTIME_PATH=" + dir,
+                                    "PULSE_STATE_PATH=" + dir, "DISPLAY="};
+    if (!mProcess.start({"pulseaudio", "-n", "-F", dir + "/default.pa", "--daemonize=no", "--exit-idle-time=-1",
+                         "--use-pid-file=no", "--log-target=stderr"},
+                        env, dir + "/pulseaudio.log")) {
+        return false;
+    }
+    mServer = "unix:" + socket;
+    bool up = waitUntil([&] {
+        int rc = 1;
+        runCommand("PULSE_SERVER=" + mServer + " pactl info >/dev/null 2>&1", &rc);
+        return rc == 0 || !mProcess.running();
+    }, std::chrono::seconds(15));
+    if (!up || !mProcess.running()) {
+        stop();
+        return false;
+    }
+    setenv("PULSE_SERVER", mServer.c_str(), 1);
+    return true;
+}
+
+void PulseAudioServer::stop() {
+    mProcess.stop();
+    if (!mServer.empty()) unsetenv("PULSE_SERVER");
+    mServer.clear();
+    delete mDir;
+    mDir = nullptr;
+}
+
+std::string PulseAudioServer::pactl(const std::string& arguments) const {
+    if (mServer.empty()) return "";
+    return runCommand("PULSE_SERVER=" + mServer + " pactl " + arguments + " 2>/dev/null");
+}
+
+std::string runCommand(const std::string& command, int* exitCode) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        if (exitCode) *exitCode = -1;
+        return output;
+    }
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    int status = pclose(pipe);
+    if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+}
+
+}  // namespace sendertest
