@@ -1,0 +1,129 @@
+// The login exchange ("Authentication.Open", ".Sync", ".Verify"), both sides.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "protocol/module.h"
+
+namespace wirelesscollaborationprotocol {
+
+enum AuthenticationType : int32_t {
+    AUTHENTICATION_TYPE_NONE = 0,      // "none"
+    AUTHENTICATION_TYPE_PASSWORD = 1,  // "password"
+    AUTHENTICATION_TYPE_TOKEN = 2,     // "token"
+};
+
+struct AuthenticationOpenRequestParm {
+    int32_t messageId = 0;
+    std::vector<AuthenticationType> loginTypes;
+};
+struct AuthenticationOpenResponseParm {
+    int32_t messageId = 0;
+    bool needAuthentication = false;
+    std::vector<AuthenticationType> loginTypes;
+    std::string challengeOfServer;
+    uint64_t passwordLength = 0;
+};
+struct AuthenticationSyncRequestParm {
+    int32_t messageId = 0;
+    std::string responseOfServer;
+    std::string challengeOfClient;
+    std::string senderUUID;
+};
+struct AuthenticationSyncResponseParm {
+    int32_t messageId = 0;
+    bool isSuccess = false;
+    std::string responseOfClient;
+};
+struct AuthenticationVerifyRequestParm {
+    int32_t messageId = 0;
+    std::string verificationOfNone;
+    std::string verificationOfClient;
+    std::string verificationOfPinHash;  // the login code: never logged
+};
+struct AuthenticationVerifyResponseParm {
+    int32_t messageId = 0;
+    bool isSuccess = false;
+    std::string verificationOfNone;
+    std::string verificationOfServer;
+    std::string verificationOfPingResult;
+};
+
+class AuthenticationModule : public Module {
+public:
+    // Implemented by the host. Request slots: receiver side, channel thread. Response slots: sender
+    // side, called by the state machine's actions on the channel thread with the machine's lock held.
+    class AuthenticationModuleCallbackFunctionHandler {
+    public:
+        virtual ~AuthenticationModuleCallbackFunctionHandler() = default;
+        virtual void openRequest(AuthenticationOpenRequestParm& parm) = 0;
+        virtual void syncRequest(AuthenticationSyncRequestParm& parm) = 0;
+        virtual void verifyRequest(AuthenticationVerifyRequestParm& parm) = 0;
+        virtual void openResponse(AuthenticationOpenResponseParm& parm) = 0;
+        virtual void syncResponse(AuthenticationSyncResponseParm& parm) = 0;
+        virtual void verifyResponse(AuthenticationVerifyResponseParm& parm) = 0;
+    };
+
+    static const std::string METHOD_AUTHENTICATION_OPEN;
+    static const std::string METHOD_AUTHENTICATION_SYNC;
+    static const std::string METHOD_AUTHENTICATION_VERIFY;
+    static const std::string PARAM_LOGIN_TYPE;
+    static const std::string PARAM_PASSWORD_LENGTH;
+    static const std::string PARAM_CHALLENGE_OF_SERVER;
+    static const std::string PARAM_RESPONSE_OF_SERVER;
+    static const std::string PARAM_CHALLENGE_OF_CLIENT;
+    static const std::string PARAM_RESPONSE_OF_CLIENT;
+    static const std::string PARAM_VERIFICATION_OF_NONE;
+    static const std::string PARAM_VERIFICATION_OF_CLIENT;
+    static const std::string PARAM_VERIFICATION_OF_PIN_HASH;
+    static const std::string PARAM_VERIFICATION_OF_SERVER;
+    static const std::string PARAM_VERIFICATION_OF_PIN_RESULT;
+    static const std::string PARAM_TIME;
+    static const std::string VALUE_NONE;
+    static const std::string VALUE_PASSWORD;
+    static const std::string VALUE_TOKEN;
+    static const std::string VALUE_VERIFY_RESULT_SUCCESS;
+    static const std::string VALUE_VERIFY_RESULT_FAILURE;
+    static const std::string VALUE_VERIFY_RESULT_FORBIDDEN;
+
+    AuthenticationModule(Platform* platform, Protocol* protocol);
+    ~AuthenticationModule() override;
+
+    // Sender side.
+    int open(AuthenticationType type);
+    int sync(AuthenticationType type, std::string responseOfServer, std::string challengeOfClient);
+    int verify(AuthenticationType type, std::string reserved, std::string proof);
+    // Gives up the login: the connection fails (or, while verifying, reports a failed verify).
+    int rejectAuthentication();
+
+    void setModuleFunctionHandler(AuthenticationModuleCallbackFunctionHandler* handler);
+    AuthenticationModuleCallbackFunctionHandler* getModuleFunctionHandler() const { return mModuleFunctionHandler; }
+
+    // Receiver side: which login types are offered and accepted.
+    int setAuthenticationTypeState(AuthenticationType type, bool enabled);
+    bool getAuthenticationTypeState(AuthenticationType type);
+
+    // Receiver side: the host answers the requests it was given.
+    int responseOpenToClient(AuthenticationOpenResponseParm& parm);
+    int responseSyncToClient(AuthenticationSyncResponseParm& parm);
+    int responseVerifyToClient(AuthenticationVerifyResponseParm& parm);
+
+    int jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) override;
+    int jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
+                                   std::shared_ptr<jsonrpcpp::Request> request) override;
+    int jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) override;
+
+private:
+    bool clientOnly(const char* operation) const;
+    bool serverOnly(const char* operation) const;
+
+    AuthenticationModuleCallbackFunctionHandler* mModuleFunctionHandler = nullptr;
+    std::atomic<bool> mTypeStateNone{true};
+    std::atomic<bool> mTypeStatePassword{false};
+    std::atomic<bool> mTypeStateToken{false};
+};
+
+}  // namespace wirelesscollaborationprotocol

@@ -1,0 +1,76 @@
+// The base of every protocol module, and the helpers that give all modules one shape: builders
+// turn arguments into a request or notification and hand it to the Protocol; handlers read what the
+// peer sent (with checked readers), fill a record and pass it up to the module's callback handler.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "jsonrpc/jsonrpc.h"
+#include "protocol/json_access.h"
+#include "protocol/platform.h"
+#include "protocol/types.h"
+
+namespace wirelesscollaborationprotocol {
+
+class Protocol;
+
+class Module {
+public:
+    Module(std::string name, Platform* platform, Protocol* protocol);
+    virtual ~Module();
+
+    // A request of the peer (receiver side of most modules). Runs on the channel thread.
+    virtual int jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) = 0;
+    // A reply of the peer, with the request of this side that it answers. Channel thread.
+    virtual int jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
+                                           std::shared_ptr<jsonrpcpp::Request> request) = 0;
+    // A notification of the peer. Channel thread.
+    virtual int jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) = 0;
+
+    // An error reply of the peer to a request of this side, with that request. Channel thread.
+    // The default logs it; modules whose callers wait for an answer override it to report the failure.
+    virtual int jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
+                                        std::shared_ptr<jsonrpcpp::Request> request);
+
+    std::string getModuleName() const { return mModuleName; }
+
+protected:
+    using Json = nlohmann::json;
+
+    // "<Name>Module", the prefix of every log line of the module.
+    const std::string& className() const { return mClassName; }
+
+    // Entry and exit trace lines at verbose level: "<Class>::<op>++" and "<Class>::<op>--".
+    void logEnter(const char* operation) const;
+    void logExit(const char* operation) const;
+    // One log line "<Class>::<operation> <text>"; text is printf-formatted here, so the platform only
+    // ever sees "%s" with a finished line. Never pass a login code or a password.
+    void logLine(Platform::WCP_LOG_LEVEL level, const char* operation, const char* format, ...) const
+        __attribute__((format(printf, 4, 5)));
+
+    // Builds the request {id, method, params}, hands it to the Protocol and returns the id used.
+    int sendRequest(const std::string& method, const Json& params);
+    void sendNotification(const std::string& method, const Json& params);
+    void sendResponse(const jsonrpcpp::Id& id, const Json& result);
+    // An error reply is never thrown: it is serialised and sent as a message of type MESSAGE_TYPE_ERROR.
+    void sendErrorReply(const jsonrpcpp::RequestException& error);
+
+    // Compact serialisation with members in ascending key order; invalid UTF-8 is replaced, never thrown.
+    static std::string serialise(const Json& json);
+
+    Role connectionRole() const;
+    bool inWorkState() const;
+
+    std::string mModuleName;
+    Platform* mPlatform;
+    Protocol* mProtocol;
+
+private:
+    std::string mClassName;
+};
+
+// Client and session numbers travel as decimal text ("5").
+std::string toDecimal(long long value);
+
+}  // namespace wirelesscollaborationprotocol
