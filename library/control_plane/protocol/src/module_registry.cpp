@@ -1,6 +1,7 @@
 #include "protocol/module_registry.h"
 
 #include "protocol/error_exceptions.h"
+#include "protocol/moderation_module.h"
 #include "protocol/protocol.h"
 
 namespace wirelesscollaborationprotocol {
@@ -46,7 +47,7 @@ const OptionalModuleEntry kOptionalModules[] = {
     {kStreaming, &placeholder<kStreaming>},
     {kRemoteControl, &placeholder<kRemoteControl>},
     {kRemoteStreaming, &placeholder<kRemoteStreaming>},
-    {kModeration, &placeholder<kModeration>},
+    {kModeration, &make<ModerationModule>},
     {kLaserPointer, &placeholder<kLaserPointer>},
     {kRemoteAnnotation, &placeholder<kRemoteAnnotation>},
     {kMeeting, &placeholder<kMeeting>},
