@@ -1,7 +1,9 @@
 #include "protocol/module_registry.h"
 
 #include "protocol/error_exceptions.h"
+#include "protocol/meeting_module.h"
 #include "protocol/moderation_module.h"
+#include "protocol/voice_module.h"
 #include "protocol/protocol.h"
 
 namespace wirelesscollaborationprotocol {
@@ -50,8 +52,8 @@ const OptionalModuleEntry kOptionalModules[] = {
     {kModeration, &make<ModerationModule>},
     {kLaserPointer, &placeholder<kLaserPointer>},
     {kRemoteAnnotation, &placeholder<kRemoteAnnotation>},
-    {kMeeting, &placeholder<kMeeting>},
-    {kVoice, &placeholder<kVoice>},
+    {kMeeting, &make<MeetingModule>},
+    {kVoice, &make<VoiceModule>},
 };
 
 }  // namespace

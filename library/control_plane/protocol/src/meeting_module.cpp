@@ -1,0 +1,605 @@
+#include "protocol/meeting_module.h"
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+#include "protocol/error_exceptions.h"
+
+namespace wirelesscollaborationprotocol {
+
+const std::string MeetingModule::METHOD_MEETING_OPEN = "Meeting.Open";
+const std::string MeetingModule::METHOD_MEETING_CLOSE = "Meeting.Close";
+const std::string MeetingModule::METHOD_MEETING_START = "Meeting.Start";
+const std::string MeetingModule::METHOD_MEETING_STOP = "Meeting.Stop";
+const std::string MeetingModule::METHOD_MEETING_SETUP = "Meeting.Setup";
+const std::string MeetingModule::METHOD_MEETING_HOSTVIEW_LAYOUT = "Meeting.HostViewLayout";
+const std::string MeetingModule::METHOD_MEETING_PERIPHERAL_SYNC = "Meeting.PeripheralSync";
+const std::string MeetingModule::METHOD_MEETING_PERIPHERAL_UPDATE = "Meeting.PeripheralUpdate";
+const std::string MeetingModule::METHOD_MEETING_STATE_NOTIFY = "Meeting.StateNotify";
+const std::string MeetingModule::METHOD_MEETING_VACANCY_NOTIFY = "Meeting.VacancyNotify";
+const std::string MeetingModule::PARAM_CLIENT_ID = "ClientID";
+const std::string MeetingModule::PARAM_SESSION_ID = "SessionID";
+const std::string MeetingModule::PARAM_IS_ACCEPT = "IsAccept";
+const std::string MeetingModule::PARAM_REJECTION_CODE = "RejectCode";
+const std::string MeetingModule::PARAM_SDP = "SDP";
+const std::string MeetingModule::PARAM_ICE = "ICE";
+const std::string MeetingModule::PARAM_STATE = "State";
+const std::string MeetingModule::PARAM_LAYOUT = "Layout";
+const std::string MeetingModule::PARAM_CAMERA = "Camera";
+const std::string MeetingModule::PARAM_MICROPHONE = "Microphone";
+const std::string MeetingModule::PARAM_SPEAKER = "Speaker";
+const std::string MeetingModule::PARAM_HOSTVIEW_VACANCY = "HostviewVacancy";
+const std::string MeetingModule::VALUE_HOSTVIEW_LAYOUT_SPLIT = "split";
+const std::string MeetingModule::VALUE_HOSTVIEW_LAYOUT_RIGHT = "right";
+const std::string MeetingModule::VALUE_HOSTVIEW_LAYOUT_PIP_RIGHT = "pip_right";
+const std::string MeetingModule::VALUE_HOSTVIEW_LAYOUT_PIP_LEFT = "pip_left";
+const std::string MeetingModule::VALUE_HOSTVIEW_LAYOUT_HIDE = "hide";
+const std::string MeetingModule::VALUE_STATE_HOSTVIEW_NONE = "hostview_none";
+// Spelled so on the wire.
+const std::string MeetingModule::VALUE_STATE_HOSTVIEW_ONLYME = "hostvew_onlyme";
+const std::string MeetingModule::VALUE_STATE_HOSTVIEW_CAMERAOFF = "hostview_cameraoff";
+const std::string MeetingModule::VALUE_STATE_HOSTVIEW_PLAY = "hostview_play";
+
+namespace {
+
+const std::string* const kLayouts[] = {
+    &MeetingModule::VALUE_HOSTVIEW_LAYOUT_SPLIT,     &MeetingModule::VALUE_HOSTVIEW_LAYOUT_RIGHT,
+    &MeetingModule::VALUE_HOSTVIEW_LAYOUT_PIP_RIGHT, &MeetingModule::VALUE_HOSTVIEW_LAYOUT_PIP_LEFT,
+    &MeetingModule::VALUE_HOSTVIEW_LAYOUT_HIDE,
+};
+
+// States 1 to 4; 0 has no word.
+const std::string* const kStates[] = {
+    &MeetingModule::VALUE_STATE_HOSTVIEW_NONE,
+    &MeetingModule::VALUE_STATE_HOSTVIEW_ONLYME,
+    &MeetingModule::VALUE_STATE_HOSTVIEW_CAMERAOFF,
+    &MeetingModule::VALUE_STATE_HOSTVIEW_PLAY,
+};
+
+constexpr const char* kServerRole = "The module role was initialized to the server.";
+constexpr const char* kClientRole = "The module role was initialized to the client.";
+
+}  // namespace
+
+MeetingModule::MeetingModule(Platform* platform, Protocol* protocol, Role role)
+    : Module("Meeting", platform, protocol), mRole(role) {
+    logEnter("MeetingModule");
+    logExit("MeetingModule");
+}
+
+MeetingModule::~MeetingModule() {
+    logEnter("~MeetingModule");
+    mOpenMeetingRequest.reset();
+    mCloseMeetingRequest.reset();
+    mStartMeetingRequest.reset();
+    mStopMeetingRequest.reset();
+    mHostViewLayoutRequest.reset();
+    mPeripheralSyncRequest.reset();
+    logExit("~MeetingModule");
+}
+
+void MeetingModule::setModuleFunctionHandler(MeetingModuleCallbackFunctionHandler* handler) {
+    logEnter("setModuleFunctionHandler");
+    mModuleFunctionHandler = handler;
+    logExit("setModuleFunctionHandler");
+}
+
+// ---- Client side: builders ----
+
+int MeetingModule::sendSessionRequest(const char* operation, const std::string& method, int sessionId) {
+    logEnter(operation);
+    if (mRole != CLIENT) {
+        logLine(Platform::WCP_LOG_ERROR, operation, "%s", kServerRole);
+        return 0;
+    }
+    Json params;
+    params[PARAM_SESSION_ID] = toDecimal(sessionId);
+    sendRequest(method, params);
+    logExit(operation);
+    return 1;
+}
+
+int MeetingModule::open(int sessionId) { return sendSessionRequest("open", METHOD_MEETING_OPEN, sessionId); }
+int MeetingModule::close(int sessionId) { return sendSessionRequest("close", METHOD_MEETING_CLOSE, sessionId); }
+int MeetingModule::start(int sessionId) { return sendSessionRequest("start", METHOD_MEETING_START, sessionId); }
+int MeetingModule::stop(int sessionId) { return sendSessionRequest("stop", METHOD_MEETING_STOP, sessionId); }
+
+int MeetingModule::hosview(MeetingHostViewLayout layout) {
+    logEnter("hosview");
+    if (mRole != CLIENT) {
+        logLine(Platform::WCP_LOG_ERROR, "hosview", "%s", kServerRole);
+        return 0;
+    }
+    const int index = static_cast<int>(layout);
+    Json params;
+    params[PARAM_LAYOUT] = index >= 0 && index <= 4 ? *kLayouts[index] : VALUE_HOSTVIEW_LAYOUT_SPLIT;
+    sendRequest(METHOD_MEETING_HOSTVIEW_LAYOUT, params);
+    logExit("hosview");
+    return 1;
+}
+
+int MeetingModule::peripheralSync(MeetingPeripheralSyncRequestParm& parm) {
+    logEnter("peripheralSync");
+    if (connectionRole() != CLIENT) return 0;
+    Json params;
+    params[PARAM_SESSION_ID] = parm.sessionId;
+    parm.messageId = sendRequest(METHOD_MEETING_PERIPHERAL_SYNC, params);
+    logExit("peripheralSync");
+    return 1;
+}
+
+int MeetingModule::requestSetup() {
+    logEnter("requestSetup");
+    logExit("requestSetup");
+    return 0;
+}
+
+// ---- Client side: replies and notifications ----
+
+int MeetingModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
+                                              std::shared_ptr<jsonrpcpp::Request> request) {
+    logEnter("jsonResponseMessageHandler");
+    if (!response || !request) {
+        logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "The request or response is invalid.");
+        return 0;
+    }
+    if (mRole != CLIENT) {
+        logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "%s", kServerRole);
+        return 0;
+    }
+    try {
+        if (handleResponse(*response, *request) == 0) return 0;
+    } catch (const std::exception& error) {
+        logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "Dropped a malformed reply: %s", error.what());
+        return 0;
+    }
+    logExit("jsonResponseMessageHandler");
+    return 1;
+}
+
+int MeetingModule::handleResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
+    const char* op = "jsonResponseMessageHandler";
+    const std::string& method = request.method();
+    const Json& result = response.result();
+    const bool known = method == METHOD_MEETING_OPEN || method == METHOD_MEETING_CLOSE ||
+                       method == METHOD_MEETING_START || method == METHOD_MEETING_STOP ||
+                       method == METHOD_MEETING_HOSTVIEW_LAYOUT || method == METHOD_MEETING_PERIPHERAL_SYNC;
+    if (!known) {
+        logLine(Platform::WCP_LOG_ERROR, op, "Request method not find : %s ", method.c_str());
+        return 0;
+    }
+    if (!inWorkState()) {
+        logLine(Platform::WCP_LOG_ERROR, op, "The state is not a WORK.");
+        return 0;
+    }
+    const int32_t messageId = response.id().int_id();
+    auto invalid = [&](const char* what) {
+        logLine(Platform::WCP_LOG_ERROR, op, "%s (%s)", what, method.c_str());
+        return 0;
+    };
+
+    if (method == METHOD_MEETING_OPEN || method == METHOD_MEETING_CLOSE) {
+        auto clientId = json::getString(result, PARAM_CLIENT_ID);
+        if (!clientId) return invalid("Can't find the client ID.");
+        if (method == METHOD_MEETING_CLOSE) {
+            MeetingCloseResponseParm parm;
+            parm.messageId = messageId;
+            parm.clientId = *clientId;
+            if (mModuleFunctionHandler) mModuleFunctionHandler->closeResponse(parm);
+            return 1;
+        }
+        MeetingOpenResponseParm parm;
+        parm.messageId = messageId;
+        parm.clientId = *clientId;
+        parm.isAccept = true;
+        if (const Json* accept = json::member(result, PARAM_IS_ACCEPT)) {
+            auto value = json::asBool(accept);
+            if (!value) return invalid("Invalid reply: \"IsAccept\" is not a boolean.");
+            parm.isAccept = *value;
+            const Json* code = json::member(result, PARAM_REJECTION_CODE);
+            if (!parm.isAccept && code != nullptr) {
+                auto text = json::asString(code);
+                if (!text) return invalid("Invalid reply: \"RejectCode\" is not a string.");
+                parm.rejectCode = *text;
+            }
+        }
+        if (mModuleFunctionHandler) mModuleFunctionHandler->openResponse(parm);
+        return 1;
+    }
+
+    if (method == METHOD_MEETING_PERIPHERAL_SYNC) {
+        if (!result.is_object()) return invalid("Invalid reply: the result is not an object.");
+        MeetingPeripheralSyncResponseParm parm;
+        parm.messageId = messageId;
+        const std::pair<const std::string*, bool*> flags[] = {
+            {&PARAM_CAMERA, &parm.camera}, {&PARAM_MICROPHONE, &parm.microphone}, {&PARAM_SPEAKER, &parm.speaker}};
+        for (const auto& [key, field] : flags) {
+            const Json* value = json::member(result, *key);
+            if (value == nullptr) continue;
+            auto flag = json::asBool(value);
+            if (!flag) return invalid("Invalid reply: a peripheral flag is not a boolean.");
+            *field = *flag;
+        }
+        if (mModuleFunctionHandler) mModuleFunctionHandler->peripheralSyncResponse(parm);
+        return 1;
+    }
+
+    // Start, Stop and HostViewLayout answer with a bare "OK" (or another word for failure).
+    if (!result.is_string()) return invalid("Invalid reply: the result is not a string.");
+    const bool isSuccess = result.get_ref<const std::string&>() == "OK";
+    if (method == METHOD_MEETING_HOSTVIEW_LAYOUT) {
+        MeetingHostViewLayoutResponseParm parm;
+        parm.messageId = messageId;
+        parm.isSuccess = isSuccess;
+        if (mModuleFunctionHandler) mModuleFunctionHandler->hostViewLayoutResponse(parm);
+        return 1;
+    }
+    // Our own request carried the session number.
+    const std::string sessionId = json::getString(request.params(), PARAM_SESSION_ID).value_or("");
+    if (method == METHOD_MEETING_START) {
+        MeetingStartResponseParm parm{messageId, sessionId, isSuccess};
+        if (mModuleFunctionHandler) mModuleFunctionHandler->startResponse(parm);
+    } else {
+        MeetingStopResponseParm parm{messageId, sessionId, isSuccess};
+        if (mModuleFunctionHandler) mModuleFunctionHandler->stopResponse(parm);
+    }
+    return 1;
+}
+
+int MeetingModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) {
+    logEnter("jsonNotificationMessageHandler");
+    if (!notification) {
+        logLine(Platform::WCP_LOG_ERROR, "jsonNotificationMessageHandler", "The notification is invalid.");
+        return 0;
+    }
+    if (!inWorkState()) {
+        logLine(Platform::WCP_LOG_ERROR, "jsonNotificationMessageHandler", "The state is not a WORK.");
+        return 0;
+    }
+    try {
+        if (handleNotification(*notification) == 0) return 0;
+    } catch (const std::exception& error) {
+        logLine(Platform::WCP_LOG_ERROR, "jsonNotificationMessageHandler", "Dropped a malformed notification: %s",
+                error.what());
+        return 0;
+    }
+    logExit("jsonNotificationMessageHandler");
+    return 1;
+}
+
+int MeetingModule::handleNotification(const jsonrpcpp::Notification& notification) {
+    const char* op = "jsonNotificationMessageHandler";
+    const std::string& method = notification.method();
+    const jsonrpcpp::Parameter& params = notification.params();
+    auto invalid = [&](const char* what) {
+        logLine(Platform::WCP_LOG_ERROR, op, "%s (%s)", what, method.c_str());
+        return 0;
+    };
+    // Optional members: absent keeps the default, present with another JSON type refuses.
+    bool typesOk = true;
+    auto optionalString = [&](const std::string& key, std::string& out) {
+        if (const Json* value = json::member(params, key)) {
+            auto text = json::asString(value);
+            if (text) out = *text; else typesOk = false;
+        }
+    };
+    auto optionalBool = [&](const std::string& key, bool& out) {
+        if (const Json* value = json::member(params, key)) {
+            auto flag = json::asBool(value);
+            if (flag) out = *flag; else typesOk = false;
+        }
+    };
+
+    if (method == METHOD_MEETING_SETUP || method == METHOD_MEETING_STATE_NOTIFY) {
+        auto clientId = json::getString(params, PARAM_CLIENT_ID);
+        auto sessionId = json::getString(params, PARAM_SESSION_ID);
+        if (!clientId || !sessionId) return invalid("Invalid notification.");
+        if (method == METHOD_MEETING_SETUP) {
+            MeetingSetupNotificationParm parm;
+            parm.clientId = *clientId;
+            parm.sessionId = *sessionId;
+            optionalString(PARAM_SDP, parm.sdp);
+            optionalString(PARAM_ICE, parm.ice);
+            if (!typesOk) return invalid("Invalid notification: \"SDP\" or \"ICE\" is not a string.");
+            if (mModuleFunctionHandler) mModuleFunctionHandler->setupNotification(parm);
+            return 1;
+        }
+        MeetingStateNotifyNotificationParm parm;
+        parm.clientId = *clientId;
+        parm.sessionId = *sessionId;
+        std::string state;
+        optionalString(PARAM_STATE, state);
+        if (!typesOk) return invalid("Invalid notification: \"State\" is not a string.");
+        for (int index = 0; index < 4; ++index) {
+            if (state == *kStates[index]) parm.state = static_cast<MeetingState>(index + 1);
+        }
+        if (mModuleFunctionHandler) mModuleFunctionHandler->stateNotifyNotification(parm);
+        return 1;
+    }
+    if (method == METHOD_MEETING_PERIPHERAL_UPDATE || method == METHOD_MEETING_VACANCY_NOTIFY) {
+        if (mRole != CLIENT) {
+            logLine(Platform::WCP_LOG_ERROR, op, "%s", kServerRole);
+            return 0;
+        }
+        if (!params.is_map()) return invalid("Invalid notification: the parameters are not an object.");
+        if (method == METHOD_MEETING_PERIPHERAL_UPDATE) {
+            MeetingPeripheralUpdateNotificationParm parm;
+            optionalBool(PARAM_CAMERA, parm.camera);
+            optionalBool(PARAM_MICROPHONE, parm.microphone);
+            optionalBool(PARAM_SPEAKER, parm.speaker);
+            if (!typesOk) return invalid("Invalid notification: a peripheral flag is not a boolean.");
+            if (mModuleFunctionHandler) mModuleFunctionHandler->peripheralUpdateNotification(parm);
+            return 1;
+        }
+        auto clientId = json::getString(params, PARAM_CLIENT_ID);
+        if (!clientId) return invalid("Invalid notification.");
+        MeetingVacancyNotifyNotificationParm parm;
+        parm.clientId = *clientId;
+        optionalBool(PARAM_HOSTVIEW_VACANCY, parm.hostviewVacancy);
+        if (!typesOk) return invalid("Invalid notification: \"HostviewVacancy\" is not a boolean.");
+        if (mModuleFunctionHandler) mModuleFunctionHandler->vacancyNotifyNotification(parm);
+        return 1;
+    }
+    logLine(Platform::WCP_LOG_ERROR, op, "Notification method not find : %s ", method.c_str());
+    return 0;
+}
+
+// ---- Receiver side: requests ----
+
+int MeetingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) {
+    logEnter("jsonRequestMessageHandler");
+    if (!request) {
+        logLine(Platform::WCP_LOG_ERROR, "jsonRequestMessageHandler", "The request is invalid.");
+        return 0;
+    }
+    if (mRole != SERVER) {
+        logLine(Platform::WCP_LOG_ERROR, "jsonRequestMessageHandler", "%s", kClientRole);
+        return 0;
+    }
+    try {
+        if (handleRequest(*request) == 0) return 0;
+    } catch (const std::exception& error) {
+        logLine(Platform::WCP_LOG_ERROR, "jsonRequestMessageHandler", "Dropped a malformed request: %s", error.what());
+        return 0;
+    }
+    logExit("jsonRequestMessageHandler");
+    return 1;
+}
+
+int MeetingModule::handleRequest(const jsonrpcpp::Request& request) {
+    const char* op = "jsonRequestMessageHandler";
+    const std::string& method = request.method();
+    const jsonrpcpp::Parameter& params = request.params();
+    const int32_t messageId = request.id().int_id();
+
+    auto refuse = [&](const char* what, const jsonrpcpp::RequestException& reply) {
+        logLine(Platform::WCP_LOG_ERROR, op, "%s", what);
+        sendErrorReply(reply);
+        return 0;
+    };
+    auto refusePending = [&]() {
+        logLine(Platform::WCP_LOG_ERROR, op, "Still had the same request in progress. (%s)", method.c_str());
+        sendErrorReply(TheSameRequestInProgressException(request));
+        return 0;
+    };
+    // Open, Close, Start, Stop and PeripheralSync carry only the session number.
+    auto sessionRequest = [&](auto& slot, auto up) {
+        using Parm = typename std::decay_t<decltype(slot)>::element_type;
+        logLine(Platform::WCP_LOG_VERBOSE, op, "%s", method.c_str());
+        // A session number of another JSON type is as good as none.
+        auto sessionId = json::getString(params, PARAM_SESSION_ID);
+        if (!sessionId) return refuse("Can't find the session ID.", InvalidSessionException(request));
+        if (slot) return refusePending();
+        Parm parm;
+        parm.messageId = messageId;
+        parm.sessionId = *sessionId;
+        slot = std::make_shared<Parm>(parm);
+        if (mModuleFunctionHandler) (mModuleFunctionHandler->*up)(parm);
+        return 1;
+    };
+    using H = MeetingModuleCallbackFunctionHandler;
+    if (method == METHOD_MEETING_OPEN) return sessionRequest(mOpenMeetingRequest, &H::openRequest);
+    if (method == METHOD_MEETING_CLOSE) return sessionRequest(mCloseMeetingRequest, &H::closeRequest);
+    if (method == METHOD_MEETING_START) return sessionRequest(mStartMeetingRequest, &H::startRequest);
+    if (method == METHOD_MEETING_STOP) return sessionRequest(mStopMeetingRequest, &H::stopRequest);
+    if (method == METHOD_MEETING_PERIPHERAL_SYNC) return sessionRequest(mPeripheralSyncRequest, &H::peripheralSyncRequest);
+
+    if (method == METHOD_MEETING_HOSTVIEW_LAYOUT) {
+        logLine(Platform::WCP_LOG_VERBOSE, op, "%s", method.c_str());
+        if (!params.is_map()) return refuse("Can't find the request parm.", InvalidSessionException(request));
+        MeetingHostViewLayoutRequestParm parm;
+        parm.messageId = messageId;
+        if (const Json* value = json::member(params, PARAM_LAYOUT)) {
+            auto word = json::asString(value);
+            if (!word) return refuse("Can't find the request parm. (\"Layout\" is not a string)",
+                                     InvalidSessionException(request));
+            // A word outside the five keeps the split layout, as a missing one does.
+            for (int index = 0; index < 5; ++index) {
+                if (*word == *kLayouts[index]) parm.layout = static_cast<MeetingHostViewLayout>(index);
+            }
+        }
+        if (mHostViewLayoutRequest) return refusePending();
+        mHostViewLayoutRequest = std::make_shared<MeetingHostViewLayoutRequestParm>(parm);
+        if (mModuleFunctionHandler) mModuleFunctionHandler->hostViewLayoutRequest(parm);
+        return 1;
+    }
+
+    logLine(Platform::WCP_LOG_ERROR, op, "Request method not find : %s ", method.c_str());
+    sendErrorReply(jsonrpcpp::MethodNotFoundException(request));
+    return 0;
+}
+
+// ---- Receiver side: replies and notifications ----
+
+int MeetingModule::acceptOpen(int clientId, int sessionId) {
+    logEnter("acceptOpen");
+    if (mRole != SERVER) {
+        logLine(Platform::WCP_LOG_ERROR, "acceptOpen", "%s", kClientRole);
+        return 0;
+    }
+    if (!mOpenMeetingRequest) {
+        logLine(Platform::WCP_LOG_ERROR, "acceptOpen", "mOpenMeetingRequest not exist, client ID = %d, session ID = %d",
+                clientId, sessionId);
+        return 0;
+    }
+    Json result;
+    result[PARAM_CLIENT_ID] = toDecimal(clientId);
+    result[PARAM_IS_ACCEPT] = true;
+    sendResponse(mOpenMeetingRequest->messageId, result);
+    mOpenMeetingRequest.reset();
+    logExit("acceptOpen");
+    return 1;
+}
+
+int MeetingModule::rejectOpen(int clientId, int sessionId, std::string rejectCode) {
+    logEnter("rejectOpen");
+    if (mRole != SERVER) {
+        logLine(Platform::WCP_LOG_ERROR, "rejectOpen", "%s", kClientRole);
+        return 0;
+    }
+    if (!mOpenMeetingRequest) {
+        logLine(Platform::WCP_LOG_ERROR, "rejectOpen", "mOpenMeetingRequest not exist, client ID = %d, session ID = %d",
+                clientId, sessionId);
+        return 0;
+    }
+    Json result;
+    result[PARAM_CLIENT_ID] = toDecimal(clientId);
+    result[PARAM_IS_ACCEPT] = false;
+    result[PARAM_REJECTION_CODE] = std::move(rejectCode);
+    sendResponse(mOpenMeetingRequest->messageId, result);
+    mOpenMeetingRequest.reset();
+    logExit("rejectOpen");
+    return 1;
+}
+
+int MeetingModule::reportClose(int clientId, int sessionId) {
+    logEnter("reportClose");
+    if (mRole != SERVER) {
+        logLine(Platform::WCP_LOG_ERROR, "reportClose", "%s", kClientRole);
+        return 0;
+    }
+    if (!mCloseMeetingRequest) {
+        logLine(Platform::WCP_LOG_ERROR, "reportClose", "mCloseMeetingRequest not exist, client ID = %d, session ID = %d",
+                clientId, sessionId);
+        return 0;
+    }
+    Json result;
+    result[PARAM_CLIENT_ID] = toDecimal(clientId);
+    sendResponse(mCloseMeetingRequest->messageId, result);
+    mCloseMeetingRequest.reset();
+    logExit("reportClose");
+    return 1;
+}
+
+template <typename Slot>
+int MeetingModule::reportResult(const char* operation, Slot& slot, const char* slotName, int clientId, int sessionId,
+                                bool success) {
+    logEnter(operation);
+    if (mRole != SERVER) {
+        logLine(Platform::WCP_LOG_ERROR, operation, "%s", kClientRole);
+        return 0;
+    }
+    if (!slot) {
+        if (sessionId < 0) {
+            logLine(Platform::WCP_LOG_ERROR, operation, "%s not exist, client ID = %d", slotName, clientId);
+        } else {
+            logLine(Platform::WCP_LOG_ERROR, operation, "%s not exist, client ID = %d, session ID = %d", slotName,
+                    clientId, sessionId);
+        }
+        return 0;
+    }
+    // A failure is answered too: the client reads anything but "OK" as failure.
+    sendResponse(slot->messageId, Json(success ? "OK" : "FAIL"));
+    slot.reset();
+    logExit(operation);
+    return 1;
+}
+
+int MeetingModule::reportStart(int clientId, int sessionId, bool success) {
+    return reportResult("reportStart", mStartMeetingRequest, "mStartMeetingRequest", clientId, sessionId, success);
+}
+
+int MeetingModule::reportStop(int clientId, int sessionId, bool success) {
+    return reportResult("reportStop", mStopMeetingRequest, "mStopMeetingRequest", clientId, sessionId, success);
+}
+
+int MeetingModule::reportHostView(int clientId, bool success) {
+    return reportResult("reportHostView", mHostViewLayoutRequest, "mHostViewLayoutRequest", clientId, -1, success);
+}
+
+int MeetingModule::reportPeripheralSync(MeetingPeripheralSyncResponseParm& parm) {
+    logEnter("reportPeripheralSync");
+    if (connectionRole() != SERVER) return 0;
+    if (!mPeripheralSyncRequest) {
+        logLine(Platform::WCP_LOG_ERROR, "reportPeripheralSync", "mPeripheralSyncRequest not exist.");
+        return 0;
+    }
+    Json result;
+    result[PARAM_CAMERA] = parm.camera;
+    result[PARAM_MICROPHONE] = parm.microphone;
+    result[PARAM_SPEAKER] = parm.speaker;
+    sendResponse(mPeripheralSyncRequest->messageId, result);
+    mPeripheralSyncRequest.reset();
+    logExit("reportPeripheralSync");
+    return 1;
+}
+
+int MeetingModule::stateNotify(int clientId, int sessionId, MeetingState state) {
+    logEnter("stateNotify");
+    if (mRole != SERVER) {
+        logLine(Platform::WCP_LOG_ERROR, "stateNotify", "role not server");
+        return 0;
+    }
+    Json params;
+    params[PARAM_CLIENT_ID] = toDecimal(clientId);
+    params[PARAM_SESSION_ID] = toDecimal(sessionId);
+    const int index = static_cast<int>(state);
+    if (index >= 1 && index <= 4) {
+        params[PARAM_STATE] = *kStates[index - 1];
+    } else if (index != 0) {
+        params[PARAM_STATE] = "";
+    }
+    sendNotification(METHOD_MEETING_STATE_NOTIFY, params);
+    logExit("stateNotify");
+    return 1;
+}
+
+int MeetingModule::peripheralUpdateNotify(MeetingPeripheralUpdateNotificationParm& parm) {
+    logEnter("peripheralUpdateNotify");
+    Json params;
+    params[PARAM_CAMERA] = parm.camera;
+    params[PARAM_MICROPHONE] = parm.microphone;
+    params[PARAM_SPEAKER] = parm.speaker;
+    sendNotification(METHOD_MEETING_PERIPHERAL_UPDATE, params);
+    logExit("peripheralUpdateNotify");
+    return 1;
+}
+
+int MeetingModule::vacancyNotify(int clientId, bool vacancy) {
+    logEnter("vacancyNotify");
+    if (connectionRole() != SERVER) {
+        logLine(Platform::WCP_LOG_ERROR, "vacancyNotify", "role not server");
+        return 0;
+    }
+    Json params;
+    params[PARAM_CLIENT_ID] = toDecimal(clientId);
+    params[PARAM_HOSTVIEW_VACANCY] = vacancy;
+    sendNotification(METHOD_MEETING_VACANCY_NOTIFY, params);
+    logExit("vacancyNotify");
+    return 1;
+}
+
+int MeetingModule::setupNotify(int clientId, int sessionId, std::string sdp, std::string ice) {
+    logEnter("setupNotify");
+    Json params;
+    params[PARAM_CLIENT_ID] = toDecimal(clientId);
+    params[PARAM_SESSION_ID] = toDecimal(sessionId);
+    params[PARAM_SDP] = std::move(sdp);
+    params[PARAM_ICE] = std::move(ice);
+    sendNotification(METHOD_MEETING_SETUP, params);
+    logExit("setupNotify");
+    return 1;
+}
+
+}  // namespace wirelesscollaborationprotocol
