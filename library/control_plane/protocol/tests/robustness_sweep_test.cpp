@@ -1,0 +1,476 @@
+// One data-driven sweep over the handlers of every optional module, in the role that runs each:
+// from a valid message, every member is removed and given another JSON type, params are sent as an
+// array or left out, and a reply's result is given another type. Every malformed form must give a
+// level-1 log line of the module, no up-call and the module's refusal (its error reply or nothing);
+// the valid form must get exactly one up-call. Run under ASan/UBSan, a crash is a failure too.
+//
+// A module joins the sweep with one entry in sweepModules() (its name, how to count its up-calls)
+// and one line per handled method in its cases.
+#include <functional>
+#include <memory>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "connected_pair.h"
+#include "protocol/meeting_module.h"
+#include "protocol/moderation_module.h"
+#include "protocol/voice_module.h"
+
+namespace wcp = wirelesscollaborationprotocol;
+using wcptest::ConnectedPair;
+using wcptest::Json;
+
+namespace {
+
+// ---- Up-call counters: one per module's callback interface ----
+
+struct UpCallCounter {
+    virtual ~UpCallCounter() = default;
+    std::vector<std::string> calls;
+};
+
+#define COUNT(slot, Parm) \
+    void slot(wcp::Parm&) override { calls.push_back(#slot); }
+
+struct ModerationCounter : UpCallCounter, wcp::ModerationModule::ModerationModuleCallbackFunctionHandler {
+    COUNT(openRequest, ModerationOpenRequestParm)
+    COUNT(closeRequest, ModerationCloseRequestParm)
+    COUNT(startRequest, ModerationStartRequestParm)
+    COUNT(stopRequest, ModerationStopRequestParm)
+    COUNT(roleChangeRequest, ModerationRoleChangeRequestParm)
+    COUNT(listSyncRequest, ModerationListSyncRequestParm)
+    COUNT(controlRequest, ModerationControlRequestParm)
+    COUNT(passwordChangeRequest, ModerationPasswordChangeRequestParm)
+    COUNT(openResponse, ModerationOpenResponseParm)
+    COUNT(closeResponse, ModerationCloseResponseParm)
+    COUNT(startResponse, ModerationStartResponseParm)
+    COUNT(stopResponse, ModerationStopResponseParm)
+    COUNT(roleChangeResponse, ModerationRoleChangeResponseParm)
+    COUNT(listSyncResponse, ModerationListSyncResponseParm)
+    COUNT(controlResponse, ModerationControlResponseParm)
+    COUNT(passwordChangeResponse, ModerationPasswordChangeResponseParm)
+    COUNT(setupNotification, ModerationSetupNotificationParm)
+    COUNT(listNotifyNotification, ModerationListNotifyNotificationParm)
+    COUNT(roleNotifyNotification, ModerationRoleNotifyNotificationParm)
+    COUNT(requestControlNotification, ModerationRequestControlNotificationParm)
+    COUNT(passwordChangeNotification, ModerationPasswordChangeNotificationParm)
+};
+
+struct MeetingCounter : UpCallCounter, wcp::MeetingModule::MeetingModuleCallbackFunctionHandler {
+    COUNT(openRequest, MeetingOpenRequestParm)
+    COUNT(closeRequest, MeetingCloseRequestParm)
+    COUNT(startRequest, MeetingStartRequestParm)
+    COUNT(stopRequest, MeetingStopRequestParm)
+    COUNT(hostViewLayoutRequest, MeetingHostViewLayoutRequestParm)
+    COUNT(peripheralSyncRequest, MeetingPeripheralSyncRequestParm)
+    COUNT(openResponse, MeetingOpenResponseParm)
+    COUNT(closeResponse, MeetingCloseResponseParm)
+    COUNT(startResponse, MeetingStartResponseParm)
+    COUNT(stopResponse, MeetingStopResponseParm)
+    COUNT(hostViewLayoutResponse, MeetingHostViewLayoutResponseParm)
+    COUNT(peripheralSyncResponse, MeetingPeripheralSyncResponseParm)
+    COUNT(setupNotification, MeetingSetupNotificationParm)
+    COUNT(stateNotifyNotification, MeetingStateNotifyNotificationParm)
+    COUNT(peripheralUpdateNotification, MeetingPeripheralUpdateNotificationParm)
+    COUNT(vacancyNotifyNotification, MeetingVacancyNotifyNotificationParm)
+};
+
+struct VoiceCounter : UpCallCounter, wcp::VoiceModule::VoiceModuleCallbackFunctionHandler {
+    COUNT(openRequest, VoiceOpenRequestParm)
+    COUNT(closeRequest, VoiceCloseRequestParm)
+    COUNT(stateSyncRequest, VoiceStateSyncRequestParm)
+    COUNT(openResponse, VoiceOpenResponseParm)
+    COUNT(closeResponse, VoiceCloseResponseParm)
+    COUNT(stateSyncResponse, VoiceStateSyncResponseParm)
+    COUNT(stateNotification, VoiceStateNotificationParm)
+    COUNT(textNotification, VoiceTextNotificationParm)
+};
+
+#undef COUNT
+
+// Installs a counter as the module's handler and takes it off again when released.
+template <typename ModuleClass, typename Counter>
+std::shared_ptr<UpCallCounter> attach(wcp::Module* module) {
+    auto* typed = dynamic_cast<ModuleClass*>(module);
+    if (typed == nullptr) return nullptr;
+    auto counter = std::shared_ptr<Counter>(new Counter, [typed](Counter* c) {
+        typed->setModuleFunctionHandler(nullptr);
+        delete c;
+    });
+    typed->setModuleFunctionHandler(counter.get());
+    return counter;
+}
+
+// ---- The table ----
+
+enum class Kind { Request, Response, Notification };
+enum class To { Receiver, Sender };  // which connection handles the message
+
+struct SweepCase {
+    Kind kind;
+    To to;
+    std::string method;
+    // Request and notification: the params object. Response: the result.
+    std::string valid;
+    // JSON pointers of members whose removal leaves a valid message.
+    std::set<std::string> optional;
+    // Request refusals: the error code of the receiver's reply; 0 means dropped without reply.
+    int refusalCode = 0;
+    // Response cases: the sender's builder whose request the reply answers.
+    std::function<int(wcp::Module&)> send;
+    // JSON pointers whose mutations are only required not to crash (members the handler never
+    // reads, or results that take several JSON forms); "" stands for the whole params or result.
+    std::set<std::string> lenient;
+    // Runs on the fresh pair before the message (for example, to make the sender moderator).
+    std::function<void(ConnectedPair&)> prepare;
+};
+
+struct SweepModule {
+    std::string name;
+    std::function<std::shared_ptr<UpCallCounter>(wcp::Module*)> attach;
+    std::vector<SweepCase> cases;
+};
+
+using MM = wcp::ModerationModule;
+using ME = wcp::MeetingModule;
+using VO = wcp::VoiceModule;
+
+template <typename ModuleClass>
+std::function<int(wcp::Module&)> sends(std::function<int(ModuleClass&)> builder) {
+    return [builder](wcp::Module& module) {
+        auto* typed = dynamic_cast<ModuleClass*>(&module);
+        return typed ? builder(*typed) : 0;
+    };
+}
+
+const char* kPresenterList =
+    R"({"Clients":[{"ClientID":"7","ClientName":"A","ClientStreaming":true,"Sessions":[)"
+    R"({"Audio":"mute","Focus":"true","Position":"1","SessionID":"1","SessionType":"screen","State":"online"}]}]})";
+const std::set<std::string> kPresenterListOptional = {"/Clients/0/ClientStreaming", "/Clients/0/Sessions/0/Audio",
+                                                      "/Clients/0/Sessions/0/Focus", "/Clients/0/Sessions/0/Position"};
+
+void makeModerator(ConnectedPair& pair) {
+    auto* client = dynamic_cast<MM*>(pair.clientModule("Moderation"));
+    auto* server = dynamic_cast<MM*>(pair.serverModule("Moderation"));
+    ASSERT_TRUE(client && server);
+    client->roleChange(12, wcp::MODERATION_LOGIN_TYPE_NONE, "", "", wcp::MODERATION_ROLE_MODERATOR);
+    pair.pump();
+    server->reportRoleChange(12, wcp::MODERATION_ERROR_SUCCESS);
+    pair.pump();
+    ASSERT_TRUE(server->holdsModeratorRole());
+}
+
+std::vector<SweepCase> moderationCases() {
+    using K = Kind;
+    const std::string clientOnly = R"({"ClientID":"12"})";
+    std::vector<SweepCase> cases;
+    for (const char* method : {"Moderation.Open", "Moderation.Close", "Moderation.Start", "Moderation.Stop",
+                               "Moderation.ListSync"}) {
+        cases.push_back({K::Request, To::Receiver, method, clientOnly});
+    }
+    cases.push_back({K::Request, To::Receiver, "Moderation.RoleChange",
+                     R"({"ClientID":"12","Role":"moderator","VerificationOfPinHash":"pw"})",
+                     {"/VerificationOfPinHash"}});
+    cases.push_back({K::Request, To::Receiver, "Moderation.RoleChange",
+                     R"({"ClientID":"12","Role":"attendee","VerificationOfNone":"none"})", {"/VerificationOfNone"}});
+    cases.push_back({K::Request, To::Receiver, "Moderation.Control",
+                     R"({"Action":"stop","ClientID":"12","Focus":"true","Permission":"3","Position":"1","PresenterID":"7","SessionID":"2"})",
+                     {"/Action", "/ClientID", "/Focus", "/Permission", "/Position"}, 0, nullptr, {}, makeModerator});
+    cases.push_back({K::Request, To::Receiver, "Moderation.PasswordChange",
+                     R"({"ClientID":"12","LoginType":"password","NewPassword":"b","Password":"a"})", {"/NewPassword"}});
+
+    auto reply = [&](const char* method, const char* result, std::function<int(MM&)> builder,
+                     std::set<std::string> optional = {}, std::set<std::string> lenient = {}) {
+        cases.push_back({K::Response, To::Sender, method, result, std::move(optional), 0, sends<MM>(builder),
+                         std::move(lenient)});
+    };
+    reply("Moderation.Open", R"({"ClientID":"12","Status":"success"})", [](MM& m) { return m.open(12); });
+    reply("Moderation.Close", R"({"ClientID":"12"})", [](MM& m) { return m.close(12); });
+    reply("Moderation.Start", R"({"LoginType":"password","PasswordLength":6})", [](MM& m) { return m.start(12); });
+    reply("Moderation.Stop", R"("OK")", [](MM& m) { return m.stop(12); });
+    reply("Moderation.RoleChange", R"({"ClientID":"12","Status":"invalid_password"})", [](MM& m) {
+        return m.roleChange(12, wcp::MODERATION_LOGIN_TYPE_PASSWORD, "", "pw", wcp::MODERATION_ROLE_MODERATOR);
+    });
+    reply("Moderation.ListSync", kPresenterList, [](MM& m) { return m.listSync(12); }, kPresenterListOptional);
+    // The reply's ids are not read: the request's are.
+    reply("Moderation.Control", R"({"ClientID":"12","PresenterID":"7","SessionID":"2","Status":"success"})",
+          [](MM& m) {
+              return m.control(12, 7, 2, wcp::MODERATION_CONTROL_MUTE, wcp::MODERATION_FOCUS_NONE,
+                               wcp::MODERATION_POSITION_NONE, 0);
+          },
+          {"/PresenterID", "/SessionID"}, {"/PresenterID", "/SessionID"});
+    reply("Moderation.PasswordChange", R"({"ClientID":"12","Status":"success"})",
+          [](MM& m) { return m.passwordChange(12, wcp::MODERATION_LOGIN_TYPE_NONE, "a", ""); });
+
+    const char* setup = R"({"ClientID":"12","ICE":"c","SDP":"v=0","SessionID":"1","Type":"screen"})";
+    cases.push_back({K::Notification, To::Sender, "Moderation.Setup", setup, {"/ICE", "/SDP"}});
+    cases.push_back({K::Notification, To::Receiver, "Moderation.Setup", setup, {"/ICE", "/SDP"}});
+    cases.push_back({K::Notification, To::Sender, "Moderation.ListNotify", kPresenterList, kPresenterListOptional});
+    cases.push_back({K::Notification, To::Sender, "Moderation.RoleNotify",
+                     R"({"ClientID":"7","ModeratorName":"Ann","Role":"moderator"})", {"/ModeratorName"}});
+    cases.push_back({K::Notification, To::Sender, "Moderation.RequestControl",
+                     R"({"Action":"stop","ClientID":"7","Permission":"3"})", {"/Action", "/Permission"}});
+    cases.push_back({K::Notification, To::Sender, "Moderation.PasswordChange",
+                     R"({"ClientID":"7","PasswordLength":4})", {"/PasswordLength"}});
+    return cases;
+}
+
+std::vector<SweepCase> meetingCases() {
+    using K = Kind;
+    constexpr int kInvalidSession = -32003;
+    std::vector<SweepCase> cases;
+    for (const char* method : {"Meeting.Open", "Meeting.Close", "Meeting.Start", "Meeting.Stop",
+                               "Meeting.PeripheralSync"}) {
+        cases.push_back({K::Request, To::Receiver, method, R"({"SessionID":"5"})", {}, kInvalidSession});
+    }
+    cases.push_back({K::Request, To::Receiver, "Meeting.HostViewLayout", R"({"Layout":"hide"})", {"/Layout"},
+                     kInvalidSession});
+
+    auto reply = [&](const char* method, const char* result, std::function<int(ME&)> builder,
+                     std::set<std::string> optional = {}) {
+        cases.push_back({K::Response, To::Sender, method, result, std::move(optional), 0, sends<ME>(builder)});
+    };
+    reply("Meeting.Open", R"({"ClientID":"3","IsAccept":false,"RejectCode":"busy"})", [](ME& m) { return m.open(5); },
+          {"/IsAccept", "/RejectCode"});
+    reply("Meeting.Close", R"({"ClientID":"3"})", [](ME& m) { return m.close(5); });
+    reply("Meeting.Start", R"("OK")", [](ME& m) { return m.start(5); });
+    reply("Meeting.Stop", R"("FAIL")", [](ME& m) { return m.stop(5); });
+    reply("Meeting.HostViewLayout", R"("OK")", [](ME& m) { return m.hosview(wcp::MEETING_HOSTVIEW_LAYOUT_HIDE); });
+    reply("Meeting.PeripheralSync", R"({"Camera":true,"Microphone":false,"Speaker":true})",
+          [](ME& m) {
+              wcp::MeetingPeripheralSyncRequestParm parm{0, "5"};
+              return m.peripheralSync(parm);
+          },
+          {"/Camera", "/Microphone", "/Speaker"});
+
+    const char* setup = R"({"ClientID":"3","ICE":"c","SDP":"v=0","SessionID":"1"})";
+    cases.push_back({K::Notification, To::Sender, "Meeting.Setup", setup, {"/ICE", "/SDP"}});
+    cases.push_back({K::Notification, To::Receiver, "Meeting.Setup", setup, {"/ICE", "/SDP"}});
+    cases.push_back({K::Notification, To::Sender, "Meeting.StateNotify",
+                     R"({"ClientID":"3","SessionID":"1","State":"hostview_play"})", {"/State"}});
+    cases.push_back({K::Notification, To::Receiver, "Meeting.StateNotify",
+                     R"({"ClientID":"3","SessionID":"1","State":"hostview_play"})", {"/State"}});
+    cases.push_back({K::Notification, To::Sender, "Meeting.PeripheralUpdate",
+                     R"({"Camera":true,"Microphone":false,"Speaker":true})", {"/Camera", "/Microphone", "/Speaker"}});
+    cases.push_back({K::Notification, To::Sender, "Meeting.VacancyNotify", R"({"ClientID":"3","HostviewVacancy":true})",
+                     {"/HostviewVacancy"}});
+    return cases;
+}
+
+std::vector<SweepCase> voiceCases() {
+    using K = Kind;
+    std::vector<SweepCase> cases;
+    cases.push_back({K::Request, To::Receiver, "Voice.Open", R"({"ClientID":"3","SessionID":"1"})"});
+    cases.push_back({K::Request, To::Receiver, "Voice.Close", R"({"ClientID":"3","SessionID":"1"})"});
+    cases.push_back({K::Request, To::Receiver, "Voice.StateSync", R"({"ClientID":"3"})"});
+    // An Open reply is an object with "IsAccept" or a bare word: a string in its place is valid.
+    cases.push_back({K::Response, To::Sender, "Voice.Open", R"({"IsAccept":true,"RejectCode":"x"})", {"/RejectCode"}, 0,
+                     sends<VO>([](VO& m) { return m.open(3, 1); }), {""}});
+    cases.push_back({K::Response, To::Sender, "Voice.Close", R"("OK")", {}, 0,
+                     sends<VO>([](VO& m) { return m.close(3, 1); })});
+    cases.push_back({K::Response, To::Sender, "Voice.StateSync", R"({"ClientID":"5","VoiceControlState":true})", {}, 0,
+                     sends<VO>([](VO& m) { return m.stateSync(5); })});
+    cases.push_back({K::Notification, To::Sender, "Voice.StateNotify", R"({"ClientID":"4","VoiceControlState":false})"});
+    cases.push_back({K::Notification, To::Receiver, "Voice.TextNotify",
+                     R"({"ClientID":"4","SessionID":"1","TextContent":"hello"})"});
+    return cases;
+}
+
+// Every optional module that has its class on this branch. Add one entry per new module.
+const std::vector<SweepModule>& sweepModules() {
+    static const std::vector<SweepModule> modules = {
+        {"Moderation", &attach<MM, ModerationCounter>, moderationCases()},
+        {"Meeting", &attach<ME, MeetingCounter>, meetingCases()},
+        {"Voice", &attach<VO, VoiceCounter>, voiceCases()},
+    };
+    return modules;
+}
+
+// ---- Mutations ----
+
+struct Mutation {
+    std::string label;
+    std::string pointer;  // the member changed ("" for the whole params or result)
+    bool expectAccepted;
+    // The changed params or result; nullopt means "leave the params out" (requests and notifications).
+    std::optional<Json> body;
+};
+
+// Another JSON type for a value (never one that reads the same).
+std::vector<Json> otherTypes(const Json& value) {
+    std::vector<Json> out;
+    if (!value.is_string()) out.push_back("7");
+    if (!value.is_number()) out.push_back(7);
+    if (!value.is_boolean()) out.push_back(true);
+    if (!value.is_object()) out.push_back(Json::object());
+    if (!value.is_array()) out.push_back(Json::array({value}));
+    if (!value.is_null()) out.push_back(nullptr);
+    return out;
+}
+
+// Every member (removable) and array element (not removable: an element less is still a list).
+void collectPointers(const Json& value, const std::string& at, std::vector<std::pair<std::string, bool>>& out) {
+    if (value.is_object()) {
+        for (const auto& [key, member] : value.items()) {
+            out.emplace_back(at + "/" + key, true);
+            collectPointers(member, at + "/" + key, out);
+        }
+    } else if (value.is_array()) {
+        for (size_t i = 0; i < value.size(); ++i) {
+            out.emplace_back(at + "/" + std::to_string(i), false);
+            collectPointers(value[i], at + "/" + std::to_string(i), out);
+        }
+    }
+}
+
+std::vector<Mutation> mutationsOf(const SweepCase& c) {
+    const Json valid = Json::parse(c.valid);
+    std::vector<Mutation> out;
+    out.push_back({"valid", "", true, valid});
+    std::vector<std::pair<std::string, bool>> pointers;
+    collectPointers(valid, "", pointers);
+    for (const auto& [pointer, removable] : pointers) {
+        Json::json_pointer where(pointer);
+        if (removable) {
+            Json removed = valid;
+            removed.at(where.parent_pointer()).erase(where.back());
+            out.push_back({"remove " + pointer, pointer, c.optional.count(pointer) > 0, removed});
+        }
+        for (const Json& other : otherTypes(valid.at(where))) {
+            Json changed = valid;
+            changed.at(where) = other;
+            out.push_back({pointer + " as " + other.dump(), pointer, false, changed});
+        }
+    }
+    if (c.kind == Kind::Response) {
+        for (const Json& other : otherTypes(valid)) out.push_back({"result as " + other.dump(), "", false, other});
+    } else {
+        out.push_back({"params as an array", "", false, Json::array({valid})});
+        out.push_back({"params left out", "", false, std::nullopt});
+    }
+    return out;
+}
+
+bool isLenient(const SweepCase& c, const std::string& pointer) {
+    for (const auto& prefix : c.lenient) {
+        if (pointer == prefix || (!prefix.empty() && pointer.rfind(prefix + "/", 0) == 0)) return true;
+        if (prefix.empty() && pointer.empty()) return true;
+    }
+    return false;
+}
+
+// ---- The run ----
+
+struct Outcome {
+    std::vector<std::string> upCalls;
+    std::vector<std::string> moduleErrors;  // level-1 lines of the module's class
+    std::vector<Json> replies;              // what the handling side sent back
+    int requestId = -1;
+};
+
+Outcome deliver(const SweepModule& module, const SweepCase& c, const Mutation& m) {
+    Outcome outcome;
+    ConnectedPair pair;
+    pair.bringUp();
+    pair.addModule(module.name);
+    if (c.prepare) c.prepare(pair);
+    const bool toReceiver = c.to == To::Receiver;
+    wcp::Module* target = toReceiver ? pair.serverModule(module.name) : pair.clientModule(module.name);
+    EXPECT_NE(target, nullptr);
+    if (target == nullptr) return outcome;
+    auto counter = module.attach(target);
+    EXPECT_NE(counter, nullptr);
+    if (counter == nullptr) return outcome;
+
+    Json message = {{"jsonrpc", "2.0"}};
+    if (c.kind == Kind::Response) {
+        wcp::Module* sender = pair.clientModule(module.name);
+        EXPECT_EQ(c.send(*sender), 1);
+        pair.channels.dropQueued();  // the receiver never sees it: the test answers
+        outcome.requestId = pair.lastClientFrame()["id"].get<int>();
+        message["id"] = outcome.requestId;
+        message["result"] = *m.body;
+    } else {
+        if (c.kind == Kind::Request) {
+            outcome.requestId = 4711;
+            message["id"] = outcome.requestId;
+        }
+        message["method"] = c.method;
+        if (m.body) message["params"] = *m.body;
+    }
+    pair.clearSent();
+    auto& platform = toReceiver ? pair.serverPlatform : pair.clientPlatform;
+    platform.clearLogs();
+    if (toReceiver) {
+        pair.toServer(message.dump());
+    } else {
+        pair.toClient(message.dump());
+    }
+    pair.pump();
+
+    outcome.upCalls = counter->calls;
+    const std::string prefix = module.name + "Module::";
+    for (const auto& line : platform.logs()) {
+        if (line.level <= wcp::Platform::WCP_LOG_ERROR && line.text.find(prefix) != std::string::npos) {
+            outcome.moduleErrors.push_back(line.text);
+        }
+    }
+    for (const auto& frame : toReceiver ? pair.serverSent() : pair.clientSent()) outcome.replies.push_back(Json::parse(frame));
+    return outcome;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& line : lines) out += "\n    " + line;
+    return out;
+}
+
+class RobustnessSweep : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(RobustnessSweep, MalformedMessagesAreRefused) {
+    const SweepModule* module = nullptr;
+    for (const auto& candidate : sweepModules()) {
+        if (candidate.name == GetParam()) module = &candidate;
+    }
+    ASSERT_NE(module, nullptr);
+    size_t mutations = 0;
+    for (const auto& c : module->cases) {
+        for (const auto& m : mutationsOf(c)) {
+            SCOPED_TRACE(c.method + (c.to == To::Receiver ? " to the receiver, " : " to the sender, ") + m.label);
+            ++mutations;
+            Outcome outcome = deliver(*module, c, m);
+            if (m.label != "valid" && isLenient(c, m.pointer)) continue;  // only: no crash
+            if (m.expectAccepted) {
+                EXPECT_EQ(outcome.upCalls.size(), 1u);
+                EXPECT_TRUE(outcome.moduleErrors.empty()) << joined(outcome.moduleErrors);
+                if (c.kind == Kind::Request) EXPECT_TRUE(outcome.replies.empty());
+                continue;
+            }
+            EXPECT_TRUE(outcome.upCalls.empty()) << joined(outcome.upCalls);
+            EXPECT_FALSE(outcome.moduleErrors.empty()) << "no level-1 line of " << module->name << "Module";
+            if (c.kind != Kind::Request) {
+                EXPECT_TRUE(outcome.replies.empty()) << "nothing answers a reply or a notification";
+            } else if (c.refusalCode == 0) {
+                EXPECT_TRUE(outcome.replies.empty()) << "the request is dropped without reply";
+            } else {
+                ASSERT_EQ(outcome.replies.size(), 1u);
+                EXPECT_EQ(outcome.replies[0].value(Json::json_pointer("/error/code"), 0), c.refusalCode);
+                EXPECT_EQ(outcome.replies[0]["id"], outcome.requestId);
+            }
+        }
+    }
+    RecordProperty("mutations", static_cast<int>(mutations));
+    EXPECT_GT(mutations, module->cases.size());
+}
+
+std::vector<std::string> moduleNames() {
+    std::vector<std::string> names;
+    for (const auto& module : sweepModules()) names.push_back(module.name);
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, RobustnessSweep, ::testing::ValuesIn(moduleNames()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
