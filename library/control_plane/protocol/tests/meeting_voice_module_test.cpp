@@ -63,7 +63,7 @@ template <typename ModuleClass, typename Recorder>
 class PairTest : public ::testing::Test {
 protected:
     void setUpModule(const std::string& name) {
-        pair.bringUp();
+        ASSERT_TRUE(pair.bringUp());
         pair.addModule(name);
         client = dynamic_cast<ModuleClass*>(pair.clientModule(name));
         server = dynamic_cast<ModuleClass*>(pair.serverModule(name));

@@ -60,7 +60,7 @@ std::string withId(std::string expected, const std::string& frame) {
 class ModerationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        pair.bringUp();
+        ASSERT_TRUE(pair.bringUp());
         pair.addModule("Moderation");
         client = dynamic_cast<wcp::ModerationModule*>(pair.clientModule("Moderation"));
         server = dynamic_cast<wcp::ModerationModule*>(pair.serverModule("Moderation"));
@@ -565,7 +565,7 @@ TEST_F(ModerationTest, UnknownMethodsAndHandlerlessReplies) {
     ASSERT_EQ(server->reportStart(12, 0, true), 1);
     pair.pump();
     EXPECT_TRUE(sender.calls.empty());
-    EXPECT_EQ(pair.client.pendingRequestCount(), 0u);
+    EXPECT_EQ(pair.client->pendingRequestCount(), 0u);
 }
 
 }  // namespace

@@ -372,7 +372,7 @@ struct Outcome {
 Outcome deliver(const SweepModule& module, const SweepCase& c, const Mutation& m) {
     Outcome outcome;
     ConnectedPair pair;
-    pair.bringUp();
+    EXPECT_TRUE(pair.bringUp());
     pair.addModule(module.name);
     if (c.prepare) c.prepare(pair);
     const bool toReceiver = c.to == To::Receiver;
