@@ -61,7 +61,7 @@ public:
 
 template <typename ModuleClass, typename Recorder>
 class PairTest : public ::testing::Test {
-protected:
+public:
     void setUpModule(const std::string& name) {
         ASSERT_TRUE(pair.bringUp());
         pair.addModule(name);
@@ -286,7 +286,8 @@ TEST_F(MeetingTest, RoleRefusals) {
     EXPECT_TRUE(pair.clientPlatform.logged("MeetingModule::stateNotify role not server"));
 
     // The peripheral and vacancy news are for clients only.
-    ASSERT_EQ(client->peripheralUpdateNotify(flags), 1);
+    wcp::MeetingPeripheralUpdateNotificationParm update;
+    ASSERT_EQ(client->peripheralUpdateNotify(update), 1);
     pair.toServer(R"({"jsonrpc":"2.0","method":"Meeting.VacancyNotify","params":{"ClientID":"1"}})");
     pair.pump();
     EXPECT_TRUE(receiver.calls.empty());
