@@ -110,20 +110,20 @@ enum class To { Receiver, Sender };  // which connection handles the message
 struct SweepCase {
     Kind kind;
     To to;
-    std::string method;
+    std::string method{};
     // Request and notification: the params object. Response: the result.
-    std::string valid;
+    std::string valid{};
     // JSON pointers of members whose removal leaves a valid message.
-    std::set<std::string> optional;
+    std::set<std::string> optional{};
     // Request refusals: the error code of the receiver's reply; 0 means dropped without reply.
     int refusalCode = 0;
     // Response cases: the sender's builder whose request the reply answers.
-    std::function<int(wcp::Module&)> send;
+    std::function<int(wcp::Module&)> send{};
     // JSON pointers whose mutations are only required not to crash (members the handler never
     // reads, or results that take several JSON forms); "" stands for the whole params or result.
-    std::set<std::string> lenient;
+    std::set<std::string> lenient{};
     // Runs on the fresh pair before the message (for example, to make the sender moderator).
-    std::function<void(ConnectedPair&)> prepare;
+    std::function<void(ConnectedPair&)> prepare{};
 };
 
 struct SweepModule {

@@ -112,7 +112,7 @@ private:
     int handleNotification(const jsonrpcpp::Notification& notification);
     int reportOpen(const char* operation, int clientId, int sessionId, const Json& result);
 
-    Role mRole;
+    [[maybe_unused]] Role mRole;  // kept as built; every role test asks the connection
     std::shared_ptr<VoiceOpenRequestParm> mOpenRequest;
     std::shared_ptr<VoiceCloseRequestParm> mCloseRequest;
     std::shared_ptr<VoiceStateSyncRequestParm> mStateSyncRequest;
