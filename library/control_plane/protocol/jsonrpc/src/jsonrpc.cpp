@@ -315,6 +315,9 @@ entity_ptr Parser::parse(const char* data, size_t size) {
         throw ParseErrorException(reason);
     } catch (const TooDeep&) {
         throw ParseErrorException("nesting too deep");
+    } catch (const Json::out_of_range&) {
+        // A number beyond the range of a double ("1e999") is not JSON we can read either.
+        throw ParseErrorException("number out of range");
     }
     return parse_json(json);
 }

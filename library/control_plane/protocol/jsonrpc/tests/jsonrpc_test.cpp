@@ -77,6 +77,7 @@ const ParseCase kParseCases[] = {
      Outcome::Response},
     {"nul_first", std::string(1, '\0') + R"({"jsonrpc":"2.0","id":2,"result":1})", Outcome::ParseError},
     {"too_deep", std::string(200, '[') + std::string(200, ']'), Outcome::ParseError},
+    {"number_out_of_range", R"({"jsonrpc":"2.0","method":"a","params":{"x":1e999}})", Outcome::ParseError},
 };
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ParserTable, ::testing::ValuesIn(kParseCases),
