@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "connected_pair.h"
+#include "protocol/basic_module.h"
 #include "protocol/meeting_module.h"
 #include "protocol/moderation_module.h"
 #include "protocol/voice_module.h"
@@ -76,6 +77,22 @@ struct MeetingCounter : UpCallCounter, wcp::MeetingModule::MeetingModuleCallback
     COUNT(vacancyNotifyNotification, MeetingVacancyNotifyNotificationParm)
 };
 
+struct BasicCounter : UpCallCounter, wcp::BasicModule::BasicModuleCallbackFunctionHandler {
+    COUNT(moduleSyncRequest, BasicSyncRequestParm)
+    COUNT(moduleSetupRequest, BasicSetupRequestParm)
+    COUNT(configSyncRequest, BasicConfigSyncRequestParm)
+    COUNT(moduleSyncResponse, BasicSyncResponseParm)
+    COUNT(moduleSetupResponse, BasicSetupResponseParm)
+    COUNT(configSyncResponse, BasicConfigSyncResponseParm)
+    COUNT(requestModuleNotification, BasicRequestModuleNotificationParm)
+    COUNT(updateInfoNotification, BasicUpdateInfoNotificationParm)
+    COUNT(updateServerStateNotification, BasicUpdateServerStateNotificationParm)
+    COUNT(syncConfigNotification, BasicConfigSyncNotificationParm)
+    void optionalModulesConfiguration() override { calls.push_back("optionalModulesConfiguration"); }
+    void optionalModulesAdd() override { calls.push_back("optionalModulesAdd"); }
+    void optionalModulesRemove() override { calls.push_back("optionalModulesRemove"); }
+};
+
 struct VoiceCounter : UpCallCounter, wcp::VoiceModule::VoiceModuleCallbackFunctionHandler {
     COUNT(openRequest, VoiceOpenRequestParm)
     COUNT(closeRequest, VoiceCloseRequestParm)
@@ -124,12 +141,18 @@ struct SweepCase {
     std::set<std::string> lenient{};
     // Runs on the fresh pair before the message (for example, to make the sender moderator).
     std::function<void(ConnectedPair&)> prepare{};
+    // JSON pointers whose refusal is silent (no level-1 line); "" for the whole params or result.
+    std::set<std::string> silent{};
+    // The handled message itself logs at level 1 (a count the module reports at that level).
+    bool errorLineOnSuccess = false;
 };
 
 struct SweepModule {
     std::string name;
     std::function<std::shared_ptr<UpCallCounter>(wcp::Module*)> attach;
     std::vector<SweepCase> cases;
+    // The module of one side; empty for an optional module (created by name on both sides).
+    std::function<wcp::Module*(ConnectedPair&, To)> locate{};
 };
 
 using MM = wcp::ModerationModule;
@@ -277,12 +300,62 @@ std::vector<SweepCase> voiceCases() {
     return cases;
 }
 
-// Every optional module that has its class on this branch. Add one entry per new module.
+// The fixed Basic module, in the working state: its notifications, and the negotiation and
+// configuration exchanges that may run again there.
+std::vector<SweepCase> basicCases() {
+    using K = Kind;
+    using BM = wcp::BasicModule;
+    std::vector<SweepCase> cases;
+    cases.push_back({K::Notification, To::Sender, "Basic.RequestModule",
+                     R"({"Action":"open","ClientID":"1","ModelName":"M"})"});
+    cases.push_back({K::Notification, To::Sender, "Basic.UpdateInfo", R"({"ClientID":"1","UserName":"u"})",
+                     {"/UserName"}});
+    cases.push_back({K::Notification, To::Sender, "Basic.ServerState", R"({"State":"Lock"})"});
+    cases.push_back({K::Notification, To::Sender, "Basic.ConfigNotify",
+                     R"({"ClientID":"1","Features":[{"Name":1,"Value":"1"}]})"});
+
+    // The module reports its counts at level 1 ("find %d modules"), and drops a reply without
+    // "Modules" or "Features", or one that is not an object, without a line.
+    const char* syncModules = R"({"Modules":[{"Name":"Streaming","Type":["client"],"Version":["1.0"]}]})";
+    const char* setupModules = R"({"Modules":[{"Name":"Streaming","Type":["client"],"Version":"1.0"}]})";
+    SweepCase syncRequest{K::Request, To::Receiver, "Basic.ModuleSync", syncModules};
+    syncRequest.errorLineOnSuccess = true;
+    cases.push_back(syncRequest);
+    cases.push_back({K::Request, To::Receiver, "Basic.ModuleSetup", setupModules});
+    SweepCase syncReply{K::Response, To::Sender, "Basic.ModuleSync", syncModules, {}, 0,
+                        sends<BM>([](BM& m) { return m.sync(); })};
+    syncReply.silent = {"", "/Modules"};
+    cases.push_back(syncReply);
+    SweepCase setupReply{K::Response, To::Sender, "Basic.ModuleSetup", setupModules, {}, 0, sends<BM>([](BM& m) {
+                             wcp::BasicSetupRequestParm parm;
+                             parm.modules.push_back({"Streaming", "1.0", {wcp::MODULE_SUPPORT_CLIENT}});
+                             return m.setup(parm);
+                         })};
+    setupReply.silent = {"", "/Modules"};
+    setupReply.errorLineOnSuccess = true;
+    cases.push_back(setupReply);
+    SweepCase configReply{K::Response, To::Sender, "Basic.ConfigSync", R"({"Features":[{"Name":"1","Value":"0"}]})", {},
+                          0, sends<BM>([](BM& m) {
+                              wcp::BasicConfigSyncRequestParm parm;
+                              return m.configSync(parm);
+                          })};
+    configReply.silent = {"", "/Features"};
+    configReply.errorLineOnSuccess = true;
+    cases.push_back(configReply);
+    return cases;
+}
+
+wcp::Module* basicOf(ConnectedPair& pair, To to) {
+    return to == To::Receiver ? pair.server->getBasicModule() : pair.client->getBasicModule();
+}
+
+// Every module that has its class on this branch. Add one entry per new module.
 const std::vector<SweepModule>& sweepModules() {
     static const std::vector<SweepModule> modules = {
         {"Moderation", &attach<MM, ModerationCounter>, moderationCases()},
         {"Meeting", &attach<ME, MeetingCounter>, meetingCases()},
         {"Voice", &attach<VO, VoiceCounter>, voiceCases()},
+        {"Basic", &attach<wcp::BasicModule, BasicCounter>, basicCases(), &basicOf},
     };
     return modules;
 }
@@ -373,10 +446,12 @@ Outcome deliver(const SweepModule& module, const SweepCase& c, const Mutation& m
     Outcome outcome;
     ConnectedPair pair;
     EXPECT_TRUE(pair.bringUp());
-    pair.addModule(module.name);
+    if (!module.locate) pair.addModule(module.name);
     if (c.prepare) c.prepare(pair);
     const bool toReceiver = c.to == To::Receiver;
-    wcp::Module* target = toReceiver ? pair.serverModule(module.name) : pair.clientModule(module.name);
+    wcp::Module* target = module.locate ? module.locate(pair, c.to)
+                          : toReceiver  ? pair.serverModule(module.name)
+                                        : pair.clientModule(module.name);
     EXPECT_NE(target, nullptr);
     if (target == nullptr) return outcome;
     auto counter = module.attach(target);
@@ -385,7 +460,7 @@ Outcome deliver(const SweepModule& module, const SweepCase& c, const Mutation& m
 
     Json message = {{"jsonrpc", "2.0"}};
     if (c.kind == Kind::Response) {
-        wcp::Module* sender = pair.clientModule(module.name);
+        wcp::Module* sender = module.locate ? module.locate(pair, To::Sender) : pair.clientModule(module.name);
         EXPECT_EQ(c.send(*sender), 1);
         pair.channels.dropQueued();  // the receiver never sees it: the test answers
         outcome.requestId = pair.lastClientFrame()["id"].get<int>();
@@ -443,12 +518,16 @@ TEST_P(RobustnessSweep, MalformedMessagesAreRefused) {
             if (m.label != "valid" && isLenient(c, m.pointer)) continue;  // only: no crash
             if (m.expectAccepted) {
                 EXPECT_EQ(outcome.upCalls.size(), 1u);
-                EXPECT_TRUE(outcome.moduleErrors.empty()) << joined(outcome.moduleErrors);
+                if (!c.errorLineOnSuccess) {
+                    EXPECT_TRUE(outcome.moduleErrors.empty()) << joined(outcome.moduleErrors);
+                }
                 if (c.kind == Kind::Request) EXPECT_TRUE(outcome.replies.empty());
                 continue;
             }
             EXPECT_TRUE(outcome.upCalls.empty()) << joined(outcome.upCalls);
-            EXPECT_FALSE(outcome.moduleErrors.empty()) << "no level-1 line of " << module->name << "Module";
+            if (!c.silent.count(m.pointer)) {
+                EXPECT_FALSE(outcome.moduleErrors.empty()) << "no level-1 line of " << module->name << "Module";
+            }
             if (c.kind != Kind::Request) {
                 EXPECT_TRUE(outcome.replies.empty()) << "nothing answers a reply or a notification";
             } else if (c.refusalCode == 0) {
