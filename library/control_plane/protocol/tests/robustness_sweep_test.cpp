@@ -521,7 +521,9 @@ TEST_P(RobustnessSweep, MalformedMessagesAreRefused) {
                 if (!c.errorLineOnSuccess) {
                     EXPECT_TRUE(outcome.moduleErrors.empty()) << joined(outcome.moduleErrors);
                 }
-                if (c.kind == Kind::Request) EXPECT_TRUE(outcome.replies.empty());
+                if (c.kind == Kind::Request) {
+                    EXPECT_TRUE(outcome.replies.empty());
+                }
                 continue;
             }
             EXPECT_TRUE(outcome.upCalls.empty()) << joined(outcome.upCalls);
