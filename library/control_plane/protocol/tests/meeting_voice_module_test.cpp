@@ -491,4 +491,24 @@ TEST_F(VoiceTest, ReceiverRefusalsAndPending) {
     EXPECT_EQ(Json::parse(onlyFrame(pair.serverSent()))["id"], 40);
 }
 
+// The sender builds these two (when a module set-up names them) but sets no handler on them: what
+// arrives for them is parsed and dropped, with nothing sent back and the connection left working.
+TEST(SenderSide, MeetingAndVoiceWithoutAHandlerDropWhatArrives) {
+    ConnectedPair pair;
+    ASSERT_TRUE(pair.bringUp());
+    pair.client->createOptionalModule("Meeting", wcp::MODULE_SUPPORT_CLIENT);
+    pair.client->createOptionalModule("Voice", wcp::MODULE_SUPPORT_CLIENT);
+    ASSERT_NE(dynamic_cast<wcp::MeetingModule*>(pair.clientModule("Meeting")), nullptr);
+    ASSERT_NE(dynamic_cast<wcp::VoiceModule*>(pair.clientModule("Voice")), nullptr);
+    pair.clearSent();
+    pair.clientPlatform.clearLogs();
+    pair.toClient(R"({"jsonrpc":"2.0","method":"Meeting.StateNotify","params":{"ClientID":"1","SessionID":"2","State":"hostview_play"}})");
+    pair.toClient(R"({"jsonrpc":"2.0","method":"Meeting.VacancyNotify","params":{"ClientID":"1","HostviewVacancy":false}})");
+    pair.toClient(R"({"jsonrpc":"2.0","method":"Voice.StateNotify","params":{"ClientID":"1","VoiceControlState":true}})");
+    pair.pump();
+    EXPECT_TRUE(pair.clientSent().empty());
+    for (const auto& line : pair.clientPlatform.logs()) EXPECT_GT(line.level, wcp::Platform::WCP_LOG_ERROR) << line.text;
+    EXPECT_EQ(pair.clientState(), wcp::StateMachine::STATE_WORK);
+}
+
 }  // namespace
