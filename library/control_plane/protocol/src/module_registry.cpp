@@ -1,7 +1,9 @@
 #include "protocol/module_registry.h"
 
 #include "protocol/error_exceptions.h"
+#include "protocol/laser_pointer_module.h"
 #include "protocol/protocol.h"
+#include "protocol/streaming_module.h"
 
 namespace wirelesscollaborationprotocol {
 
@@ -43,11 +45,11 @@ constexpr char kMeeting[] = "Meeting";
 constexpr char kVoice[] = "Voice";
 
 const OptionalModuleEntry kOptionalModules[] = {
-    {kStreaming, &placeholder<kStreaming>},
+    {kStreaming, &make<StreamingModule>},
     {kRemoteControl, &placeholder<kRemoteControl>},
     {kRemoteStreaming, &placeholder<kRemoteStreaming>},
     {kModeration, &placeholder<kModeration>},
-    {kLaserPointer, &placeholder<kLaserPointer>},
+    {kLaserPointer, &make<LaserPointerModule>},
     {kRemoteAnnotation, &placeholder<kRemoteAnnotation>},
     {kMeeting, &placeholder<kMeeting>},
     {kVoice, &placeholder<kVoice>},
