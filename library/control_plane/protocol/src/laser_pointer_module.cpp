@@ -321,6 +321,30 @@ int LaserPointerModule::handleStateSyncResponse(const jsonrpcpp::Response& respo
     return 1;
 }
 
+int LaserPointerModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
+                                                std::shared_ptr<jsonrpcpp::Request> request) {
+    static const char* const kName = "jsonErrorMessageHandler";
+    logEnter(kName);
+    if (!error || !request || mRole != CLIENT || !inWorkState()) return 0;
+    const std::string& method = request->method();
+    const int code = error->error().code();
+    logLine(Platform::WCP_LOG_ERROR, kName, "%s refused: %d %s", method.c_str(), code, error->error().message().c_str());
+    if (code != TheSameRequestInProgressException::CODE) {
+        const std::string clientId = json::getString(request->params(), PARAM_CLIENT_ID).value_or("");
+        const std::string sessionId = json::getString(request->params(), PARAM_SESSION_ID).value_or("");
+        if (method == METHOD_LASER_POINTER_OPEN) {
+            LaserPointerOpenResponseParm parm{idNumber(error->id()), sessionId, clientId, false, error->error().message()};
+            if (mModuleFunctionHandler) mModuleFunctionHandler->openResponse(parm);
+        } else if (method == METHOD_LASER_POINTER_CLOSE) {
+            LaserPointerCloseResponseParm parm{idNumber(error->id()), sessionId, clientId};
+            if (mModuleFunctionHandler) mModuleFunctionHandler->closeResponse(parm);
+        }
+        // A refused setup or state sync has no failed form: the sender simply has no pointer.
+    }
+    logExit(kName);
+    return 1;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Notifications: a module of either role takes all five.
 

@@ -485,6 +485,42 @@ int StreamingModule::handleOutcomeResponse(const std::string& method, const json
     return 1;
 }
 
+int StreamingModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
+                                             std::shared_ptr<jsonrpcpp::Request> request) {
+    static const char* const kName = "jsonErrorMessageHandler";
+    logEnter(kName);
+    if (!error || !request || mRole != CLIENT || !inWorkState()) return 0;
+    const std::string& method = request->method();
+    const int code = error->error().code();
+    logLine(Platform::WCP_LOG_ERROR, kName, "%s refused: %d %s", method.c_str(), code, error->error().message().c_str());
+    if (code == TheSameRequestInProgressException::CODE) {
+        logExit(kName);
+        return 1;
+    }
+    const int32_t messageId = idNumber(error->id());
+    std::string sessionId = json::getString(request->params(), PARAM_SESSION_ID).value_or("");
+    if (method == METHOD_STREAMING_OPEN) {
+        StreamingOpenResponseParm parm;
+        parm.messageId = messageId;
+        parm.clientId = mProtocol->getClientId();
+        parm.isAccept = false;
+        parm.rejectCode = error->error().message();
+        if (mModuleFunctionHandler) mModuleFunctionHandler->openResponse(parm);
+    } else if (method == METHOD_STREAMING_CLOSE) {
+        StreamingCloseResponseParm parm{messageId, mProtocol->getClientId()};
+        if (mModuleFunctionHandler) mModuleFunctionHandler->closeResponse(parm);
+    } else if (method == METHOD_STREAMING_START) {
+        StreamingStartResponseParm parm{messageId, std::move(sessionId), false, -1};
+        if (mModuleFunctionHandler) mModuleFunctionHandler->startResponse(parm);
+    } else if (method == METHOD_STREAMING_STOP || method == METHOD_STREAMING_CONTROL ||
+               method == METHOD_STREAMING_SPLIT) {
+        jsonrpcpp::Response failed(error->id(), VALUE_FAIL);
+        handleOutcomeResponse(method, failed, *request);
+    }
+    logExit(kName);
+    return 1;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Notifications (Setup in either role, the rest on the sender).
 

@@ -47,7 +47,7 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
 
 // The sender's up-calls in order, each once, as far as they belong to the road.
 std::vector<std::string> roadOf(const std::vector<std::string>& names) {
-    static const std::vector<std::string> road = {"createBasicOpenInfo", "updateBasicOpenInfo", "createChannel",
+    static const std::vector<std::string> road = {"createBasicOpenInfo", "createChannel", "updateBasicOpenInfo",
                                                   "openResponse",        "syncResponse",        "verifyResponse",
                                                   "creatBasicModule",    "connectReply",        "moduleSyncResponse",
                                                   "moduleSetupResponse"};
@@ -75,7 +75,7 @@ TEST(Handshake, WithoutLoginReachesTheWorkingStateAndQuotesTheClientId) {
     EXPECT_EQ(session.client->getCurrentState(), StateMachine::STATE_WORK);
     EXPECT_EQ(session.server->getCurrentState(), StateMachine::STATE_WORK);
     EXPECT_EQ(roadOf(session.clientHost.names()),
-              (std::vector<std::string>{"createBasicOpenInfo", "updateBasicOpenInfo", "createChannel", "openResponse",
+              (std::vector<std::string>{"createBasicOpenInfo", "createChannel", "updateBasicOpenInfo", "openResponse",
                                         "verifyResponse", "creatBasicModule", "connectReply", "moduleSyncResponse",
                                         "moduleSetupResponse"}));
     EXPECT_EQ(session.verifyResults, (std::vector<std::string>{"success"}));

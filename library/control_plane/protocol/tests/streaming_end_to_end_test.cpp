@@ -615,6 +615,43 @@ TEST_F(StreamingEndToEnd, MalformedRepliesAndNotificationsAreDroppedNotRead) {
     EXPECT_EQ(received.names.size(), 2u);
 }
 
+TEST_F(StreamingEndToEnd, RefusedRequestsReachTheSenderAsFailures) {
+    auto refuse = [&](std::function<int()> send, int code, const std::string& message) {
+        session.mark();
+        ASSERT_EQ(send(), 1);
+        auto frames = session.clientFrames();
+        session.pair.dropQueued();
+        session.injectToClient(errorReply(idOf(frames.at(0)), code, message));
+    };
+    refuse([&] { return client->open(5); }, -32601, "Method not found");
+    ASSERT_EQ(received.openResponses.size(), 1u);
+    EXPECT_FALSE(received.openResponses[0].isAccept);
+    EXPECT_EQ(received.openResponses[0].rejectCode, "Method not found");
+    EXPECT_EQ(received.openResponses[0].clientId, "7");
+    refuse([&] { return client->start(5, false, wcp::STREAMING_POSITION_AUTO, wcp::STREAMING_TYPE_SCREEN); }, -32603,
+           "Internal error");
+    ASSERT_EQ(received.startResponses.size(), 1u);
+    EXPECT_FALSE(received.startResponses[0].isSuccess);
+    EXPECT_EQ(received.startResponses[0].sessionId, "5");
+    EXPECT_EQ(received.startResponses[0].fullscreenClientId, -1);
+    refuse([&] { return client->control(5, wcp::STREAMING_CONTROL_MUTE, wcp::STREAMING_FOCUS_NONE, wcp::STREAMING_POSITION_NONE, -1, ""); },
+           -32003, "Invalid session");
+    ASSERT_EQ(received.controlResponses.size(), 1u);
+    EXPECT_FALSE(received.controlResponses[0].isSuccess);
+    refuse([&] { return client->stop(5); }, -32003, "Invalid session");
+    refuse([&] { return client->split(5); }, -32003, "Invalid session");
+    EXPECT_FALSE(received.stopResponses.at(0).isSuccess);
+    EXPECT_FALSE(received.splitResponses.at(0).isSuccess);
+    refuse([&] { return client->close(5); }, -32601, "Method not found");
+    ASSERT_EQ(received.closeResponses.size(), 1u);
+    EXPECT_EQ(received.closeResponses[0].clientId, "7");
+    // "In progress" means the earlier twin is still answered: nothing is reported for this one.
+    const size_t before = received.names.size();
+    refuse([&] { return client->open(5); }, -32007, "The Same Request In Progress");
+    EXPECT_EQ(received.names.size(), before);
+    EXPECT_EQ(session.client->pendingRequestCount(), 0u);
+}
+
 TEST_F(StreamingEndToEnd, EachSideRefusesTheOthersOperations) {
     session.mark();
     EXPECT_EQ(server->open(5), 0);
@@ -871,6 +908,27 @@ TEST_F(LaserPointerEndToEnd, RepliesAndNotificationsAreReadWithTheirTypesChecked
     session.injectToClient(notification("LaserPointer.ScreenInfoNotify", R"({"ClientID":"3","SourceScreenHight":1080,"SourceScreenWidth":1920})"));
     ASSERT_EQ(told.screens.size(), 1u);
     EXPECT_EQ(told.screens[0].sourceScreenHight, 1080);
+}
+
+TEST_F(LaserPointerEndToEnd, ARefusedOpenReachesTheSenderAsARejection) {
+    auto refuse = [&](std::function<int()> send, int code, const std::string& message) {
+        session.mark();
+        ASSERT_EQ(send(), 1);
+        auto frames = session.clientFrames();
+        session.pair.dropQueued();
+        session.injectToClient(errorReply(idOf(frames.at(0)), code, message));
+    };
+    refuse([&] { return laserClient->open(7, 5); }, -32003, "Invalid session");
+    ASSERT_EQ(told.openResponses.size(), 1u);
+    EXPECT_FALSE(told.openResponses[0].isAccept);
+    EXPECT_EQ(told.openResponses[0].rejectCode, "Invalid session");
+    EXPECT_EQ(told.openResponses[0].sessionId, "5");
+    refuse([&] { return laserClient->close(7, 5); }, -32601, "Method not found");
+    EXPECT_EQ(told.closeResponses.size(), 1u);
+    // Replaced by a newer open, which is answered in its turn.
+    refuse([&] { return laserClient->open(7, 5); }, -32007, "The Same Request In Progress");
+    refuse([&] { return laserClient->setup(7, 5); }, -32603, "Internal error");
+    EXPECT_EQ(told.names.size(), 2u);
 }
 
 TEST_F(LaserPointerEndToEnd, EachSideRefusesTheOthersRequests) {

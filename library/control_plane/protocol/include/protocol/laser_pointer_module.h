@@ -177,6 +177,10 @@ public:
     int jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) override;
     int jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
                                    std::shared_ptr<jsonrpcpp::Request> request) override;
+    // A refused open or close reaches the sender's host as a refused open or a finished close;
+    // -32007 (a newer request of the kind replaced this one) is only logged.
+    int jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
+                                std::shared_ptr<jsonrpcpp::Request> request) override;
     int jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) override;
 
     // The colour's word, empty for a value without one.

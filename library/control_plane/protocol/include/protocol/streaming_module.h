@@ -313,6 +313,10 @@ public:
     int jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) override;
     int jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
                                    std::shared_ptr<jsonrpcpp::Request> request) override;
+    // A refused request reaches the sender's host as a failed answer of its kind, so nobody waits
+    // for a reply that will not come; -32007 is only logged, since the earlier twin is still answered.
+    int jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
+                                std::shared_ptr<jsonrpcpp::Request> request) override;
     int jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) override;
 
     // The word of a value, empty when it has none; the value of a word (the "none" value when unknown).
