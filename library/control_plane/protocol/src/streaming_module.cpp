@@ -217,35 +217,29 @@ constexpr const char* kRoleServerText = "The module role was initialized to the 
 constexpr const char* kRoleClientText = "The module role was initialized to the client.";
 }  // namespace
 
-#define STREAMING_CLIENT_ONLY(operation)                              \
-    if (mRole != CLIENT) {                                            \
-        logLine(Platform::WCP_LOG_ERROR, operation, kRoleServerText); \
-        return 0;                                                     \
-    }
+bool StreamingModule::clientRole(const char* operation) const {
+    if (mRole == CLIENT) return true;
+    logLine(Platform::WCP_LOG_ERROR, operation, kRoleServerText);
+    return false;
+}
 
-int StreamingModule::open(int sessionId) {
-    logEnter("open");
-    STREAMING_CLIENT_ONLY("open");
+int StreamingModule::sendSessionRequest(const char* operation, const std::string& method, int sessionId) {
+    logEnter(operation);
+    if (!clientRole(operation)) return 0;
     Json params;
     params[PARAM_SESSION_ID] = toDecimal(sessionId);
-    sendRequest(METHOD_STREAMING_OPEN, params);
-    logExit("open");
+    sendRequest(method, params);
+    logExit(operation);
     return 1;
 }
 
-int StreamingModule::close(int sessionId) {
-    logEnter("close");
-    STREAMING_CLIENT_ONLY("close");
-    Json params;
-    params[PARAM_SESSION_ID] = toDecimal(sessionId);
-    sendRequest(METHOD_STREAMING_CLOSE, params);
-    logExit("close");
-    return 1;
-}
+int StreamingModule::open(int sessionId) { return sendSessionRequest("open", METHOD_STREAMING_OPEN, sessionId); }
+
+int StreamingModule::close(int sessionId) { return sendSessionRequest("close", METHOD_STREAMING_CLOSE, sessionId); }
 
 int StreamingModule::start(int sessionId, bool focus, StreamingPosition position, StreamingType type) {
     logEnter("start");
-    STREAMING_CLIENT_ONLY("start");
+    if (!clientRole("start")) return 0;
     const std::string* typeText = wordOf(kTypeWords, type);
     if (typeText == nullptr) {
         logLine(Platform::WCP_LOG_ERROR, "start", "not handle streaming type, type = %d", static_cast<int>(type));
@@ -261,20 +255,12 @@ int StreamingModule::start(int sessionId, bool focus, StreamingPosition position
     return 1;
 }
 
-int StreamingModule::stop(int sessionId) {
-    logEnter("stop");
-    STREAMING_CLIENT_ONLY("stop");
-    Json params;
-    params[PARAM_SESSION_ID] = toDecimal(sessionId);
-    sendRequest(METHOD_STREAMING_STOP, params);
-    logExit("stop");
-    return 1;
-}
+int StreamingModule::stop(int sessionId) { return sendSessionRequest("stop", METHOD_STREAMING_STOP, sessionId); }
 
 int StreamingModule::control(int sessionId, StreamingControl action, StreamingFocus focus, StreamingPosition position,
                              int fileIndex, std::string fileMatrix) {
     logEnter("control");
-    STREAMING_CLIENT_ONLY("control");
+    if (!clientRole("control")) return 0;
     Json params;
     params[PARAM_SESSION_ID] = toDecimal(sessionId);
     if (const std::string* actionText = wordOf(kControlWords, action)) params[PARAM_ACTION] = *actionText;
@@ -292,15 +278,7 @@ int StreamingModule::control(int sessionId, StreamingControl action, StreamingFo
     return 1;
 }
 
-int StreamingModule::split(int sessionId) {
-    logEnter("split");
-    STREAMING_CLIENT_ONLY("split");
-    Json params;
-    params[PARAM_SESSION_ID] = toDecimal(sessionId);
-    sendRequest(METHOD_STREAMING_SPLIT, params);
-    logExit("split");
-    return 1;
-}
+int StreamingModule::split(int sessionId) { return sendSessionRequest("split", METHOD_STREAMING_SPLIT, sessionId); }
 
 int StreamingModule::setupNotify(int clientId, int sessionId, StreamingType type, std::string sdp, std::string ice) {
     logEnter("setupNotify");

@@ -334,6 +334,8 @@ private:
     template <typename Parm>
     using Slot = std::shared_ptr<Pending<Parm>>;
 
+    // Open, Close, Stop and Split carry the session alone.
+    int sendSessionRequest(const char* operation, const std::string& method, int sessionId);
     int handleOpenResponse(const jsonrpcpp::Response& response);
     int handleCloseResponse(const jsonrpcpp::Response& response);
     int handleStartResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
@@ -346,6 +348,7 @@ private:
     int handleFloatingStateNotification(const jsonrpcpp::Notification& notification);
     int handleLayoutNotification(const jsonrpcpp::Notification& notification);
 
+    bool clientRole(const char* operation) const;
     bool serverRole(const char* operation) const;
     // False when a request of that kind is already pending (the slot is left as it was).
     template <typename Parm>
