@@ -3,7 +3,10 @@
 // byte for byte.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -688,6 +691,62 @@ TEST_F(StreamingEndToEnd, NothingIsPassedUpOnceTheConnectionLeftTheWorkingState)
     session.injectToClient(notification("Streaming.StateNotify", R"({"ClientID":"7","SessionID":"5"})"));
     EXPECT_TRUE(received.names.empty());
     EXPECT_TRUE(session.clientPlatform.logged("StreamingModule::jsonNotificationMessageHandler The state is not a WORK."));
+}
+
+// A channel that may be written from several threads at once, as the engine's contract allows.
+class LockedChannel : public wcp::MessageChannel {
+public:
+    void sendData(const char* data, unsigned long size) override {
+        std::lock_guard<std::mutex> lock(mMutex);
+        sent.emplace_back(data, size);
+    }
+    void sendKeepAlive() override {}
+    void onChannelKeepAliveTimeout() override {}
+    std::vector<std::string> frames() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        std::vector<std::string> out;
+        for (const auto& bytes : sent) out.push_back(wcptest::stripTimestamp(bytes));
+        return out;
+    }
+
+private:
+    std::mutex mMutex;
+    std::vector<std::string> sent;
+};
+
+TEST(StreamingReceiverThreads, AHostAnsweringOnItsOwnThreadAnswersEachRequestOnce) {
+    // Requests arrive on the delivery thread while the receiver's host answers from another one.
+    wcptest::FakePlatform platform;
+    LockedChannel channel;
+    wcp::Protocol protocol(&platform, wcp::SERVER);
+    ASSERT_EQ(protocol.start(&channel, 0, 0, false), 1);
+    {
+        StreamingModule module(&platform, &protocol, wcp::SERVER);
+        constexpr int kRequests = 400;
+        std::atomic<bool> done{false};
+        int answered = 0;
+        std::thread host([&] {
+            while (!done.load()) answered += module.reportStop(7, 5, true);
+            answered += module.reportStop(7, 5, true);
+        });
+        for (int id = 1000; id < 1000 + kRequests; ++id) {
+            module.jsonRequestMessageHandler(
+                std::make_shared<jsonrpcpp::Request>(jsonrpcpp::Id(id), "Streaming.Stop", Json{{"SessionID", "5"}}));
+        }
+        done = true;
+        host.join();
+        int replies = 0;
+        int refusals = 0;
+        for (const auto& frame : channel.frames()) {
+            Json json = Json::parse(frame);
+            if (json.contains("result")) ++replies;
+            if (json.contains("error") && json["error"]["code"] == -32007) ++refusals;
+        }
+        EXPECT_EQ(replies, answered);
+        EXPECT_EQ(replies + refusals, kRequests);
+        EXPECT_EQ(module.reportStop(7, 5, true), 0);
+    }
+    protocol.stop();
 }
 
 // ---------------------------------------------------------------------------------------------
