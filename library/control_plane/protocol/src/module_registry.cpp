@@ -1,10 +1,12 @@
 #include "protocol/module_registry.h"
 
 #include "protocol/error_exceptions.h"
+#include "protocol/laser_pointer_module.h"
 #include "protocol/meeting_module.h"
 #include "protocol/moderation_module.h"
 #include "protocol/voice_module.h"
 #include "protocol/protocol.h"
+#include "protocol/streaming_module.h"
 
 namespace wirelesscollaborationprotocol {
 
@@ -46,11 +48,11 @@ constexpr char kMeeting[] = "Meeting";
 constexpr char kVoice[] = "Voice";
 
 const OptionalModuleEntry kOptionalModules[] = {
-    {kStreaming, &placeholder<kStreaming>},
+    {kStreaming, &make<StreamingModule>},
     {kRemoteControl, &placeholder<kRemoteControl>},
     {kRemoteStreaming, &placeholder<kRemoteStreaming>},
     {kModeration, &make<ModerationModule>},
-    {kLaserPointer, &placeholder<kLaserPointer>},
+    {kLaserPointer, &make<LaserPointerModule>},
     {kRemoteAnnotation, &placeholder<kRemoteAnnotation>},
     {kMeeting, &make<MeetingModule>},
     {kVoice, &make<VoiceModule>},
