@@ -7,6 +7,7 @@
 // A module joins the sweep with one entry in sweepModules() (its name, how to count its up-calls)
 // and one line per handled method in its cases.
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -16,6 +17,7 @@
 #include "protocol/basic_module.h"
 #include "protocol/meeting_module.h"
 #include "protocol/moderation_module.h"
+#include "protocol/streaming_module.h"
 #include "protocol/voice_module.h"
 
 namespace wcp = wirelesscollaborationprotocol;
@@ -93,6 +95,29 @@ struct BasicCounter : UpCallCounter, wcp::BasicModule::BasicModuleCallbackFuncti
     void optionalModulesRemove() override { calls.push_back("optionalModulesRemove"); }
 };
 
+struct StreamingCounter : UpCallCounter, wcp::StreamingModule::StreamingModuleCallbackFunctionHandler {
+    COUNT(openRequest, StreamingOpenRequestParm)
+    COUNT(closeRequest, StreamingCloseRequestParm)
+    COUNT(startRequest, StreamingStartRequestParm)
+    COUNT(stopRequest, StreamingStopRequestParm)
+    COUNT(controlRequest, StreamingControlRequestParm)
+    COUNT(splitRequest, StreamingSplitRequestParm)
+    COUNT(openResponse, StreamingOpenResponseParm)
+    COUNT(closeResponse, StreamingCloseResponseParm)
+    COUNT(startResponse, StreamingStartResponseParm)
+    COUNT(stopResponse, StreamingStopResponseParm)
+    COUNT(controlResponse, StreamingControlResponseParm)
+    COUNT(splitResponse, StreamingSplitResponseParm)
+    COUNT(setupNotification, StreamingSetupNotificationParm)
+    void requestSetupNotification() override { calls.push_back("requestSetupNotification"); }
+    COUNT(requestControlNotification, StreamingRequestControlNotificationParm)
+    COUNT(stateNotifyNotification, StreamingStateNotifyNotificationParm)
+    void floatingStateNotifyNotification(int, bool) override { calls.push_back("floatingStateNotifyNotification"); }
+    void fullscreenClientIDNotifyNotification(int, int) override {
+        calls.push_back("fullscreenClientIDNotifyNotification");
+    }
+};
+
 struct VoiceCounter : UpCallCounter, wcp::VoiceModule::VoiceModuleCallbackFunctionHandler {
     COUNT(openRequest, VoiceOpenRequestParm)
     COUNT(closeRequest, VoiceCloseRequestParm)
@@ -145,6 +170,8 @@ struct SweepCase {
     std::set<std::string> silent{};
     // The handled message itself logs at level 1 (a count the module reports at that level).
     bool errorLineOnSuccess = false;
+    // Request refusals whose code depends on the member (JSON pointer -> code).
+    std::map<std::string, int> codeAt{};
 };
 
 struct SweepModule {
@@ -300,6 +327,62 @@ std::vector<SweepCase> voiceCases() {
     return cases;
 }
 
+std::vector<SweepCase> streamingCases() {
+    using K = Kind;
+    using SM = wcp::StreamingModule;
+    constexpr int kInvalidSession = -32003;
+    constexpr int kInvalidParams = -32602;
+    std::vector<SweepCase> cases;
+    for (const char* method : {"Streaming.Open", "Streaming.Close", "Streaming.Stop", "Streaming.Split"}) {
+        cases.push_back({K::Request, To::Receiver, method, R"({"SessionID":"1"})", {}, kInvalidSession});
+    }
+    SweepCase start{K::Request, To::Receiver, "Streaming.Start",
+                    R"({"Focus":true,"Position":"1","SessionID":"1","Type":"screen"})", {"/Focus", "/Position", "/Type"},
+                    kInvalidSession};
+    start.codeAt = {{"/Focus", kInvalidParams}, {"/Position", kInvalidParams}, {"/Type", kInvalidParams}};
+    cases.push_back(start);
+    SweepCase control{K::Request, To::Receiver, "Streaming.Control",
+                      R"({"Action":"pause","FileIndex":"0","FileMatrix":"","Focus":true,"Position":"1","SessionID":"1"})",
+                      {"/Action", "/FileIndex", "/FileMatrix", "/Focus", "/Position"}, kInvalidSession};
+    control.codeAt = {{"/Action", kInvalidParams},   {"/FileIndex", kInvalidParams}, {"/FileMatrix", kInvalidParams},
+                      {"/Focus", kInvalidParams},    {"/Position", kInvalidParams}};
+    cases.push_back(control);
+
+    // Start, Stop, Control and Split read any other result as a failed request, which the waiting
+    // caller is told about: only "no crash" is asked of those.
+    auto reply = [&](const char* method, const char* result, std::function<int(SM&)> builder,
+                     std::set<std::string> optional = {}, std::set<std::string> lenient = {}) {
+        cases.push_back({K::Response, To::Sender, method, result, std::move(optional), 0, sends<SM>(builder),
+                         std::move(lenient)});
+    };
+    reply("Streaming.Open", R"({"ClientID":"3","IsAccept":true,"IsSupportFileSharing":true,"SupportFileType":["jpeg"]})",
+          [](SM& m) { return m.open(1); }, {"/IsAccept", "/IsSupportFileSharing", "/SupportFileType"});
+    reply("Streaming.Close", R"({"ClientID":"3"})", [](SM& m) { return m.close(1); });
+    reply("Streaming.Start", R"({"FullscreenClentID":4,"result":"OK"})",
+          [](SM& m) { return m.start(1, false, wcp::STREAMING_POSITION_NONE, wcp::STREAMING_TYPE_SCREEN); },
+          {"/FullscreenClentID", "/result"}, {"", "/result"});
+    reply("Streaming.Stop", R"("OK")", [](SM& m) { return m.stop(1); }, {}, {""});
+    reply("Streaming.Control", R"("OK")",
+          [](SM& m) {
+              return m.control(1, wcp::STREAMING_CONTROL_PAUSE, wcp::STREAMING_FOCUS_NONE, wcp::STREAMING_POSITION_NONE,
+                               0, "");
+          },
+          {}, {""});
+    reply("Streaming.Split", R"("OK")", [](SM& m) { return m.split(1); }, {}, {""});
+
+    const char* setup = R"({"ClientID":"3","ICE":"c","SDP":"v=0","SessionID":"1","Type":"screen"})";
+    cases.push_back({K::Notification, To::Sender, "Streaming.Setup", setup, {"/ICE", "/SDP"}});
+    cases.push_back({K::Notification, To::Receiver, "Streaming.Setup", setup, {"/ICE", "/SDP"}});
+    cases.push_back({K::Notification, To::Sender, "Streaming.RequestControl",
+                     R"({"Action":"pause","ClientID":"3","SessionID":"1"})", {"/Action"}});
+    cases.push_back({K::Notification, To::Sender, "Streaming.StateNotify",
+                     R"({"ClientID":"3","Focus":true,"Position":"1","Reason":"MuteIsOn","SessionID":"1","State":"playing","Value":"5"})",
+                     {"/Focus", "/Position", "/Reason", "/State", "/Value"}});
+    cases.push_back({K::Notification, To::Sender, "Streaming.FloatingStateNotify", R"({"ClientID":3,"FloatingState":true})"});
+    cases.push_back({K::Notification, To::Sender, "Streaming.LayoutNotify", R"({"ClientID":3,"FullscreenClentID":4})"});
+    return cases;
+}
+
 // The fixed Basic module, in the working state: its notifications, and the negotiation and
 // configuration exchanges that may run again there.
 std::vector<SweepCase> basicCases() {
@@ -352,6 +435,7 @@ wcp::Module* basicOf(ConnectedPair& pair, To to) {
 // Every module that has its class on this branch. Add one entry per new module.
 const std::vector<SweepModule>& sweepModules() {
     static const std::vector<SweepModule> modules = {
+        {"Streaming", &attach<wcp::StreamingModule, StreamingCounter>, streamingCases()},
         {"Moderation", &attach<MM, ModerationCounter>, moderationCases()},
         {"Meeting", &attach<ME, MeetingCounter>, meetingCases()},
         {"Voice", &attach<VO, VoiceCounter>, voiceCases()},
@@ -532,11 +616,12 @@ TEST_P(RobustnessSweep, MalformedMessagesAreRefused) {
             }
             if (c.kind != Kind::Request) {
                 EXPECT_TRUE(outcome.replies.empty()) << "nothing answers a reply or a notification";
-            } else if (c.refusalCode == 0) {
+            } else if (c.refusalCode == 0 && !c.codeAt.count(m.pointer)) {
                 EXPECT_TRUE(outcome.replies.empty()) << "the request is dropped without reply";
             } else {
                 ASSERT_EQ(outcome.replies.size(), 1u);
-                EXPECT_EQ(outcome.replies[0].value(Json::json_pointer("/error/code"), 0), c.refusalCode);
+                const int code = c.codeAt.count(m.pointer) ? c.codeAt.at(m.pointer) : c.refusalCode;
+                EXPECT_EQ(outcome.replies[0].value(Json::json_pointer("/error/code"), 0), code);
                 EXPECT_EQ(outcome.replies[0]["id"], outcome.requestId);
             }
         }
