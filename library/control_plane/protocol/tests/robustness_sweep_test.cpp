@@ -15,6 +15,7 @@
 
 #include "connected_pair.h"
 #include "protocol/basic_module.h"
+#include "protocol/laser_pointer_module.h"
 #include "protocol/meeting_module.h"
 #include "protocol/moderation_module.h"
 #include "protocol/streaming_module.h"
@@ -116,6 +117,22 @@ struct StreamingCounter : UpCallCounter, wcp::StreamingModule::StreamingModuleCa
     void fullscreenClientIDNotifyNotification(int, int) override {
         calls.push_back("fullscreenClientIDNotifyNotification");
     }
+};
+
+struct LaserPointerCounter : UpCallCounter, wcp::LaserPointerModule::LaserPointerModuleCallbackFunctionHandler {
+    COUNT(openRequest, LaserPointerOpenRequestParm)
+    COUNT(closeRequest, LaserPointerCloseRequestParm)
+    COUNT(setupRequest, LaserPointerSetupRequestParm)
+    COUNT(stateSyncRequest, LaserPointerStateSyncRequestParm)
+    COUNT(openResponse, LaserPointerOpenResponseParm)
+    COUNT(closeResponse, LaserPointerCloseResponseParm)
+    COUNT(setupResponse, LaserPointerSetupResponseParm)
+    COUNT(stateSyncResponse, LaserPointerStateSyncResponeParm)
+    COUNT(controlNotification, LaserPointerControlNotificationParm)
+    COUNT(pauseResumeNotification, LaserPointerPauseResumeNotificationParm)
+    COUNT(hideShowNotification, LaserPointerHideShowNotificationParm)
+    COUNT(stateNotification, LaserPointerStateNotificationParm)
+    COUNT(screenInfoNotification, LaserPointerScreenInfoNotificationParm)
 };
 
 struct VoiceCounter : UpCallCounter, wcp::VoiceModule::VoiceModuleCallbackFunctionHandler {
@@ -383,6 +400,43 @@ std::vector<SweepCase> streamingCases() {
     return cases;
 }
 
+std::vector<SweepCase> laserPointerCases() {
+    using K = Kind;
+    using LP = wcp::LaserPointerModule;
+    constexpr int kInvalidSession = -32003;
+    std::vector<SweepCase> cases;
+    for (const char* method : {"LaserPointer.Open", "LaserPointer.Close", "LaserPointer.Setup"}) {
+        cases.push_back({K::Request, To::Receiver, method, R"({"ClientID":"3","SessionID":"1"})", {}, kInvalidSession});
+    }
+    cases.push_back({K::Request, To::Receiver, "LaserPointer.StateSync", R"({"ClientID":"3"})", {}, kInvalidSession});
+
+    // An Open reply of another form is read as not accepted, and any Close reply ends the session:
+    // both are told to the waiting caller, so only "no crash" is asked of them. A StateSync reply
+    // without its two members is consumed without a line.
+    cases.push_back({K::Response, To::Sender, "LaserPointer.Open", R"({"IsAccept":false,"RejectCode":"x"})",
+                     {"/IsAccept", "/RejectCode"}, 0, sends<LP>([](LP& m) { return m.open(3, 1); }), {""}});
+    cases.push_back({K::Response, To::Sender, "LaserPointer.Close", R"("OK")", {}, 0,
+                     sends<LP>([](LP& m) { return m.close(3, 1); }), {""}});
+    cases.push_back({K::Response, To::Sender, "LaserPointer.Setup",
+                     R"({"ClientID":"3","PointerColor":"red","PointerID":1,"SessionID":"1"})", {}, 0,
+                     sends<LP>([](LP& m) { return m.setup(3, 1); })});
+    SweepCase stateSync{K::Response, To::Sender, "LaserPointer.StateSync", R"({"ClientID":"3","State":true})", {}, 0,
+                        sends<LP>([](LP& m) { return m.stateSync(3); })};
+    stateSync.silent = {"", "/ClientID", "/State"};
+    cases.push_back(stateSync);
+
+    cases.push_back({K::Notification, To::Receiver, "LaserPointer.ControlNotify",
+                     R"({"ClientID":"3","PointerID":1,"SessionID":"1","x":5,"y":6})"});
+    cases.push_back({K::Notification, To::Receiver, "LaserPointer.PauseResumeNotify",
+                     R"({"ClientID":"3","Paused":true,"PointerID":1,"SessionID":"1"})"});
+    cases.push_back({K::Notification, To::Receiver, "LaserPointer.HideShowNotify",
+                     R"({"ClientID":"3","Hidden":true,"PointerID":1,"SessionID":"1"})"});
+    cases.push_back({K::Notification, To::Sender, "LaserPointer.StateNotify", R"({"ClientID":"3","State":true})"});
+    cases.push_back({K::Notification, To::Sender, "LaserPointer.ScreenInfoNotify",
+                     R"({"ClientID":"3","SourceScreenHight":1080,"SourceScreenWidth":1920})"});
+    return cases;
+}
+
 // The fixed Basic module, in the working state: its notifications, and the negotiation and
 // configuration exchanges that may run again there.
 std::vector<SweepCase> basicCases() {
@@ -436,6 +490,7 @@ wcp::Module* basicOf(ConnectedPair& pair, To to) {
 const std::vector<SweepModule>& sweepModules() {
     static const std::vector<SweepModule> modules = {
         {"Streaming", &attach<wcp::StreamingModule, StreamingCounter>, streamingCases()},
+        {"LaserPointer", &attach<wcp::LaserPointerModule, LaserPointerCounter>, laserPointerCases()},
         {"Moderation", &attach<MM, ModerationCounter>, moderationCases()},
         {"Meeting", &attach<ME, MeetingCounter>, meetingCases()},
         {"Voice", &attach<VO, VoiceCounter>, voiceCases()},
