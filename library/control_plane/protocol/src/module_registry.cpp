@@ -2,6 +2,9 @@
 
 #include "protocol/error_exceptions.h"
 #include "protocol/protocol.h"
+#include "protocol/remote_annotation_module.h"
+#include "protocol/remote_control_module.h"
+#include "protocol/remote_streaming_module.h"
 
 namespace wirelesscollaborationprotocol {
 
@@ -44,11 +47,11 @@ constexpr char kVoice[] = "Voice";
 
 const OptionalModuleEntry kOptionalModules[] = {
     {kStreaming, &placeholder<kStreaming>},
-    {kRemoteControl, &placeholder<kRemoteControl>},
-    {kRemoteStreaming, &placeholder<kRemoteStreaming>},
+    {kRemoteControl, &make<RemoteControlModule>},
+    {kRemoteStreaming, &make<RemoteStreamingModule>},
     {kModeration, &placeholder<kModeration>},
     {kLaserPointer, &placeholder<kLaserPointer>},
-    {kRemoteAnnotation, &placeholder<kRemoteAnnotation>},
+    {kRemoteAnnotation, &make<RemoteAnnotationModule>},
     {kMeeting, &placeholder<kMeeting>},
     {kVoice, &placeholder<kVoice>},
 };
