@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "protocol/protocol.h"
+#include "protocol_testing/connection.h"
 #include "protocol_testing/harness.h"
 
 namespace remotetest {
@@ -34,36 +35,30 @@ private:
 
 class ConnectedPair {
 public:
+    // Both engines run the whole road to the working state.
     ConnectedPair();
-    ~ConnectedPair();
-    ConnectedPair(const ConnectedPair&) = delete;
-    ConnectedPair& operator=(const ConnectedPair&) = delete;
 
     // Creates the named module on both sides (client side on the sender, server side on the receiver).
     void createModules(const std::string& name);
-    wcp::Module* clientModule(const std::string& name) { return client.getOptionModule(name, wcp::CLIENT); }
-    wcp::Module* serverModule(const std::string& name) { return server.getOptionModule(name, wcp::SERVER); }
+    wcp::Module* clientModule(const std::string& name) { return connection.client->getOptionModule(name, wcp::CLIENT); }
+    wcp::Module* serverModule(const std::string& name) { return connection.server->getOptionModule(name, wcp::SERVER); }
 
     // Delivers everything queued in both directions.
-    void pump() { channels.pump(); }
+    void pump() { connection.channels.pump(); }
     // Forgets what is queued (the peer never sees it).
-    void drop() { channels.dropQueued(); }
-    // Frames each end sent since the last call, without their timestamp member.
+    void drop() { connection.channels.dropQueued(); }
+    // Frames each end sent since the last call, without their timestamp member and without keepalives.
     std::vector<std::string> takeClientSent();
     std::vector<std::string> takeServerSent();
     // Bytes arriving at the sender (or receiver) as if the peer had sent them.
-    void deliverToClient(const std::string& text) { channels.inject(0, text); }
-    void deliverToServer(const std::string& text) { channels.inject(1, text); }
-    // Id of the only request the client sent since the last take (and drops it from the line).
+    void deliverToClient(const std::string& text) { connection.channels.inject(0, text); }
+    void deliverToServer(const std::string& text) { connection.channels.inject(1, text); }
+    // Id of the one request the client sent since the last take; it never reaches the receiver.
     int takeClientRequestId();
 
-    wcptest::FakePlatform clientPlatform;
-    wcptest::FakePlatform serverPlatform;
-    wcptest::ChannelPair channels;
-    wcp::Protocol client{&clientPlatform, wcp::CLIENT};
-    wcp::Protocol server{&serverPlatform, wcp::SERVER};
-    wcptest::RecordingHost clientHost{&client};
-    wcptest::RecordingHost serverHost{&server};
+    wcptest::ConnectionPair connection;
+    wcptest::FakePlatform& clientPlatform = connection.clientPlatform;
+    wcptest::FakePlatform& serverPlatform = connection.serverPlatform;
 
 private:
     size_t mClientTaken = 0;

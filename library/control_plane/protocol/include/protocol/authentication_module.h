@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "protocol/module.h"
+#include "protocol/state_machine.h"
 
 namespace wirelesscollaborationprotocol {
 
@@ -111,14 +112,29 @@ public:
     int responseSyncToClient(AuthenticationSyncResponseParm& parm);
     int responseVerifyToClient(AuthenticationVerifyResponseParm& parm);
 
+    // Receiver side: wrong login codes allowed before every further verify is answered "forbidden"
+    // and the connection is closed; 0 = no limit. The default suits a code typed by a person.
+    void setMaxVerifyAttempts(int attempts);
+
     int jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) override;
     int jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
                                    std::shared_ptr<jsonrpcpp::Request> request) override;
+    int jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
+                                std::shared_ptr<jsonrpcpp::Request> request) override;
     int jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) override;
 
 private:
     bool clientOnly(const char* operation) const;
     bool serverOnly(const char* operation) const;
+    void setEvent(StateMachine::Event event, std::shared_ptr<jsonrpcpp::Entity> entity);
+    int refuseWithoutHandler(const std::shared_ptr<jsonrpcpp::Request>& request);
+    void sendVerifyReply(const AuthenticationVerifyResponseParm& failure);
+
+    // Receiver-side login policy.
+    std::atomic<int> mMaxVerifyAttempts{5};
+    int mFailedVerifies = 0;
+    bool mLockedOut = false;
+    bool mPasswordDemanded = false;
 
     AuthenticationModuleCallbackFunctionHandler* mModuleFunctionHandler = nullptr;
     std::atomic<bool> mTypeStateNone{true};

@@ -195,9 +195,15 @@ public:
     int jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) override;
     int jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
                                    std::shared_ptr<jsonrpcpp::Request> request) override;
+    int jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
+                                std::shared_ptr<jsonrpcpp::Request> request) override;
     int jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) override;
 
 private:
+    template <typename Info>
+    bool readModules(const nlohmann::json& list, std::vector<Info>& modules, bool versionIsText, const char* operation);
+    int refuseMalformed(const char* operation);
+
     std::shared_ptr<BasicConfigSyncRequestParm> mConfigSyncRequest;
     BasicModuleCallbackFunctionHandler* mModuleFunctionHandler = nullptr;
 };

@@ -56,6 +56,9 @@ protected:
     // An error reply is never thrown: it is serialised and sent as a message of type MESSAGE_TYPE_ERROR.
     void sendErrorReply(const jsonrpcpp::RequestException& error);
 
+    // The text with every credential value masked, for log lines.
+    static std::string maskedText(const std::string& text);
+
     // Compact serialisation with members in ascending key order; invalid UTF-8 is replaced, never thrown.
     static std::string serialise(const Json& json);
 

@@ -83,6 +83,8 @@ public:
     // state machine's lock. The worker is joined by stop() and the destructor.
     void postEventToStateMachine(StateMachine::Event event);
     StateMachine::State getCurrentState() const;
+    // The connection's machine, for diagnostics and tests that start from a given state.
+    StateMachine* getStateMachine() const { return mStateMachine; }
     Role getRole() const { return mRole; }
     Platform* getPlatform() const { return mPlatform; }
     BasicModule* getBasicModule() const { return mBasicModule; }

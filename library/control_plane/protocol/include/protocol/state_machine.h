@@ -73,5 +73,5 @@ struct ActionTableEntry {
 
 }  // namespace wirelesscollaborationprotocol
 
-extern const wirelesscollaborationprotocol::ActionTableEntry clientActionTable[18];
+extern const wirelesscollaborationprotocol::ActionTableEntry clientActionTable[19];
 extern const wirelesscollaborationprotocol::ActionTableEntry serverActionTable[20];

@@ -307,7 +307,12 @@ entity_ptr Parser::parse(const char* data, size_t size) {
             return true;
         });
     } catch (const Json::parse_error& e) {
-        throw ParseErrorException(e.what());
+        // The library quotes the bytes it read last; they may hold a secret of the peer, so only the
+        // position and the reason are kept.
+        std::string reason = e.what();
+        size_t quote = reason.find("; last read:");
+        if (quote != std::string::npos) reason.erase(quote);
+        throw ParseErrorException(reason);
     } catch (const TooDeep&) {
         throw ParseErrorException("nesting too deep");
     }

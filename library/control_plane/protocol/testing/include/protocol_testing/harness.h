@@ -193,6 +193,18 @@ public:
     std::function<void(const std::string& name)> onUpCall;
     std::shared_ptr<wcp::InterceptResult> interceptResult;
 
+    // When set, the host drives the connection the way a real one does. A sender: version check with
+    // senderType, login (none, or loginCode when asked), connect. A receiver: answers the login with
+    // the policy below, accepts or refuses the connect, answers module sync/set-up and configuration.
+    bool drive = false;
+    std::string senderType = "Sender";
+    std::string loginCode;                 // sender: the code typed by the user
+    std::string receiverCode;              // receiver: empty = no code asked
+    std::string receiverType = "Receiver";
+    int clientIdToAssign = 7;
+    std::string rejectCode;                // receiver: non-empty = refuse the connect with it
+    std::map<std::string, std::string> features;  // receiver: answer to Basic.ConfigSync
+
     // The last records received, for assertions.
     wcp::AuthenticationOpenRequestParm lastOpenRequest;
     wcp::AuthenticationSyncRequestParm lastSyncRequest;

@@ -1,0 +1,82 @@
+#include "protocol/module.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "protocol/log_mask.h"
+#include "protocol/message_channel.h"
+#include "protocol/protocol.h"
+#include "protocol/state_machine.h"
+
+namespace wirelesscollaborationprotocol {
+
+Module::Module(std::string name, Platform* platform, Protocol* protocol)
+    : mModuleName(std::move(name)), mPlatform(platform), mProtocol(protocol), mClassName(mModuleName + "Module") {}
+
+Module::~Module() = default;
+
+int Module::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
+                                    std::shared_ptr<jsonrpcpp::Request> request) {
+    if (!error || !request) return 0;
+    logLine(Platform::WCP_LOG_ERROR, "jsonErrorMessageHandler", "%s refused: %d %s", request->method().c_str(),
+            error->error().code(), error->error().message().c_str());
+    return 1;
+}
+
+void Module::logEnter(const char* operation) const {
+    if (mPlatform) mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, mClassName + "::%s++\n", operation);
+}
+
+void Module::logExit(const char* operation) const {
+    if (mPlatform) mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, mClassName + "::%s--\n", operation);
+}
+
+void Module::logLine(Platform::WCP_LOG_LEVEL level, const char* operation, const char* format, ...) const {
+    if (!mPlatform) return;
+    char text[2048];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    mPlatform->wcp_log(level, "%s", (mClassName + "::" + operation + " " + text + "\n").c_str());
+}
+
+std::string Module::maskedText(const std::string& text) { return maskCredentials(text); }
+
+std::string Module::serialise(const Json& json) {
+    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+int Module::sendRequest(const std::string& method, const Json& params) {
+    int id = mProtocol->getLastNoneUseMessageId();
+    std::string text = serialise(jsonrpcpp::Request(jsonrpcpp::Id(id), method, jsonrpcpp::Parameter(params)).to_json());
+    Message message(MESSAGE_TYPE_REQUEST, text.data(), text.size());
+    mProtocol->onMessageSend(&message);
+    return id;
+}
+
+void Module::sendNotification(const std::string& method, const Json& params) {
+    std::string text = serialise(jsonrpcpp::Notification(method, jsonrpcpp::Parameter(params)).to_json());
+    Message message(MESSAGE_TYPE_NOTIFICATION, text.data(), text.size());
+    mProtocol->onMessageSend(&message);
+}
+
+void Module::sendResponse(const jsonrpcpp::Id& id, const Json& result) {
+    std::string text = serialise(jsonrpcpp::Response(id, result).to_json());
+    Message message(MESSAGE_TYPE_RESPONSE, text.data(), text.size());
+    mProtocol->onMessageSend(&message);
+}
+
+void Module::sendErrorReply(const jsonrpcpp::RequestException& error) {
+    std::string text = serialise(error.to_json());
+    Message message(MESSAGE_TYPE_ERROR, text.data(), text.size());
+    mProtocol->onMessageSend(&message);
+}
+
+Role Module::connectionRole() const { return mProtocol ? mProtocol->getRole() : UNKNOW; }
+
+bool Module::inWorkState() const { return mProtocol && mProtocol->getCurrentState() == StateMachine::STATE_WORK; }
+
+std::string toDecimal(long long value) { return std::to_string(value); }
+
+}  // namespace wirelesscollaborationprotocol
