@@ -187,7 +187,7 @@ int RemoteStreamingModule::handleOpenResponse(const jsonrpcpp::Response& respons
         }
     } else {
         // Receivers that leave out the client id accept by answering with the remote id alone.
-        parm.clientId = "0";
+        parm.clientId.assign(1, '0');
         parm.isAccept = true;
         if (optionalString(result, PARAM_REMOTE_ID, parm.remoteId) != Presence::valid) return malformed();
     }

@@ -344,14 +344,7 @@ TEST_F(RemoteAnnotationTest, RepliesBecomeRecordsOrAreDroppedWithTheirText) {
         ASSERT_EQ(c.request(*client), 1);
         const int id = pair.takeClientRequestId();
         pair.deliverToClient(withId(std::string(R"({"id":{id},"jsonrpc":"2.0","result":)") + c.result + "}", id));
-        if (*c.upcall == '\0') {
-            EXPECT_TRUE(clientCalls.calls.calls().empty());
-            EXPECT_TRUE(pair.clientPlatform.logged(c.log)) << pair.clientPlatform.allLogs();
-            continue;
-        }
-        ASSERT_EQ(clientCalls.calls.calls().size(), 1u);
-        EXPECT_EQ(clientCalls.calls.calls()[0].name, c.upcall);
-        EXPECT_EQ(clientCalls.calls.calls()[0].record, Json::parse(c.record));
+        expectOutcome(clientCalls.calls, pair.clientPlatform, c.upcall, c.record, c.log);
     }
 }
 
@@ -455,14 +448,7 @@ TEST_F(RemoteAnnotationTest, NotificationsBecomeRecordsOrAreDroppedWithTheirText
         const Json params = Json::parse(c.params);
         if (!params.is_null()) notification["params"] = params;
         pair.deliverToClient(notification.dump());
-        if (*c.upcall == '\0') {
-            EXPECT_TRUE(clientCalls.calls.calls().empty());
-            EXPECT_TRUE(pair.clientPlatform.logged(c.log)) << pair.clientPlatform.allLogs();
-            continue;
-        }
-        ASSERT_EQ(clientCalls.calls.calls().size(), 1u);
-        EXPECT_EQ(clientCalls.calls.calls()[0].name, c.upcall);
-        EXPECT_EQ(clientCalls.calls.calls()[0].record, Json::parse(c.record));
+        expectOutcome(clientCalls.calls, pair.clientPlatform, c.upcall, c.record, c.log);
     }
 }
 

@@ -227,13 +227,7 @@ TEST_F(RemoteControlTest, RepliesBecomeRecordsOrAreDropped) {
         } else {
             EXPECT_FALSE(pair.clientPlatform.logged("RemoteControlModule::jsonResponseMessageHandler Invalid"));
         }
-        if (*c.upcall == '\0') {
-            EXPECT_TRUE(clientCalls.calls.calls().empty());
-            continue;
-        }
-        ASSERT_EQ(clientCalls.calls.calls().size(), 1u);
-        EXPECT_EQ(clientCalls.calls.calls()[0].name, c.upcall);
-        EXPECT_EQ(clientCalls.calls.calls()[0].record, Json::parse(c.record));
+        expectOutcome(clientCalls.calls, pair.clientPlatform, c.upcall, c.record, "");
     }
 }
 
@@ -295,14 +289,7 @@ TEST_F(RemoteControlTest, StateAndControlAreaNotifications) {
         pair.clientPlatform.clearLogs();
         pair.deliverToClient(std::string(R"({"jsonrpc":"2.0","method":"RemoteControl.)") + c.method + R"(","params":)" +
                              c.params + "}");
-        if (*c.upcall == '\0') {
-            EXPECT_TRUE(clientCalls.calls.calls().empty());
-            EXPECT_TRUE(pair.clientPlatform.logged(c.log)) << pair.clientPlatform.allLogs();
-            continue;
-        }
-        ASSERT_EQ(clientCalls.calls.calls().size(), 1u);
-        EXPECT_EQ(clientCalls.calls.calls()[0].name, c.upcall);
-        EXPECT_EQ(clientCalls.calls.calls()[0].record, Json::parse(c.record));
+        expectOutcome(clientCalls.calls, pair.clientPlatform, c.upcall, c.record, c.log);
     }
 }
 
@@ -385,14 +372,8 @@ TEST_F(RemoteControlTest, InputEventsBecomeRecordsOrAreRefusedWithTheirText) {
         clientCalls.calls.clear();
         pair.clientPlatform.clearLogs();
         pair.deliverToClient(R"({"jsonrpc":"2.0","method":"RemoteControl.Event","params":)" + c.params + "}");
-        if (c.record.empty()) {
-            EXPECT_TRUE(clientCalls.calls.calls().empty());
-            EXPECT_TRUE(pair.clientPlatform.logged(c.log)) << pair.clientPlatform.allLogs();
-            continue;
-        }
-        ASSERT_EQ(clientCalls.calls.calls().size(), 1u);
-        EXPECT_EQ(clientCalls.calls.calls()[0].name, "controlEventFromNotification");
-        EXPECT_EQ(clientCalls.calls.calls()[0].record, Json::parse(c.record));
+        expectOutcome(clientCalls.calls, pair.clientPlatform, c.record.empty() ? "" : "controlEventFromNotification",
+                      c.record, c.log);
     }
 }
 

@@ -36,6 +36,20 @@ int ConnectedPair::takeClientRequestId() {
     return frame.contains("id") && frame["id"].is_number_integer() ? frame["id"].get<int>() : -1;
 }
 
+void expectOutcome(const Recordings& calls, const wcptest::FakePlatform& platform, const std::string& upcall,
+                   const std::string& record, const std::string& log) {
+    if (!log.empty()) {
+        EXPECT_TRUE(platform.logged(log)) << log << "\n" << platform.allLogs();
+    }
+    if (upcall.empty()) {
+        EXPECT_TRUE(calls.calls().empty()) << calls.calls().front().name;
+        return;
+    }
+    ASSERT_EQ(calls.calls().size(), 1u);
+    EXPECT_EQ(calls.calls()[0].name, upcall);
+    EXPECT_EQ(calls.calls()[0].record, Json::parse(record));
+}
+
 std::string withId(const std::string& pattern, int id) {
     std::string text = pattern;
     const std::string marker = "{id}";

@@ -65,6 +65,11 @@ private:
     size_t mServerTaken = 0;
 };
 
+// The outcome of one received message: exactly one up-call with that record, or (upcall empty) none.
+// A non-empty log fragment must have been logged either way.
+void expectOutcome(const Recordings& calls, const wcptest::FakePlatform& platform, const std::string& upcall,
+                   const std::string& record, const std::string& log);
+
 // The expected frame with "{id}" replaced by the id.
 std::string withId(const std::string& pattern, int id);
 

@@ -199,13 +199,7 @@ TEST_F(RemoteStreamingTest, RepliesBecomeRecordsOrAreDropped) {
         } else {
             EXPECT_FALSE(pair.clientPlatform.logged("RemoteStreamingModule::jsonResponseMessageHandler Invalid"));
         }
-        if (*c.upcall == '\0') {
-            EXPECT_TRUE(clientCalls.calls.calls().empty());
-            continue;
-        }
-        ASSERT_EQ(clientCalls.calls.calls().size(), 1u);
-        EXPECT_EQ(clientCalls.calls.calls()[0].name, c.upcall);
-        EXPECT_EQ(clientCalls.calls.calls()[0].record, Json::parse(c.record));
+        expectOutcome(clientCalls.calls, pair.clientPlatform, c.upcall, c.record, "");
     }
 }
 
@@ -245,13 +239,7 @@ TEST_F(RemoteStreamingTest, NotificationsMapTheirWords) {
         clientCalls.calls.clear();
         pair.deliverToClient(std::string(R"({"jsonrpc":"2.0","method":"RemoteStreaming.)") + c.method +
                              R"(","params":)" + c.params + "}");
-        if (*c.upcall == '\0') {
-            EXPECT_TRUE(clientCalls.calls.calls().empty());
-            continue;
-        }
-        ASSERT_EQ(clientCalls.calls.calls().size(), 1u);
-        EXPECT_EQ(clientCalls.calls.calls()[0].name, c.upcall);
-        EXPECT_EQ(clientCalls.calls.calls()[0].record, Json::parse(c.record));
+        expectOutcome(clientCalls.calls, pair.clientPlatform, c.upcall, c.record, "");
     }
     EXPECT_TRUE(pair.clientPlatform.logged("RemoteStreamingModule::jsonNotificationMessageHandler Invalid state notification."));
     EXPECT_TRUE(pair.clientPlatform.logged(
