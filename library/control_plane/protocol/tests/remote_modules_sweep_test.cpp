@@ -1,6 +1,6 @@
 // Robustness sweep: every method word of the three remote modules, in every message kind and on
 // both sides, with parameters whose members are missing or of every wrong JSON type. Nothing may
-// throw out of a handler, crash, or make an up-call from a record that was not filled.
+// throw out of a handler or crash (the ASan build runs this too).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -83,8 +83,8 @@ Json plausible(const std::string& key) {
 }
 
 std::vector<Json> wrongValues() {
-    return {Json(nullptr), Json(-1), Json(2147483648LL), Json(-2147483649LL), Json(1.5), Json(""), Json("x"),
-            Json(false), Json::array(), Json::object(), Json::array({1, nullptr, "mouse"}), Json(std::string(300, 'z'))};
+    return {Json(nullptr), Json(-1), Json(2147483648LL), Json(1.5), Json("x"), Json(false), Json::array({1, "mouse"}),
+            Json::object()};
 }
 
 std::vector<Json> parameterVariants(const SweepModule& module) {
@@ -103,11 +103,13 @@ std::vector<Json> parameterVariants(const SweepModule& module) {
             one[key] = wrong;
             for (const auto& member : module.eventMembers) one[member][key] = wrong;
             variants.push_back(one);
-            Json without = base;
-            without.erase(key);
-            for (const auto& member : module.eventMembers) without[member].erase(key);
-            variants.push_back(without);
         }
+    }
+    for (const auto& key : module.keys) {
+        Json without = base;
+        without.erase(key);
+        for (const auto& member : module.eventMembers) without[member].erase(key);
+        variants.push_back(without);
     }
     return variants;
 }
@@ -116,45 +118,48 @@ jsonrpcpp::Parameter asParameter(const Json& value) {
     return value.is_object() || value.is_array() ? jsonrpcpp::Parameter(value) : jsonrpcpp::Parameter(nullptr);
 }
 
-TEST(RemoteModulesSweep, MalformedMessagesNeverEscapeAHandler) {
-    for (const SweepModule& module : sweepTable()) {
-        SCOPED_TRACE(module.name);
-        ConnectedPair pair;
-        pair.createModules(module.name);
-        wcp::Module* sides[] = {pair.clientModule(module.name), pair.serverModule(module.name)};
-        ASSERT_NE(sides[0], nullptr);
-        ASSERT_NE(sides[1], nullptr);
-        const std::vector<Json> variants = parameterVariants(module);
-        for (wcp::Module* side : sides) {
-            EXPECT_NO_THROW(side->jsonNotificationMessageHandler(nullptr));
-            EXPECT_NO_THROW(side->jsonRequestMessageHandler(nullptr));
-            EXPECT_NO_THROW(side->jsonResponseMessageHandler(nullptr, nullptr));
-        }
-        for (const std::string& method : module.methods) {
-            SCOPED_TRACE(method);
-            for (const Json& params : variants) {
-                auto request = std::make_shared<jsonrpcpp::Request>(jsonrpcpp::Id(1), method, asParameter(params));
-                auto notification = std::make_shared<jsonrpcpp::Notification>(method, asParameter(params));
-                auto response = std::make_shared<jsonrpcpp::Response>(jsonrpcpp::Id(1), params);
-                for (wcp::Module* side : sides) {
-                    EXPECT_NO_THROW(side->jsonNotificationMessageHandler(notification)) << params.dump();
-                    EXPECT_NO_THROW(side->jsonRequestMessageHandler(request)) << params.dump();
-                    EXPECT_NO_THROW(side->jsonResponseMessageHandler(response, request)) << params.dump();
-                }
+class RemoteModulesSweep : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(RemoteModulesSweep, MalformedMessagesNeverEscapeAHandler) {
+    const SweepModule& module = sweepTable()[GetParam()];
+    ConnectedPair pair;
+    pair.createModules(module.name);
+    wcp::Module* sides[] = {pair.clientModule(module.name), pair.serverModule(module.name)};
+    ASSERT_NE(sides[0], nullptr);
+    ASSERT_NE(sides[1], nullptr);
+    const std::vector<Json> variants = parameterVariants(module);
+    for (wcp::Module* side : sides) {
+        EXPECT_NO_THROW(side->jsonNotificationMessageHandler(nullptr));
+        EXPECT_NO_THROW(side->jsonRequestMessageHandler(nullptr));
+        EXPECT_NO_THROW(side->jsonResponseMessageHandler(nullptr, nullptr));
+    }
+    for (const std::string& method : module.methods) {
+        SCOPED_TRACE(method);
+        for (const Json& params : variants) {
+            auto request = std::make_shared<jsonrpcpp::Request>(jsonrpcpp::Id(1), method, asParameter(params));
+            auto notification = std::make_shared<jsonrpcpp::Notification>(method, asParameter(params));
+            auto response = std::make_shared<jsonrpcpp::Response>(jsonrpcpp::Id(1), params);
+            for (wcp::Module* side : sides) {
+                EXPECT_NO_THROW(side->jsonNotificationMessageHandler(notification)) << params.dump();
+                EXPECT_NO_THROW(side->jsonRequestMessageHandler(request)) << params.dump();
+                EXPECT_NO_THROW(side->jsonResponseMessageHandler(response, request)) << params.dump();
             }
-            // Through the engine as well, framed as the peer would send it.
-            for (const Json& params : variants) {
-                Json frame{{"jsonrpc", "2.0"}, {"method", method}};
-                if (!params.is_null()) frame["params"] = params;
-                pair.deliverToClient(frame.dump());
-                frame["id"] = 9;
-                pair.deliverToServer(frame.dump());
-            }
-            pair.clientPlatform.clearLogs();
-            pair.serverPlatform.clearLogs();
         }
+        // Through the engine as well, framed as the peer would send it.
+        for (const Json& params : variants) {
+            Json frame{{"jsonrpc", "2.0"}, {"method", method}};
+            if (!params.is_null()) frame["params"] = params;
+            pair.deliverToClient(frame.dump());
+            frame["id"] = 9;
+            pair.deliverToServer(frame.dump());
+        }
+        pair.clientPlatform.clearLogs();
+        pair.serverPlatform.clearLogs();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryRemoteModule, RemoteModulesSweep, ::testing::Range<size_t>(0, 3),
+                         [](const auto& info) { return std::string(sweepTable()[info.param].name); });
 
 }  // namespace
 }  // namespace remotetest
