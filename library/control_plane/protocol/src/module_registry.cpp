@@ -4,6 +4,9 @@
 #include "protocol/laser_pointer_module.h"
 #include "protocol/protocol.h"
 #include "protocol/streaming_module.h"
+#include "protocol/remote_annotation_module.h"
+#include "protocol/remote_control_module.h"
+#include "protocol/remote_streaming_module.h"
 
 namespace wirelesscollaborationprotocol {
 
@@ -46,11 +49,11 @@ constexpr char kVoice[] = "Voice";
 
 const OptionalModuleEntry kOptionalModules[] = {
     {kStreaming, &make<StreamingModule>},
-    {kRemoteControl, &placeholder<kRemoteControl>},
-    {kRemoteStreaming, &placeholder<kRemoteStreaming>},
+    {kRemoteControl, &make<RemoteControlModule>},
+    {kRemoteStreaming, &make<RemoteStreamingModule>},
     {kModeration, &placeholder<kModeration>},
     {kLaserPointer, &make<LaserPointerModule>},
-    {kRemoteAnnotation, &placeholder<kRemoteAnnotation>},
+    {kRemoteAnnotation, &make<RemoteAnnotationModule>},
     {kMeeting, &placeholder<kMeeting>},
     {kVoice, &placeholder<kVoice>},
 };
