@@ -1,0 +1,29 @@
+#include "platform/factories.h"
+
+#include "../linux/linux_system_controller.h"
+#include "../linux/x11_window_controller.h"
+#include "../linux/xtest_input_controller.h"
+
+namespace SenderSystem {
+
+std::unique_ptr<SystemController> SystemControllerFactory::CreateSystemController() {
+    return std::make_unique<LinuxSystemController>(mHandler);
+}
+
+}  // namespace SenderSystem
+
+namespace SenderPlatform {
+
+std::unique_ptr<MouseController> MouseControllerFactory::CreateMouseController() {
+    return std::make_unique<XTestMouseController>();
+}
+
+std::unique_ptr<KeyboardController> KeyboardControllerFactory::CreateKeyboardController() {
+    return std::make_unique<XTestKeyboardController>();
+}
+
+std::unique_ptr<WindowController> WindowControllerFactory::CreateWindowController() {
+    return std::make_unique<X11WindowController>();
+}
+
+}  // namespace SenderPlatform
