@@ -5,7 +5,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xcomposite.h>
 
 #include <fstream>
 
@@ -165,11 +164,6 @@ X11WindowController::~X11WindowController() {
 Display* X11WindowController::display() {
     if (mDisplay == nullptr) {
         mDisplay = openPlatformDisplay();
-        if (mDisplay != nullptr) {
-            int event = 0, error = 0, major = 0, minor = 2;
-            mHasComposite = XCompositeQueryExtension(mDisplay, &event, &error) &&
-                            XCompositeQueryVersion(mDisplay, &major, &minor) && (major > 0 || minor >= 2);
-        }
     }
     return mDisplay;
 }
@@ -224,37 +218,22 @@ QPixmap X11WindowController::iconOf(unsigned long window) {
     return QPixmap::fromImage(image);
 }
 
-// Through Composite the picture holds the window's own pixels even where others cover it.
+// Under a compositing manager every top-level window has Composite's off-screen storage, and
+// GetImage of a window reads from it: the picture holds the window's own pixels even where other
+// windows cover it. Without one there is only what the screen shows. Redirecting a window ourselves
+// would not help: a window freshly redirected for the picture starts out black.
 QPixmap X11WindowController::pictureOf(unsigned long window) {
     Display* dpy = display();
     if (dpy == nullptr) return QPixmap();
     XErrorTrap trap(dpy);
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(dpy, window, &attributes) || trap.failed()) return QPixmap();
-    XImage* image = nullptr;
-    if (mHasComposite) {
-        XCompositeRedirectWindow(dpy, window, CompositeRedirectAutomatic);
-        Pixmap pixmap = XCompositeNameWindowPixmap(dpy, window);
-        if (!trap.failed()) {
-            image = XGetImage(dpy, pixmap, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-            if (trap.failed() && image != nullptr) {
-                XDestroyImage(image);
-                image = nullptr;
-            }
-        }
-        if (pixmap != 0) XFreePixmap(dpy, pixmap);
-        XCompositeUnredirectWindow(dpy, window, CompositeRedirectAutomatic);
-        trap.failed();
+    if (attributes.width <= 0 || attributes.height <= 0) return QPixmap();
+    XImage* image = XGetImage(dpy, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (trap.failed() || image == nullptr) {
+        if (image != nullptr) XDestroyImage(image);
+        return QPixmap();
     }
-    if (image == nullptr) {
-        XErrorTrap plain(dpy);
-        image = XGetImage(dpy, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-        if (plain.failed() && image != nullptr) {
-            XDestroyImage(image);
-            image = nullptr;
-        }
-    }
-    if (image == nullptr) return QPixmap();
     QImage converted = toQImage(image);
     XDestroyImage(image);
     return QPixmap::fromImage(converted);

@@ -1,6 +1,6 @@
 // The window list of an X desktop, read from what an EWMH window manager publishes
 // (_NET_CLIENT_LIST, _NET_WM_NAME, _NET_WM_PID, _NET_WM_WINDOW_TYPE, _NET_WM_STATE, _NET_WM_ICON),
-// with window pictures taken through XComposite (plain XGetImage where it is missing).
+// with window pictures read from the window (from Composite's storage under a compositing manager).
 #pragma once
 
 #include <mutex>
@@ -47,7 +47,6 @@ private:
     std::mutex mListingMutex;  // one listing at a time, callbacks included
     std::mutex mDisplayMutex;  // one user of the X connection at a time
     Display* mDisplay = nullptr;
-    bool mHasComposite = false;
 };
 
 }  // namespace SenderPlatform

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <sstream>
 #include <thread>
 
@@ -188,6 +189,28 @@ bool WindowManager::start() {
         if (data) XFree(data);
         return present && mProcess.running();
     });
+    // openbox announces itself before it handles map requests: a first window mapped too early is
+    // never managed. Map a throwaway window until it is managed, then get rid of it.
+    if (up) {
+        Window canary = XCreateSimpleWindow(probe, DefaultRootWindow(probe), 0, 0, 10, 10, 0, 0, 0);
+        auto managed = [&] {
+            auto clients = clientList(probe);
+            return std::find(clients.begin(), clients.end(), canary) != clients.end();
+        };
+        up = false;
+        for (int attempt = 0; attempt < 20 && !up; ++attempt) {
+            XMapWindow(probe, canary);
+            XSync(probe, False);
+            up = waitFor(managed, std::chrono::milliseconds(500));
+            if (!up) {
+                XUnmapWindow(probe, canary);
+                XSync(probe, False);
+            }
+        }
+        XDestroyWindow(probe, canary);
+        XSync(probe, False);
+        up = up && waitFor([&] { return !managed(); });
+    }
     XCloseDisplay(probe);
     return up;
 }
