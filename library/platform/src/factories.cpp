@@ -1,6 +1,7 @@
 #include "platform/factories.h"
 
 #include "../linux/linux_system_controller.h"
+#include "../linux/seqpacket_camera_controller.h"
 #include "../linux/x11_window_controller.h"
 #include "../linux/xtest_input_controller.h"
 
@@ -8,6 +9,10 @@ namespace SenderSystem {
 
 std::unique_ptr<SystemController> SystemControllerFactory::CreateSystemController() {
     return std::make_unique<LinuxSystemController>(mHandler);
+}
+
+std::unique_ptr<CameraController> CameraControllerFactory::CreateCameraController() {
+    return std::make_unique<SeqPacketCameraController>(mHandler);
 }
 
 }  // namespace SenderSystem

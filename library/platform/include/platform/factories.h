@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/camera_controller.h"
 #include "platform/input_controller.h"
 #include "platform/platform_log.h"
 #include "platform/system_controller.h"
@@ -17,6 +18,15 @@ class SystemControllerFactory {
 public:
     explicit SystemControllerFactory(PlatformLogFunction handler) : mHandler(handler) {}
     std::unique_ptr<SystemController> CreateSystemController();
+
+private:
+    PlatformLogFunction mHandler;
+};
+
+class CameraControllerFactory {
+public:
+    explicit CameraControllerFactory(PlatformLogFunction handler) : mHandler(handler) {}
+    std::unique_ptr<CameraController> CreateCameraController();
 
 private:
     PlatformLogFunction mHandler;
