@@ -1,6 +1,7 @@
 #include "platform/factories.h"
 
 #include "../linux/linux_system_controller.h"
+#include "../linux/network_manager_wifi_controller.h"
 #include "../linux/seqpacket_camera_controller.h"
 #include "../linux/x11_window_controller.h"
 #include "../linux/xtest_input_controller.h"
@@ -18,6 +19,10 @@ std::unique_ptr<CameraController> CameraControllerFactory::CreateCameraControlle
 }  // namespace SenderSystem
 
 namespace SenderPlatform {
+
+std::unique_ptr<WifiDeviceController> WifiDeviceControllerFactory::CreateWifiDeviceController() {
+    return std::make_unique<NetworkManagerWifiController>();
+}
 
 std::unique_ptr<MouseController> MouseControllerFactory::CreateMouseController() {
     return std::make_unique<XTestMouseController>();

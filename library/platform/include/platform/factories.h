@@ -10,6 +10,7 @@
 #include "platform/input_controller.h"
 #include "platform/platform_log.h"
 #include "platform/system_controller.h"
+#include "platform/wifi_controller.h"
 #include "platform/window_controller.h"
 
 namespace SenderSystem {
@@ -35,6 +36,11 @@ private:
 }  // namespace SenderSystem
 
 namespace SenderPlatform {
+
+class WifiDeviceControllerFactory {
+public:
+    std::unique_ptr<WifiDeviceController> CreateWifiDeviceController();
+};
 
 class MouseControllerFactory {
 public:
