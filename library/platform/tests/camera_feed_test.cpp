@@ -99,10 +99,10 @@ protected:
     }
     // A client that has sent the connect message and is counted by the service.
     std::unique_ptr<CameraFeedClient> client(SeqPacketCameraController& controller) {
+        size_t before = controller.server()->clientCount();  // before the service can see the new one
         auto c = std::make_unique<CameraFeedClient>();
         EXPECT_TRUE(c->connectTo(mPath));
         EXPECT_TRUE(c->send(CAMERA_MSG_CONNECT));
-        size_t before = controller.server()->clientCount();
         waitForClients(controller, before + 1);
         return c;
     }
