@@ -306,6 +306,45 @@ TEST_F(WifiOnNetworkManager, ASecondConnectWhileJoiningIsRefused) {
     EXPECT_EQ(mController->getCurrentSSID(0), "ReceiverNet");
 }
 
+TEST_F(WifiOnNetworkManager, OfConnectsRacingEachOtherExactlyOneStartsAJoin) {
+    startNetworkManager();
+    makeController(50ms);
+    std::atomic<int> started{0};
+    std::vector<std::thread> callers;
+    for (int i = 0; i < 8; ++i) {
+        callers.emplace_back([&] { started += mController->connect(0, "HomeNet", "", "", "", "") ? 1 : 0; });
+    }
+    for (auto& caller : callers) caller.join();
+    EXPECT_EQ(started.load(), 1);
+    ASSERT_TRUE(mCalls.waitFor("connectResult 0 0"));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(mCalls.count("connectResult"), 1u);
+}
+
+TEST_F(WifiOnNetworkManager, ABeaconRequestDuringAScanIsAnsweredByThatScanOnce) {
+    startNetworkManager();
+    // A NetworkManager that stamps the end of each scan: the scan waits for the stamp to change.
+    QDBusMessage added = mock("AddProperty", {QString("org.freedesktop.NetworkManager.Device.Wireless"),
+                                              QString("LastScan"), QVariant::fromValue(QDBusVariant(qlonglong(1)))},
+                              mDevice);
+    ASSERT_EQ(added.type(), QDBusMessage::ReplyMessage) << added.errorMessage().toStdString();
+    makeController();
+    std::thread scanning([&] { mController->scan(0); });
+    ASSERT_TRUE(mCalls.waitFor("state 5"));
+    auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(mController->getWifiBeacon(0), WDC_SUCCESS);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 3s) << "the request waited for the scan";
+    EXPECT_EQ(mCalls.count("beacon"), 0u);
+    QDBusMessage stamped = mock("SetProperty", {mDevice, QString("org.freedesktop.NetworkManager.Device.Wireless"),
+                                                QString("LastScan"), QVariant::fromValue(QDBusVariant(qlonglong(2)))});
+    ASSERT_EQ(stamped.type(), QDBusMessage::ReplyMessage);
+    scanning.join();
+    ASSERT_TRUE(mCalls.waitFor("beacon 2"));
+    std::this_thread::sleep_for(300ms);  // the scan-cache event must not deliver it a second time
+    EXPECT_EQ(mCalls.count("beacon"), 1u);
+    EXPECT_EQ(mCalls.count("scancomplete"), 1u);
+}
+
 TEST_F(WifiOnNetworkManager, AKnownNetworkIsJoinedWithItsProfileUntouched) {
     startNetworkManager();
     QString profile = addProfile("home", "HomeNet");
