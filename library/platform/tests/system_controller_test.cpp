@@ -319,7 +319,9 @@ TEST_F(WorkArea, PanelOffsetsFromTheWorkArea) {
         EXPECT_EQ(controller.getDockHPosition(), c.horizontal);
         gFirst.clear();
         EXPECT_EQ(controller.getDockVPosition(), c.vertical);
-        if (c.line != nullptr) EXPECT_EQ(gFirst.count(c.line), 1u);
+        if (c.line != nullptr) {
+            EXPECT_EQ(gFirst.count(c.line), 1u);
+        }
     }
 }
 
@@ -350,10 +352,8 @@ class KeepAwake : public Isolated {
 protected:
     void SetUp() override {
         Isolated::SetUp();
-        const std::string socket = mHome.path() + "/bus";
-        mAddress = "unix:path=" + socket;
-        ASSERT_TRUE(mBus.start({"dbus-daemon", "--session", "--nofork", "--address=" + mAddress}));
-        ASSERT_TRUE(platformtest::waitFor([&] { return fs::exists(socket); }));
+        mAddress = mBus.start(mHome.path());
+        ASSERT_FALSE(mAddress.empty());
         setenv("DBUS_SYSTEM_BUS_ADDRESS", mAddress.c_str(), 1);
         setenv("DBUS_SESSION_BUS_ADDRESS", mAddress.c_str(), 1);
         const std::vector<std::string> env = {"DBUS_SYSTEM_BUS_ADDRESS=" + mAddress,
@@ -397,7 +397,7 @@ protected:
 
     std::string mAddress;
     std::string mScreenSaverLog;
-    sendertest::ChildProcess mBus;
+    platformtest::PrivateBus mBus;
     sendertest::ChildProcess mLogind;
     sendertest::ChildProcess mScreenSaver;
 };

@@ -112,10 +112,8 @@ class WifiOnNetworkManager : public testing::Test {
 protected:
     void SetUp() override {
         qDBusRegisterMetaType<NmSettings>();
-        const std::string socket = mDir.path() + "/bus";
-        mAddress = "unix:path=" + socket;
-        ASSERT_TRUE(mBus.start({"dbus-daemon", "--session", "--nofork", "--address=" + mAddress}));
-        ASSERT_TRUE(platformtest::waitFor([&] { return fs::exists(socket); }));
+        mAddress = mBus.start(mDir.path());
+        ASSERT_FALSE(mAddress.empty());
         setenv("DBUS_SYSTEM_BUS_ADDRESS", mAddress.c_str(), 1);
         mTest = std::make_unique<QDBusConnection>(
             QDBusConnection::connectToBus(QString::fromStdString(mAddress), "wifi-test-control"));
@@ -190,7 +188,7 @@ protected:
 
     sendertest::TempDir mDir{"platform-nm"};
     std::string mAddress;
-    sendertest::ChildProcess mBus;
+    platformtest::PrivateBus mBus;
     sendertest::ChildProcess mNetworkManager;
     std::unique_ptr<QDBusConnection> mTest;
     QString mDevice;

@@ -169,6 +169,14 @@ std::vector<unsigned long> clientList(Display* display) {
     return windows;
 }
 
+std::string PrivateBus::start(const std::string& folder) {
+    const std::string socket = folder + "/bus";
+    const std::string address = "unix:path=" + socket;
+    if (!mProcess.start({"dbus-daemon", "--session", "--nofork", "--address=" + address})) return "";
+    if (!waitFor([&] { return access(socket.c_str(), F_OK) == 0; })) return "";
+    return address;
+}
+
 bool WindowManager::start() {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr) return false;

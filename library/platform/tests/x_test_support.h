@@ -72,6 +72,17 @@ private:
 // The window manager's client list, in its order.
 std::vector<unsigned long> clientList(Display* display);
 
+// A private D-Bus daemon (it stands in for the system and the session bus), its socket in `folder`.
+// start() returns its address, "" on failure.
+class PrivateBus {
+public:
+    std::string start(const std::string& folder);
+    void stop() { mProcess.stop(); }
+
+private:
+    sendertest::ChildProcess mProcess;
+};
+
 // openbox on the current DISPLAY, up once it has claimed the screen.
 class WindowManager {
 public:
