@@ -367,7 +367,7 @@ int LaserPointerModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp
         auto x = json::getInt32(params, PARAM_X);
         auto y = json::getInt32(params, PARAM_Y);
         if (!clientId || !sessionId || !pointerId || !x || !y) {
-            logLine(Platform::WCP_LOG_ERROR, kNotificationName, kInvalidNotification);
+            logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
             return 0;
         }
         LaserPointerControlNotificationParm parm{*clientId, *sessionId, *pointerId, *x, *y};
@@ -378,7 +378,7 @@ int LaserPointerModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp
         auto pointerId = json::getInt32(params, PARAM_POINTER_ID);
         auto paused = json::getBool(params, PARAM_PAUSE_RESUME);
         if (!clientId || !sessionId || !pointerId || !paused) {
-            logLine(Platform::WCP_LOG_ERROR, kNotificationName, kInvalidNotification);
+            logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
             return 0;
         }
         LaserPointerPauseResumeNotificationParm parm{*clientId, *sessionId, *pointerId, *paused};
@@ -389,7 +389,7 @@ int LaserPointerModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp
         auto pointerId = json::getInt32(params, PARAM_POINTER_ID);
         auto hidden = json::getBool(params, PARAM_HIDE_SHOW);
         if (!clientId || !sessionId || !pointerId || !hidden) {
-            logLine(Platform::WCP_LOG_ERROR, kNotificationName, kInvalidNotification);
+            logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
             return 0;
         }
         LaserPointerHideShowNotificationParm parm{*clientId, *sessionId, *pointerId, *hidden};
@@ -408,7 +408,7 @@ int LaserPointerModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp
         auto height = json::getInt32(params, PARAM_SOURCE_SCREEN_HIGHT);
         auto width = json::getInt32(params, PARAM_SOURCE_SCREEN_WIDTH);
         if (!clientId || !height || !width) {
-            logLine(Platform::WCP_LOG_ERROR, kNotificationName, kInvalidNotification);
+            logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
             return 0;
         }
         LaserPointerScreenInfoNotificationParm parm{*clientId, *width, *height};

@@ -7,6 +7,9 @@
 #include "protocol/voice_module.h"
 #include "protocol/protocol.h"
 #include "protocol/streaming_module.h"
+#include "protocol/remote_annotation_module.h"
+#include "protocol/remote_control_module.h"
+#include "protocol/remote_streaming_module.h"
 
 namespace wirelesscollaborationprotocol {
 
@@ -49,11 +52,11 @@ constexpr char kVoice[] = "Voice";
 
 const OptionalModuleEntry kOptionalModules[] = {
     {kStreaming, &make<StreamingModule>},
-    {kRemoteControl, &placeholder<kRemoteControl>},
-    {kRemoteStreaming, &placeholder<kRemoteStreaming>},
+    {kRemoteControl, &make<RemoteControlModule>},
+    {kRemoteStreaming, &make<RemoteStreamingModule>},
     {kModeration, &make<ModerationModule>},
     {kLaserPointer, &make<LaserPointerModule>},
-    {kRemoteAnnotation, &placeholder<kRemoteAnnotation>},
+    {kRemoteAnnotation, &make<RemoteAnnotationModule>},
     {kMeeting, &make<MeetingModule>},
     {kVoice, &make<VoiceModule>},
 };

@@ -219,7 +219,7 @@ constexpr const char* kRoleClientText = "The module role was initialized to the 
 
 bool StreamingModule::clientRole(const char* operation) const {
     if (mRole == CLIENT) return true;
-    logLine(Platform::WCP_LOG_ERROR, operation, kRoleServerText);
+    logLine(Platform::WCP_LOG_ERROR, operation, "%s", kRoleServerText);
     return false;
 }
 
@@ -316,7 +316,7 @@ int StreamingModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Respo
         return 0;
     }
     if (mRole != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, kName, kRoleServerText);
+        logLine(Platform::WCP_LOG_ERROR, kName, "%s", kRoleServerText);
         return 0;
     }
     const std::string& method = request->method();
@@ -526,7 +526,7 @@ int StreamingModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::N
         return 0;
     }
     if (mRole != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, kName, kRoleServerText);
+        logLine(Platform::WCP_LOG_ERROR, kName, "%s", kRoleServerText);
         return 0;
     }
     if (method == METHOD_STREAMING_REQUEST_CONTROL) return handleRequestControlNotification(*notification);
@@ -546,7 +546,7 @@ int StreamingModule::handleSetupNotification(const jsonrpcpp::Notification& noti
     auto sessionId = json::getString(params, PARAM_SESSION_ID);
     auto type = json::getString(params, PARAM_TYPE);
     if (!clientId || !sessionId || !type) {
-        logLine(Platform::WCP_LOG_ERROR, kNotificationName, kInvalidNotification);
+        logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
         return 0;
     }
     StreamingSetupNotificationParm parm;
@@ -554,7 +554,7 @@ int StreamingModule::handleSetupNotification(const jsonrpcpp::Notification& noti
     parm.sessionId = *sessionId;
     if (readString(params, PARAM_SDP, parm.sdp) == Read::WrongType ||
         readString(params, PARAM_ICE, parm.ice) == Read::WrongType) {
-        logLine(Platform::WCP_LOG_ERROR, kNotificationName, kInvalidNotification);
+        logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
         return 0;
     }
     parm.type = typeFromWord(*type);
@@ -573,7 +573,7 @@ int StreamingModule::handleRequestControlNotification(const jsonrpcpp::Notificat
     auto sessionId = json::getString(params, PARAM_SESSION_ID);
     std::string action;
     if (!clientId || !sessionId || readString(params, PARAM_ACTION, action) == Read::WrongType) {
-        logLine(Platform::WCP_LOG_ERROR, kNotificationName, kInvalidNotification);
+        logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
         return 0;
     }
     StreamingRequestControlNotificationParm parm;
@@ -594,7 +594,7 @@ int StreamingModule::handleStateNotification(const jsonrpcpp::Notification& noti
     auto clientId = json::getString(params, PARAM_CLIENT_ID);
     auto sessionId = json::getString(params, PARAM_SESSION_ID);
     if (!clientId || !sessionId) {
-        logLine(Platform::WCP_LOG_ERROR, kNotificationName, kInvalidNotification);
+        logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
         return 0;
     }
     StreamingStateNotifyNotificationParm parm;
@@ -609,7 +609,7 @@ int StreamingModule::handleStateNotification(const jsonrpcpp::Notification& noti
         readString(params, PARAM_POSITION, position) == Read::WrongType ||
         readString(params, PARAM_REASON, reason) == Read::WrongType ||
         readString(params, PARAM_VALUE, parm.value) == Read::WrongType) {
-        logLine(Platform::WCP_LOG_ERROR, kNotificationName, kInvalidNotification);
+        logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
         return 0;
     }
     parm.state = valueOf(kStateWords, state, STREAMING_STATE_NONE);
@@ -626,7 +626,7 @@ int StreamingModule::handleFloatingStateNotification(const jsonrpcpp::Notificati
     auto clientId = json::getInt32(params, PARAM_CLIENT_ID);
     auto floating = json::getBool(params, PARAM_FLOATING_STATE);
     if (!clientId || !floating) {
-        logLine(Platform::WCP_LOG_ERROR, kNotificationName, kInvalidNotification);
+        logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
         return 0;
     }
     if (mModuleFunctionHandler) mModuleFunctionHandler->floatingStateNotifyNotification(*clientId, *floating);
@@ -639,7 +639,7 @@ int StreamingModule::handleLayoutNotification(const jsonrpcpp::Notification& not
     auto clientId = json::getInt32(params, PARAM_CLIENT_ID);
     auto fullscreen = json::getInt32(params, PARAM_FULLSCREEN_CLIENTID);
     if (!clientId || !fullscreen) {
-        logLine(Platform::WCP_LOG_ERROR, kNotificationName, kInvalidNotification);
+        logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
         return 0;
     }
     if (mModuleFunctionHandler) mModuleFunctionHandler->fullscreenClientIDNotifyNotification(*clientId, *fullscreen);
@@ -655,7 +655,7 @@ int StreamingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Reques
     logEnter(kName);
     if (!request) return 0;
     if (mRole != SERVER) {
-        logLine(Platform::WCP_LOG_ERROR, kName, kRoleClientText);
+        logLine(Platform::WCP_LOG_ERROR, kName, "%s", kRoleClientText);
         return 0;
     }
     const std::string& method = request->method();
@@ -756,7 +756,7 @@ int StreamingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Reques
 
 bool StreamingModule::serverRole(const char* operation) const {
     if (mRole == SERVER) return true;
-    logLine(Platform::WCP_LOG_ERROR, operation, kRoleClientText);
+    logLine(Platform::WCP_LOG_ERROR, operation, "%s", kRoleClientText);
     return false;
 }
 
