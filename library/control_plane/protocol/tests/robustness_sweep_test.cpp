@@ -18,6 +18,7 @@
 #include "protocol/laser_pointer_module.h"
 #include "protocol/meeting_module.h"
 #include "protocol/moderation_module.h"
+#include "protocol/remote_streaming_module.h"
 #include "protocol/streaming_module.h"
 #include "protocol/voice_module.h"
 
@@ -133,6 +134,22 @@ struct LaserPointerCounter : UpCallCounter, wcp::LaserPointerModule::LaserPointe
     COUNT(hideShowNotification, LaserPointerHideShowNotificationParm)
     COUNT(stateNotification, LaserPointerStateNotificationParm)
     COUNT(screenInfoNotification, LaserPointerScreenInfoNotificationParm)
+};
+
+struct RemoteStreamingCounter : UpCallCounter,
+                                wcp::RemoteStreamingModule::RemoteStreamingModuleCallbackFunctionHandler {
+    COUNT(openRequest, RemoteStreamingOpenRequestParm)
+    COUNT(closeRequest, RemoteStreamingCloseRequestParm)
+    COUNT(startRequest, RemoteStreamingStartRequestParm)
+    COUNT(stopRequest, RemoteStreamingStopRequestParm)
+    COUNT(controlRequest, RemoteStreamingControlRequestParm)
+    COUNT(openResponse, RemoteStreamingOpenResponseParm)
+    COUNT(closeResponse, RemoteStreamingCloseResponseParm)
+    COUNT(startResponse, RemoteStreamingStartResponseParm)
+    COUNT(stopResponse, RemoteStreamingStopResponseParm)
+    COUNT(controlResponse, RemoteStreamingControlResponseParm)
+    COUNT(requestControlNotification, RemoteStreamingRequestControlNotificationParm)
+    COUNT(stateNotifyNotification, RemoteStreamingStateNotifyNotificationParm)
 };
 
 struct VoiceCounter : UpCallCounter, wcp::VoiceModule::VoiceModuleCallbackFunctionHandler {
@@ -437,6 +454,54 @@ std::vector<SweepCase> laserPointerCases() {
     return cases;
 }
 
+// The module ignores a message without its client or remote id without a line (the peer expects
+// no answer to it); members of the wrong type are logged.
+std::vector<SweepCase> remoteStreamingCases() {
+    using K = Kind;
+    using RS = wcp::RemoteStreamingModule;
+    const std::set<std::string> ids = {"", "/ClientID", "/RemoteID"};
+    std::vector<SweepCase> cases;
+    SweepCase open{K::Request, To::Receiver, "RemoteStreaming.Open", R"({"ClientID":"3"})"};
+    open.silent = ids;
+    cases.push_back(open);
+    for (const char* method : {"RemoteStreaming.Close", "RemoteStreaming.Start", "RemoteStreaming.Stop"}) {
+        SweepCase request{K::Request, To::Receiver, method, R"({"ClientID":"3","RemoteID":"1"})"};
+        request.silent = ids;
+        cases.push_back(request);
+    }
+    SweepCase control{K::Request, To::Receiver, "RemoteStreaming.Control",
+                      R"({"Action":"pause","ClientID":"3","RemoteID":"1"})", {"/Action"}};
+    control.silent = ids;
+    cases.push_back(control);
+
+    // An Open reply without "ClientID" is the short accepting form; Start reads a reply without
+    // "StreamingURL" as a failed start, Stop and Control anything but "OK": the caller is told.
+    SweepCase openReply{K::Response, To::Sender, "RemoteStreaming.Open", R"({"ClientID":"3","IsAccept":true,"RemoteID":"1"})",
+                        {"/ClientID"}, 0, sends<RS>([](RS& m) { return m.open(3); })};
+    openReply.silent = {"/IsAccept", "/RemoteID"};
+    cases.push_back(openReply);
+    SweepCase closeReply{K::Response, To::Sender, "RemoteStreaming.Close", R"({"ClientID":"3","RemoteID":"1"})", {}, 0,
+                         sends<RS>([](RS& m) { return m.close(3, 1); })};
+    closeReply.silent = ids;
+    cases.push_back(closeReply);
+    cases.push_back({K::Response, To::Sender, "RemoteStreaming.Start", R"({"StreamingURL":"rtsp://127.0.0.1/x"})",
+                     {"/StreamingURL"}, 0, sends<RS>([](RS& m) { return m.start(3, 1); }), {""}});
+    cases.push_back({K::Response, To::Sender, "RemoteStreaming.Stop", R"("OK")", {}, 0,
+                     sends<RS>([](RS& m) { return m.stop(3, 1); }), {""}});
+    cases.push_back({K::Response, To::Sender, "RemoteStreaming.Control", R"("OK")", {}, 0,
+                     sends<RS>([](RS& m) { return m.control(3, 1, wcp::REMOTE_STREAMING_CONTROL_PAUSE); }), {""}});
+
+    SweepCase requestControl{K::Notification, To::Sender, "RemoteStreaming.RequestControl",
+                             R"({"Action":"pause","ClientID":"3","RemoteID":"1"})", {"/Action"}};
+    requestControl.silent = ids;
+    cases.push_back(requestControl);
+    SweepCase state{K::Notification, To::Sender, "RemoteStreaming.StateNotify",
+                    R"({"ClientID":"3","RemoteID":"1","State":"playing"})", {"/State"}};
+    state.silent = ids;
+    cases.push_back(state);
+    return cases;
+}
+
 // The fixed Basic module, in the working state: its notifications, and the negotiation and
 // configuration exchanges that may run again there.
 std::vector<SweepCase> basicCases() {
@@ -491,6 +556,7 @@ const std::vector<SweepModule>& sweepModules() {
     static const std::vector<SweepModule> modules = {
         {"Streaming", &attach<wcp::StreamingModule, StreamingCounter>, streamingCases()},
         {"LaserPointer", &attach<wcp::LaserPointerModule, LaserPointerCounter>, laserPointerCases()},
+        {"RemoteStreaming", &attach<wcp::RemoteStreamingModule, RemoteStreamingCounter>, remoteStreamingCases()},
         {"Moderation", &attach<MM, ModerationCounter>, moderationCases()},
         {"Meeting", &attach<ME, MeetingCounter>, meetingCases()},
         {"Voice", &attach<VO, VoiceCounter>, voiceCases()},
