@@ -18,6 +18,7 @@
 #include "protocol/laser_pointer_module.h"
 #include "protocol/meeting_module.h"
 #include "protocol/moderation_module.h"
+#include "protocol/remote_control_module.h"
 #include "protocol/remote_streaming_module.h"
 #include "protocol/streaming_module.h"
 #include "protocol/voice_module.h"
@@ -150,6 +151,20 @@ struct RemoteStreamingCounter : UpCallCounter,
     COUNT(controlResponse, RemoteStreamingControlResponseParm)
     COUNT(requestControlNotification, RemoteStreamingRequestControlNotificationParm)
     COUNT(stateNotifyNotification, RemoteStreamingStateNotifyNotificationParm)
+};
+
+struct RemoteControlCounter : UpCallCounter, wcp::RemoteControlModule::RemoteControlModuleCallbackFunctionHandler {
+    COUNT(openRequest, RemoteControlOpenRequestParm)
+    COUNT(closeRequest, RemoteControlCloseRequestParm)
+    COUNT(setupRequest, RemoteControlSetupRequestParm)
+    COUNT(stateSyncRequest, RemoteControlStateSyncRequestParm)
+    COUNT(openResponse, RemoteControlOpenResponseParm)
+    COUNT(closeResponse, RemoteControlCloseResponseParm)
+    COUNT(setupResponse, RemoteControlSetupResponseParm)
+    COUNT(stateSyncResponse, RemoteControlStateSyncResponeParm)
+    COUNT(controlEventFromNotification, RemoteControlEventNotificationParm)
+    COUNT(stateNotification, RemoteControlStateNotificationParm)
+    COUNT(controlAreaNotification, RemoteControlControlAreaNotificationParm)
 };
 
 struct VoiceCounter : UpCallCounter, wcp::VoiceModule::VoiceModuleCallbackFunctionHandler {
@@ -502,6 +517,55 @@ std::vector<SweepCase> remoteStreamingCases() {
     return cases;
 }
 
+// The module ignores requests without their ids (of either JSON type), and replies and events
+// without their members, without a line; unknown module words in a list are skipped.
+std::vector<SweepCase> remoteControlCases() {
+    using K = Kind;
+    using RC = wcp::RemoteControlModule;
+    std::vector<SweepCase> cases;
+    for (const char* method : {"RemoteControl.Open", "RemoteControl.Close"}) {
+        SweepCase request{K::Request, To::Receiver, method, R"({"ClientID":"3","SessionID":"1"})"};
+        request.silent = {"", "/ClientID", "/SessionID"};
+        cases.push_back(request);
+    }
+    SweepCase setup{K::Request, To::Receiver, "RemoteControl.Setup",
+                    R"({"ClientID":"3","Modules":["mouse","keyboard"],"SessionID":"1"})"};
+    setup.silent = {"", "/ClientID", "/SessionID", "/Modules"};
+    setup.lenient = {"/Modules/0", "/Modules/1"};
+    cases.push_back(setup);
+    SweepCase stateSync{K::Request, To::Receiver, "RemoteControl.StateSync", R"({"ClientID":"3"})"};
+    stateSync.silent = {"", "/ClientID"};
+    cases.push_back(stateSync);
+
+    // An Open reply may also be a bare word ("OK"): a string in place of the object is valid.
+    cases.push_back({K::Response, To::Sender, "RemoteControl.Open", R"({"IsAccept":false,"RejectCode":"x"})",
+                     {"/RejectCode"}, 0, sends<RC>([](RC& m) { return m.open(3, 1); }), {""}});
+    cases.push_back({K::Response, To::Sender, "RemoteControl.Close", R"("OK")", {}, 0,
+                     sends<RC>([](RC& m) { return m.close(3, 1); })});
+    SweepCase setupReply{K::Response, To::Sender, "RemoteControl.Setup",
+                         R"({"ClientID":"3","Modules":["mouse"],"SessionID":"1","SourceScreenHight":1080,"SourceScreenWidth":1920})",
+                         {}, 0, sends<RC>([](RC& m) { return m.setup(3, 1, {wcp::REMOTE_CONTROL_MODULE_MOUSE}); }),
+                         {"/Modules/0"}};
+    setupReply.silent = {"", "/ClientID", "/Modules", "/SessionID", "/SourceScreenHight", "/SourceScreenWidth"};
+    cases.push_back(setupReply);
+    SweepCase stateReply{K::Response, To::Sender, "RemoteControl.StateSync", R"({"ClientID":"3","SmartControlState":true})",
+                         {}, 0, sends<RC>([](RC& m) { return m.stateSync(3); })};
+    stateReply.silent = {"", "/ClientID", "/SmartControlState"};
+    cases.push_back(stateReply);
+
+    for (const char* event : {R"({"ClientID":"3","MouseEvent":{"MouseAction":"down","MouseKey":"left","x":5,"y":6},"SessionID":"1"})",
+                              R"({"ClientID":"3","KeyboardEvent":{"KeyCode":65,"KeyboardAction":"down"},"SessionID":"1"})",
+                              R"({"ClientID":"3","RemoteTextEvent":{"RemoteTextContent":"hi"},"SessionID":"1"})"}) {
+        SweepCase notification{K::Notification, To::Sender, "RemoteControl.Event", event};
+        notification.silent = {"", "/ClientID", "/SessionID"};
+        cases.push_back(notification);
+    }
+    cases.push_back({K::Notification, To::Sender, "RemoteControl.StateNotify", R"({"ClientID":"3","SmartControlState":true})"});
+    cases.push_back({K::Notification, To::Sender, "RemoteControl.ControlAreaNotify",
+                     R"({"ClientID":"3","SourceScreenHight":1080,"SourceScreenWidth":1920})"});
+    return cases;
+}
+
 // The fixed Basic module, in the working state: its notifications, and the negotiation and
 // configuration exchanges that may run again there.
 std::vector<SweepCase> basicCases() {
@@ -557,6 +621,7 @@ const std::vector<SweepModule>& sweepModules() {
         {"Streaming", &attach<wcp::StreamingModule, StreamingCounter>, streamingCases()},
         {"LaserPointer", &attach<wcp::LaserPointerModule, LaserPointerCounter>, laserPointerCases()},
         {"RemoteStreaming", &attach<wcp::RemoteStreamingModule, RemoteStreamingCounter>, remoteStreamingCases()},
+        {"RemoteControl", &attach<wcp::RemoteControlModule, RemoteControlCounter>, remoteControlCases()},
         {"Moderation", &attach<MM, ModerationCounter>, moderationCases()},
         {"Meeting", &attach<ME, MeetingCounter>, meetingCases()},
         {"Voice", &attach<VO, VoiceCounter>, voiceCases()},
