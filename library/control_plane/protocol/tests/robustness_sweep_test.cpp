@@ -18,6 +18,7 @@
 #include "protocol/laser_pointer_module.h"
 #include "protocol/meeting_module.h"
 #include "protocol/moderation_module.h"
+#include "protocol/remote_annotation_module.h"
 #include "protocol/remote_control_module.h"
 #include "protocol/remote_streaming_module.h"
 #include "protocol/streaming_module.h"
@@ -165,6 +166,37 @@ struct RemoteControlCounter : UpCallCounter, wcp::RemoteControlModule::RemoteCon
     COUNT(controlEventFromNotification, RemoteControlEventNotificationParm)
     COUNT(stateNotification, RemoteControlStateNotificationParm)
     COUNT(controlAreaNotification, RemoteControlControlAreaNotificationParm)
+};
+
+struct RemoteAnnotationCounter : UpCallCounter,
+                                 wcp::RemoteAnnotationModule::RemoteAnnotationModuleCallbackFunctionHandler {
+    COUNT(openRequest, RemoteAnnotationOpenRequestParm)
+    COUNT(closeRequest, RemoteAnnotationCloseRequestParm)
+    COUNT(setupRequest, RemoteAnnotationSetupRequestParm)
+    COUNT(vacancyCheckRequest, RemoteAnnotationVacancyCheckRequestParm)
+    COUNT(openResponse, RemoteAnnotationOpenResponseParm)
+    COUNT(closeResponse, RemoteAnnotationCloseResponseParm)
+    COUNT(setupResponse, RemoteAnnotationSetupResponseParm)
+    COUNT(vacancyCheckResponse, RemoteAnnotationVacancyCheckResponseParm)
+    COUNT(updateStateNotification, RemoteAnnotationStateNotificationParm)
+    COUNT(updateVacancyNotification, RemoteAnnotationVacancyNotificationParm)
+    COUNT(requestStateNotification, RemoteAnnotationRequestStateNotificationParm)
+    COUNT(setupCanvasNotification, RemoteAnnotationSetupCanvasNotificationParm)
+    COUNT(drawCanvasNotification, RemoteAnnotationDrawCanvasNotificationParm)
+    COUNT(eraseCanvasNotification, RemoteAnnotationEraseCanvasNotificationParm)
+    COUNT(openSLRequest, RemoteAnnotationSplitLayoutOpenRequestParm)
+    COUNT(closeSLRequest, RemoteAnnotationSplitLayoutCloseRequestParm)
+    COUNT(setupSLRequest, RemoteAnnotationSplitLayoutSetupRequestParm)
+    COUNT(openSLResponse, RemoteAnnotationSplitLayoutOpenResponseParm)
+    COUNT(closeSLResponse, RemoteAnnotationSplitLayoutCloseResponseParm)
+    COUNT(setupSLResponse, RemoteAnnotationSplitLayoutSetupResponseParm)
+    COUNT(setupSLSourceNotification, RemoteAnnotationSplitLayoutSetupSourceNotificationParm)
+    COUNT(setupSLCanvasNotification, RemoteAnnotationSplitLayoutSetupCanvasNotificationParm)
+    COUNT(drawSLCanvasNotification, RemoteAnnotationSplitLayoutDrawCanvasNotificationParm)
+    COUNT(eraseSLCanvasNotification, RemoteAnnotationSplitLayoutEraseCanvasNotificationParm)
+    void clearSLCanvasNotification(std::string, std::string, unsigned int) override { calls.push_back("clearSL"); }
+    void undoSLCanvasNotification(std::string, std::string, unsigned int) override { calls.push_back("undoSL"); }
+    void redoSLCanvasNotification(std::string, std::string, unsigned int) override { calls.push_back("redoSL"); }
 };
 
 struct VoiceCounter : UpCallCounter, wcp::VoiceModule::VoiceModuleCallbackFunctionHandler {
@@ -566,6 +598,66 @@ std::vector<SweepCase> remoteControlCases() {
     return cases;
 }
 
+std::vector<SweepCase> remoteAnnotationCases() {
+    using K = Kind;
+    using RA = wcp::RemoteAnnotationModule;
+    constexpr int kInvalidSession = -32003;
+    std::vector<SweepCase> cases;
+    for (const char* method : {"RemoteAnnotation.Open", "RemoteAnnotation.Close", "RemoteAnnotation.Setup",
+                               "RemoteAnnotation.SLOpen", "RemoteAnnotation.SLClose", "RemoteAnnotation.SLSetup"}) {
+        cases.push_back({K::Request, To::Receiver, method, R"({"ClientID":"3","SessionID":"1"})", {}, kInvalidSession});
+    }
+    cases.push_back({K::Request, To::Receiver, "RemoteAnnotation.VacancyCheck", R"({"ClientID":"3"})", {}, kInvalidSession});
+
+    // An Open reply without "IsAccept" (any other JSON value included) is read as accepted.
+    auto reply = [&](const char* method, const char* result, std::function<int(RA&)> builder,
+                     std::set<std::string> optional = {}, std::set<std::string> lenient = {}) {
+        cases.push_back({K::Response, To::Sender, method, result, std::move(optional), 0, sends<RA>(builder),
+                         std::move(lenient)});
+    };
+    reply("RemoteAnnotation.Open", R"({"IsAccept":false,"RejectCode":"x"})", [](RA& m) { return m.open(3, 1); },
+          {"/IsAccept", "/RejectCode"}, {""});
+    reply("RemoteAnnotation.SLOpen", R"({"IsAccept":false,"RejectCode":"x"})", [](RA& m) { return m.openSL(3, 1); },
+          {"/IsAccept", "/RejectCode"}, {""});
+    reply("RemoteAnnotation.Close", R"("OK")", [](RA& m) { return m.close(3, 1); });
+    reply("RemoteAnnotation.SLClose", R"("OK")", [](RA& m) { return m.closeSL(3, 1); });
+    reply("RemoteAnnotation.Setup",
+          R"({"AnnotationID":1,"ClientID":"3","DefaultColorCode":"#ff0000","ScreenHeight":1080,"ScreenWidth":1920,"SessionID":"1"})",
+          [](RA& m) { return m.setup(3, 1); });
+    reply("RemoteAnnotation.SLSetup", R"({"ClientID":"3","MaxUndoCount":5,"SLAnnotationID":2,"SessionID":"1"})",
+          [](RA& m) { return m.setupSL(3, 1); });
+    reply("RemoteAnnotation.VacancyCheck", R"({"AnnotationVacancy":true,"ClientID":"3"})",
+          [](RA& m) { return m.checkVacancy(3); });
+
+    auto notify = [&](To to, const char* method, const char* params) {
+        cases.push_back({K::Notification, to, method, params});
+    };
+    notify(To::Sender, "RemoteAnnotation.StateNotify", R"({"AnnotationState":true,"ClientID":"3"})");
+    notify(To::Sender, "RemoteAnnotation.VacancyNotify", R"({"AnnotationVacancy":true,"ClientID":"3"})");
+    notify(To::Receiver, "RemoteAnnotation.RequestStateNotify", R"({"ClientID":"3"})");
+    for (To to : {To::Sender, To::Receiver}) {
+        notify(to, "RemoteAnnotation.SetupNotify",
+               R"({"AnnotationID":1,"AnnotationPaintSize":3,"ClientID":"3","ColorCode":"#ffffff","SessionID":"1"})");
+        notify(to, "RemoteAnnotation.DrawNotify",
+               R"({"Action":"down","AnnotationID":1,"ClientID":"3","SessionID":"1","x":5,"y":6})");
+        notify(to, "RemoteAnnotation.EraseNotify",
+               R"({"Action":"move","AnnotationID":1,"ClientID":"3","SessionID":"1","x":5,"y":6})");
+    }
+    notify(To::Receiver, "RemoteAnnotation.SLSourceSetupNotify",
+           R"({"ClientID":"3","ImageHeight":720,"ImageWidth":1280,"SLAnnotationID":2,"SessionID":"1"})");
+    notify(To::Receiver, "RemoteAnnotation.SLDrawSetupNotify",
+           R"({"AnnotationPaintSize":3,"ClientID":"3","ColorCode":"#ffffff","SLAnnotationID":2,"SessionID":"1"})");
+    notify(To::Receiver, "RemoteAnnotation.SLDrawNotify",
+           R"({"Action":"up","ClientID":"3","SLAnnotationID":2,"SessionID":"1","x":"0.5","y":"0.25"})");
+    notify(To::Receiver, "RemoteAnnotation.SLEraseNotify",
+           R"({"Action":"up","ClientID":"3","SLAnnotationID":2,"SessionID":"1","x":"0.5","y":"0.25"})");
+    for (const char* method : {"RemoteAnnotation.SLClearNotify", "RemoteAnnotation.SLUndoNotify",
+                               "RemoteAnnotation.SLRedoNotify"}) {
+        notify(To::Receiver, method, R"({"ClientID":"3","SLAnnotationID":2,"SessionID":"1"})");
+    }
+    return cases;
+}
+
 // The fixed Basic module, in the working state: its notifications, and the negotiation and
 // configuration exchanges that may run again there.
 std::vector<SweepCase> basicCases() {
@@ -622,6 +714,7 @@ const std::vector<SweepModule>& sweepModules() {
         {"LaserPointer", &attach<wcp::LaserPointerModule, LaserPointerCounter>, laserPointerCases()},
         {"RemoteStreaming", &attach<wcp::RemoteStreamingModule, RemoteStreamingCounter>, remoteStreamingCases()},
         {"RemoteControl", &attach<wcp::RemoteControlModule, RemoteControlCounter>, remoteControlCases()},
+        {"RemoteAnnotation", &attach<wcp::RemoteAnnotationModule, RemoteAnnotationCounter>, remoteAnnotationCases()},
         {"Moderation", &attach<MM, ModerationCounter>, moderationCases()},
         {"Meeting", &attach<ME, MeetingCounter>, meetingCases()},
         {"Voice", &attach<VO, VoiceCounter>, voiceCases()},
