@@ -42,6 +42,10 @@ MacDesktopCapturer::MacDesktopCapturer(std::unique_ptr<webrtc::DesktopCapturer> 
     mFrameCallback = std::move(frameCallback);
     mWindowClosedNotified = false;
     Start(static_cast<webrtc::DesktopCapturer::Callback*>(this));
+    // The loop's pacing only lengthens the pause by 1 ms per two-second window; where a capture
+    // step is cheap it would deliver far above 30 frames per second for a long while. The engine's
+    // adapter holds delivery to the target rate meanwhile (frames over it are dropped, not delayed).
+    video_adapter()->OnOutputFormatRequest(absl::nullopt, absl::nullopt, capture::CapturePacer::kTargetFps);
     for (auto [width, height] : {std::pair{1366, 768}, {1920, 1080}, {3840, 2160}, {2880, 1800}}) {
         mSupportedFormats.emplace_back(width, height, kFrameInterval, cricket::FOURCC_I420);
     }
@@ -276,8 +280,10 @@ void MacDesktopCapturer::OnCaptureResult(webrtc::DesktopCapturer::Result result,
 
 void MacDesktopCapturer::deliver(const rtc::scoped_refptr<webrtc::I420Buffer>& buffer) {
     const int64_t timeUs = rtc::TimeMicros();
+    const int64_t paceUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(mClock().time_since_epoch()).count();
     int adaptedWidth, adaptedHeight, cropWidth, cropHeight, cropX, cropY;
-    if (!AdaptFrame(buffer->width(), buffer->height(), timeUs, &adaptedWidth, &adaptedHeight, &cropWidth,
+    if (!AdaptFrame(buffer->width(), buffer->height(), paceUs, &adaptedWidth, &adaptedHeight, &cropWidth,
                     &cropHeight, &cropX, &cropY)) {
         return;  // no sink wants it, or the engine's adapter drops it
     }

@@ -17,29 +17,38 @@ public:
     void OnFrame(const webrtc::VideoFrame& frame) override {
         std::lock_guard<std::mutex> lock(mMutex);
         mFrames.push_back(frame);
+        ++mTotal;
+        // Keeping every frame would keep every buffer from going back to the capturer's pools.
+        if (mKeep && mFrames.size() > mKeep) mFrames.erase(mFrames.begin());
         mChanged.notify_all();
     }
     std::vector<webrtc::VideoFrame> frames() {
         std::lock_guard<std::mutex> lock(mMutex);
         return mFrames;
     }
+    // Frames received since the last clear (also those no longer kept).
     size_t count() {
         std::lock_guard<std::mutex> lock(mMutex);
-        return mFrames.size();
+        return mTotal;
     }
     void clear() {
         std::lock_guard<std::mutex> lock(mMutex);
         mFrames.clear();
+        mTotal = 0;
     }
     bool waitFor(size_t n, int timeoutMs) {
         std::unique_lock<std::mutex> lock(mMutex);
-        return mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return mFrames.size() >= n; });
+        return mChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return mTotal >= n; });
     }
+    // Keep only the newest n frames (0: all).
+    void keepNewest(size_t n) { mKeep = n; }
 
 private:
     std::mutex mMutex;
     std::condition_variable mChanged;
     std::vector<webrtc::VideoFrame> mFrames;
+    size_t mTotal = 0;
+    size_t mKeep = 0;
 };
 
 class LogCollector : public rtc::LogSink {

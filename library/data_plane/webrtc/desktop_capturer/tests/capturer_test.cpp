@@ -95,7 +95,10 @@ protected:
     void start() {
         mThread->BlockingCall([this] { mCapturer->Start(cricket::VideoFormat(1920, 1080, 33333333, cricket::FOURCC_I420)); });
     }
+    // Each result comes a frame interval after the previous one unless a test paces time itself:
+    // the capturer holds delivery to 30 frames per second.
     void result(Result r, std::unique_ptr<webrtc::DesktopFrame> frame) {
+        advance(mAutoStepMs);
         mThread->BlockingCall([&] { mCapturer->OnCaptureResult(r, std::move(frame)); });
     }
     void advance(int ms) { mNow.store(mNow.load() + std::chrono::milliseconds(ms)); }
@@ -105,6 +108,7 @@ protected:
     std::unique_ptr<rtc::Thread> mThread;
     rtc::scoped_refptr<MacDesktopCapturer> mCapturer;
     FrameCollector mSink;
+    int mAutoStepMs = 40;
     std::atomic<int> mSteps{0};
     std::atomic<int> mWindowClosedCalls{0};
     std::atomic<int> mFrameCallbackCalls{0};
@@ -288,6 +292,7 @@ TEST_F(CapturerTest, CallbackMayReleaseTheCapturer) {
 TEST_F(CapturerTest, SuspendDropsDeliveryButKeepsPacing) {
     make(0);
     start();
+    mAutoStepMs = 0;
     mCapturer->Suspend();
     for (int i = 0; i < 60; ++i) {
         advance(i == 59 ? 2001 - 59 * 33 : 33);
@@ -297,6 +302,7 @@ TEST_F(CapturerTest, SuspendDropsDeliveryButKeepsPacing) {
     EXPECT_TRUE(mSink.frames().empty());
     EXPECT_EQ(mCapturer->PostDelay(), 9);  // 60 frames in 2001 ms
     mCapturer->Continue();
+    advance(40);
     result(Result::SUCCESS, greyFrame(1920, 1080, 10));
     EXPECT_EQ(mSink.count(), 1u);
 }
@@ -304,6 +310,7 @@ TEST_F(CapturerTest, SuspendDropsDeliveryButKeepsPacing) {
 TEST_F(CapturerTest, PacingIsPerCapturerAndResetOnStart) {
     make(0);
     start();
+    mAutoStepMs = 0;
     for (int i = 0; i < 40; ++i) result(Result::SUCCESS, greyFrame(64, 64, 10));  // counted, then forgotten
     mThread->BlockingCall([this] { mCapturer->Stop(); });
     advance(5000);
@@ -342,4 +349,15 @@ TEST_F(CapturerTest, CursorIsDrawnWhereItIs) {
     int maxY = 0;
     for (int i = 0; i < 1920 * 100; ++i) maxY = std::max<int>(maxY, plain->DataY()[i]);
     EXPECT_LT(maxY, 40);
+}
+
+TEST_F(CapturerTest, DeliveryIsHeldToThirtyFramesPerSecond) {
+    make(0);
+    start();
+    mSink.keepNewest(1);
+    mAutoStepMs = 10;  // captures at 100 frames per second
+    for (int i = 0; i < 300; ++i) result(Result::SUCCESS, greyFrame(64, 64, 10));
+    // 3 s of captures: about 90 delivered, none lost beyond the cap.
+    EXPECT_GE(mSink.count(), 85u);
+    EXPECT_LE(mSink.count(), 92u);
 }

@@ -120,8 +120,8 @@ private:
 
     // Buffers go back to these pools once the encoder has let go of the frames that hold them, so a
     // buffer still in use is never overwritten and the steady state allocates nothing.
-    webrtc::VideoFrameBufferPool mConversionPool{false, 4};
-    webrtc::VideoFrameBufferPool mScaledPool{false, 4};
+    webrtc::VideoFrameBufferPool mConversionPool{false, 6};
+    webrtc::VideoFrameBufferPool mScaledPool{false, 6};
 
     // Pacing and the size of the last delivered frame belong to this capturer alone.
     capture::CapturePacer mPacer;
