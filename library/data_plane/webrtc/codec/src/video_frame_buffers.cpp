@@ -7,6 +7,31 @@
 #include "rtc_base/logging.h"
 
 namespace wps {
+namespace {
+
+// The destination for writing, the source for reading; on failure nothing stays locked and nothing
+// may be written.
+bool lockForCopy(PixelBuffer& output, PixelBuffer& source) {
+    int status = output.LockBaseAddress(0);
+    if (status != kCVReturnSuccess) {
+        RTC_LOG(LS_ERROR) << "Failed to lock base address: " << status;
+        return false;
+    }
+    status = source.LockBaseAddress(kCVPixelBufferLock_ReadOnly);
+    if (status != kCVReturnSuccess) {
+        RTC_LOG(LS_ERROR) << "Failed to lock base address: " << status;
+        output.UnlockBaseAddress(0);
+        return false;
+    }
+    return true;
+}
+
+void unlockAfterCopy(PixelBuffer& output, PixelBuffer& source) {
+    source.UnlockBaseAddress(kCVPixelBufferLock_ReadOnly);
+    output.UnlockBaseAddress(0);
+}
+
+}  // namespace
 
 RTCI420Buffer::RTCI420Buffer(int width, int height) : mI420Buffer(webrtc::I420Buffer::Create(width, height)) {}
 
@@ -114,17 +139,7 @@ bool RTCCVPixelBuffer::cropAndScaleTo(const PixelBufferRef& outputPixelBuffer, u
 }
 
 bool RTCCVPixelBuffer::cropAndScaleNV12To(PixelBuffer& output, uint8_t* tmpBuffer) {
-    int status = output.LockBaseAddress(0);
-    if (status != kCVReturnSuccess) {
-        RTC_LOG(LS_ERROR) << "Failed to lock base address: " << status;
-        return false;
-    }
-    status = mPixelBuffer->LockBaseAddress(kCVPixelBufferLock_ReadOnly);
-    if (status != kCVReturnSuccess) {
-        RTC_LOG(LS_ERROR) << "Failed to lock base address: " << status;
-        output.UnlockBaseAddress(0);
-        return false;
-    }
+    if (!lockForCopy(output, *mPixelBuffer)) return false;
     uint8_t* dstY = output.baseAddressOfPlane(0);
     const int dstStrideY = static_cast<int>(output.bytesPerRowOfPlane(0));
     uint8_t* dstUV = output.baseAddressOfPlane(1);
@@ -139,23 +154,12 @@ bool RTCCVPixelBuffer::cropAndScaleNV12To(PixelBuffer& output, uint8_t* tmpBuffe
     webrtc::NV12Scale(tmpBuffer, srcY, srcStrideY, srcUV, srcStrideUV, mCropWidth, mCropHeight, dstY, dstStrideY,
                       dstUV, dstStrideUV, output.width(), output.height());
 
-    mPixelBuffer->UnlockBaseAddress(kCVPixelBufferLock_ReadOnly);
-    output.UnlockBaseAddress(0);
+    unlockAfterCopy(output, *mPixelBuffer);
     return true;
 }
 
 bool RTCCVPixelBuffer::cropAndScaleARGBTo(PixelBuffer& output) {
-    int status = output.LockBaseAddress(0);
-    if (status != kCVReturnSuccess) {
-        RTC_LOG(LS_ERROR) << "Failed to lock base address: " << status;
-        return false;
-    }
-    status = mPixelBuffer->LockBaseAddress(kCVPixelBufferLock_ReadOnly);
-    if (status != kCVReturnSuccess) {
-        RTC_LOG(LS_ERROR) << "Failed to lock base address: " << status;
-        output.UnlockBaseAddress(0);
-        return false;
-    }
+    if (!lockForCopy(output, *mPixelBuffer)) return false;
     uint8_t* dst = output.baseAddress();
     const int dstStride = static_cast<int>(output.bytesPerRow());
     const int srcStride = static_cast<int>(mPixelBuffer->bytesPerRow());
@@ -163,8 +167,7 @@ bool RTCCVPixelBuffer::cropAndScaleARGBTo(PixelBuffer& output) {
     // One call serves both packed layouts: scaling treats the four bytes of a pixel alike.
     libyuv::ARGBScale(src, srcStride, mCropWidth, mCropHeight, dst, dstStride, output.width(), output.height(),
                       libyuv::kFilterBox);
-    mPixelBuffer->UnlockBaseAddress(kCVPixelBufferLock_ReadOnly);
-    output.UnlockBaseAddress(0);
+    unlockAfterCopy(output, *mPixelBuffer);
     return true;
 }
 

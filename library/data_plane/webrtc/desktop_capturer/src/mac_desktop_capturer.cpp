@@ -200,7 +200,7 @@ void MacDesktopCapturer::OnCaptureResult(webrtc::DesktopCapturer::Result result,
             RTC_LOG(LS_VERBOSE) << "capture failed";
         }
         std::lock_guard<std::recursive_mutex> lock(mCallbackMutex);
-        if (mWindowClosedCallback && !mWindowClosedNotified) {
+        if (mWindowClosedCallback && !mWindowClosedNotified && mCaptureThread) {
             mWindowClosedNotified = true;
             // The data plane may tear the stream down in this callback: run it in a task of its own,
             // outside the capture step, and keep this capturer alive until the call has returned.

@@ -53,12 +53,14 @@ TEST(CapturePacer, TableOfWindows) {
             // All frames but the last early in the window, the last one exactly at its end.
             auto at = start + std::chrono::milliseconds(i < c.frames ? i : c.elapsedMs);
             auto r = pacer.onFrame(at, c.delayBefore);
-            if (i < c.frames) ASSERT_FALSE(r.has_value()) << i;
+            if (i < c.frames) {
+                ASSERT_FALSE(r.has_value()) << i;
+            }
             result = r;
         }
         ASSERT_EQ(result.has_value(), c.evaluated);
-        if (result) EXPECT_EQ(result->postDelay, c.delayAfter);
         if (result) {
+            EXPECT_EQ(result->postDelay, c.delayAfter);
             // The next window starts afresh: one frame right after is not evaluated.
             EXPECT_FALSE(pacer.onFrame(start + std::chrono::milliseconds(c.elapsedMs + 1), 10).has_value());
         }
@@ -129,8 +131,10 @@ TEST(CursorOverlayFrame, DrawsClipsAndRestores) {
             EXPECT_EQ(overlay.data(), raw->data());  // shares the pixels, no copy
             EXPECT_EQ(overlay.top_left().x(), 100);  // frame information carried over
             EXPECT_EQ(countWhite(overlay), c.whitePixels);
-            if (c.whitePixels == 16) EXPECT_EQ(overlay.GetFrameDataAtPos({4, 4})[0], 255);  // hotspot offset
-            if (c.whitePixels == 16) EXPECT_EQ(overlay.GetFrameDataAtPos({8, 8})[0], 20);
+            if (c.whitePixels == 16) {
+                EXPECT_EQ(overlay.GetFrameDataAtPos({4, 4})[0], 255);  // hotspot offset
+                EXPECT_EQ(overlay.GetFrameDataAtPos({8, 8})[0], 20);
+            }
         }
     }
     // Restoration: the captured frame is shared with the capturer and must come back unchanged.
