@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace wps {
@@ -70,12 +71,21 @@ private:
     std::vector<std::vector<uint8_t>> mChunks;
 };
 
+// Per-sample attachments an encoder sets: a sample that is not a sync sample is no key frame.
+struct SampleAttachments {
+    bool notSync = false;
+};
+
 // One encoded picture in length-prefixed form, with the description that decodes it.
 struct SampleBuffer {
     std::shared_ptr<const H264FormatDescription> formatDescription;
     std::shared_ptr<BlockBuffer> dataBuffer;
     bool dataReady = true;
     size_t numSamples = 1;
+    // Empty: no attachments at all.
+    std::vector<SampleAttachments> sampleAttachments;
+    // Presentation time in milliseconds, when the sample carries one.
+    std::optional<int64_t> presentationTimeMs;
 };
 
 // Where each NAL unit of an Annex B frame lies: entry i describes unit i.
