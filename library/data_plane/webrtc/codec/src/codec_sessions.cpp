@@ -4,6 +4,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 }
 
@@ -45,6 +46,15 @@ std::optional<T> propertyAs(const std::map<std::string, SessionPropertyValue>& p
     return std::nullopt;
 }
 
+// libavcodec reports per session at information level; only its errors matter in our log.
+void quietLibav() {
+    static const bool once = [] {
+        av_log_set_level(AV_LOG_ERROR);
+        return true;
+    }();
+    (void)once;
+}
+
 }  // namespace
 
 struct VTCompressionSession::Codec {
@@ -68,6 +78,7 @@ int VTCompressionSession::Create(int width, int height, uint32_t pixelFormat, Ou
     if (!out || !callback) return kVTParameterErr;
     out->reset();
     if (width <= 0 || height <= 0 || width > 8192 || height > 8192 || !IsNV12Format(pixelFormat)) return kVTParameterErr;
+    quietLibav();
     if (!avcodec_find_encoder_by_name("libx264")) return kVTVideoEncoderMalfunctionErr;
     std::unique_ptr<VTCompressionSession> session(new VTCompressionSession);
     session->mWidth = width;
@@ -348,6 +359,7 @@ int VTDecompressionSession::Create(std::shared_ptr<const H264FormatDescription> 
     int headerLength = 0;
     format->GetH264ParameterSetAtIndex(0, nullptr, nullptr, &count, &headerLength);
     if (count != 2 || headerLength != 4) return kVTVideoDecoderUnsupportedDataFormatErr;
+    quietLibav();
     const AVCodec* decoder = avcodec_find_decoder(AV_CODEC_ID_H264);
     if (!decoder) return kVTVideoDecoderUnsupportedDataFormatErr;
     auto codec = std::make_unique<Codec>();
