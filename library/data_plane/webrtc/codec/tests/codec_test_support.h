@@ -11,16 +11,24 @@
 
 namespace codectest {
 
-// A desktop-like picture: a light background, dark "text" bars and a few coloured blocks, moved up
-// by `scroll` rows.
+// A desktop-like picture: a smooth wallpaper, one window of small dark text on white and a few
+// coloured picture blocks, the window's content moved up by `scroll` rows.
 inline rtc::scoped_refptr<webrtc::I420Buffer> desktopPicture(int w, int h, int scroll) {
     auto b = webrtc::I420Buffer::Create(w, h);
     for (int y = 0; y < h; ++y) {
         const int row = y + scroll;
         for (int x = 0; x < w; ++x) {
-            uint8_t v = 225;
-            if ((row / 16) % 3 == 1 && (x / 9) % 7 != 0 && x % 400 < 300) v = 40;  // text lines
-            if (x > w / 2 && x < w / 2 + 200 && (row / 100) % 4 == 0) v = 120;     // picture blocks
+            const bool window = x >= 240 && x < 1240 && y >= 120 && y < 920;
+            uint8_t v = window ? 235 : uint8_t(60 + (x + y) * 100 / (w + h));
+            if (window && row % 16 < 11 && x % 400 < 360) {
+                // "Glyphs": each 7x11 cell gets a vertical and a horizontal one-pixel stroke at
+                // places of its own, about as dense as small text on a desktop.
+                const uint32_t cell = uint32_t(x / 7) * 2654435761u ^ uint32_t(row / 16) * 40503u;
+                const uint32_t hash = (cell ^ (cell >> 15)) * 2246822519u;
+                const int cx = x % 7, cy = row % 16;
+                if ((hash >> 28) != 0 && (cx == int((hash >> 4) % 5) || cy == int((hash >> 8) % 11))) v = 30;
+            }
+            if (window && x > 1000 && (row / 100) % 4 == 0) v = uint8_t(90 + (x * 3 + row) % 60);  // pictures
             b->MutableDataY()[y * b->StrideY() + x] = v;
         }
     }
