@@ -5,8 +5,9 @@
 
 namespace wps {
 
-std::vector<RTCVideoCodecInfo> RTCVideoEncoderFactoryH264::supportedCodecs() const {
-    RTC_LOG(LS_INFO) << "'RTCVideoEncoderFactoryH264::supportedCodecs'codec name: '" << kRTCVideoCodecH264Name << "'";
+namespace {
+
+std::vector<RTCVideoCodecInfo> h264Codecs() {
     std::vector<RTCVideoCodecInfo> codecs;
     for (const char* profile :
          {kRTCMaxSupportedH264ProfileLevelConstrainedHigh, kRTCMaxSupportedH264ProfileLevelConstrainedBaseline}) {
@@ -17,14 +18,21 @@ std::vector<RTCVideoCodecInfo> RTCVideoEncoderFactoryH264::supportedCodecs() con
     return codecs;
 }
 
+}  // namespace
+
+std::vector<RTCVideoCodecInfo> RTCVideoEncoderFactoryH264::supportedCodecs() const {
+    RTC_LOG(LS_INFO) << "'RTCVideoEncoderFactoryH264::supportedCodecs'codec name: '" << kRTCVideoCodecH264Name << "'";
+    return h264Codecs();
+}
+
 std::shared_ptr<RTCVideoEncoder> RTCVideoEncoderFactoryH264::createEncoder(const RTCVideoCodecInfo& info) {
     RTC_LOG(LS_INFO) << "'RTCVideoEncoderFactoryH264::createEncoder'";
     return std::make_shared<RTCVideoEncoderH264>(info);
 }
 
-std::vector<RTCVideoCodecInfo> RTCVideoDecoderFactoryH264::supportedCodecs() const {
-    return {RTCVideoCodecInfo(kRTCVideoCodecH264Name, RTCVideoCodecInfo::Parameters())};
-}
+// The engine pairs send and receive formats by profile and packetization mode: a bare "H264" (mode
+// 0) would match neither of the encoder's formats and leave the offer without a video codec.
+std::vector<RTCVideoCodecInfo> RTCVideoDecoderFactoryH264::supportedCodecs() const { return h264Codecs(); }
 
 std::shared_ptr<RTCVideoDecoder> RTCVideoDecoderFactoryH264::createDecoder(const RTCVideoCodecInfo&) {
     return std::make_shared<RTCVideoDecoderH264>();

@@ -20,9 +20,7 @@ TEST(H264Factories, OfferOnlyH264WithTheProfiles) {
     }
     auto decoders = CreateH264VideoDecoderFactory();
     auto decoderFormats = decoders->GetSupportedFormats();
-    ASSERT_EQ(decoderFormats.size(), 1u);
-    EXPECT_EQ(decoderFormats[0].name, "H264");
-    EXPECT_TRUE(decoderFormats[0].parameters.empty());
+    EXPECT_EQ(decoderFormats, formats);
 
     EXPECT_EQ(decoders->CreateVideoDecoder(webrtc::SdpVideoFormat("VP8")), nullptr);
     EXPECT_EQ(decoders->CreateVideoDecoder(webrtc::SdpVideoFormat("h264")), nullptr);

@@ -37,6 +37,7 @@ public:
     std::shared_ptr<RTCVideoEncoder> createEncoder(const RTCVideoCodecInfo& info) override;
 };
 
+// The same two formats as the encoder factory; any "H264" is decoded.
 class RTCVideoDecoderFactoryH264 : public RTCVideoDecoderFactory {
 public:
     std::vector<RTCVideoCodecInfo> supportedCodecs() const override;
