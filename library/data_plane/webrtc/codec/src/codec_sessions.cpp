@@ -87,7 +87,7 @@ int VTCompressionSession::Create(int width, int height, uint32_t pixelFormat, Ou
     session->mCallback = std::move(callback);
     session->mPool = PixelBufferPool::Create(width, height, pixelFormat);
     if (!session->mPool) return kVTParameterErr;
-    session->mThread = std::thread([s = session.get()] { s->run(); });
+    session->mQueue.start([s = session.get()](Job& job) { s->encodeJob(job); });
     *out = std::move(session);
     return 0;
 }
@@ -108,8 +108,8 @@ int VTCompressionSession::SetProperty(const std::string& key, const SessionPrope
         const std::string* text = std::get_if<std::string>(&value);
         if (!text || !parseProfileLevel(*text, &profile, &level)) return kVTParameterErr;
     }
+    if (mQueue.invalid()) return kVTInvalidSessionErr;
     std::lock_guard<std::mutex> lock(mMutex);
-    if (mInvalid) return kVTInvalidSessionErr;
     mProperties[key] = value;
     mPropertiesChanged = true;
     return 0;
@@ -117,8 +117,8 @@ int VTCompressionSession::SetProperty(const std::string& key, const SessionPrope
 
 int VTCompressionSession::SetDataRateLimits(int64_t bytes, int64_t windowSeconds) {
     if (bytes < 0 || windowSeconds <= 0) return kVTParameterErr;
+    if (mQueue.invalid()) return kVTInvalidSessionErr;
     std::lock_guard<std::mutex> lock(mMutex);
-    if (mInvalid) return kVTInvalidSessionErr;
     mDataRateBytes = bytes;
     mDataRateSeconds = windowSeconds;
     mPropertiesChanged = true;
@@ -132,8 +132,7 @@ bool VTCompressionSession::CopyUsingHardwareAcceleratedVideoEncoder(bool* value)
 }
 
 VTCompressionSession::Configuration VTCompressionSession::configuration() {
-    std::unique_lock<std::mutex> lock(mMutex);
-    mChanged.wait(lock, [&] { return (mJobs.empty() && !mBusy) || mInvalid; });
+    mQueue.waitIdle();
     return mCodec ? mCodec->configuration : Configuration{};
 }
 
@@ -142,47 +141,11 @@ int VTCompressionSession::EncodeFrame(PixelBufferRef pixelBuffer, int64_t presen
     if (!pixelBuffer || pixelBuffer->width() != mWidth || pixelBuffer->height() != mHeight ||
         !IsNV12Format(pixelBuffer->pixelFormat()))
         return kVTParameterErr;
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (mInvalid) return kVTInvalidSessionErr;
-    mJobs.push_back({std::move(pixelBuffer), presentationTimeMs, forceKeyFrame, sourceFrameRef});
-    mChanged.notify_all();
-    return 0;
+    return mQueue.post({std::move(pixelBuffer), presentationTimeMs, forceKeyFrame, sourceFrameRef}) ? 0
+                                                                                                  : kVTInvalidSessionErr;
 }
 
-void VTCompressionSession::Invalidate() {
-    {
-        std::unique_lock<std::mutex> lock(mMutex);
-        if (!mThread.joinable()) return;
-        // Frames already queued are still delivered: their owners wait for them.
-        mChanged.wait(lock, [&] { return mJobs.empty() && !mBusy; });
-        mInvalid = true;
-        mChanged.notify_all();
-    }
-    if (mThread.get_id() == std::this_thread::get_id()) {
-        mThread.detach();  // released from its own output callback: the thread ends by itself
-    } else {
-        mThread.join();
-    }
-}
-
-void VTCompressionSession::run() {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock<std::mutex> lock(mMutex);
-            mChanged.wait(lock, [&] { return !mJobs.empty() || mInvalid; });
-            if (mJobs.empty()) return;
-            job = std::move(mJobs.front());
-            mJobs.pop_front();
-            mBusy = true;
-        }
-        encodeJob(job);
-        std::lock_guard<std::mutex> lock(mMutex);
-        mBusy = false;
-        mChanged.notify_all();
-        if (mInvalid && mJobs.empty()) return;
-    }
-}
+void VTCompressionSession::Invalidate() { mQueue.invalidate(); }
 
 bool VTCompressionSession::openEncoder() {
     std::map<std::string, SessionPropertyValue> properties;
@@ -373,7 +336,7 @@ int VTDecompressionSession::Create(std::shared_ptr<const H264FormatDescription> 
     session->mCodec = std::move(codec);
     session->mFormat = std::move(format);
     session->mCallback = std::move(callback);
-    session->mThread = std::thread([s = session.get()] { s->run(); });
+    session->mQueue.start([s = session.get()](Job& job) { s->decodeJob(job); });
     *out = std::move(session);
     return 0;
 }
@@ -382,46 +345,10 @@ VTDecompressionSession::~VTDecompressionSession() { Invalidate(); }
 
 int VTDecompressionSession::DecodeFrame(std::shared_ptr<SampleBuffer> sample, void* sourceFrameRef) {
     if (!sample || !sample->dataBuffer) return kVTParameterErr;
-    std::lock_guard<std::mutex> lock(mMutex);
-    if (mInvalid) return kVTInvalidSessionErr;
-    mJobs.push_back({std::move(sample), sourceFrameRef});
-    mChanged.notify_all();
-    return 0;
+    return mQueue.post({std::move(sample), sourceFrameRef}) ? 0 : kVTInvalidSessionErr;
 }
 
-void VTDecompressionSession::Invalidate() {
-    {
-        std::unique_lock<std::mutex> lock(mMutex);
-        if (!mThread.joinable()) return;
-        mChanged.wait(lock, [&] { return mJobs.empty() && !mBusy; });
-        mInvalid = true;
-        mChanged.notify_all();
-    }
-    if (mThread.get_id() == std::this_thread::get_id()) {
-        mThread.detach();
-    } else {
-        mThread.join();
-    }
-}
-
-void VTDecompressionSession::run() {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock<std::mutex> lock(mMutex);
-            mChanged.wait(lock, [&] { return !mJobs.empty() || mInvalid; });
-            if (mJobs.empty()) return;
-            job = std::move(mJobs.front());
-            mJobs.pop_front();
-            mBusy = true;
-        }
-        decodeJob(job);
-        std::lock_guard<std::mutex> lock(mMutex);
-        mBusy = false;
-        mChanged.notify_all();
-        if (mInvalid && mJobs.empty()) return;
-    }
-}
+void VTDecompressionSession::Invalidate() { mQueue.invalidate(); }
 
 void VTDecompressionSession::decodeJob(Job& job) {
     if (mFailNext.exchange(false)) {

@@ -155,3 +155,32 @@ TEST(H264Adapters, RatesFromTheEngineReachTheEncoder) {
     adapter.SetRates(webrtc::VideoEncoder::RateControlParameters(allocation, 30.0));
     EXPECT_EQ(object->encoderBitrateBps(), 2500000u);
 }
+
+TEST(H264Adapters, NothingIsDeliveredAfterTheAdapterIsGone) {
+    Collect sink;
+    {
+        auto encoder = CreateH264VideoEncoderFactory()->CreateVideoEncoder(
+            webrtc::SdpVideoFormat("H264", {{"profile-level-id", "42e01f"}, {"packetization-mode", "1"}}));
+        webrtc::VideoCodec codec;
+        codec.codecType = webrtc::kVideoCodecH264;
+        codec.width = 640;
+        codec.height = 480;
+        ASSERT_EQ(encoder->InitEncode(&codec, webrtc::VideoEncoder::Settings(webrtc::VideoEncoder::Capabilities(false), 1, 1200)), 0);
+        ASSERT_EQ(encoder->RegisterEncodeCompleteCallback(&sink), 0);
+        auto picture = codectest::desktopPicture(640, 480, 0);
+        for (int i = 0; i < 10; ++i) {
+            webrtc::VideoFrame frame =
+                webrtc::VideoFrame::Builder().set_video_frame_buffer(picture).set_timestamp_us(i * 33000).build();
+            ASSERT_EQ(encoder->Encode(frame, nullptr), 0);
+        }
+        // Destroyed with frames still queued in its session: they finish before it is gone.
+    }
+    size_t delivered;
+    {
+        std::lock_guard<std::mutex> lock(sink.mutex);
+        delivered = sink.encoded.size();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::lock_guard<std::mutex> lock(sink.mutex);
+    EXPECT_EQ(sink.encoded.size(), delivered);
+}

@@ -19,6 +19,70 @@
 
 namespace wps {
 
+namespace detail {
+// The jobs of one session, run one at a time on the session's own thread.
+template <typename Job>
+class SessionQueue {
+public:
+    template <typename Run>
+    void start(Run run) {
+        mThread = std::thread([this, run] {
+            for (;;) {
+                Job job;
+                {
+                    std::unique_lock<std::mutex> lock(mMutex);
+                    mChanged.wait(lock, [&] { return !mJobs.empty() || mInvalid; });
+                    if (mJobs.empty()) return;
+                    job = std::move(mJobs.front());
+                    mJobs.pop_front();
+                    mBusy = true;
+                }
+                run(job);
+                std::lock_guard<std::mutex> lock(mMutex);
+                mBusy = false;
+                mChanged.notify_all();
+            }
+        });
+    }
+    // False once invalidated.
+    bool post(Job job) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mInvalid) return false;
+        mJobs.push_back(std::move(job));
+        mChanged.notify_all();
+        return true;
+    }
+    bool invalid() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mInvalid;
+    }
+    void waitIdle() {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mChanged.wait(lock, [&] { return (mJobs.empty() && !mBusy) || mInvalid; });
+    }
+    // Lets every queued job finish, then ends the thread. Never from the thread itself.
+    void invalidate() {
+        {
+            std::unique_lock<std::mutex> lock(mMutex);
+            if (!mThread.joinable()) return;
+            mChanged.wait(lock, [&] { return mJobs.empty() && !mBusy; });
+            mInvalid = true;
+            mChanged.notify_all();
+        }
+        mThread.join();
+    }
+    bool isSessionThread() const { return std::this_thread::get_id() == mThread.get_id(); }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::deque<Job> mJobs;
+    bool mBusy = false;
+    bool mInvalid = false;
+    std::thread mThread;
+};
+}  // namespace detail
+
 inline constexpr int kVTInvalidSessionErr = -12903;
 inline constexpr int kVTVideoEncoderMalfunctionErr = -12912;
 inline constexpr int kVTVideoDecoderBadDataErr = -12909;
@@ -61,7 +125,7 @@ public:
     // Waits for every queued frame to be delivered; after it EncodeFrame answers kVTInvalidSessionErr.
     // Not from the output callback (see IsOutputThread).
     void Invalidate();
-    bool IsOutputThread() const { return std::this_thread::get_id() == mThread.get_id(); }
+    bool IsOutputThread() const { return mQueue.isSessionThread(); }
 
     // What the encoder was last opened with (for tests): profile name, level (0 = automatic), bit
     // rate, maximum rate in bit/s and its buffer in bits, key-frame interval in frames.
@@ -84,7 +148,6 @@ private:
         bool forceKey;
         void* ref;
     };
-    void run();
     void encodeJob(Job& job);
     bool openEncoder();
 
@@ -95,15 +158,11 @@ private:
     OutputCallback mCallback;
     std::shared_ptr<PixelBufferPool> mPool;
 
-    std::mutex mMutex;  // guards everything below
-    std::condition_variable mChanged;
-    std::deque<Job> mJobs;
-    bool mBusy = false;
-    bool mInvalid = false;
+    std::mutex mMutex;  // guards the properties
     std::map<std::string, SessionPropertyValue> mProperties;
     int64_t mDataRateBytes = 0, mDataRateSeconds = 0;
     bool mPropertiesChanged = true;
-    std::thread mThread;
+    detail::SessionQueue<Job> mQueue;  // last: its thread ends before the members above go
 };
 
 class VTDecompressionSession {
@@ -129,7 +188,6 @@ private:
         std::shared_ptr<SampleBuffer> sample;
         void* ref;
     };
-    void run();
     void decodeJob(Job& job);
 
     struct Codec;
@@ -138,13 +196,7 @@ private:
     OutputCallback mCallback;
     std::shared_ptr<PixelBufferPool> mPool;
     std::atomic<bool> mFailNext{false};
-
-    std::mutex mMutex;
-    std::condition_variable mChanged;
-    std::deque<Job> mJobs;
-    bool mBusy = false;
-    bool mInvalid = false;
-    std::thread mThread;
+    detail::SessionQueue<Job> mQueue;
 };
 
 }  // namespace wps
