@@ -11,6 +11,9 @@
 #include "rtc_base/logging.h"
 #include "rtc_base/time_utils.h"
 
+// Xlib last: its True/False macros break the headers above.
+#include <X11/Xlib.h>
+
 namespace {
 
 // 32 frames per second: the formats are only the media engine's bookkeeping.
@@ -26,6 +29,12 @@ MacDesktopCapturer::MacDesktopCapturer(std::unique_ptr<webrtc::DesktopCapturer> 
                          std::move(windowClosedCallback), std::move(frameCallback), windowId) {
     RTC_LOG(LS_INFO) << "MacDesktopCapturer" << "++";
     mXDisplay = options.x_display();
+    if (mXDisplay && mXDisplay->display()) {
+        // WebRTC's X11 window capturer reads WM_STATE through an atom it only looks up; on a server
+        // where no window manager ever made it, the read is a BadAtom error and Xlib's default
+        // handler ends the process. Making the atom exist is harmless everywhere else.
+        XInternAtom(mXDisplay->display(), "WM_STATE", False);
+    }
     RTC_LOG(LS_INFO) << "MacDesktopCapturer" << "--";
 }
 

@@ -27,11 +27,11 @@ protected:
         ASSERT_TRUE(sXvfb->start(1920, 1080, 24));
         sDisplay = XOpenDisplay(nullptr);
         ASSERT_NE(sDisplay, nullptr);
-        // WebRTC's X11 window capturer reads these properties through atoms it does not create; on
-        // a bare server (no window manager, no colour management) the read is a BadAtom error, which
-        // Xlib's default handler turns into an exit. A desktop session defines both.
+        // Selecting a window in WebRTC's X11 window capturer reads _ICC_PROFILE through an atom it
+        // does not create; on a bare server (no colour management) that read is a BadAtom error,
+        // which Xlib's default handler turns into an exit. Desktop sessions define it. (WM_STATE,
+        // read on every window capture, the capturer makes itself: this test leaves it out.)
         XInternAtom(sDisplay, "_ICC_PROFILE", False);
-        XInternAtom(sDisplay, "WM_STATE", False);
         XSync(sDisplay, False);
     }
     static void TearDownTestSuite() {

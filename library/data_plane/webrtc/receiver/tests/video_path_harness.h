@@ -44,8 +44,6 @@ public:
     bool open() {
         mDisplay = XOpenDisplay(nullptr);
         if (!mDisplay) return false;
-        XInternAtom(mDisplay, "_ICC_PROFILE", False);
-        XInternAtom(mDisplay, "WM_STATE", False);
         Window root = DefaultRootWindow(mDisplay);
         mGc = XCreateGC(mDisplay, root, 0, nullptr);
         XWarpPointer(mDisplay, None, root, 0, 0, 0, 0, 1900, 1070);
