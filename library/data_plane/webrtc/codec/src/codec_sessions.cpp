@@ -199,6 +199,8 @@ bool VTCompressionSession::openEncoder() {
     c->bit_rate = config.bitRate;
     c->rc_max_rate = config.maxRate;
     c->rc_buffer_size = int(std::min<int64_t>(config.bufferSize, INT32_MAX));
+    // The fastest preset that still uses the negotiated profile's tools: "ultrafast" would fall back
+    // to Baseline in the SPS whatever the description asked for.
     av_opt_set(c->priv_data, "preset", "superfast", 0);
     if (realTime) av_opt_set(c->priv_data, "tune", "zerolatency", 0);
     av_opt_set(c->priv_data, "profile", config.profile.c_str(), 0);
