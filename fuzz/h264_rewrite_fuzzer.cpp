@@ -59,8 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<std::vector<uint8_t>> chunks = {{copy.begin(), copy.begin() + cut1},
                                                     {copy.begin() + cut1, copy.begin() + cut2},
                                                     {copy.begin() + cut2, copy.end()}};
-        SampleBuffer sample{H264FormatDescription::CreateFromH264ParameterSets({{0x67, 1, 2}, {0x68, 3}}, 4),
-                            std::make_shared<BlockBuffer>(chunks)};
+        SampleBuffer sample;
+        sample.formatDescription = H264FormatDescription::CreateFromH264ParameterSets({{0x67, 1, 2}, {0x68, 3}}, 4);
+        sample.dataBuffer = std::make_shared<BlockBuffer>(chunks);
         std::vector<uint8_t> annexb;
         std::unique_ptr<RTPFragmentationHeader> header;
         if (AvccSampleBufferToAnnexB(&sample, (mode & 1) != 0, &annexb, &header)) checkAnnexB(annexb, *header);

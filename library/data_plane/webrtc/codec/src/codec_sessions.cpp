@@ -205,7 +205,7 @@ bool VTCompressionSession::openEncoder() {
     if (realTime) av_opt_set(c->priv_data, "tune", "zerolatency", 0);
     av_opt_set(c->priv_data, "profile", config.profile.c_str(), 0);
     if (config.level > 0) {
-        char level[8];
+        char level[16];
         std::snprintf(level, sizeof level, "%d.%d", config.level / 10, config.level % 10);
         av_opt_set(c->priv_data, "level", level, 0);
     }

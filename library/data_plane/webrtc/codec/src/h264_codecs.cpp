@@ -155,7 +155,6 @@ bool RTCVideoEncoderH264::resetCompressionSessionIfNeededWithFrame(const RTCVide
 int RTCVideoEncoderH264::resetCompressionSessionWithPixelFormat(uint32_t format) {
     RTC_LOG(LS_INFO) << "'RTCVideoEncoderH264::resetCompressionSessionWithPixelFormat'";
     destroyCompressionSession();
-    std::weak_ptr<RTCVideoEncoderH264> weak = weak_from_this();
     const int status = VTCompressionSession::Create(
         mWidth, mHeight, format,
         [](void* reference, int status, uint32_t flags, std::shared_ptr<SampleBuffer> sample) {

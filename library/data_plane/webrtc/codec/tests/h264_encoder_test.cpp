@@ -66,7 +66,9 @@ TEST(H264Encoder, ProfileTableAndTheSpsItProduces) {
         ASSERT_TRUE(s->output.waitFor(1));
         auto [profile, level] = codectest::spsProfileLevel(s->output.frames[0].bytes);
         EXPECT_EQ(profile, c.spsProfile);
-        if (c.spsLevel) EXPECT_EQ(level, c.spsLevel);
+        if (c.spsLevel) {
+            EXPECT_EQ(level, c.spsLevel);
+        }
         s->encoder->releaseEncoder();
     }
 }

@@ -56,6 +56,13 @@ std::shared_ptr<const H264FormatDescription> description() {
     return H264FormatDescription::CreateFromH264ParameterSets({kSps, kPps}, 4);
 }
 
+SampleBuffer sampleOf(std::shared_ptr<const H264FormatDescription> format, std::shared_ptr<BlockBuffer> data) {
+    SampleBuffer sample;
+    sample.formatDescription = std::move(format);
+    sample.dataBuffer = std::move(data);
+    return sample;
+}
+
 }  // namespace
 
 struct AvccCase {
@@ -93,7 +100,7 @@ TEST(AvccToAnnexB, TableOfSamples) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LogCapture log;
-        SampleBuffer sample{description(), std::make_shared<BlockBuffer>(c.chunks)};
+        SampleBuffer sample = sampleOf(description(), std::make_shared<BlockBuffer>(c.chunks));
         std::vector<uint8_t> out = {9, 9, 9};  // stale bytes of the previous frame
         std::unique_ptr<RTPFragmentationHeader> header = std::make_unique<RTPFragmentationHeader>();
         ASSERT_EQ(AvccSampleBufferToAnnexB(&sample, c.keyframe, &out, &header), c.ok);
@@ -120,9 +127,9 @@ TEST(AvccToAnnexB, MissingPartsOfTheSampleFail) {
     LogCapture log;
     std::vector<uint8_t> out;
     std::unique_ptr<RTPFragmentationHeader> header;
-    SampleBuffer noDescription{nullptr, std::make_shared<BlockBuffer>(prefixed(unit(1, 5)))};
+    SampleBuffer noDescription = sampleOf(nullptr, std::make_shared<BlockBuffer>(prefixed(unit(1, 5))));
     EXPECT_FALSE(AvccSampleBufferToAnnexB(&noDescription, false, &out, &header));
-    SampleBuffer noData{description(), nullptr};
+    SampleBuffer noData = sampleOf(description(), nullptr);
     EXPECT_FALSE(AvccSampleBufferToAnnexB(&noData, true, &out, &header));
     EXPECT_EQ(header, nullptr);
     EXPECT_EQ(log.lines, (std::vector<std::string>{"Failed to get sample buffer's description.",
@@ -130,12 +137,12 @@ TEST(AvccToAnnexB, MissingPartsOfTheSampleFail) {
 }
 
 TEST(AvccToAnnexB, OutputBufferKeepsItsCapacity) {
-    SampleBuffer sample{description(), std::make_shared<BlockBuffer>(prefixed(unit(1, 5000)))};
+    SampleBuffer sample = sampleOf(description(), std::make_shared<BlockBuffer>(prefixed(unit(1, 5000))));
     std::vector<uint8_t> out;
     std::unique_ptr<RTPFragmentationHeader> header;
     ASSERT_TRUE(AvccSampleBufferToAnnexB(&sample, false, &out, &header));
     const uint8_t* storage = out.data();
-    SampleBuffer smaller{description(), std::make_shared<BlockBuffer>(prefixed(unit(1, 100)))};
+    SampleBuffer smaller = sampleOf(description(), std::make_shared<BlockBuffer>(prefixed(unit(1, 100))));
     ASSERT_TRUE(AvccSampleBufferToAnnexB(&smaller, false, &out, &header));
     EXPECT_EQ(out.size(), 104u);
     EXPECT_EQ(out.data(), storage);
