@@ -276,6 +276,7 @@ OSStatus FakeAudioHardware::GetPropertyData(AudioObjectID object, const AudioObj
         }
         case kAudioDevicePropertyDeviceName: return putString(device->name, size, data);
         case kAudioDevicePropertyDeviceManufacturer: return putString(device->manufacturer, size, data);
+        case kAudioDevicePropertyDeviceUID: return putString(device->uid.empty() ? "fake-" + device->name : device->uid, size, data);
         case kAudioDevicePropertyStreamFormat:
             if (s->buffers == 0) return kAudioHardwareUnknownPropertyError;
             return put(s->format, size, data);

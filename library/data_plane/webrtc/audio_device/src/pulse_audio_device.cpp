@@ -1,6 +1,7 @@
 #include "audio_device/pulse_audio_device.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "audio_device/audio_status_log.h"
 #include "audio_device/pulse_audio_hardware.h"
 #include "rtc_base/checks.h"
+#include "x11_keymap.h"
 
 namespace DataPlaneWebrtc {
 
@@ -52,6 +54,8 @@ PulseAudioDevice::PulseAudioDevice(std::shared_ptr<AudioHardware> hardware)
       _stopEvent(std::make_unique<rtc::Event>()),
       _mixer(mHardware) {
     RTC_LOG(LS_INFO) << "PulseAudioDevice" << " created";
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        _savedDefaultsPath = std::string(home) + "/.lumenweave/audio-defaults";
     RTC_CHECK(_stopEvent != nullptr);
     RTC_CHECK(_stopEventRec != nullptr);
 }
@@ -76,6 +80,7 @@ PulseAudioDevice::~PulseAudioDevice() {
     }
     _stopEvent.reset();
     _stopEventRec.reset();
+    CloseKeymapDisplay(_keyDisplay);
 }
 
 void PulseAudioDevice::AttachAudioBuffer(webrtc::AudioDeviceBuffer* audioBuffer) {
@@ -164,6 +169,8 @@ webrtc::AudioDeviceGeneric::InitStatus PulseAudioDevice::Init() {
                            "&objectListenerProc, this)",
                            &err);
     }
+
+    RestorePersistedDefaults();
 
     _isMacBookPro = false;
     _panRight = false;
@@ -726,8 +733,9 @@ int32_t PulseAudioDevice::PlayoutDelay(uint16_t& delayMS) const {
 
 bool PulseAudioDevice::PlayoutIsInitialized() const { return _playoutInitialized; }
 bool PulseAudioDevice::RecordingIsInitialized() const { return _recordingInitialized; }
-bool PulseAudioDevice::Playing() const { return _isPlaying; }
-bool PulseAudioDevice::Recording() const { return _isRecording; }
+// A direction whose device went away moves nothing: it is not reported as running.
+bool PulseAudioDevice::Playing() const { return _isPlaying && _renderDeviceAlive.load() != 0; }
+bool PulseAudioDevice::Recording() const { return _isRecording && _captureDeviceAlive.load() != 0; }
 
 // ---- Property notifications ----
 
@@ -745,6 +753,8 @@ int32_t PulseAudioDevice::implObjectListenerProc(AudioObjectID objectId, uint32_
     for (uint32_t i = 0; i < numberAddresses; ++i) {
         switch (addresses[i].mSelector) {
             case kAudioHardwarePropertyDevices: CheckDevicesAlive(); break;
+            case kAudioDevicePropertyStreamFormat: ApplyStreamFormatChange(objectId, addresses[i]); break;
+            case kAudioDevicePropertyDataSource: ApplyDataSourceChange(objectId, addresses[i]); break;
             case kAudioDeviceProcessorOverload: OnProcessorOverload(addresses[i]); break;
             default: break;
         }
@@ -791,47 +801,5 @@ int32_t PulseAudioDevice::CheckDevicesAlive() {
 }
 
 int32_t PulseAudioDevice::OnProcessorOverload(AudioObjectPropertyAddress) { return 0; }
-
-// ---- Playout and recording: set-up and transport are not built yet ----
-
-int32_t PulseAudioDevice::PlayoutIsAvailable(bool& available) {
-    available = false;
-    return 0;
-}
-
-int32_t PulseAudioDevice::RecordingIsAvailable(bool& available) {
-    available = false;
-    return 0;
-}
-
-int32_t PulseAudioDevice::InitPlayout() {
-    RTC_LOG(LS_INFO) << "InitPlayout";
-    return -1;
-}
-
-int32_t PulseAudioDevice::InitRecording() {
-    RTC_LOG(LS_INFO) << "InitRecording";
-    return -1;
-}
-
-int32_t PulseAudioDevice::StartPlayout() {
-    RTC_LOG(LS_INFO) << "StartPlayout";
-    return -1;
-}
-
-int32_t PulseAudioDevice::StopPlayout() {
-    RTC_LOG(LS_INFO) << "StopPlayout";
-    return 0;
-}
-
-int32_t PulseAudioDevice::StartRecording() {
-    RTC_LOG(LS_INFO) << "StartRecording";
-    return -1;
-}
-
-int32_t PulseAudioDevice::StopRecording() {
-    RTC_LOG(LS_INFO) << "StopRecording";
-    return 0;
-}
 
 }  // namespace DataPlaneWebrtc

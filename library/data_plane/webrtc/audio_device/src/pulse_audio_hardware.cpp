@@ -1,10 +1,13 @@
 #include "audio_device/pulse_audio_hardware.h"
 
 #include <pulse/pulseaudio.h>
+#include <pulse/simple.h>
+#include <time.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <atomic>
 #include <fstream>
 
 namespace audiohal {
@@ -22,6 +25,18 @@ struct PulseAudioHardware::DeviceInfo {
     pa_usec_t latencyUs = 0;
     bool hasPorts = false;
     std::string activePort;
+};
+
+struct PulseAudioHardware::IOProc {
+    AudioDeviceID device = 0;
+    AudioDeviceIOProc proc = nullptr;
+    void* clientData = nullptr;
+    bool sink = true;
+    uint32_t channels = 0;
+    uint32_t rate = 0;
+    pa_simple* stream = nullptr;
+    std::atomic<bool> run{false};
+    std::thread thread;
 };
 
 namespace {
@@ -220,6 +235,18 @@ PulseAudioHardware::PulseAudioHardware() {
 }
 
 PulseAudioHardware::~PulseAudioHardware() {
+    std::vector<std::shared_ptr<IOProc>> all;
+    {
+        std::lock_guard<std::mutex> lock(mIOMutex);
+        for (auto& entry : mIOProcs) all.push_back(entry.second);
+        for (auto& entry : mFinished) all.push_back(entry);
+        mIOProcs.clear();
+        mFinished.clear();
+    }
+    for (auto& io : all) {
+        io->run = false;
+        if (io->thread.joinable()) io->thread.join();
+    }
     {
         std::lock_guard<std::mutex> lock(mQueueMutex);
         mQuit = true;
@@ -330,6 +357,7 @@ bool PulseAudioHardware::HasProperty(AudioObjectID object, const AudioObjectProp
     switch (address.mSelector) {
         case kAudioDevicePropertyDeviceName:
         case kAudioDevicePropertyDeviceManufacturer:
+        case kAudioDevicePropertyDeviceUID:
         case kAudioDevicePropertyStreamConfiguration:
         case kAudioDevicePropertyDeviceIsAlive: return true;
         case kAudioDevicePropertyVolumeScalar: return servesScope(d, address.mScope) && address.mElement <= d.spec.channels;
@@ -434,6 +462,7 @@ OSStatus PulseAudioHardware::getDevice(AudioObjectID id, const AudioObjectProper
         case kAudioDevicePropertyDeviceIsAlive: return put(static_cast<uint32_t>(1), size, data);
         case kAudioDevicePropertyDeviceName: return putString(d.description, size, data);
         case kAudioDevicePropertyDeviceManufacturer: return putString(d.vendor, size, data);
+        case kAudioDevicePropertyDeviceUID: return putString(d.name, size, data);
         case kAudioDevicePropertyStreamConfiguration: {
             uint32_t buffers = serves ? 1 : 0;
             if (*size < AudioBufferListSize(buffers)) return kAudioHardwareBadPropertySizeError;
@@ -638,20 +667,171 @@ void PulseAudioHardware::notifierLoop() {
     }
 }
 
-OSStatus PulseAudioHardware::CreateIOProcID(AudioDeviceID, AudioDeviceIOProc, void*, AudioDeviceIOProcID*) {
-    return kAudioHardwareUnsupportedOperationError;
+namespace {
+
+uint64_t nowNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec);
 }
 
-OSStatus PulseAudioHardware::DestroyIOProcID(AudioDeviceID, AudioDeviceIOProcID) {
-    return kAudioHardwareUnsupportedOperationError;
+}  // namespace
+
+void PulseAudioHardware::ioLoop(IOProc* io) {
+    const uint32_t frames = io->rate / 100;
+    std::vector<float> samples(static_cast<size_t>(frames) * io->channels);
+    const uint32_t bytes = static_cast<uint32_t>(samples.size() * sizeof(float));
+    int error = 0;
+    while (io->run.load()) {
+        AudioBufferList list{};
+        list.mNumberBuffers = 1;
+        list.mBuffers[0] = AudioBuffer{io->channels, bytes, samples.data()};
+        if (io->sink) {
+            std::fill(samples.begin(), samples.end(), 0.0f);
+            const uint64_t now = nowNs();
+            const pa_usec_t latency = pa_simple_get_latency(io->stream, &error);
+            AudioTimeStamp nowStamp{now};
+            AudioTimeStamp outputTime{now + (latency == static_cast<pa_usec_t>(-1) ? 0 : latency * 1000)};
+            io->proc(io->device, &nowStamp, nullptr, nullptr, &list, &outputTime, io->clientData);
+            if (!io->run.load()) break;
+            if (pa_simple_write(io->stream, samples.data(), bytes, &error) < 0) break;
+        } else {
+            if (pa_simple_read(io->stream, samples.data(), bytes, &error) < 0) break;  // the source went away
+            if (!io->run.load()) break;
+            const uint64_t now = nowNs();
+            const pa_usec_t latency = pa_simple_get_latency(io->stream, &error);
+            AudioTimeStamp nowStamp{now};
+            const uint64_t late = latency == static_cast<pa_usec_t>(-1) ? 0 : latency * 1000;
+            AudioTimeStamp inputTime{now > late ? now - late : 0};
+            io->proc(io->device, &nowStamp, &list, &inputTime, nullptr, nullptr, io->clientData);
+        }
+    }
+    pa_simple_free(io->stream);
+    io->stream = nullptr;
+    io->run = false;
 }
 
-OSStatus PulseAudioHardware::DeviceStart(AudioDeviceID, AudioDeviceIOProcID) {
-    return kAudioHardwareUnsupportedOperationError;
+void PulseAudioHardware::reapFinished() {
+    std::vector<std::shared_ptr<IOProc>> done;
+    {
+        std::lock_guard<std::mutex> lock(mIOMutex);
+        auto self = std::this_thread::get_id();
+        for (auto it = mFinished.begin(); it != mFinished.end();) {
+            if ((*it)->thread.get_id() != self) {
+                done.push_back(*it);
+                it = mFinished.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (auto& io : done) {
+        if (io->thread.joinable()) io->thread.join();
+    }
 }
 
-OSStatus PulseAudioHardware::DeviceStop(AudioDeviceID, AudioDeviceIOProcID) {
-    return kAudioHardwareUnsupportedOperationError;
+OSStatus PulseAudioHardware::CreateIOProcID(AudioDeviceID device, AudioDeviceIOProc proc, void* clientData,
+                                            AudioDeviceIOProcID* procId) {
+    if (proc == nullptr || procId == nullptr) return kAudio_ParamError;
+    if (mMainloop == nullptr) return kAudioHardwareNotRunningError;
+    reapFinished();
+    DeviceInfo d;
+    {
+        MainloopLock lock(mMainloop);
+        if (!connected()) return kAudioHardwareNotRunningError;
+        if (!findDevice(device, d)) return kAudioHardwareBadDeviceError;
+    }
+    auto io = std::make_shared<IOProc>();
+    io->device = device;
+    io->proc = proc;
+    io->clientData = clientData;
+    io->sink = d.sink;
+    std::lock_guard<std::mutex> lock(mIOMutex);
+    *procId = mNextProcId++;
+    mIOProcs[*procId] = io;
+    return 0;
+}
+
+OSStatus PulseAudioHardware::DeviceStart(AudioDeviceID device, AudioDeviceIOProcID procId) {
+    reapFinished();
+    std::shared_ptr<IOProc> io;
+    {
+        std::lock_guard<std::mutex> lock(mIOMutex);
+        auto it = mIOProcs.find(procId);
+        if (it == mIOProcs.end() || it->second->device != device) return kAudioHardwareIllegalOperationError;
+        io = it->second;
+    }
+    if (io->run.load()) return 0;
+    if (io->thread.joinable()) io->thread.join();  // a loop that ended by itself (device gone)
+    DeviceInfo d;
+    uint32_t bufferBytes = 0;
+    {
+        MainloopLock lock(mMainloop);
+        if (!connected()) return kAudioHardwareNotRunningError;
+        if (!findDevice(device, d)) return kAudioHardwareBadDeviceError;
+        auto it = mBufferBytes.find({device, d.sink ? kAudioDevicePropertyScopeOutput : kAudioDevicePropertyScopeInput});
+        if (it != mBufferBytes.end()) bufferBytes = it->second;
+    }
+    pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, d.spec.rate, d.spec.channels};
+    const uint32_t cycleBytes = d.spec.rate / 100 * d.spec.channels * 4;
+    if (bufferBytes < cycleBytes) bufferBytes = 2 * cycleBytes;
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<uint32_t>(-1);
+    attr.prebuf = static_cast<uint32_t>(-1);
+    if (d.sink) {
+        attr.tlength = bufferBytes;
+        attr.minreq = cycleBytes;
+        attr.fragsize = static_cast<uint32_t>(-1);
+    } else {
+        attr.tlength = static_cast<uint32_t>(-1);
+        attr.minreq = static_cast<uint32_t>(-1);
+        attr.fragsize = cycleBytes;
+    }
+    int error = 0;
+    pa_simple* stream = pa_simple_new(nullptr, "sender-audio", d.sink ? PA_STREAM_PLAYBACK : PA_STREAM_RECORD,
+                                      d.name.c_str(), d.sink ? "playout" : "recording", &spec, nullptr, &attr, &error);
+    if (stream == nullptr) return kAudioHardwareUnspecifiedError;
+    io->stream = stream;
+    io->channels = d.spec.channels;
+    io->rate = d.spec.rate;
+    io->run = true;
+    io->thread = std::thread(ioLoop, io.get());
+    return 0;
+}
+
+OSStatus PulseAudioHardware::DeviceStop(AudioDeviceID device, AudioDeviceIOProcID procId) {
+    std::shared_ptr<IOProc> io;
+    {
+        std::lock_guard<std::mutex> lock(mIOMutex);
+        auto it = mIOProcs.find(procId);
+        if (it == mIOProcs.end() || it->second->device != device) return kAudioHardwareIllegalOperationError;
+        io = it->second;
+    }
+    io->run = false;
+    // From inside the procedure the loop ends once the procedure returns; elsewhere wait for it.
+    if (io->thread.joinable() && io->thread.get_id() != std::this_thread::get_id()) io->thread.join();
+    return 0;
+}
+
+OSStatus PulseAudioHardware::DestroyIOProcID(AudioDeviceID device, AudioDeviceIOProcID procId) {
+    std::shared_ptr<IOProc> io;
+    {
+        std::lock_guard<std::mutex> lock(mIOMutex);
+        auto it = mIOProcs.find(procId);
+        if (it == mIOProcs.end() || it->second->device != device) return kAudioHardwareIllegalOperationError;
+        io = it->second;
+        mIOProcs.erase(it);
+    }
+    io->run = false;
+    if (io->thread.joinable()) {
+        if (io->thread.get_id() == std::this_thread::get_id()) {
+            std::lock_guard<std::mutex> lock(mIOMutex);
+            mFinished.push_back(io);
+        } else {
+            io->thread.join();
+        }
+    }
+    return 0;
 }
 
 OSStatus PulseAudioHardware::Unload() {

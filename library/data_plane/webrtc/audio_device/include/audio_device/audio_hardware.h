@@ -54,6 +54,7 @@ constexpr uint32_t kAudioHardwarePropertyRunLoop = FourCC("rnlp");              
 constexpr uint32_t kAudioDevicePropertyStreamConfiguration = FourCC("slay");      // AudioBufferList
 constexpr uint32_t kAudioDevicePropertyDeviceName = FourCC("name");               // char[], up to the size
 constexpr uint32_t kAudioDevicePropertyDeviceManufacturer = FourCC("makr");       // char[]
+constexpr uint32_t kAudioDevicePropertyDeviceUID = FourCC("uid ");                // char[], stable across restarts
 constexpr uint32_t kAudioDevicePropertyStreamFormat = FourCC("sfmt");             // AudioStreamBasicDescription
 constexpr uint32_t kAudioDevicePropertyHogMode = FourCC("oink");                  // pid_t, -1 = nobody
 constexpr uint32_t kAudioDevicePropertyVolumeScalar = FourCC("volm");             // float 0..1, element 0 or channel

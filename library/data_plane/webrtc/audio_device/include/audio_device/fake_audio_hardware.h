@@ -38,6 +38,7 @@ struct FakeSide {
 struct FakeDevice {
     std::string name;
     std::string manufacturer = "Fake";
+    std::string uid;  // "fake-" and the name when empty
     FakeSide input;
     FakeSide output;
     bool alive = true;

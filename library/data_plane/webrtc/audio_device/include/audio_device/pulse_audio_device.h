@@ -13,7 +13,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <string>
 
+#include "audio_device/audio_converter.h"
 #include "audio_device/audio_hardware.h"
 #include "audio_device/pulse_audio_mixer_manager.h"
 #include "audio_device/ring_buffer.h"
@@ -113,6 +116,11 @@ public:
                                                  const audiohal::AudioObjectPropertyAddress* addresses,
                                                  void* clientData);
 
+    // Where the user's default devices are kept while recording has switched them, so that a run
+    // that ended without stopping can give them back at the next Init. Default: a file under
+    // ~/.lumenweave. An empty path keeps them in memory only.
+    void SetSavedDefaultsPath(const std::string& path);
+
     // Virtual-driver device names contain one of these, tested in this order, case-sensitively.
     static constexpr const char* kVirtualDeviceNames[3] = {"Hollisade Audio", "Hollisde Audio", "Brisquel"};
 
@@ -127,6 +135,48 @@ private:
                                    const audiohal::AudioObjectPropertyAddress addresses[]);
     int32_t CheckDevicesAlive();
     int32_t OnProcessorOverload(audiohal::AudioObjectPropertyAddress propertyAddress);
+    int32_t ApplyStreamFormatChange(audiohal::AudioObjectID objectId,
+                                    audiohal::AudioObjectPropertyAddress propertyAddress);
+    int32_t ApplyDataSourceChange(audiohal::AudioObjectID objectId, audiohal::AudioObjectPropertyAddress propertyAddress);
+
+    int32_t SetDesiredPlayoutFormat();
+    int32_t ChangeDefaultDevices(bool makeVirtualDefault);
+    void RestorePersistedDefaults();
+    void PersistDefaults();
+    bool IsVirtualDevice(audiohal::AudioDeviceID id, uint32_t scope);
+    std::string DeviceUID(audiohal::AudioDeviceID id, uint32_t scope);
+    audiohal::AudioDeviceID DeviceByUID(const std::string& uid, uint32_t scope);
+    void RemoveListener(audiohal::AudioDeviceID device, uint32_t selector, uint32_t scope, const char* message);
+    // Checks of a device stream format shared by the set-up and the format listener; logs why not.
+    bool AcceptableFormat(const audiohal::AudioStreamBasicDescription& format, bool input, const char* tooMany);
+
+    static audiohal::OSStatus deviceIOProc(audiohal::AudioObjectID device, const audiohal::AudioTimeStamp* now,
+                                           const audiohal::AudioBufferList* inputData,
+                                           const audiohal::AudioTimeStamp* inputTime,
+                                           audiohal::AudioBufferList* outputData,
+                                           const audiohal::AudioTimeStamp* outputTime, void* clientData);
+    static audiohal::OSStatus inDeviceIOProc(audiohal::AudioObjectID device, const audiohal::AudioTimeStamp* now,
+                                             const audiohal::AudioBufferList* inputData,
+                                             const audiohal::AudioTimeStamp* inputTime,
+                                             audiohal::AudioBufferList* outputData,
+                                             const audiohal::AudioTimeStamp* outputTime, void* clientData);
+    static audiohal::OSStatus outConverterProc(audiohal::AudioConverterRef, uint32_t* numberDataPackets,
+                                               audiohal::AudioBufferList* data, void** packetDescriptions,
+                                               void* userData);
+    static audiohal::OSStatus inConverterProc(audiohal::AudioConverterRef, uint32_t* numberDataPackets,
+                                              audiohal::AudioBufferList* data, void** packetDescriptions,
+                                              void* userData);
+    audiohal::OSStatus implDeviceIOProc(const audiohal::AudioBufferList* inputData,
+                                        const audiohal::AudioTimeStamp* inputTime,
+                                        audiohal::AudioBufferList* outputData,
+                                        const audiohal::AudioTimeStamp* outputTime);
+    audiohal::OSStatus implInDeviceIOProc(const audiohal::AudioBufferList* inputData,
+                                          const audiohal::AudioTimeStamp* inputTime);
+    audiohal::OSStatus implOutConverterProc(uint32_t* numberDataPackets, audiohal::AudioBufferList* data);
+    audiohal::OSStatus implInConverterProc(uint32_t* numberDataPackets, audiohal::AudioBufferList* data);
+    bool RenderWorkerThread();
+    bool CaptureWorkerThread();
+    bool DetectKeyPress();
 
     std::shared_ptr<audiohal::AudioHardware> mHardwareOwner;
     audiohal::AudioHardware* mHardware;
@@ -148,7 +198,7 @@ private:
     bool _inputDeviceChosen = false;
     bool _outputDeviceChosen = false;
     uint8_t _recordChannels = 1;
-    uint8_t _playoutChannels = 2;
+    std::atomic<uint8_t> _playoutChannels{2};
     std::unique_ptr<float[]> _captureRingData;
     std::unique_ptr<int16_t[]> _renderRingData;
     int16_t _renderScratch[2880] = {};
@@ -186,6 +236,25 @@ private:
     audiohal::AudioDeviceID _defaultoutputDeviceID = audiohal::kAudioObjectUnknown;
     bool _virtualInputFound = false;
     bool _virtualOutputFound = false;
+
+    // Converters, and the stream formats they were made for, are replaced by the format listener
+    // while the workers and I/O procedures use them: every use and every swap holds the direction's
+    // lock (the render I/O procedure only tries it, and plays silence for that cycle).
+    std::timed_mutex _captureConverterLock;
+    std::timed_mutex _renderConverterLock;
+    audiohal::AudioConverterRef _captureConverter = nullptr;
+    audiohal::AudioConverterRef _renderConverter = nullptr;
+    // Which defaults recording switched (only those are put back), and where they are kept.
+    bool _inputDefaultSwitched = false;
+    bool _outputDefaultSwitched = false;
+    std::string _savedDefaultsPath;
+    bool _keyWasDown[93] = {};
+    void* _keyDisplay = nullptr;  // X display of the typing check, opened by the capture worker
+    bool _keyDisplayTried = false;
+    // What the input I/O procedure needs of the input format, readable without the converter lock.
+    std::atomic<uint32_t> _inChannels{0};
+    std::atomic<uint32_t> _inBytesPerPacket{0};
+    std::atomic<double> _inSampleRate{0.0};
 };
 
 }  // namespace DataPlaneWebrtc

@@ -85,6 +85,12 @@ private:
     void post(const Notification& notification);
     void notifierLoop();
 
+    // One I/O procedure: while started, a thread of its own moves 10 ms cycles between the
+    // procedure and a stream of the device (connected through libpulse's blocking API).
+    struct IOProc;
+    static void ioLoop(IOProc* io);
+    void reapFinished();
+
     friend struct PulseCallbacks;
 
     pa_threaded_mainloop* mMainloop = nullptr;
@@ -101,6 +107,11 @@ private:
     std::deque<Notification> mQueue;
     bool mQuit = false;
     std::thread mNotifier;
+
+    std::mutex mIOMutex;
+    std::map<AudioDeviceIOProcID, std::shared_ptr<IOProc>> mIOProcs;
+    std::vector<std::shared_ptr<IOProc>> mFinished;  // stopped from their own thread, joined later
+    AudioDeviceIOProcID mNextProcId = 1;
 };
 
 }  // namespace audiohal
