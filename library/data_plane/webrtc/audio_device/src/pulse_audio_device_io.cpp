@@ -1057,6 +1057,14 @@ OSStatus PulseAudioDevice::implInConverterProc(uint32_t* numberDataPackets, Audi
 
 // ---- Workers ----
 
+void PanToRightChannel(int16_t* block, size_t samples) {
+    for (size_t i = 0; i + 1 < samples; i += 2) {
+        const int32_t mixed = std::clamp((block[i] + block[i + 1]) / 2, -32768, 32767);
+        block[i] = 0;
+        block[i + 1] = static_cast<int16_t>(mixed);
+    }
+}
+
 bool PulseAudioDevice::RenderWorkerThread() {
     const uint32_t channels = _outDesiredFormat.mChannelsPerFrame;
     const auto samplesPerBlock = static_cast<int32_t>(kBlockFrames * channels);
@@ -1078,13 +1086,7 @@ bool PulseAudioDevice::RenderWorkerThread() {
     if (frames != kBlockFrames) RTC_LOG(LS_ERROR) << "invalid number of output samples(" << static_cast<uint32_t>(frames) << ")";
     const uint32_t n = static_cast<uint32_t>(std::clamp(frames, 0, kBlockFrames));
     const uint32_t samples = n * channels;
-    if (_panRight && _playoutChannels == 2) {
-        for (uint32_t i = 0; i + 1 < samples; i += 2) {
-            const int32_t mixed = std::clamp((block[i] + block[i + 1]) / 2, -32768, 32767);
-            block[i] = 0;
-            block[i + 1] = static_cast<int16_t>(mixed);
-        }
-    }
+    if (_panRight && _playoutChannels == 2) PanToRightChannel(block, samples);
     _renderRing->Write(block, samples);
     return true;
 }

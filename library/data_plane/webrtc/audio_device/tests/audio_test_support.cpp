@@ -1,5 +1,6 @@
 #include "audio_test_support.h"
 
+#include <cmath>
 #include <thread>
 
 namespace audiotest {
@@ -53,6 +54,84 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return condition();
+}
+
+int32_t TestTransport::RecordedDataIsAvailable(const void* audioSamples, size_t nSamples, size_t, size_t nChannels,
+                                               uint32_t samplesPerSec, uint32_t, int32_t, uint32_t, bool,
+                                               uint32_t& newMicLevel) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    newMicLevel = 0;
+    if (mBlocks == 0) {
+        mFrames = nSamples;
+        mChannels = nChannels;
+        mRate = samplesPerSec;
+    }
+    mShapesMatch = mShapesMatch && nSamples == mFrames && nChannels == mChannels && samplesPerSec == mRate;
+    ++mBlocks;
+    const auto* samples = static_cast<const int16_t*>(audioSamples);
+    for (size_t i = 0; i < nSamples; ++i) mRecorded.push_back(samples[i * nChannels]);
+    return 0;
+}
+
+int32_t TestTransport::NeedMorePlayData(size_t nSamples, size_t, size_t nChannels, uint32_t samplesPerSec,
+                                        void* audioSamples, size_t& nSamplesOut, int64_t* elapsed, int64_t* ntp) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    ++mPlayRequests;
+    auto* out = static_cast<int16_t*>(audioSamples);
+    for (size_t i = 0; i < nSamples; ++i) {
+        const auto value = static_cast<int16_t>(12000.0 * std::sin(mPhase));
+        for (size_t c = 0; c < nChannels; ++c) out[i * nChannels + c] = value;
+        mPhase += 2.0 * M_PI * mToneHz / samplesPerSec;
+        if (mPhase > 2.0 * M_PI) mPhase -= 2.0 * M_PI;
+    }
+    nSamplesOut = nSamples;
+    if (elapsed) *elapsed = -1;
+    if (ntp) *ntp = -1;
+    return 0;
+}
+
+int TestTransport::RecordedBlocks() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mBlocks;
+}
+
+int TestTransport::PlayRequests() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mPlayRequests;
+}
+
+bool TestTransport::AllBlocksWere(size_t frames, size_t channels, uint32_t rate) const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mBlocks > 0 && mShapesMatch && mFrames == frames && mChannels == channels && mRate == rate;
+}
+
+std::vector<int16_t> TestTransport::Recorded() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mRecorded;
+}
+
+double ToneFrequency(const std::vector<int16_t>& samples, double sampleRate) {
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        if (samples[i - 1] < 0 && samples[i] >= 0) {
+            const double t = (i - 1) + static_cast<double>(-samples[i - 1]) / (samples[i] - samples[i - 1]);
+            if (first < 0) first = t;
+            last = t;
+            ++crossings;
+        }
+    }
+    if (crossings < 2) return 0.0;
+    return (crossings - 1) * sampleRate / (last - first);
+}
+
+void FillTone(float* samples, size_t frames, size_t channels, double hz, double rate, double& phase) {
+    for (size_t i = 0; i < frames; ++i) {
+        const auto value = static_cast<float>(0.5 * std::sin(phase));
+        for (size_t c = 0; c < channels; ++c) samples[i * channels + c] = value;
+        phase += 2.0 * M_PI * hz / rate;
+        if (phase > 2.0 * M_PI) phase -= 2.0 * M_PI;
+    }
 }
 
 }  // namespace audiotest

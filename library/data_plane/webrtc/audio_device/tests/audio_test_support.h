@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio_device/pulse_audio_device.h"
+#include "modules/audio_device/include/audio_device_defines.h"
 #include "rtc_base/logging.h"
 #include "testing/processes.h"
 
@@ -43,6 +44,42 @@ bool StartPulse(sendertest::PulseAudioServer& server, const std::vector<NullSink
 
 bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
+// The media engine's side of the audio buffer: keeps what is recorded, and plays a tone.
+class TestTransport : public webrtc::AudioTransport {
+public:
+    explicit TestTransport(double toneHz = 1000.0) : mToneHz(toneHz) {}
+    int32_t RecordedDataIsAvailable(const void* audioSamples, size_t nSamples, size_t nBytesPerSample,
+                                    size_t nChannels, uint32_t samplesPerSec, uint32_t totalDelayMS,
+                                    int32_t clockDrift, uint32_t currentMicLevel, bool keyPressed,
+                                    uint32_t& newMicLevel) override;
+    int32_t NeedMorePlayData(size_t nSamples, size_t nBytesPerSample, size_t nChannels, uint32_t samplesPerSec,
+                             void* audioSamples, size_t& nSamplesOut, int64_t* elapsed_time_ms,
+                             int64_t* ntp_time_ms) override;
+    void PullRenderData(int bits_per_sample, int sample_rate, size_t number_of_channels, size_t number_of_frames,
+                        void* audio_data, int64_t* elapsed_time_ms, int64_t* ntp_time_ms) override {}
+
+    int RecordedBlocks() const;
+    int PlayRequests() const;
+    bool AllBlocksWere(size_t frames, size_t channels, uint32_t rate) const;
+    std::vector<int16_t> Recorded() const;  // the first channel of every block
+
+private:
+    mutable std::mutex mMutex;
+    double mToneHz;
+    double mPhase = 0.0;
+    int mBlocks = 0;
+    int mPlayRequests = 0;
+    bool mShapesMatch = true;
+    size_t mFrames = 0, mChannels = 0;
+    uint32_t mRate = 0;
+    std::vector<int16_t> mRecorded;
+};
+
+// The frequency of a tone from its rising zero crossings (interpolated between samples).
+double ToneFrequency(const std::vector<int16_t>& samples, double sampleRate);
+// Interleaved float samples of a tone, continuing from phase (radians, updated).
+void FillTone(float* samples, size_t frames, size_t channels, double hz, double rate, double& phase);
+
 }  // namespace audiotest
 
 namespace DataPlaneWebrtc {
@@ -74,6 +111,14 @@ struct PulseAudioDeviceInspector {
         d._renderDelayUs = delayUs;
         d._renderLatencyUs = latencyUs;
     }
+    static uint32_t RenderLatency(const PulseAudioDevice& d) { return d._renderLatencyUs; }
+    static uint32_t CaptureLatency(const PulseAudioDevice& d) { return d._captureLatencyUs; }
+    static int32_t RenderDelayOffset(const PulseAudioDevice& d) { return d._renderDelayOffsetSamples; }
+    static uint8_t PlayoutChannels(const PulseAudioDevice& d) { return d._playoutChannels; }
+    static uint8_t RecordChannels(const PulseAudioDevice& d) { return d._recordChannels; }
+    static bool PanRight(const PulseAudioDevice& d) { return d._panRight; }
+    static bool CaptureWorkerRunning(const PulseAudioDevice& d) { return d.capture_worker_thread_ != nullptr; }
+    static bool DetectKeyPress(PulseAudioDevice& d) { return d.DetectKeyPress(); }
     static int32_t GetDeviceName(PulseAudioDevice& d, bool input, uint16_t index, char* name) {
         return d.GetDeviceName(input ? audiohal::kAudioDevicePropertyScopeInput : audiohal::kAudioDevicePropertyScopeOutput,
                                index, name);

@@ -28,6 +28,10 @@
 
 namespace DataPlaneWebrtc {
 
+// Mixes each stereo frame of block into the right channel and silences the left (for built-in
+// speakers whose left side is the one nearer the user's hand): left 0, right (left + right) / 2.
+void PanToRightChannel(int16_t* block, size_t samples);
+
 class PulseAudioDevice : public webrtc::AudioDeviceGeneric {
 public:
     // The device uses hardware for every device call; it must outlive the device. Without one it
