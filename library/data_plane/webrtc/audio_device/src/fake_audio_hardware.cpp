@@ -73,6 +73,11 @@ void FakeAudioHardware::Fail(AudioObjectID object, uint32_t selector, OSStatus s
     mFailures[{object, selector, call}] = status;
 }
 
+void FakeAudioHardware::FailDeviceStart(OSStatus status) {
+    std::lock_guard<std::recursive_mutex> lock(mMutex);
+    mStartFailure = status;
+}
+
 void FakeAudioHardware::ClearFailures() {
     std::lock_guard<std::recursive_mutex> lock(mMutex);
     mFailures.clear();
@@ -390,6 +395,7 @@ OSStatus FakeAudioHardware::DeviceStart(AudioDeviceID device, AudioDeviceIOProcI
     ++mCalls;
     auto it = mIOProcs.find(procId);
     if (it == mIOProcs.end() || it->second.device != device) return kAudioHardwareIllegalOperationError;
+    if (mStartFailure != 0) return mStartFailure;
     it->second.running = true;
     return 0;
 }

@@ -25,6 +25,7 @@ struct PulseAudioHardware::DeviceInfo {
     pa_usec_t latencyUs = 0;
     bool hasPorts = false;
     std::string activePort;
+    std::string monitorOf;  // for a monitor source: the sink it listens to
 };
 
 struct PulseAudioHardware::IOProc {
@@ -37,6 +38,11 @@ struct PulseAudioHardware::IOProc {
     pa_simple* stream = nullptr;
     std::atomic<bool> run{false};
     std::thread thread;
+    // Recording a monitor: a silent low-latency stream into the monitored sink keeps that sink's
+    // clock running in small steps. A null sink with nothing playing renders in blocks of two
+    // seconds, which would reach the capture ring as bursts far larger than it holds.
+    pa_simple* keeper = nullptr;
+    std::thread keeperThread;
 };
 
 namespace {
@@ -74,6 +80,7 @@ PulseAudioHardware::DeviceInfo fromSource(const pa_source_info* i) {
     d.volume = i->volume;
     d.mute = i->mute != 0;
     d.latencyUs = i->configured_latency ? i->configured_latency : i->latency;
+    if (i->monitor_of_sink != PA_INVALID_INDEX && i->monitor_of_sink_name) d.monitorOf = i->monitor_of_sink_name;
     return d;
 }
 
@@ -677,21 +684,30 @@ uint64_t nowNs() {
 
 }  // namespace
 
+void keepSinkRunning(pa_simple* keeper, std::atomic<bool>* run, uint32_t rate, uint32_t channels);
+
 void PulseAudioHardware::ioLoop(IOProc* io) {
     const uint32_t frames = io->rate / 100;
     std::vector<float> samples(static_cast<size_t>(frames) * io->channels);
     const uint32_t bytes = static_cast<uint32_t>(samples.size() * sizeof(float));
     int error = 0;
+    // Asking the server for the latency is a round trip that would slow every cycle below real
+    // time; it is read once, when the stream is up, and the cycle times are stamped with it.
+    uint64_t latencyNs = 0;
+    int cycles = 0;
     while (io->run.load()) {
+        if (cycles++ == 10) {
+            const pa_usec_t latency = pa_simple_get_latency(io->stream, &error);
+            if (latency != static_cast<pa_usec_t>(-1)) latencyNs = latency * 1000;
+        }
         AudioBufferList list{};
         list.mNumberBuffers = 1;
         list.mBuffers[0] = AudioBuffer{io->channels, bytes, samples.data()};
         if (io->sink) {
             std::fill(samples.begin(), samples.end(), 0.0f);
             const uint64_t now = nowNs();
-            const pa_usec_t latency = pa_simple_get_latency(io->stream, &error);
             AudioTimeStamp nowStamp{now};
-            AudioTimeStamp outputTime{now + (latency == static_cast<pa_usec_t>(-1) ? 0 : latency * 1000)};
+            AudioTimeStamp outputTime{now + latencyNs};
             io->proc(io->device, &nowStamp, nullptr, nullptr, &list, &outputTime, io->clientData);
             if (!io->run.load()) break;
             if (pa_simple_write(io->stream, samples.data(), bytes, &error) < 0) break;
@@ -699,16 +715,25 @@ void PulseAudioHardware::ioLoop(IOProc* io) {
             if (pa_simple_read(io->stream, samples.data(), bytes, &error) < 0) break;  // the source went away
             if (!io->run.load()) break;
             const uint64_t now = nowNs();
-            const pa_usec_t latency = pa_simple_get_latency(io->stream, &error);
             AudioTimeStamp nowStamp{now};
-            const uint64_t late = latency == static_cast<pa_usec_t>(-1) ? 0 : latency * 1000;
-            AudioTimeStamp inputTime{now > late ? now - late : 0};
+            AudioTimeStamp inputTime{now > latencyNs ? now - latencyNs : 0};
             io->proc(io->device, &nowStamp, &list, &inputTime, nullptr, nullptr, io->clientData);
         }
     }
+    io->run = false;
+    if (io->keeperThread.joinable()) io->keeperThread.join();
+    if (io->keeper) pa_simple_free(io->keeper);
+    io->keeper = nullptr;
     pa_simple_free(io->stream);
     io->stream = nullptr;
-    io->run = false;
+}
+
+void keepSinkRunning(pa_simple* keeper, std::atomic<bool>* run, uint32_t rate, uint32_t channels) {
+    std::vector<float> silence(static_cast<size_t>(rate / 100) * channels, 0.0f);
+    int error = 0;
+    while (run->load()) {
+        if (pa_simple_write(keeper, silence.data(), silence.size() * sizeof(float), &error) < 0) break;
+    }
 }
 
 void PulseAudioHardware::reapFinished() {
@@ -791,10 +816,21 @@ OSStatus PulseAudioHardware::DeviceStart(AudioDeviceID device, AudioDeviceIOProc
     pa_simple* stream = pa_simple_new(nullptr, "sender-audio", d.sink ? PA_STREAM_PLAYBACK : PA_STREAM_RECORD,
                                       d.name.c_str(), d.sink ? "playout" : "recording", &spec, nullptr, &attr, &error);
     if (stream == nullptr) return kAudioHardwareUnspecifiedError;
+    if (!d.monitorOf.empty()) {
+        pa_buffer_attr keep{};
+        keep.maxlength = static_cast<uint32_t>(-1);
+        keep.tlength = 2 * cycleBytes;
+        keep.prebuf = static_cast<uint32_t>(-1);
+        keep.minreq = cycleBytes;
+        keep.fragsize = static_cast<uint32_t>(-1);
+        io->keeper = pa_simple_new(nullptr, "sender-audio", PA_STREAM_PLAYBACK, d.monitorOf.c_str(), "clock",
+                                   &spec, nullptr, &keep, &error);
+    }
     io->stream = stream;
     io->channels = d.spec.channels;
     io->rate = d.spec.rate;
     io->run = true;
+    if (io->keeper) io->keeperThread = std::thread(keepSinkRunning, io->keeper, &io->run, io->rate, io->channels);
     io->thread = std::thread(ioLoop, io.get());
     return 0;
 }

@@ -67,6 +67,8 @@ public:
     // Every later call of that kind on (object, selector) answers the status.
     void Fail(AudioObjectID object, uint32_t selector, OSStatus status, Call call = Call::Get);
     void ClearFailures();
+    // Every later DeviceStart answers the status (0: succeed again).
+    void FailDeviceStart(OSStatus status);
 
     // Delivers one notification to every listener registered for (object, selector) of the first
     // address, on the calling thread.
@@ -133,6 +135,7 @@ private:
     int mUnloads = 0;
     std::string mModel;
     int mModelResult = -1;
+    OSStatus mStartFailure = 0;
 };
 
 }  // namespace audiohal
