@@ -194,4 +194,75 @@ TEST_F(ModuleOnPulse, RecordsTheVirtualSinkInTenMillisecondBlocks) {
     EXPECT_NEAR(audiotest::ToneFrequency(tail, 48000.0), 1000.0, 5.0);
 }
 
+TEST_F(ModuleOnPulse, PlaysToTheVirtualSinkAtTheEngineRate) {
+    ASSERT_EQ(call([&] { return module->SetPlayoutDevice(0); }), 0);
+    ASSERT_EQ(call([&] { return module->InitPlayout(); }), 0);
+    ASSERT_EQ(call([&] { return module->StartPlayout(); }), 0);
+    ASSERT_TRUE(audiotest::WaitFor([&] { return transport.PlayRequests() > 0; }));
+
+    const std::string file = home.path() + "/played.raw";
+    sendertest::ChildProcess recorder;
+    ASSERT_TRUE(recorder.start({"parec", "--device=virtual_out.monitor", "--format=s16le", "--rate=48000",
+                                "--channels=1", "--raw", "--latency-msec=20", file}));
+    // A null sink that just became busy takes a moment to settle to its steady clock.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const int before = transport.PlayRequests();
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const int after = transport.PlayRequests();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_NEAR((after - before) / seconds, 100.0, 2.0);
+    recorder.stop();
+    ASSERT_EQ(call([&] { return module->StopPlayout(); }), 0);
+    EXPECT_FALSE(log.Contains("Timed out stopping"));
+
+    std::ifstream in(file, std::ios::binary);
+    std::vector<int16_t> samples;
+    int16_t v;
+    while (in.read(reinterpret_cast<char*>(&v), 2)) samples.push_back(v);
+    ASSERT_GT(samples.size(), 96000u) << "the monitor delivered too little";
+    std::vector<int16_t> tail(samples.end() - 48000, samples.end());
+    EXPECT_NEAR(audiotest::ToneFrequency(tail, 48000.0), 1000.0, 5.0);
+}
+
+int countEntries(const char* path) {
+    int n = 0;
+    if (DIR* dir = opendir(path)) {
+        while (readdir(dir) != nullptr) ++n;
+        closedir(dir);
+    }
+    return n;
+}
+
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+TEST_F(ModuleOnPulse, StartStopCyclesLeakNothing) {
+    auto cycle = [&] {
+        return call([&] {
+            int failures = 0;
+            failures += module->SetPlayoutDevice(0) != 0;
+            failures += module->InitPlayout() != 0;
+            failures += module->StartPlayout() != 0;
+            failures += module->StopPlayout() != 0;
+            return failures;
+        });
+    };
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(cycle(), 0);
+    const int threads = countEntries("/proc/self/task");
+    const int descriptors = countEntries("/proc/self/fd");
+    const long resident = residentKb();
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(cycle(), 0) << "cycle " << i;
+    EXPECT_TRUE(audiotest::WaitFor([&] { return countEntries("/proc/self/task") <= threads; }));
+    EXPECT_LE(countEntries("/proc/self/fd"), descriptors);
+    EXPECT_LT(residentKb() - resident, 8 * 1024);
+    EXPECT_FALSE(log.Contains("Timed out stopping"));
+}
+
 }  // namespace
