@@ -1,5 +1,6 @@
 #include "audio_test_support.h"
 
+#include <algorithm>
 #include <cmath>
 #include <thread>
 
@@ -111,18 +112,19 @@ std::vector<int16_t> TestTransport::Recorded() const {
 }
 
 double ToneFrequency(const std::vector<int16_t>& samples, double sampleRate) {
-    double first = -1.0, last = -1.0;
-    int crossings = 0;
+    // The median period between rising zero crossings: a dropout on a loaded machine spoils a few
+    // periods, a wrong rate conversion shifts them all.
+    std::vector<double> crossings;
     for (size_t i = 1; i < samples.size(); ++i) {
         if (samples[i - 1] < 0 && samples[i] >= 0) {
-            const double t = (i - 1) + static_cast<double>(-samples[i - 1]) / (samples[i] - samples[i - 1]);
-            if (first < 0) first = t;
-            last = t;
-            ++crossings;
+            crossings.push_back((i - 1) + static_cast<double>(-samples[i - 1]) / (samples[i] - samples[i - 1]));
         }
     }
-    if (crossings < 2) return 0.0;
-    return (crossings - 1) * sampleRate / (last - first);
+    if (crossings.size() < 3) return 0.0;
+    std::vector<double> periods;
+    for (size_t i = 1; i < crossings.size(); ++i) periods.push_back(crossings[i] - crossings[i - 1]);
+    std::sort(periods.begin(), periods.end());
+    return sampleRate / periods[periods.size() / 2];
 }
 
 void FillTone(float* samples, size_t frames, size_t channels, double hz, double rate, double& phase) {

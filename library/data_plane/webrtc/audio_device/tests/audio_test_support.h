@@ -75,7 +75,7 @@ private:
     std::vector<int16_t> mRecorded;
 };
 
-// The frequency of a tone from its rising zero crossings (interpolated between samples).
+// The frequency of a tone from the median distance of its rising zero crossings.
 double ToneFrequency(const std::vector<int16_t>& samples, double sampleRate);
 // Interleaved float samples of a tone, continuing from phase (radians, updated).
 void FillTone(float* samples, size_t frames, size_t channels, double hz, double rate, double& phase);
