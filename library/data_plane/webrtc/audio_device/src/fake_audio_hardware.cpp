@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "property_data.h"
+
 namespace audiohal {
 
 AudioStreamBasicDescription FloatFormat(double sampleRate, uint32_t channels) {
@@ -205,28 +207,6 @@ OSStatus FakeAudioHardware::GetPropertyDataSize(AudioObjectID object, const Audi
 
 namespace {
 
-template <typename T>
-OSStatus put(const T& value, uint32_t* size, void* data) {
-    if (*size < sizeof(T)) return kAudioHardwareBadPropertySizeError;
-    std::memcpy(data, &value, sizeof(T));
-    *size = sizeof(T);
-    return 0;
-}
-
-OSStatus putString(const std::string& text, uint32_t* size, void* data) {
-    uint32_t n = std::min<uint32_t>(*size, static_cast<uint32_t>(text.size() + 1));
-    std::memcpy(data, text.c_str(), n);  // like the platform: no terminator when the room is short
-    *size = n;
-    return 0;
-}
-
-template <typename T>
-bool take(uint32_t size, const void* data, T* value) {
-    if (size != sizeof(T)) return false;
-    std::memcpy(value, data, sizeof(T));
-    return true;
-}
-
 }  // namespace
 
 OSStatus FakeAudioHardware::GetPropertyData(AudioObjectID object, const AudioObjectPropertyAddress& address,
@@ -247,15 +227,15 @@ OSStatus FakeAudioHardware::GetPropertyData(AudioObjectID object, const AudioObj
                 *size = bytes;
                 return 0;
             }
-            case kAudioHardwarePropertyDefaultInputDevice: return put(mDefaultInput, size, data);
-            case kAudioHardwarePropertyDefaultOutputDevice: return put(mDefaultOutput, size, data);
+            case kAudioHardwarePropertyDefaultInputDevice: return PutProperty(mDefaultInput, size, data);
+            case kAudioHardwarePropertyDefaultOutputDevice: return PutProperty(mDefaultOutput, size, data);
             default: return kAudioHardwareUnknownPropertyError;
         }
     }
     FakeDevice* device = Device(object);
     if (address.mSelector == kAudioDevicePropertyDeviceIsAlive) {
         if (device == nullptr) return kAudioHardwareBadDeviceError;
-        return put(static_cast<uint32_t>(device->alive ? 1 : 0), size, data);
+        return PutProperty(static_cast<uint32_t>(device->alive ? 1 : 0), size, data);
     }
     FakeSide* s = side(object, address.mScope, &status);
     if (s == nullptr) return status;
@@ -263,8 +243,8 @@ OSStatus FakeAudioHardware::GetPropertyData(AudioObjectID object, const AudioObj
         if (address.mElement >= list->size() || !(*list)[address.mElement].present)
             return kAudioHardwareUnknownPropertyError;
         float value = (*list)[address.mElement].value;
-        if (address.mSelector == kAudioDevicePropertyMute) return put(static_cast<uint32_t>(value != 0.0f), size, data);
-        return put(value, size, data);
+        if (address.mSelector == kAudioDevicePropertyMute) return PutProperty(static_cast<uint32_t>(value != 0.0f), size, data);
+        return PutProperty(value, size, data);
     }
     switch (address.mSelector) {
         case kAudioDevicePropertyStreamConfiguration: {
@@ -279,22 +259,22 @@ OSStatus FakeAudioHardware::GetPropertyData(AudioObjectID object, const AudioObj
             *size = bytes;
             return 0;
         }
-        case kAudioDevicePropertyDeviceName: return putString(device->name, size, data);
-        case kAudioDevicePropertyDeviceManufacturer: return putString(device->manufacturer, size, data);
-        case kAudioDevicePropertyDeviceUID: return putString(device->uid.empty() ? "fake-" + device->name : device->uid, size, data);
+        case kAudioDevicePropertyDeviceName: return PutPropertyString(device->name, size, data);
+        case kAudioDevicePropertyDeviceManufacturer: return PutPropertyString(device->manufacturer, size, data);
+        case kAudioDevicePropertyDeviceUID: return PutPropertyString(device->uid.empty() ? "fake-" + device->name : device->uid, size, data);
         case kAudioDevicePropertyStreamFormat:
             if (s->buffers == 0) return kAudioHardwareUnknownPropertyError;
-            return put(s->format, size, data);
+            return PutProperty(s->format, size, data);
         case kAudioDevicePropertyHogMode:
             if (!s->hasHogMode) return kAudioHardwareUnknownPropertyError;
-            return put(s->hogPid, size, data);
+            return PutProperty(s->hogPid, size, data);
         case kAudioDevicePropertyDataSource:
             if (!s->hasDataSource) return kAudioHardwareUnknownPropertyError;
-            return put(s->dataSource, size, data);
-        case kAudioDevicePropertyBufferSizeRange: return put(s->bufferSizeRange, size, data);
-        case kAudioDevicePropertyBufferSize: return put(s->bufferSize, size, data);
-        case kAudioDevicePropertyLatency: return put(s->latency, size, data);
-        case kAudioDevicePropertyStreams: return put(static_cast<AudioStreamID>(object), size, data);
+            return PutProperty(s->dataSource, size, data);
+        case kAudioDevicePropertyBufferSizeRange: return PutProperty(s->bufferSizeRange, size, data);
+        case kAudioDevicePropertyBufferSize: return PutProperty(s->bufferSize, size, data);
+        case kAudioDevicePropertyLatency: return PutProperty(s->latency, size, data);
+        case kAudioDevicePropertyStreams: return PutProperty(static_cast<AudioStreamID>(object), size, data);
         default: return kAudioHardwareUnknownPropertyError;
     }
 }
@@ -311,7 +291,7 @@ OSStatus FakeAudioHardware::SetPropertyData(AudioObjectID object, const AudioObj
                 return size == sizeof(void*) ? 0 : kAudioHardwareBadPropertySizeError;
             case kAudioHardwarePropertyDefaultInputDevice:
             case kAudioHardwarePropertyDefaultOutputDevice: {
-                if (!take(size, data, &id)) return kAudioHardwareBadPropertySizeError;
+                if (!TakeProperty(size, data, &id)) return kAudioHardwareBadPropertySizeError;
                 FakeDevice* device = Device(id);
                 if (device == nullptr || !device->alive) return kAudioHardwareBadDeviceError;
                 bool input = address.mSelector == kAudioHardwarePropertyDefaultInputDevice;
@@ -330,17 +310,17 @@ OSStatus FakeAudioHardware::SetPropertyData(AudioObjectID object, const AudioObj
         if (!(*list)[address.mElement].settable) return kAudioHardwareIllegalOperationError;
         if (address.mSelector == kAudioDevicePropertyMute) {
             uint32_t mute = 0;
-            if (!take(size, data, &mute)) return kAudioHardwareBadPropertySizeError;
+            if (!TakeProperty(size, data, &mute)) return kAudioHardwareBadPropertySizeError;
             (*list)[address.mElement].value = mute ? 1.0f : 0.0f;
         } else {
             float volume = 0;
-            if (!take(size, data, &volume)) return kAudioHardwareBadPropertySizeError;
+            if (!TakeProperty(size, data, &volume)) return kAudioHardwareBadPropertySizeError;
             (*list)[address.mElement].value = volume;
         }
         return 0;
     }
     if (address.mSelector == kAudioDevicePropertyBufferSize) {
-        return take(size, data, &s->bufferSize) ? 0 : kAudioHardwareBadPropertySizeError;
+        return TakeProperty(size, data, &s->bufferSize) ? 0 : kAudioHardwareBadPropertySizeError;
     }
     return kAudioHardwareUnknownPropertyError;
 }

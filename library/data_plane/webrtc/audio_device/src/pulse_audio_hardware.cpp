@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "property_data.h"
 #include <atomic>
 #include <fstream>
 
@@ -37,6 +39,10 @@ struct PulseAudioHardware::IOProc {
     uint32_t rate = 0;
     pa_simple* stream = nullptr;
     std::atomic<bool> run{false};
+    std::atomic<bool> exited{false};
+    // Held around every call of the procedure: once a stop has taken it with run cleared, the
+    // procedure is not called again, even while the thread still waits in a read or write.
+    std::mutex callMutex;
     std::thread thread;
     // Recording a monitor: a silent low-latency stream into the monitored sink keeps that sink's
     // clock running in small steps. A null sink with nothing playing renders in blocks of two
@@ -49,10 +55,12 @@ namespace {
 
 constexpr uint32_t kDefaultBufferMs = 20;
 
-PulseAudioHardware::DeviceInfo fromSink(const pa_sink_info* i) {
+// What sinks and sources have in common; the ports and the monitor are their own.
+template <typename Info>
+PulseAudioHardware::DeviceInfo fromInfo(const Info* i, bool sink) {
     PulseAudioHardware::DeviceInfo d;
-    d.id = PulseAudioHardware::kSinkIdBase + i->index;
-    d.sink = true;
+    d.id = (sink ? PulseAudioHardware::kSinkIdBase : PulseAudioHardware::kSourceIdBase) + i->index;
+    d.sink = sink;
     d.index = i->index;
     d.name = i->name ? i->name : "";
     d.description = i->description ? i->description : d.name;
@@ -62,24 +70,18 @@ PulseAudioHardware::DeviceInfo fromSink(const pa_sink_info* i) {
     d.volume = i->volume;
     d.mute = i->mute != 0;
     d.latencyUs = i->configured_latency ? i->configured_latency : i->latency;
+    return d;
+}
+
+PulseAudioHardware::DeviceInfo fromSink(const pa_sink_info* i) {
+    PulseAudioHardware::DeviceInfo d = fromInfo(i, true);
     d.hasPorts = i->n_ports > 0;
     if (i->active_port && i->active_port->name) d.activePort = i->active_port->name;
     return d;
 }
 
 PulseAudioHardware::DeviceInfo fromSource(const pa_source_info* i) {
-    PulseAudioHardware::DeviceInfo d;
-    d.id = PulseAudioHardware::kSourceIdBase + i->index;
-    d.sink = false;
-    d.index = i->index;
-    d.name = i->name ? i->name : "";
-    d.description = i->description ? i->description : d.name;
-    const char* vendor = i->proplist ? pa_proplist_gets(i->proplist, PA_PROP_DEVICE_VENDOR_NAME) : nullptr;
-    d.vendor = vendor ? vendor : "PulseAudio";
-    d.spec = i->sample_spec;
-    d.volume = i->volume;
-    d.mute = i->mute != 0;
-    d.latencyUs = i->configured_latency ? i->configured_latency : i->latency;
+    PulseAudioHardware::DeviceInfo d = fromInfo(i, false);
     if (i->monitor_of_sink != PA_INVALID_INDEX && i->monitor_of_sink_name) d.monitorOf = i->monitor_of_sink_name;
     return d;
 }
@@ -90,21 +92,6 @@ bool isSourceId(AudioObjectID id) { return id >= PulseAudioHardware::kSourceIdBa
 // The scope a device serves: output for a sink, input for a source.
 bool servesScope(const PulseAudioHardware::DeviceInfo& d, uint32_t scope) {
     return d.sink ? scope == kAudioDevicePropertyScopeOutput : scope == kAudioDevicePropertyScopeInput;
-}
-
-template <typename T>
-OSStatus put(const T& value, uint32_t* size, void* data) {
-    if (*size < sizeof(T)) return kAudioHardwareBadPropertySizeError;
-    std::memcpy(data, &value, sizeof(T));
-    *size = sizeof(T);
-    return 0;
-}
-
-OSStatus putString(const std::string& text, uint32_t* size, void* data) {
-    uint32_t n = std::min<uint32_t>(*size, static_cast<uint32_t>(text.size() + 1));
-    std::memcpy(data, text.c_str(), n);
-    *size = n;
-    return 0;
 }
 
 float toScalar(pa_volume_t v) {
@@ -454,7 +441,7 @@ OSStatus PulseAudioHardware::GetPropertyData(AudioObjectID object, const AudioOb
             for (const auto& d : devices) {
                 if (d.sink != input && d.name == (input ? source : sink)) id = d.id;
             }
-            return put(id, size, data);
+            return PutProperty(id, size, data);
         }
         default: return kAudioHardwareUnknownPropertyError;
     }
@@ -466,10 +453,10 @@ OSStatus PulseAudioHardware::getDevice(AudioObjectID id, const AudioObjectProper
     if (!findDevice(id, d)) return kAudioHardwareBadDeviceError;
     const bool serves = servesScope(d, address.mScope);
     switch (address.mSelector) {
-        case kAudioDevicePropertyDeviceIsAlive: return put(static_cast<uint32_t>(1), size, data);
-        case kAudioDevicePropertyDeviceName: return putString(d.description, size, data);
-        case kAudioDevicePropertyDeviceManufacturer: return putString(d.vendor, size, data);
-        case kAudioDevicePropertyDeviceUID: return putString(d.name, size, data);
+        case kAudioDevicePropertyDeviceIsAlive: return PutProperty(static_cast<uint32_t>(1), size, data);
+        case kAudioDevicePropertyDeviceName: return PutPropertyString(d.description, size, data);
+        case kAudioDevicePropertyDeviceManufacturer: return PutPropertyString(d.vendor, size, data);
+        case kAudioDevicePropertyDeviceUID: return PutPropertyString(d.name, size, data);
         case kAudioDevicePropertyStreamConfiguration: {
             uint32_t buffers = serves ? 1 : 0;
             if (*size < AudioBufferListSize(buffers)) return kAudioHardwareBadPropertySizeError;
@@ -494,37 +481,37 @@ OSStatus PulseAudioHardware::getDevice(AudioObjectID id, const AudioObjectProper
             format.mBytesPerFrame = 4 * channels;
             format.mChannelsPerFrame = channels;
             format.mBitsPerChannel = 32;
-            return put(format, size, data);
+            return PutProperty(format, size, data);
         }
-        case kAudioDevicePropertyHogMode: return put(static_cast<int32_t>(-1), size, data);
+        case kAudioDevicePropertyHogMode: return PutProperty(static_cast<int32_t>(-1), size, data);
         case kAudioDevicePropertyVolumeScalar:
-            if (address.mElement == 0) return put(toScalar(pa_cvolume_max(&d.volume)), size, data);
+            if (address.mElement == 0) return PutProperty(toScalar(pa_cvolume_max(&d.volume)), size, data);
             if (address.mElement > d.volume.channels) return kAudioHardwareUnknownPropertyError;
-            return put(toScalar(d.volume.values[address.mElement - 1]), size, data);
+            return PutProperty(toScalar(d.volume.values[address.mElement - 1]), size, data);
         case kAudioDevicePropertyMute:
             if (address.mElement != 0) return kAudioHardwareUnknownPropertyError;
-            return put(static_cast<uint32_t>(d.mute ? 1 : 0), size, data);
+            return PutProperty(static_cast<uint32_t>(d.mute ? 1 : 0), size, data);
         case kAudioDevicePropertyDataSource: {
             if (!d.sink || !d.hasPorts) return kAudioHardwareUnknownPropertyError;
             // Built-in speakers are the port named for them; anything else is another source.
             bool speaker = d.activePort.find("speaker") != std::string::npos;
-            return put(speaker ? kDataSourceInternalSpeakers : FourCC("hdpn"), size, data);
+            return PutProperty(speaker ? kDataSourceInternalSpeakers : FourCC("hdpn"), size, data);
         }
         case kAudioDevicePropertyBufferSizeRange: {
             double frameBytes = 4.0 * channels;
             AudioValueRange range{frameBytes * 32, frameBytes * d.spec.rate};
-            return put(range, size, data);
+            return PutProperty(range, size, data);
         }
         case kAudioDevicePropertyBufferSize: {
             auto it = mBufferBytes.find({id, address.mScope});
             uint32_t bytes = it != mBufferBytes.end() ? it->second : 4 * channels * d.spec.rate * kDefaultBufferMs / 1000;
-            return put(bytes, size, data);
+            return PutProperty(bytes, size, data);
         }
         case kAudioDevicePropertyLatency: {
             auto frames = static_cast<uint32_t>(d.latencyUs * d.spec.rate / 1000000);
-            return put(frames, size, data);
+            return PutProperty(frames, size, data);
         }
-        case kAudioDevicePropertyStreams: return put(static_cast<AudioStreamID>(id), size, data);
+        case kAudioDevicePropertyStreams: return PutProperty(static_cast<AudioStreamID>(id), size, data);
         default: return kAudioHardwareUnknownPropertyError;
     }
 }
@@ -708,15 +695,20 @@ void PulseAudioHardware::ioLoop(IOProc* io) {
             const uint64_t now = nowNs();
             AudioTimeStamp nowStamp{now};
             AudioTimeStamp outputTime{now + latencyNs};
-            io->proc(io->device, &nowStamp, nullptr, nullptr, &list, &outputTime, io->clientData);
+            {
+                std::lock_guard<std::mutex> call(io->callMutex);
+                if (!io->run.load()) break;
+                io->proc(io->device, &nowStamp, nullptr, nullptr, &list, &outputTime, io->clientData);
+            }
             if (!io->run.load()) break;
             if (pa_simple_write(io->stream, samples.data(), bytes, &error) < 0) break;
         } else {
             if (pa_simple_read(io->stream, samples.data(), bytes, &error) < 0) break;  // the source went away
-            if (!io->run.load()) break;
             const uint64_t now = nowNs();
             AudioTimeStamp nowStamp{now};
             AudioTimeStamp inputTime{now > latencyNs ? now - latencyNs : 0};
+            std::lock_guard<std::mutex> call(io->callMutex);
+            if (!io->run.load()) break;
             io->proc(io->device, &nowStamp, &list, &inputTime, nullptr, nullptr, io->clientData);
         }
     }
@@ -726,6 +718,7 @@ void PulseAudioHardware::ioLoop(IOProc* io) {
     io->keeper = nullptr;
     pa_simple_free(io->stream);
     io->stream = nullptr;
+    io->exited = true;
 }
 
 void keepSinkRunning(pa_simple* keeper, std::atomic<bool>* run, uint32_t rate, uint32_t channels) {
@@ -742,7 +735,7 @@ void PulseAudioHardware::reapFinished() {
         std::lock_guard<std::mutex> lock(mIOMutex);
         auto self = std::this_thread::get_id();
         for (auto it = mFinished.begin(); it != mFinished.end();) {
-            if ((*it)->thread.get_id() != self) {
+            if ((*it)->thread.get_id() != self && (*it)->exited.load()) {
                 done.push_back(*it);
                 it = mFinished.erase(it);
             } else {
@@ -835,6 +828,17 @@ OSStatus PulseAudioHardware::DeviceStart(AudioDeviceID device, AudioDeviceIOProc
     return 0;
 }
 
+// Ends the procedure's calls. The thread may still wait in a read or write for a while (a stream
+// that the server moved after its device went away delivers late); it is joined once it has ended.
+void PulseAudioHardware::stopLoop(IOProc& io) {
+    if (io.thread.joinable() && io.thread.get_id() == std::this_thread::get_id()) {
+        io.run = false;  // called from inside the procedure: the loop ends when it returns
+        return;
+    }
+    std::lock_guard<std::mutex> call(io.callMutex);
+    io.run = false;
+}
+
 OSStatus PulseAudioHardware::DeviceStop(AudioDeviceID device, AudioDeviceIOProcID procId) {
     std::shared_ptr<IOProc> io;
     {
@@ -843,9 +847,7 @@ OSStatus PulseAudioHardware::DeviceStop(AudioDeviceID device, AudioDeviceIOProcI
         if (it == mIOProcs.end() || it->second->device != device) return kAudioHardwareIllegalOperationError;
         io = it->second;
     }
-    io->run = false;
-    // From inside the procedure the loop ends once the procedure returns; elsewhere wait for it.
-    if (io->thread.joinable() && io->thread.get_id() != std::this_thread::get_id()) io->thread.join();
+    stopLoop(*io);
     return 0;
 }
 
@@ -858,14 +860,10 @@ OSStatus PulseAudioHardware::DestroyIOProcID(AudioDeviceID device, AudioDeviceIO
         io = it->second;
         mIOProcs.erase(it);
     }
-    io->run = false;
+    stopLoop(*io);
     if (io->thread.joinable()) {
-        if (io->thread.get_id() == std::this_thread::get_id()) {
-            std::lock_guard<std::mutex> lock(mIOMutex);
-            mFinished.push_back(io);
-        } else {
-            io->thread.join();
-        }
+        std::lock_guard<std::mutex> lock(mIOMutex);
+        mFinished.push_back(io);
     }
     return 0;
 }

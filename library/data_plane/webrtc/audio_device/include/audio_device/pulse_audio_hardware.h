@@ -89,6 +89,7 @@ private:
     // procedure and a stream of the device (connected through libpulse's blocking API).
     struct IOProc;
     static void ioLoop(IOProc* io);
+    static void stopLoop(IOProc& io);
     void reapFinished();
 
     friend struct PulseCallbacks;
