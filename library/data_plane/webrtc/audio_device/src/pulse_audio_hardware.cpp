@@ -28,6 +28,8 @@ struct PulseAudioHardware::DeviceInfo {
     bool hasPorts = false;
     std::string activePort;
     std::string monitorOf;  // for a monitor source: the sink it listens to
+    uint32_t monitorOfIndex = PA_INVALID_INDEX;
+    bool running = false;   // a sink that is rendering for a stream right now
 };
 
 struct PulseAudioHardware::IOProc {
@@ -76,13 +78,17 @@ PulseAudioHardware::DeviceInfo fromInfo(const Info* i, bool sink) {
 PulseAudioHardware::DeviceInfo fromSink(const pa_sink_info* i) {
     PulseAudioHardware::DeviceInfo d = fromInfo(i, true);
     d.hasPorts = i->n_ports > 0;
+    d.running = i->state == PA_SINK_RUNNING;
     if (i->active_port && i->active_port->name) d.activePort = i->active_port->name;
     return d;
 }
 
 PulseAudioHardware::DeviceInfo fromSource(const pa_source_info* i) {
     PulseAudioHardware::DeviceInfo d = fromInfo(i, false);
-    if (i->monitor_of_sink != PA_INVALID_INDEX && i->monitor_of_sink_name) d.monitorOf = i->monitor_of_sink_name;
+    if (i->monitor_of_sink != PA_INVALID_INDEX && i->monitor_of_sink_name) {
+        d.monitorOf = i->monitor_of_sink_name;
+        d.monitorOfIndex = i->monitor_of_sink;
+    }
     return d;
 }
 
@@ -797,7 +803,9 @@ OSStatus PulseAudioHardware::DeviceStart(AudioDeviceID device, AudioDeviceIOProc
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.prebuf = static_cast<uint32_t>(-1);
     if (d.sink) {
-        attr.tlength = bufferBytes;
+        // With latency adjustment the server gives the sink tlength - 2 x minreq of latency: ask
+        // for the device buffer on top of two cycles, or the sink would run at its smallest step.
+        attr.tlength = bufferBytes + 2 * cycleBytes;
         attr.minreq = cycleBytes;
         attr.fragsize = static_cast<uint32_t>(-1);
     } else {
@@ -809,15 +817,37 @@ OSStatus PulseAudioHardware::DeviceStart(AudioDeviceID device, AudioDeviceIOProc
     pa_simple* stream = pa_simple_new(nullptr, "sender-audio", d.sink ? PA_STREAM_PLAYBACK : PA_STREAM_RECORD,
                                       d.name.c_str(), d.sink ? "playout" : "recording", &spec, nullptr, &attr, &error);
     if (stream == nullptr) return kAudioHardwareUnspecifiedError;
+    // The sink whose clock this stream runs on: the device itself, or the sink a monitor listens to.
+    const uint32_t clockSink = d.sink ? d.index : d.monitorOfIndex;
+    bool sinkIdle = false;
+    if (clockSink != PA_INVALID_INDEX) {
+        MainloopLock lock(mMainloop);
+        DeviceInfo sink;
+        sinkIdle = connected() && findDevice(kSinkIdBase + clockSink, sink) && !sink.running;
+    }
     if (!d.monitorOf.empty()) {
         pa_buffer_attr keep{};
         keep.maxlength = static_cast<uint32_t>(-1);
-        keep.tlength = 2 * cycleBytes;
+        keep.tlength = 4 * cycleBytes;
         keep.prebuf = static_cast<uint32_t>(-1);
         keep.minreq = cycleBytes;
         keep.fragsize = static_cast<uint32_t>(-1);
         io->keeper = pa_simple_new(nullptr, "sender-audio", PA_STREAM_PLAYBACK, d.monitorOf.c_str(), "clock",
                                    &spec, nullptr, &keep, &error);
+    }
+    if (sinkIdle) {
+        // An idle null sink sleeps through a render period of seconds before it notices new
+        // streams; suspending and resuming it restarts its clock with their small latency. Only
+        // while nothing else plays into it.
+        MainloopLock lock(mMainloop);
+        if (connected()) {
+            for (int suspend : {1, 0}) {
+                PulseCallbacks::Success result{mMainloop};
+                finish(mMainloop, mContext,
+                       pa_context_suspend_sink_by_index(mContext, clockSink, suspend, PulseCallbacks::success,
+                                                        &result));
+            }
+        }
     }
     io->stream = stream;
     io->channels = d.spec.channels;
