@@ -208,7 +208,7 @@ TEST_F(ModuleOnPulse, PlaysToTheVirtualSinkAtTheEngineRate) {
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const int before = transport.PlayRequests();
     const auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    std::this_thread::sleep_for(std::chrono::seconds(10));
     const int after = transport.PlayRequests();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_NEAR((after - before) / seconds, 100.0, 2.0);
