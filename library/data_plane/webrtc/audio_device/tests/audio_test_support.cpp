@@ -69,6 +69,7 @@ int32_t TestTransport::RecordedDataIsAvailable(const void* audioSamples, size_t 
     }
     mShapesMatch = mShapesMatch && nSamples == mFrames && nChannels == mChannels && samplesPerSec == mRate;
     ++mBlocks;
+    mBlockTimes.push_back(std::chrono::steady_clock::now());
     const auto* samples = static_cast<const int16_t*>(audioSamples);
     for (size_t i = 0; i < nSamples; ++i) mRecorded.push_back(samples[i * nChannels]);
     return 0;
@@ -78,6 +79,7 @@ int32_t TestTransport::NeedMorePlayData(size_t nSamples, size_t, size_t nChannel
                                         void* audioSamples, size_t& nSamplesOut, int64_t* elapsed, int64_t* ntp) {
     std::lock_guard<std::mutex> lock(mMutex);
     ++mPlayRequests;
+    mRequestTimes.push_back(std::chrono::steady_clock::now());
     auto* out = static_cast<int16_t*>(audioSamples);
     for (size_t i = 0; i < nSamples; ++i) {
         const auto value = static_cast<int16_t>(12000.0 * std::sin(mPhase));
@@ -99,6 +101,38 @@ int TestTransport::RecordedBlocks() const {
 int TestTransport::PlayRequests() const {
     std::lock_guard<std::mutex> lock(mMutex);
     return mPlayRequests;
+}
+
+double TestTransport::PlayRequestRate(std::chrono::steady_clock::time_point from) const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return EventRate(mRequestTimes, from);
+}
+
+double TestTransport::RecordedBlockRate(std::chrono::steady_clock::time_point from) const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return EventRate(mBlockTimes, from);
+}
+
+double EventRate(const std::vector<std::chrono::steady_clock::time_point>& times,
+                 std::chrono::steady_clock::time_point from) {
+    std::vector<double> t;
+    for (const auto& when : times) {
+        if (when >= from) t.push_back(std::chrono::duration<double>(when - from).count());
+    }
+    if (t.size() < 2) return 0.0;
+    double meanT = 0.0, meanI = 0.0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        meanT += t[i];
+        meanI += static_cast<double>(i);
+    }
+    meanT /= t.size();
+    meanI /= t.size();
+    double covariance = 0.0, variance = 0.0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        covariance += (t[i] - meanT) * (static_cast<double>(i) - meanI);
+        variance += (t[i] - meanT) * (t[i] - meanT);
+    }
+    return variance > 0.0 ? covariance / variance : 0.0;
 }
 
 bool TestTransport::AllBlocksWere(size_t frames, size_t channels, uint32_t rate) const {

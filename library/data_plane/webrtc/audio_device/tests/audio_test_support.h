@@ -60,6 +60,10 @@ public:
 
     int RecordedBlocks() const;
     int PlayRequests() const;
+    // Play requests per second from a least-squares line through the times of the requests made
+    // after `from`: a stall and its catch-up at the window's edges barely move it.
+    double PlayRequestRate(std::chrono::steady_clock::time_point from) const;
+    double RecordedBlockRate(std::chrono::steady_clock::time_point from) const;
     bool AllBlocksWere(size_t frames, size_t channels, uint32_t rate) const;
     std::vector<int16_t> Recorded() const;  // the first channel of every block
 
@@ -69,11 +73,17 @@ private:
     double mPhase = 0.0;
     int mBlocks = 0;
     int mPlayRequests = 0;
+    std::vector<std::chrono::steady_clock::time_point> mRequestTimes;
+    std::vector<std::chrono::steady_clock::time_point> mBlockTimes;
     bool mShapesMatch = true;
     size_t mFrames = 0, mChannels = 0;
     uint32_t mRate = 0;
     std::vector<int16_t> mRecorded;
 };
+
+// Events per second: the slope of a least-squares line through their times after `from`.
+double EventRate(const std::vector<std::chrono::steady_clock::time_point>& times,
+                 std::chrono::steady_clock::time_point from);
 
 // The frequency of a tone from the median distance of its rising zero crossings.
 double ToneFrequency(const std::vector<int16_t>& samples, double sampleRate);

@@ -177,13 +177,9 @@ TEST_F(ModuleOnPulse, RecordsTheVirtualSinkInTenMillisecondBlocks) {
     // The server takes a moment to deliver the first samples of a new stream; count from then on.
     ASSERT_TRUE(audiotest::WaitFor([&] { return transport.RecordedBlocks() > 0; }));
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const int before = transport.RecordedBlocks();
     const auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(10));
-    const int after = transport.RecordedBlocks();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const double perSecond = (after - before) / seconds;
-    EXPECT_NEAR(perSecond, 100.0, 2.0);
+    EXPECT_NEAR(transport.RecordedBlockRate(start), 100.0, 2.0);
     EXPECT_TRUE(transport.AllBlocksWere(480, 1, 48000));
 
     ASSERT_EQ(call([&] { return module->StopRecording(); }), 0);
@@ -206,12 +202,9 @@ TEST_F(ModuleOnPulse, PlaysToTheVirtualSinkAtTheEngineRate) {
                                 "--channels=1", "--raw", "--latency-msec=20", file}));
     // A null sink that just became busy takes a moment to settle to its steady clock.
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    const int before = transport.PlayRequests();
     const auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(10));
-    const int after = transport.PlayRequests();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_NEAR((after - before) / seconds, 100.0, 2.0);
+    EXPECT_NEAR(transport.PlayRequestRate(start), 100.0, 2.0);
     recorder.stop();
     ASSERT_EQ(call([&] { return module->StopPlayout(); }), 0);
     EXPECT_FALSE(log.Contains("Timed out stopping"));
