@@ -3,8 +3,11 @@
 // sender's road goes on (the WebRTC answerer plugs in behind StreamingServer::onOffer).
 #include "module_servers.h"
 
+#include <QFile>
+
 #include "protocol/json_access.h"
 #include "protocol/laser_pointer_module.h"
+#include "protocol/moderation_module.h"
 #include "protocol/remote_annotation_module.h"
 #include "protocol/remote_control_module.h"
 #include "protocol/remote_streaming_module.h"
@@ -228,6 +231,92 @@ private:
     int mClientId;
 };
 
+// Moderation: the moderator password guards the moderator role; the presenter list comes from the
+// --presenters file ([{"name": "...", "id": "2", "streaming": true}, ...]) or names this sender only.
+class ModerationServer : public ModuleServer, public wcp::ModerationModule::ModerationModuleCallbackFunctionHandler {
+public:
+    ModerationServer(wcp::ModerationModule* module, const ReceiverOptions& options, int clientId)
+        : mModule(module), mOptions(options), mClientId(clientId), mPassword(options.moderatorPassword.toStdString()) {
+        mModule->setModuleFunctionHandler(this);
+        loadPresenters();
+    }
+    ~ModerationServer() override { mModule->setModuleFunctionHandler(nullptr); }
+
+    void openRequest(wcp::ModerationOpenRequestParm&) override { mModule->acceptOpen(mClientId, wcp::MODERATION_ERROR_SUCCESS); }
+    void closeRequest(wcp::ModerationCloseRequestParm&) override { mModule->reportClose(mClientId); }
+    void startRequest(wcp::ModerationStartRequestParm&) override {
+        mModule->reportStart(mClientId, static_cast<int>(mPassword.size()), !mPassword.empty());
+    }
+    void stopRequest(wcp::ModerationStopRequestParm&) override { mModule->reportStop(mClientId, true); }
+    void roleChangeRequest(wcp::ModerationRoleChangeRequestParm& parm) override {
+        bool allowed = parm.role != wcp::MODERATION_ROLE_MODERATOR || mPassword.empty() ||
+                       parm.verificationOfPinHash == mPassword;
+        mModule->reportRoleChange(mClientId, allowed ? wcp::MODERATION_ERROR_SUCCESS : wcp::MODERATION_ERROR_INVALID_PASSWORD);
+    }
+    void listSyncRequest(wcp::ModerationListSyncRequestParm& parm) override {
+        wcp::ModerationListSyncResponseParm reply;
+        reply.messageId = parm.messageId;
+        reply.clients = mPresenters;
+        mModule->reportListSync(reply);
+    }
+    void controlRequest(wcp::ModerationControlRequestParm& parm) override {
+        mModule->reportControl(mClientId, number(parm.presenterId), number(parm.sessionId), wcp::MODERATION_ERROR_SUCCESS);
+    }
+    void passwordChangeRequest(wcp::ModerationPasswordChangeRequestParm& parm) override {
+        bool allowed = mPassword.empty() || parm.password == mPassword;
+        if (allowed) mPassword = parm.newPassword;
+        mModule->reportPasswordChange(mClientId, allowed ? wcp::MODERATION_ERROR_SUCCESS : wcp::MODERATION_ERROR_INVALID_PASSWORD);
+    }
+
+    void openResponse(wcp::ModerationOpenResponseParm&) override {}
+    void closeResponse(wcp::ModerationCloseResponseParm&) override {}
+    void startResponse(wcp::ModerationStartResponseParm&) override {}
+    void stopResponse(wcp::ModerationStopResponseParm&) override {}
+    void roleChangeResponse(wcp::ModerationRoleChangeResponseParm&) override {}
+    void listSyncResponse(wcp::ModerationListSyncResponseParm&) override {}
+    void controlResponse(wcp::ModerationControlResponseParm&) override {}
+    void passwordChangeResponse(wcp::ModerationPasswordChangeResponseParm&) override {}
+    void setupNotification(wcp::ModerationSetupNotificationParm&) override {}
+    void listNotifyNotification(wcp::ModerationListNotifyNotificationParm&) override {}
+    void roleNotifyNotification(wcp::ModerationRoleNotifyNotificationParm&) override {}
+    void requestControlNotification(wcp::ModerationRequestControlNotificationParm&) override {}
+    void passwordChangeNotification(wcp::ModerationPasswordChangeNotificationParm&) override {}
+
+private:
+    void loadPresenters() {
+        wcp::ModerationClientInfo self;
+        self.clientName = "Sender " + std::to_string(mClientId);
+        self.clientId = std::to_string(mClientId);
+        if (mOptions.presentersFile.isEmpty()) {
+            mPresenters = {self};
+            return;
+        }
+        QFile file(mOptions.presentersFile);
+        nlohmann::json list;
+        if (file.open(QIODevice::ReadOnly)) list = nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
+        if (!list.is_array()) {
+            mPresenters = {self};
+            return;
+        }
+        for (const auto& entry : list) {
+            wcp::ModerationClientInfo info;
+            auto name = wcp::json::getString(entry, "name");
+            auto id = wcp::json::getString(entry, "id");
+            if (!name || !id) continue;
+            info.clientName = *name;
+            info.clientId = *id;
+            info.clientStreaming = wcp::json::getBool(entry, "streaming").value_or(false);
+            mPresenters.push_back(info);
+        }
+    }
+
+    wcp::ModerationModule* mModule;
+    const ReceiverOptions& mOptions;
+    int mClientId;
+    std::string mPassword;  // the moderator password of this connection (changed by a password change)
+    std::vector<wcp::ModerationClientInfo> mPresenters;
+};
+
 template <typename Module, typename Server, bool WithOptions>
 std::unique_ptr<ModuleServer> makeServer(wcp::Module* module, wcp::Protocol*, const ReceiverOptions& options, int clientId) {
     auto* typed = dynamic_cast<Module*>(module);
@@ -244,6 +333,7 @@ void registerModuleServers() {
     registerModuleServer("RemoteStreaming", &makeServer<wcp::RemoteStreamingModule, RemoteStreamingServer, true>);
     registerModuleServer("RemoteControl", &makeServer<wcp::RemoteControlModule, RemoteControlServer, true>);
     registerModuleServer("RemoteAnnotation", &makeServer<wcp::RemoteAnnotationModule, RemoteAnnotationServer, true>);
+    registerModuleServer("Moderation", &makeServer<wcp::ModerationModule, ModerationServer, true>);
 }
 
 }  // namespace testreceiver

@@ -14,6 +14,7 @@
 #include <regex>
 
 #include "protocol/laser_pointer_module.h"
+#include "protocol/moderation_module.h"
 #include "protocol/remote_control_module.h"
 #include "protocol/remote_streaming_module.h"
 #include "protocol/streaming_module.h"
@@ -324,6 +325,70 @@ TEST(TestReceiver, StreamingLaserPointerAndRemoteView) {
     ASSERT_TRUE(waitFor([&] { return view.calls.size() == 3; }));
     remote->setModuleFunctionHandler(nullptr);
     EXPECT_EQ(sender.protocol.getCurrentState(), S::STATE_WORK);
+}
+
+struct ModerationRecorder : wcp::ModerationModule::ModerationModuleCallbackFunctionHandler {
+    std::vector<std::string> calls;
+    wcp::ModerationStartResponseParm start;
+    wcp::ModerationRoleChangeResponseParm role;
+    wcp::ModerationListSyncResponseParm list;
+    void openRequest(wcp::ModerationOpenRequestParm&) override {}
+    void closeRequest(wcp::ModerationCloseRequestParm&) override {}
+    void startRequest(wcp::ModerationStartRequestParm&) override {}
+    void stopRequest(wcp::ModerationStopRequestParm&) override {}
+    void roleChangeRequest(wcp::ModerationRoleChangeRequestParm&) override {}
+    void listSyncRequest(wcp::ModerationListSyncRequestParm&) override {}
+    void controlRequest(wcp::ModerationControlRequestParm&) override {}
+    void passwordChangeRequest(wcp::ModerationPasswordChangeRequestParm&) override {}
+    void openResponse(wcp::ModerationOpenResponseParm&) override { calls.push_back("open"); }
+    void closeResponse(wcp::ModerationCloseResponseParm&) override { calls.push_back("close"); }
+    void startResponse(wcp::ModerationStartResponseParm& p) override { start = p; calls.push_back("start"); }
+    void stopResponse(wcp::ModerationStopResponseParm&) override { calls.push_back("stop"); }
+    void roleChangeResponse(wcp::ModerationRoleChangeResponseParm& p) override { role = p; calls.push_back("role"); }
+    void listSyncResponse(wcp::ModerationListSyncResponseParm& p) override { list = p; calls.push_back("list"); }
+    void controlResponse(wcp::ModerationControlResponseParm&) override { calls.push_back("control"); }
+    void passwordChangeResponse(wcp::ModerationPasswordChangeResponseParm&) override { calls.push_back("password"); }
+    void setupNotification(wcp::ModerationSetupNotificationParm&) override {}
+    void listNotifyNotification(wcp::ModerationListNotifyNotificationParm&) override {}
+    void roleNotifyNotification(wcp::ModerationRoleNotifyNotificationParm&) override {}
+    void requestControlNotification(wcp::ModerationRequestControlNotificationParm&) override {}
+    void passwordChangeNotification(wcp::ModerationPasswordChangeNotificationParm&) override {}
+};
+
+TEST(TestReceiver, ModerationRoleChangeWithThePassword) {
+    ReceiverProcess receiver;
+    std::string presenters = receiver.dir.path() + "/presenters.json";
+    {
+        QFile file(QString::fromStdString(presenters));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"([{"name":"Alice","id":"2","streaming":true},{"name":"Bob","id":"3"}])");
+    }
+    ASSERT_TRUE(receiver.start({"--moderator-password", "s3cr3t", "--presenters", presenters}));
+    TestSender sender;
+    sender.open(receiver);
+    ASSERT_TRUE(sender.reach(S::STATE_WORK));
+    setUpModules(sender);
+    auto* moderation = dynamic_cast<wcp::ModerationModule*>(sender.protocol.getOptionModule("Moderation", wcp::CLIENT));
+    ASSERT_NE(moderation, nullptr);
+    ModerationRecorder record;
+    moderation->setModuleFunctionHandler(&record);
+    moderation->open(1);
+    moderation->start(1);
+    ASSERT_TRUE(waitFor([&] { return record.calls.size() == 2; }));
+    EXPECT_EQ(record.start.passwordLength, 6);
+    moderation->roleChange(1, wcp::MODERATION_LOGIN_TYPE_PASSWORD, "", "wrong", wcp::MODERATION_ROLE_MODERATOR);
+    ASSERT_TRUE(waitFor([&] { return record.calls.size() == 3; }));
+    EXPECT_EQ(record.role.error, wcp::MODERATION_ERROR_INVALID_PASSWORD);
+    moderation->roleChange(1, wcp::MODERATION_LOGIN_TYPE_PASSWORD, "", "s3cr3t", wcp::MODERATION_ROLE_MODERATOR);
+    ASSERT_TRUE(waitFor([&] { return record.calls.size() == 4; }));
+    EXPECT_EQ(record.role.error, wcp::MODERATION_ERROR_SUCCESS);
+    moderation->listSync(1);
+    ASSERT_TRUE(waitFor([&] { return record.calls.size() == 5; }));
+    ASSERT_EQ(record.list.clients.size(), 2u);
+    EXPECT_EQ(record.list.clients[0].clientName, "Alice");
+    EXPECT_TRUE(record.list.clients[0].clientStreaming);
+    moderation->setModuleFunctionHandler(nullptr);
+    EXPECT_EQ(receiver.log().find("s3cr3t"), std::string::npos);
 }
 
 TEST(TestReceiver, RefusesWhatItIsToldTo) {
