@@ -5,6 +5,7 @@
 #include <QSslSocket>
 #include <QUrl>
 #include <cstring>
+#include <utility>
 
 #include "protocol/log_mask.h"
 #include "wcpsourceprovider/wcp_log.h"
@@ -44,7 +45,14 @@ int32_t WCPMessageChannel::open(QWebSocket* webSocket) {
 
 void WCPMessageChannel::close() {
     CHANNEL_ENTER("close");
-    if (mWebSocket != nullptr) QMetaObject::invokeMethod(mWebSocket, "deleteLater", Qt::AutoConnection);
+    QWebSocket* socket;
+    {
+        std::lock_guard<std::mutex> lock(mSendMutex);
+        // Once scheduled for deletion the socket is not ours to touch any more: a second close
+        // (the connection's end, then the source's stop) must not reach it.
+        socket = std::exchange(mWebSocket, nullptr);
+    }
+    if (socket != nullptr) QMetaObject::invokeMethod(socket, "deleteLater", Qt::AutoConnection);
     CHANNEL_EXIT("close");
 }
 
@@ -86,9 +94,14 @@ int32_t WCPMessageChannel::start(std::string address, int port) {
 
 void WCPMessageChannel::stop() {
     CHANNEL_ENTER("stop");
-    if (!mChannelEnabled.exchange(false)) return;
+    {
+        // Taken with sendData's check: once stop returns no send is queued to the socket any more.
+        std::lock_guard<std::mutex> lock(mSendMutex);
+        if (!mChannelEnabled.exchange(false)) return;
+    }
     if (mWebSocket != nullptr) {
         disconnect(mWebSocket, &QWebSocket::binaryMessageReceived, this, &WCPMessageChannel::onWebSocketReceivedMessage);
+        disconnect(mWebSocket, &QWebSocket::textMessageReceived, this, &WCPMessageChannel::onWebSocketTextMessageIgnored);
         disconnect(mWebSocket, &QWebSocket::connected, this, &WCPMessageChannel::onWebSocketConnected);
         disconnect(mWebSocket, &QWebSocket::disconnected, this, &WCPMessageChannel::onWebSocketDisconnected);
         disconnect(mWebSocket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
@@ -131,7 +144,9 @@ void WCPMessageChannel::sendData(const char* data, unsigned long length) {
     wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPMessageChannel::%s data = %s(%d)\n", "sendData", shown.c_str(),
                             static_cast<int>(length));
     QByteArray frame(data, static_cast<int>(length));
+    std::lock_guard<std::mutex> lock(mSendMutex);
     QWebSocket* socket = mWebSocket;
+    if (!mChannelEnabled.load() || socket == nullptr) return;
     // Direct on the socket's thread, queued from any other; the socket itself is never touched here.
     QMetaObject::invokeMethod(socket, [socket, frame] { socket->sendBinaryMessage(frame); }, Qt::AutoConnection);
 }
@@ -164,7 +179,10 @@ void WCPMessageChannel::onWebSocketConnected() {
         }
         mPendingPin.clear();
     }
+    mConnected = true;
     connect(mWebSocket, &QWebSocket::binaryMessageReceived, this, &WCPMessageChannel::onWebSocketReceivedMessage,
+            Qt::AutoConnection);
+    connect(mWebSocket, &QWebSocket::textMessageReceived, this, &WCPMessageChannel::onWebSocketTextMessageIgnored,
             Qt::AutoConnection);
     onChannelReadyForRead();
     CHANNEL_EXIT("onWebSocketConnected");
@@ -179,7 +197,9 @@ void WCPMessageChannel::onWebSocketDisconnected() {
 
 void WCPMessageChannel::handleConnectionLoss(bool socketDisconnected) {
     if (mSource == nullptr || !mSource->isSourceActive()) return;
-    if (socketDisconnected) onChannelStopRead();
+    // Also after a time-out: the engine's keepalive timers would otherwise go on sending into a
+    // closed channel and reporting the time-out every second.
+    onChannelStopRead();
     mSource->closeChannel();
     if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->disconnectResult(socketDisconnected);
 }
@@ -190,13 +210,31 @@ void WCPMessageChannel::onWebSocketReceivedMessage(QByteArray message) {
                                 "onWebSocketReceivedMessage");
         return;
     }
+    if (message.isEmpty()) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_WARNING, "WCPMessageChannel::%s empty frame dropped\n",
+                                "onWebSocketReceivedMessage");
+        return;
+    }
     onReadData(message.data(), static_cast<unsigned long>(message.size()));
+}
+
+void WCPMessageChannel::onWebSocketTextMessageIgnored(QString message) {
+    wcp_source_provider_log(WCP_PROVIDER_LOG_WARNING, "WCPMessageChannel::%s text frame of %d characters dropped\n",
+                            "onWebSocketTextMessageIgnored", static_cast<int>(message.size()));
 }
 
 void WCPMessageChannel::onWebSocketError(QAbstractSocket::SocketError error) {
     CHANNEL_ENTER("onWebSocketError");
     wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPMessageChannel::%s error = %d\n", "onWebSocketError",
                             static_cast<int>(error));
+    if (mConnected) {
+        // A connected socket that fails (the receiver went away, the network dropped) has lost the
+        // connection: reported once, like a disconnect. The socket's disconnected signal that
+        // follows finds the loss handled.
+        if (!mDisconnectReported.exchange(true)) handleConnectionLoss(true);
+        CHANNEL_EXIT("onWebSocketError");
+        return;
+    }
     onChannelError();
     CHANNEL_EXIT("onWebSocketError");
 }

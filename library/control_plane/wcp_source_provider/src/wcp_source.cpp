@@ -425,8 +425,9 @@ void WCPSource::closeChannel() {
     mAuthenticationHandler = nullptr;
     delete mBasicHandler;
     mBasicHandler = nullptr;
-    if (auto* callback = getSourceCallbackFunctionHandler()) callback->channelDisestablished();
+    // Set first, so the application sees the channel closed from inside its callback already.
     mChannelClosed = true;
+    if (auto* callback = getSourceCallbackFunctionHandler()) callback->channelDisestablished();
     SOURCE_EXIT("closeChannel");
 }
 

@@ -15,6 +15,7 @@
 #include <QWebSocket>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "protocol/message_channel.h"
@@ -59,15 +60,20 @@ public slots:
     void onWebSocketReceivedMessage(QByteArray message);
     void onWebSocketError(QAbstractSocket::SocketError error);
     void onWebSocketSSLErrors(QList<QSslError> errors);
+    // Protocol messages travel only in binary frames: a text frame is logged and dropped.
+    void onWebSocketTextMessageIgnored(QString message);
 
 private:
     void handleConnectionLoss(bool socketDisconnected);
     QSslCertificate peerCertificate(const QList<QSslError>& errors) const;
 
     QWebSocket* mWebSocket = nullptr;
+    // Orders sends against stop and close: a send never reaches a socket scheduled for deletion.
+    std::mutex mSendMutex;
     WCPSource* mSource = nullptr;
     std::atomic<bool> mChannelEnabled{false};
     std::atomic<bool> mDisconnectReported{false};
+    bool mConnected = false;  // session thread only
     std::shared_ptr<WCPReceiverTrust> mTrust;
     QString mAddress;
     // The fingerprint accepted on first use, written once the handshake has completed.
