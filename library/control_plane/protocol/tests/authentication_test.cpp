@@ -151,7 +151,8 @@ TEST_F(AuthClient, BuildersRefuseOnAReceiver) {
 TEST_F(AuthClient, CancelIsDeliveredAsynchronouslyAndEndsTheLogin) {
     protocol->getStateMachine()->setState(S::STATE_AUTHENTICATION_VERIFY);
     EXPECT_EQ(auth()->rejectAuthentication(), 1);
-    for (int i = 0; i < 200 && protocol->getCurrentState() != S::STATE_DISCONNECT; ++i) {
+    // The state changes inside the action, before its up-call: wait for the up-call itself.
+    for (int i = 0; i < 400 && host.names().empty(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(protocol->getCurrentState(), S::STATE_DISCONNECT);

@@ -1,0 +1,57 @@
+// The test receiver: a receiver of the control protocol on a TLS WebSocket, with a policy set on its
+// command line. See --help.
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "receiver_server.h"
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    char byte = 1;
+    [[maybe_unused]] ssize_t ignored = write(signalPipe[1], &byte, 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QString error;
+    auto options = testreceiver::parseOptions(app.arguments(), &error);
+    if (!options) {
+        fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        return error.startsWith("Usage") ? 0 : 2;
+    }
+
+    // SIGTERM and SIGINT end the event loop cleanly, so sessions close and the log is flushed.
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return 1;
+    QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
+        char byte;
+        [[maybe_unused]] ssize_t ignored = read(signalPipe[0], &byte, 1);
+        app.quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+
+    testreceiver::ReceiverServer server(*options);
+    if (!server.start(&error)) {
+        fprintf(stderr, "receiver: %s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    printf("listening on %s:%u\n", options->address.toLocal8Bit().constData(), server.port());
+    if (!options->code.isEmpty()) printf("login code required\n");
+    fflush(stdout);
+    int result = app.exec();
+    printf("stopped\n");
+    return result;
+}

@@ -1,0 +1,117 @@
+#include "receiver_options.h"
+
+#include <QCommandLineParser>
+
+namespace testreceiver {
+
+std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QString* error) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription("A receiver of the control protocol, for tests and demonstrations.");
+    parser.addHelpOption();
+    QCommandLineOption address("address", "Address to listen on.", "address", "127.0.0.1");
+    QCommandLineOption port("port", "Port to listen on (0 = any free port).", "port", "3140");
+    QCommandLineOption cert("cert", "TLS certificate (PEM); a self-signed one is made when absent.", "file");
+    QCommandLineOption key("key", "TLS private key (PEM) for --cert.", "file");
+    QCommandLineOption writeCert("write-cert", "Write the certificate in use to this file (PEM).", "file");
+    QCommandLineOption log("log", "Log every message received and sent to this file.", "file");
+    QCommandLineOption name("name", "Receiver name.", "name", "Test Receiver");
+    QCommandLineOption type("type", "Receiver type sent in the version check.", "type", "Receiver");
+    QCommandLineOption code("code", "Login code the sender must give (none when absent).", "code");
+    QCommandLineOption attempts("attempts", "Wrong codes allowed before \"forbidden\".", "n", "5");
+    QCommandLineOption locked("locked", "Start in the locked state.");
+    QCommandLineOption features("features", "Feature flags, name=value,name=value.", "list");
+    QCommandLineOption modules("modules", "Modules confirmed in the module set-up, comma separated.", "list");
+    QCommandLineOption reject("reject-connect", "Refuse every connect with this reject code.", "code");
+    QCommandLineOption presenters("presenters", "Presenter list for moderation (JSON file).", "file");
+    QCommandLineOption moderatorPassword("moderator-password", "Moderator password.", "password");
+    QCommandLineOption refuse("refuse", "Refuse: streaming, remote-view, remote-control, annotation (repeatable).", "what");
+    QCommandLineOption noKeepalive("no-keepalive", "Hostile: never send keepalives.");
+    QCommandLineOption silentAfter("silent-after", "Hostile: send nothing after N messages.", "n");
+    QCommandLineOption garbage("garbage", "Hostile: send a garbage frame before every answer.");
+    QCommandLineOption errorReplies("error-replies", "Hostile: answer every request with an error reply.");
+    QCommandLineOption unanswered("unanswered", "Hostile: leave requests of this method unanswered (repeatable).", "method");
+    QCommandLineOption receiverRequests("receiver-requests", "Hostile: send requests that only a receiver serves.");
+    QCommandLineOption stall("stall-handshake", "Hostile: accept connections but never complete TLS.");
+    QCommandLineOption closeMid("close-mid-message", "Hostile: after N received messages, close in mid-frame.", "n");
+    parser.addOptions({address, port, cert, key, writeCert, log, name, type, code, attempts, locked, features, modules,
+                       reject, presenters, moderatorPassword, refuse, noKeepalive, silentAfter, garbage, errorReplies,
+                       unanswered, receiverRequests, stall, closeMid});
+    if (!parser.parse(arguments)) {
+        *error = parser.errorText();
+        return std::nullopt;
+    }
+    if (parser.isSet("help")) {
+        *error = parser.helpText();
+        return std::nullopt;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        *error = "unexpected argument: " + parser.positionalArguments().first();
+        return std::nullopt;
+    }
+
+    auto number = [&](const QCommandLineOption& option, int low, int high, int* out) {
+        bool ok = false;
+        int value = parser.value(option).toInt(&ok);
+        if (!ok || value < low || value > high) {
+            *error = QString("--%1 needs a number from %2 to %3").arg(option.names().first()).arg(low).arg(high);
+            return false;
+        }
+        *out = value;
+        return true;
+    };
+
+    ReceiverOptions options;
+    options.address = parser.value(address);
+    int portValue = 0;
+    if (!number(port, 0, 65535, &portValue)) return std::nullopt;
+    options.port = static_cast<quint16>(portValue);
+    options.certificateFile = parser.value(cert);
+    options.keyFile = parser.value(key);
+    if (options.certificateFile.isEmpty() != options.keyFile.isEmpty()) {
+        *error = "--cert and --key go together";
+        return std::nullopt;
+    }
+    options.writeCertificate = parser.value(writeCert);
+    options.logFile = parser.value(log);
+    options.name = parser.value(name);
+    options.receiverType = parser.value(type);
+    options.code = parser.value(code);
+    if (!number(attempts, 0, 1000, &options.attemptLimit)) return std::nullopt;
+    options.locked = parser.isSet(locked);
+    if (parser.isSet(features)) {
+        for (const QString& pair : parser.value(features).split(',', Qt::SkipEmptyParts)) {
+            int equals = pair.indexOf('=');
+            if (equals <= 0) {
+                *error = "--features takes name=value pairs: " + pair;
+                return std::nullopt;
+            }
+            options.features[pair.left(equals).toStdString()] = pair.mid(equals + 1).toStdString();
+        }
+    }
+    if (parser.isSet(modules)) options.confirmedModules = parser.value(modules).split(',', Qt::SkipEmptyParts);
+    options.rejectConnect = parser.value(reject);
+    options.presentersFile = parser.value(presenters);
+    options.moderatorPassword = parser.value(moderatorPassword);
+    for (const QString& what : parser.values(refuse)) {
+        if (what == "streaming") options.refuseStreaming = true;
+        else if (what == "remote-view") options.refuseRemoteView = true;
+        else if (what == "remote-control") options.refuseRemoteControl = true;
+        else if (what == "annotation") options.refuseAnnotation = true;
+        else {
+            *error = "--refuse takes streaming, remote-view, remote-control or annotation: " + what;
+            return std::nullopt;
+        }
+    }
+    HostileOptions& hostile = options.hostile;
+    hostile.noKeepalive = parser.isSet(noKeepalive);
+    if (parser.isSet(silentAfter) && !number(silentAfter, 0, 1000000, &hostile.silentAfter)) return std::nullopt;
+    hostile.garbage = parser.isSet(garbage);
+    hostile.errorReplies = parser.isSet(errorReplies);
+    hostile.unanswered = parser.values(unanswered);
+    hostile.receiverRequests = parser.isSet(receiverRequests);
+    hostile.stallHandshake = parser.isSet(stall);
+    if (parser.isSet(closeMid) && !number(closeMid, 0, 1000000, &hostile.closeMidMessageAfter)) return std::nullopt;
+    return options;
+}
+
+}  // namespace testreceiver

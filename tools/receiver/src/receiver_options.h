@@ -1,0 +1,56 @@
+// What the test receiver does, set from its command line.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testreceiver {
+
+// Misbehaviours for the sender's failure paths.
+struct HostileOptions {
+    bool noKeepalive = false;          // never send a keepalive (the sender never gets past init)
+    int silentAfter = -1;              // send nothing more after this many messages (-1: never silent)
+    bool garbage = false;              // answer each message with an extra frame of garbage first
+    bool errorReplies = false;         // answer every request with an error reply
+    QStringList unanswered;            // methods whose requests are left unanswered
+    bool receiverRequests = false;     // once connected, send requests only a receiver may serve
+    bool stallHandshake = false;       // accept TCP, never complete the TLS handshake
+    int closeMidMessageAfter = -1;     // after this many received messages, close in the middle of a frame
+};
+
+struct ReceiverOptions {
+    QString address = "127.0.0.1";
+    quint16 port = 3140;
+    QString certificateFile;  // PEM; made at start when empty
+    QString keyFile;
+    QString writeCertificate;  // write the certificate in use here (PEM), for tests to trust
+    QString logFile;
+
+    QString name = "Test Receiver";
+    QString receiverType = "Receiver";
+    QString code;           // empty: no login code
+    int attemptLimit = 5;
+    bool locked = false;
+    std::map<std::string, std::string> features;  // Basic.ConfigSync answer: name -> value
+    QStringList confirmedModules = {"Streaming",    "RemoteStreaming", "RemoteControl",
+                                    "Moderation",   "LaserPointer",    "RemoteAnnotation"};
+    QString rejectConnect;  // non-empty: refuse every connect with this code
+    QString presentersFile;  // JSON list of presenters for moderation
+    QString moderatorPassword;
+    bool refuseStreaming = false;
+    bool refuseRemoteView = false;
+    bool refuseRemoteControl = false;
+    bool refuseAnnotation = false;
+
+    HostileOptions hostile;
+};
+
+// Parses the arguments; on error returns nullopt and sets error.
+std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QString* error);
+
+}  // namespace testreceiver

@@ -1,0 +1,336 @@
+// The receiver as a process on an ephemeral port, driven by a sender of the test's own: a client
+// protocol engine on a real TLS WebSocket.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSslConfiguration>
+#include <QThread>
+#include <QWebSocket>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <regex>
+
+#include "protocol_testing/harness.h"
+#include "testing/processes.h"
+
+using namespace wcptest;
+using S = wcp::StateMachine;
+
+namespace {
+
+bool waitFor(const std::function<bool()>& condition, int ms = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+std::string readFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return "";
+    return file.readAll().toStdString();
+}
+
+// The receiver process. Listens on a free port and writes its certificate for the test to trust.
+class ReceiverProcess {
+public:
+    bool start(const std::vector<std::string>& extra = {}) {
+        certPath = dir.path() + "/receiver.pem";
+        logPath = dir.path() + "/messages.log";
+        outPath = dir.path() + "/stdout.log";
+        std::vector<std::string> argv = {RECEIVER_BINARY, "--port", "0", "--write-cert", certPath, "--log", logPath};
+        argv.insert(argv.end(), extra.begin(), extra.end());
+        if (!process.start(argv, {}, outPath)) return false;
+        std::smatch match;
+        const std::regex listening("listening on [^:]+:([0-9]+)");
+        bool up = waitFor([&] {
+            std::string out = readFile(outPath);
+            if (std::regex_search(out, match, listening)) {
+                port = static_cast<quint16>(std::stoi(match[1]));
+                return true;
+            }
+            return !process.running();
+        });
+        return up && port != 0;
+    }
+    std::string log() const { return readFile(logPath); }
+    std::string output() const { return readFile(outPath); }
+
+    sendertest::TempDir dir{"receiver-test"};
+    sendertest::ChildProcess process;
+    std::string certPath, logPath, outPath;
+    quint16 port = 0;
+};
+
+// A sender engine on a real socket; the receiver's certificate is its only trusted issuer.
+class TestSender : public QObject, public wcp::MessageChannel {
+public:
+    TestSender() : protocol(&platform, wcp::CLIENT), host(&protocol) {
+        host.drive = true;
+        protocol.setCallbackFunctionHandler(&host);
+        protocol.start(this, 0, 0, false);
+        QObject::connect(&socket, &QWebSocket::connected, [this] {
+            connected = true;
+            onChannelReadyForRead();
+        });
+        QObject::connect(&socket, &QWebSocket::binaryMessageReceived, [this](const QByteArray& bytes) {
+            received.push_back(bytes.toStdString());
+            QByteArray copy = bytes;
+            onReadData(copy.data(), static_cast<unsigned long>(copy.size()));
+        });
+        QObject::connect(&socket, &QWebSocket::disconnected, [this] {
+            disconnected = true;
+            onChannelStopRead();
+        });
+    }
+    ~TestSender() override {
+        socket.abort();
+        protocol.stop();
+    }
+    void open(const ReceiverProcess& receiver) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates(QSslCertificate::fromPath(QString::fromStdString(receiver.certPath)));
+        socket.setSslConfiguration(tls);
+        socket.open(QUrl(QString("wss://127.0.0.1:%1").arg(receiver.port)));
+    }
+    bool reach(S::State state, int ms = 10000) {
+        return waitFor([&] { return protocol.getCurrentState() == state; }, ms);
+    }
+
+    void sendData(const char* data, unsigned long size) override {
+        sent.emplace_back(data, size);
+        socket.sendBinaryMessage(QByteArray(data, static_cast<int>(size)));
+    }
+    void sendKeepAlive() override { onSendKeepAliveMessageStr(); }
+    void onChannelKeepAliveTimeout() override {}
+
+    FakePlatform platform;
+    wcp::Protocol protocol;
+    RecordingHost host;
+    QWebSocket socket;
+    bool connected = false;
+    bool disconnected = false;
+    std::vector<std::string> received;
+    std::vector<std::string> sent;
+};
+
+TEST(TestReceiver, LogsInWithoutACodeAndNegotiates) {
+    ReceiverProcess receiver;
+    ASSERT_TRUE(receiver.start({"--features", "1=1,2=0", "--modules", "Streaming,LaserPointer"}));
+    TestSender sender;
+    sender.open(receiver);
+    ASSERT_TRUE(sender.reach(S::STATE_WORK)) << receiver.log();
+    EXPECT_EQ(sender.protocol.getClientId(), "1");
+    EXPECT_EQ(sender.host.lastConnectResponse.receiverName, "Test Receiver");
+    EXPECT_EQ(sender.host.lastType, "Receiver");
+    ASSERT_TRUE(waitFor([&] { return sender.host.lastServerState.state == "UnLock"; }));
+
+    auto* basic = sender.protocol.getBasicModule();
+    basic->sync();
+    ASSERT_TRUE(waitFor([&] { return sender.host.lastSyncModulesResponse.modules.size() == 2; }));
+    wcp::BasicSetupRequestParm setup;
+    for (const char* name : {"Streaming", "RemoteStreaming", "RemoteControl", "Moderation", "LaserPointer", "RemoteAnnotation"}) {
+        setup.modules.push_back({name, "1.0", {wcp::MODULE_SUPPORT_CLIENT}});
+    }
+    basic->setup(setup);
+    ASSERT_TRUE(waitFor([&] { return sender.host.lastSetupResponse.modules.size() == 2; }));
+    EXPECT_EQ(sender.host.lastSetupResponse.modules[0].name, "Streaming");
+    EXPECT_EQ(sender.host.lastSetupResponse.modules[1].name, "LaserPointer");
+    wcp::BasicConfigSyncRequestParm config;
+    basic->configSync(config);
+    ASSERT_TRUE(waitFor([&] { return sender.host.lastConfigSyncResponse.configs.size() == 2; }));
+    EXPECT_EQ(sender.host.lastConfigSyncResponse.configs.at("1"), "1");
+
+    sender.protocol.disconnect(1);
+    ASSERT_TRUE(sender.reach(S::STATE_DISCONNECT));
+    EXPECT_TRUE(sender.host.lastDisconnectResponse.isSuccess);
+    EXPECT_TRUE(waitFor([&] { return sender.disconnected; }));
+    std::string log = receiver.log();
+    EXPECT_NE(log.find("RECV {\"id\":0,\"jsonrpc\":\"2.0\",\"method\":\"Basic.Open\""), std::string::npos) << log;
+    EXPECT_NE(log.find("SEND {\"id\":3,\"jsonrpc\":\"2.0\",\"result\":{\"ClientID\":\"1\""), std::string::npos) << log;
+}
+
+TEST(TestReceiver, LoginCodes) {
+    ReceiverProcess receiver;
+    ASSERT_TRUE(receiver.start({"--code", "4711", "--attempts", "3"}));
+    {
+        TestSender right;
+        right.host.loginCode = "4711";
+        right.open(receiver);
+        EXPECT_TRUE(right.reach(S::STATE_WORK));
+    }
+    {
+        TestSender wrongThenRight;
+        wrongThenRight.host.loginCode = "1111";
+        wrongThenRight.open(receiver);
+        ASSERT_TRUE(waitFor([&] { return wrongThenRight.host.lastVerifyResponse.verificationOfPingResult == "invalid password"; }));
+        wrongThenRight.protocol.getAuthenticationModule()->verify(wcp::AUTHENTICATION_TYPE_PASSWORD, "", "4711");
+        EXPECT_TRUE(wrongThenRight.reach(S::STATE_WORK));
+    }
+    {
+        TestSender forbidden;
+        forbidden.host.loginCode = "0000";
+        forbidden.open(receiver);
+        ASSERT_TRUE(waitFor([&] { return !forbidden.host.lastVerifyResponse.verificationOfPingResult.empty(); }));
+        for (int i = 0; i < 2; ++i) {
+            forbidden.protocol.getAuthenticationModule()->verify(wcp::AUTHENTICATION_TYPE_PASSWORD, "", "0000");
+            QThread::msleep(50);
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(waitFor([&] { return forbidden.host.lastVerifyResponse.verificationOfPingResult == "forbidden"; }));
+        EXPECT_TRUE(waitFor([&] { return forbidden.disconnected; }));
+    }
+    std::string log = receiver.log();
+    EXPECT_EQ(log.find("4711"), std::string::npos);
+    EXPECT_EQ(log.find("0000\""), std::string::npos);
+    EXPECT_NE(log.find("\"VerificationOfPinHash\":\"******\""), std::string::npos);
+}
+
+TEST(TestReceiver, RefusedConnectCloses) {
+    ReceiverProcess receiver;
+    ASSERT_TRUE(receiver.start({"--reject-connect", "RejectUnsupportedSenderType"}));
+    TestSender sender;
+    sender.open(receiver);
+    ASSERT_TRUE(sender.reach(S::STATE_DISCONNECT));
+    EXPECT_EQ(sender.host.lastConnectResponse.rejectCode, "RejectUnsupportedSenderType");
+    EXPECT_TRUE(waitFor([&] { return sender.disconnected; }));
+}
+
+TEST(TestReceiver, TwoSendersAreKeptApart) {
+    ReceiverProcess receiver;
+    ASSERT_TRUE(receiver.start());
+    TestSender first, second;
+    first.open(receiver);
+    second.open(receiver);
+    ASSERT_TRUE(first.reach(S::STATE_WORK));
+    ASSERT_TRUE(second.reach(S::STATE_WORK));
+    EXPECT_NE(first.protocol.getClientId(), second.protocol.getClientId());
+    first.protocol.disconnect(std::stoi(first.protocol.getClientId()));
+    ASSERT_TRUE(first.reach(S::STATE_DISCONNECT));
+    // The other sender's connection goes on.
+    wcp::BasicConfigSyncRequestParm config;
+    second.protocol.getBasicModule()->configSync(config);
+    EXPECT_TRUE(waitFor([&] { return second.host.names().back() == "configSyncResponse"; }));
+    EXPECT_EQ(second.protocol.getCurrentState(), S::STATE_WORK);
+}
+
+TEST(TestReceiver, LockedRefusesOptionalModules) {
+    ReceiverProcess receiver;
+    ASSERT_TRUE(receiver.start({"--locked"}));
+    TestSender sender;
+    sender.open(receiver);
+    ASSERT_TRUE(sender.reach(S::STATE_WORK));
+    ASSERT_TRUE(waitFor([&] { return sender.host.lastServerState.state == "Lock"; }));
+    std::string request = R"({"id":50,"jsonrpc":"2.0","method":"Streaming.Open","params":{"SessionID":"1"}})";
+    sender.socket.sendBinaryMessage(QByteArray::fromStdString(request));
+    ASSERT_TRUE(waitFor([&] {
+        for (const auto& frame : sender.received) {
+            if (frame.find("RejectMethodInLockMode") != std::string::npos) return true;
+        }
+        return false;
+    }));
+}
+
+struct Hostile {
+    const char* name;
+    std::vector<std::string> options;
+    std::function<void(TestSender&)> check;
+};
+
+void PrintTo(const Hostile& h, std::ostream* os) { *os << h.name; }
+
+class HostileReceiver : public ::testing::TestWithParam<Hostile> {};
+
+TEST_P(HostileReceiver, DoesWhatItSays) {
+    ReceiverProcess receiver;
+    ASSERT_TRUE(receiver.start(GetParam().options));
+    TestSender sender;
+    sender.open(receiver);
+    GetParam().check(sender);
+}
+
+bool anyFrame(TestSender& sender, const std::string& fragment, int ms = 5000) {
+    return waitFor([&] {
+        for (const auto& frame : sender.sent) {
+            if (frame.find(fragment) != std::string::npos) return true;
+        }
+        return false;
+    }, ms);
+}
+
+const Hostile kHostile[] = {
+    {"no_keepalive", {"--no-keepalive"}, [](TestSender& s) {
+         ASSERT_TRUE(waitFor([&] { return s.connected; }));
+         waitFor([] { return false; }, 1000);
+         EXPECT_EQ(s.protocol.getCurrentState(), S::STATE_CONNECTION_INIT);
+         EXPECT_TRUE(s.received.empty());
+     }},
+    {"silent_after_one", {"--silent-after", "1"}, [](TestSender& s) {
+         ASSERT_TRUE(s.reach(S::STATE_CHECKVERSION));
+         waitFor([] { return false; }, 1000);
+         EXPECT_EQ(s.protocol.getCurrentState(), S::STATE_CHECKVERSION);
+         EXPECT_EQ(s.received.size(), 1u);
+     }},
+    {"garbage", {"--garbage"}, [](TestSender& s) {
+         ASSERT_TRUE(s.reach(S::STATE_WORK));
+         EXPECT_NE(s.received[0].find("not JSON"), std::string::npos);
+     }},
+    {"error_replies", {"--error-replies"}, [](TestSender& s) {
+         // The version check's error moves on; the login's error ends the connection.
+         ASSERT_TRUE(s.reach(S::STATE_DISCONNECT));
+         EXPECT_NE(std::find(s.host.names().begin(), s.host.names().end(), "createChannel"), s.host.names().end());
+     }},
+    {"unanswered_connect", {"--unanswered", "Basic.Connect"}, [](TestSender& s) {
+         ASSERT_TRUE(s.reach(S::STATE_CONNECT));
+         waitFor([] { return false; }, 1000);
+         EXPECT_EQ(s.protocol.getCurrentState(), S::STATE_CONNECT);
+     }},
+    {"receiver_requests", {"--receiver-requests"}, [](TestSender& s) {
+         ASSERT_TRUE(s.reach(S::STATE_WORK));
+         EXPECT_TRUE(anyFrame(s, R"("error":{"code":-32601,"message":"Method not found"},"id":900)"));
+         EXPECT_TRUE(anyFrame(s, R"("id":901)"));
+         EXPECT_EQ(s.protocol.getCurrentState(), S::STATE_WORK);
+     }},
+    {"stall_handshake", {"--stall-handshake"}, [](TestSender& s) {
+         waitFor([] { return false; }, 1500);
+         EXPECT_FALSE(s.connected);
+     }},
+    {"close_mid_message", {"--close-mid-message", "2"}, [](TestSender& s) {
+         EXPECT_TRUE(waitFor([&] { return s.disconnected; }));
+         EXPECT_NE(s.protocol.getCurrentState(), S::STATE_WORK);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Options, HostileReceiver, ::testing::ValuesIn(kHostile),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TestReceiver, StopsCleanlyOnSigterm) {
+    ReceiverProcess receiver;
+    ASSERT_TRUE(receiver.start());
+    TestSender sender;
+    sender.open(receiver);
+    ASSERT_TRUE(sender.reach(S::STATE_WORK));
+    kill(receiver.process.pid(), SIGTERM);
+    EXPECT_TRUE(waitFor([&] { return !receiver.process.running(); }));
+    EXPECT_NE(receiver.output().find("stopped"), std::string::npos);
+    EXPECT_TRUE(waitFor([&] { return sender.disconnected; }));
+}
+
+TEST(TestReceiver, RefusesBadOptions) {
+    int rc = 0;
+    sendertest::runCommand(std::string(RECEIVER_BINARY) + " --port 70000 2>/dev/null", &rc);
+    EXPECT_EQ(rc, 2);
+    sendertest::runCommand(std::string(RECEIVER_BINARY) + " --refuse everything 2>/dev/null", &rc);
+    EXPECT_EQ(rc, 2);
+    sendertest::runCommand(std::string(RECEIVER_BINARY) + " --cert only.pem 2>/dev/null", &rc);
+    EXPECT_EQ(rc, 2);
+}
+
+}  // namespace
