@@ -15,7 +15,11 @@ TimerManager::WorkItem& TimerManager::WorkItem::operator=(WorkItem&& other) noex
     return *this;
 }
 
-TimerManager::TimerManager() : m_worker([this] { run(); }) {}
+TimerManager::TimerManager() {
+    // Started here, not in the member list: the worker uses members declared after it, which must
+    // be built before it runs.
+    m_worker = std::thread([this] { run(); });
+}
 
 TimerManager::~TimerManager() {
     cancelAll();

@@ -5,6 +5,12 @@
 
 #include "client_harness.h"
 
+// Qt's TLS back end keeps process-wide state (the default configuration, OpenSSL's tables) that it
+// never frees; allocations made inside those libraries are not ours to find.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libQt5Network.so\nleak:libcrypto.so\nleak:libssl.so\n";
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     clienttest::LogCapture::install();

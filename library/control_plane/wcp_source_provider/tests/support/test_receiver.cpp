@@ -102,8 +102,11 @@ struct Connection {
     std::unique_ptr<wcp::Protocol> protocol;
     std::unique_ptr<ReceiverHost> host;
     ~Connection() {
+        // Deleting a connected socket emits its signals: nothing may reach the engine that goes.
+        if (socket != nullptr) QObject::disconnect(socket, nullptr, nullptr, nullptr);
         if (protocol) protocol->stop();
         protocol.reset();
+        delete socket;  // sockets the server hands out belong to the caller
     }
 };
 
