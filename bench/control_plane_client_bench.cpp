@@ -5,10 +5,10 @@
 #include <QCoreApplication>
 #include <chrono>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "support/client_harness.h"
+#include "support/test_receiver.h"
 #include "testing/processes.h"
 #include "wcpsourceprovider/wcp_source.h"
 #include "wcpsourceprovider/wcp_source_provider.h"
@@ -24,27 +24,10 @@ long residentKilobytes() {
     return -1;
 }
 
-int startReceiver(sendertest::ChildProcess& process, const std::string& folder) {
-    std::string log = folder + "/receiver.out";
-    if (!process.start({RECEIVER_BINARY, "--port", "0"}, {}, log)) return 0;
-    for (int i = 0; i < 400; ++i) {
-        std::ifstream in(log);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string out = text.str();
-        size_t at = out.find("listening on ");
-        size_t colon = at == std::string::npos ? std::string::npos : out.find(':', at);
-        size_t end = colon == std::string::npos ? std::string::npos : out.find('\n', colon);
-        if (end != std::string::npos) return std::atoi(out.substr(colon + 1, end - colon - 1).c_str());
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return 0;
-}
-
 void BM_StartToWorkingState(benchmark::State& state) {
     sendertest::TempDir dir("client-bench");
     sendertest::ChildProcess receiver;
-    int port = startReceiver(receiver, dir.path());
+    int port = clienttest::launchReceiverProcess(receiver, RECEIVER_BINARY, dir.path(), {});
     if (port == 0) {
         state.SkipWithError("the receiver did not start");
         return;

@@ -219,66 +219,45 @@ int32_t WCPSource::disconnectSource() {
 }
 
 // The handlers change on the session thread; operations that use one run there, so a handler is
-// never used while the connection's end deletes it.
-int32_t WCPSource::setPassword(std::string code) {
-    SOURCE_ENTER("setPassword");
+// never used while the connection's end deletes it. -32765 when the handler does not exist.
+template <typename Handler, typename Use>
+int32_t WCPSource::withHandler(const char* operation, Handler* const& handler, const char* missing, Use use) {
     int32_t result = WCP_OK;
     runOnSessionThread([&] {
-        if (mAuthenticationHandler == nullptr) {
-            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s authentication not open\n", "setPassword");
+        if (handler == nullptr) {
+            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s %s\n", operation, missing);
             result = WCP_ERROR_NOT_READY;
             return;
         }
-        mAuthenticationHandler->setPasswordToServer(code);
+        use(*handler);
     });
-    if (result == WCP_OK) SOURCE_EXIT("setPassword");
+    if (result == WCP_OK) SOURCE_EXIT(operation);
     return result;
+}
+
+int32_t WCPSource::setPassword(std::string code) {
+    SOURCE_ENTER("setPassword");
+    return withHandler("setPassword", mAuthenticationHandler, "authentication not open",
+                       [&](WCPAuthenticationHandler& handler) { handler.setPasswordToServer(code); });
 }
 
 int32_t WCPSource::rejectAuth() {
     SOURCE_ENTER("rejectAuth");
-    int32_t result = WCP_OK;
-    runOnSessionThread([&] {
-        if (mAuthenticationHandler == nullptr) {
-            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s authentication not open\n", "rejectAuth");
-            result = WCP_ERROR_NOT_READY;
-            return;
-        }
-        mAuthenticationHandler->rejectAuthToServer();
-    });
-    if (result == WCP_OK) SOURCE_EXIT("rejectAuth");
-    return result;
+    return withHandler("rejectAuth", mAuthenticationHandler, "authentication not open",
+                       [](WCPAuthenticationHandler& handler) { handler.rejectAuthToServer(); });
 }
 
 int32_t WCPSource::configSync(ConfigType type) {
     SOURCE_ENTER("configSync");
-    int32_t result = WCP_OK;
-    runOnSessionThread([&] {
-        if (mBasicHandler == nullptr) {
-            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s basic module not init\n", "configSync");
-            result = WCP_ERROR_NOT_READY;
-            return;
-        }
-        mBasicHandler->configSyncToServer(type);
-    });
-    if (result == WCP_OK) SOURCE_EXIT("configSync");
-    return result;
+    return withHandler("configSync", mBasicHandler, "basic module not init",
+                       [&](WCPBasicHandler& handler) { handler.configSyncToServer(type); });
 }
 
 int32_t WCPSource::updateInfo(InfoType type, std::string text) {
     SOURCE_ENTER("updateInfo");
     if (mClientId.load() < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    int32_t result = WCP_OK;
-    runOnSessionThread([&] {
-        if (mBasicHandler == nullptr) {
-            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s basic module not init\n", "updateInfo");
-            result = WCP_ERROR_NOT_READY;
-            return;
-        }
-        mBasicHandler->updateInfoToServer(mClientId.load(), type, text);
-    });
-    if (result == WCP_OK) SOURCE_EXIT("updateInfo");
-    return result;
+    return withHandler("updateInfo", mBasicHandler, "basic module not init",
+                       [&](WCPBasicHandler& handler) { handler.updateInfoToServer(mClientId.load(), type, text); });
 }
 
 // ---- streaming: the streaming handler binds here; until it exists every operation reports the

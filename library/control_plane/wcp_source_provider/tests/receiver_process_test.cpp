@@ -16,31 +16,12 @@ std::string readAll(const std::string& path) {
     return text.str();
 }
 
-// Starts the receiver with the given options; returns its port, 0 when it did not come up.
-int startReceiverProcess(sendertest::ChildProcess& process, const std::string& folder, std::vector<std::string> options,
-                         const std::string& port = "0") {
-    std::string log = folder + "/receiver-" + std::to_string(std::rand()) + ".out";
-    std::vector<std::string> argv = {RECEIVER_BINARY, "--port", port};
-    argv.insert(argv.end(), options.begin(), options.end());
-    if (!process.start(argv, {}, log)) return 0;
-    for (int i = 0; i < 400; ++i) {
-        std::string out = readAll(log);
-        size_t at = out.find("listening on ");
-        size_t colon = at == std::string::npos ? std::string::npos : out.find(':', at);
-        size_t end = colon == std::string::npos ? std::string::npos : out.find('\n', colon);
-        if (end != std::string::npos) return std::atoi(out.substr(colon + 1, end - colon - 1).c_str());
-        if (!process.running()) return 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return 0;
-}
-
 }  // namespace
 
 class ReceiverProcess : public ClientFixture {
 protected:
     int start(std::vector<std::string> options, const std::string& port = "0") {
-        return startReceiverProcess(process, dir.path(), std::move(options), port);
+        return launchReceiverProcess(process, RECEIVER_BINARY, dir.path(), options, port);
     }
     sendertest::ChildProcess process;
 };

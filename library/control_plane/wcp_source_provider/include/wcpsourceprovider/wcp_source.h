@@ -229,6 +229,8 @@ private:
     template <typename Work>
     void runOnSessionThread(Work work);
     void teardown(bool final);
+    template <typename Handler, typename Use>
+    int32_t withHandler(const char* operation, Handler* const& handler, const char* missing, Use use);
     int32_t addOptionalModuleHandler(const char* moduleName, const char* handlerName,
                                      std::unique_ptr<WCPOptionalModuleHandler>& field);
     int32_t streamingNotReady(const char* operation, const char* line);

@@ -1,6 +1,8 @@
 #include "test_receiver.h"
 
 #include <QFile>
+#include <chrono>
+#include <thread>
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QSslCertificate>
@@ -111,6 +113,26 @@ struct Connection {
 };
 
 }  // namespace
+
+int launchReceiverProcess(sendertest::ChildProcess& process, const std::string& binary, const std::string& folder,
+                          const std::vector<std::string>& options, const std::string& port) {
+    static std::atomic<int> sLaunches{0};
+    std::string log = folder + "/receiver-" + std::to_string(++sLaunches) + ".out";
+    std::vector<std::string> argv = {binary, "--port", port};
+    argv.insert(argv.end(), options.begin(), options.end());
+    if (!process.start(argv, {}, log)) return 0;
+    for (int i = 0; i < 400; ++i) {
+        QFile file(QString::fromStdString(log));
+        std::string out = file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "";
+        size_t at = out.find("listening on ");
+        size_t colon = at == std::string::npos ? std::string::npos : out.find(':', at);
+        size_t end = colon == std::string::npos ? std::string::npos : out.find('\n', colon);
+        if (end != std::string::npos) return std::atoi(out.substr(colon + 1, end - colon - 1).c_str());
+        if (!process.running()) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return 0;
+}
 
 bool TestCertificates::selfSigned(const std::string& folder, const std::string& name, std::string* cert, std::string* key) {
     *cert = folder + "/" + name + ".pem";

@@ -18,7 +18,16 @@
 
 class QObject;
 
+namespace sendertest {
+class ChildProcess;
+}
+
 namespace clienttest {
+
+// Starts the receiver tool (tools/receiver) with the given options, its output in folder; returns
+// the port it listens on (it prints "listening on <address>:<port>"), 0 when it did not come up.
+int launchReceiverProcess(sendertest::ChildProcess& process, const std::string& binary, const std::string& folder,
+                          const std::vector<std::string>& options, const std::string& port = "0");
 
 // Certificates written by openssl into a folder of the test.
 struct TestCertificates {
