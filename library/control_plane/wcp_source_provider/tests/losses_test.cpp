@@ -137,3 +137,15 @@ TEST_F(ClientFixture, StopBeforeAnyStartWaitsAboutASecond) {
     EXPECT_EQ(source->stop(), 0);
     EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(950));
 }
+
+TEST_F(ClientFixture, StopDuringTheVersionCheckStartsNoLogIn) {
+    int port = startReceiver();
+    app.drive = false;  // the version check is never sent: the connection waits in that state
+    ASSERT_EQ(connectClient(port), 0);
+    ASSERT_TRUE(app.waitFor("createBasicOpenInfo"));
+    EXPECT_EQ(source->getConnectionState(), wirelesscollaborationprotocol::StateMachine::STATE_CHECKVERSION);
+    EXPECT_EQ(source->stop(), 0);
+    settle();
+    EXPECT_EQ(app.count("channelEstablished"), 0);
+    for (const std::string& call : receiver().hostCalls()) EXPECT_NE(call, "openRequest");
+}
