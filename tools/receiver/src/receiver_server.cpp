@@ -5,13 +5,16 @@
 #include <QSslConfiguration>
 #include <QTcpSocket>
 
+#include "module_servers.h"
 #include "receiver_session.h"
 #include "self_signed.h"
 
 namespace testreceiver {
 
 ReceiverServer::ReceiverServer(ReceiverOptions options, QObject* parent)
-    : QObject(parent), mOptions(std::move(options)), mLog(mOptions.logFile) {}
+    : QObject(parent), mOptions(std::move(options)), mLog(mOptions.logFile) {
+    registerModuleServers();
+}
 
 ReceiverServer::~ReceiverServer() {
     for (ReceiverSession* session : mSessions) delete session;

@@ -13,6 +13,10 @@
 #include <functional>
 #include <regex>
 
+#include "protocol/laser_pointer_module.h"
+#include "protocol/remote_control_module.h"
+#include "protocol/remote_streaming_module.h"
+#include "protocol/streaming_module.h"
 #include "protocol_testing/harness.h"
 #include "testing/processes.h"
 
@@ -191,6 +195,158 @@ TEST(TestReceiver, LoginCodes) {
     EXPECT_EQ(log.find("4711"), std::string::npos);
     EXPECT_EQ(log.find("0000\""), std::string::npos);
     EXPECT_NE(log.find("\"VerificationOfPinHash\":\"******\""), std::string::npos);
+}
+
+// Records the sender-side up-calls of the streaming module.
+struct StreamingRecorder : wcp::StreamingModule::StreamingModuleCallbackFunctionHandler {
+    std::vector<std::string> calls;
+    wcp::StreamingOpenResponseParm open;
+    wcp::StreamingStartResponseParm start;
+    wcp::StreamingSetupNotificationParm setup;
+    void openRequest(wcp::StreamingOpenRequestParm&) override {}
+    void closeRequest(wcp::StreamingCloseRequestParm&) override {}
+    void startRequest(wcp::StreamingStartRequestParm&) override {}
+    void stopRequest(wcp::StreamingStopRequestParm&) override {}
+    void controlRequest(wcp::StreamingControlRequestParm&) override {}
+    void splitRequest(wcp::StreamingSplitRequestParm&) override {}
+    void openResponse(wcp::StreamingOpenResponseParm& p) override { open = p; calls.push_back("open"); }
+    void closeResponse(wcp::StreamingCloseResponseParm&) override { calls.push_back("close"); }
+    void startResponse(wcp::StreamingStartResponseParm& p) override { start = p; calls.push_back("start"); }
+    void stopResponse(wcp::StreamingStopResponseParm& p) override { calls.push_back(p.isSuccess ? "stop" : "stop-failed"); }
+    void controlResponse(wcp::StreamingControlResponseParm& p) override { calls.push_back(p.isSuccess ? "control" : "control-failed"); }
+    void splitResponse(wcp::StreamingSplitResponseParm&) override { calls.push_back("split"); }
+    void setupNotification(wcp::StreamingSetupNotificationParm& p) override { setup = p; calls.push_back("setup"); }
+    void requestSetupNotification() override {}
+    void requestControlNotification(wcp::StreamingRequestControlNotificationParm&) override {}
+    void stateNotifyNotification(wcp::StreamingStateNotifyNotificationParm&) override {}
+    void floatingStateNotifyNotification(int, bool) override {}
+    void fullscreenClientIDNotifyNotification(int, int) override {}
+};
+
+struct LaserRecorder : wcp::LaserPointerModule::LaserPointerModuleCallbackFunctionHandler {
+    std::vector<std::string> calls;
+    void openRequest(wcp::LaserPointerOpenRequestParm&) override {}
+    void closeRequest(wcp::LaserPointerCloseRequestParm&) override {}
+    void setupRequest(wcp::LaserPointerSetupRequestParm&) override {}
+    void stateSyncRequest(wcp::LaserPointerStateSyncRequestParm&) override {}
+    void openResponse(wcp::LaserPointerOpenResponseParm&) override { calls.push_back("open"); }
+    void closeResponse(wcp::LaserPointerCloseResponseParm&) override { calls.push_back("close"); }
+    void setupResponse(wcp::LaserPointerSetupResponseParm&) override { calls.push_back("setup"); }
+    void stateSyncResponse(wcp::LaserPointerStateSyncResponeParm&) override { calls.push_back("state"); }
+    void controlNotification(wcp::LaserPointerControlNotificationParm&) override {}
+    void pauseResumeNotification(wcp::LaserPointerPauseResumeNotificationParm&) override {}
+    void hideShowNotification(wcp::LaserPointerHideShowNotificationParm&) override {}
+    void stateNotification(wcp::LaserPointerStateNotificationParm&) override {}
+    void screenInfoNotification(wcp::LaserPointerScreenInfoNotificationParm&) override {}
+};
+
+struct RemoteViewRecorder : wcp::RemoteStreamingModule::RemoteStreamingModuleCallbackFunctionHandler {
+    std::vector<std::string> calls;
+    wcp::RemoteStreamingOpenResponseParm open;
+    wcp::RemoteStreamingStartResponseParm start;
+    void openRequest(wcp::RemoteStreamingOpenRequestParm&) override {}
+    void closeRequest(wcp::RemoteStreamingCloseRequestParm&) override {}
+    void startRequest(wcp::RemoteStreamingStartRequestParm&) override {}
+    void stopRequest(wcp::RemoteStreamingStopRequestParm&) override {}
+    void controlRequest(wcp::RemoteStreamingControlRequestParm&) override {}
+    void openResponse(wcp::RemoteStreamingOpenResponseParm& p) override { open = p; calls.push_back("open"); }
+    void closeResponse(wcp::RemoteStreamingCloseResponseParm&) override { calls.push_back("close"); }
+    void startResponse(wcp::RemoteStreamingStartResponseParm& p) override { start = p; calls.push_back("start"); }
+    void stopResponse(wcp::RemoteStreamingStopResponseParm&) override { calls.push_back("stop"); }
+    void controlResponse(wcp::RemoteStreamingControlResponseParm&) override {}
+    void requestControlNotification(wcp::RemoteStreamingRequestControlNotificationParm&) override {}
+    void stateNotifyNotification(wcp::RemoteStreamingStateNotifyNotificationParm&) override {}
+};
+
+// Sets up the six modules the sender uses and waits for the receiver to confirm them.
+void setUpModules(TestSender& sender) {
+    wcp::BasicSetupRequestParm setup;
+    for (const char* name : {"Streaming", "RemoteStreaming", "RemoteControl", "Moderation", "LaserPointer", "RemoteAnnotation"}) {
+        setup.modules.push_back({name, "1.0", {wcp::MODULE_SUPPORT_CLIENT}});
+    }
+    sender.protocol.getBasicModule()->setup(setup);
+    ASSERT_TRUE(waitFor([&] { return !sender.host.lastSetupResponse.modules.empty(); }));
+}
+
+TEST(TestReceiver, StreamingLaserPointerAndRemoteView) {
+    ReceiverProcess receiver;
+    ASSERT_TRUE(receiver.start());
+    TestSender sender;
+    sender.open(receiver);
+    ASSERT_TRUE(sender.reach(S::STATE_WORK));
+    setUpModules(sender);
+
+    auto* streaming = dynamic_cast<wcp::StreamingModule*>(sender.protocol.getOptionModule("Streaming", wcp::CLIENT));
+    ASSERT_NE(streaming, nullptr);
+    StreamingRecorder stream;
+    streaming->setModuleFunctionHandler(&stream);
+    streaming->open(1);
+    ASSERT_TRUE(waitFor([&] { return stream.calls.size() == 1; }));
+    EXPECT_TRUE(stream.open.isAccept);
+    streaming->setupNotify(1, 1, wcp::STREAMING_TYPE_SCREEN, "v=0 offer", "");
+    ASSERT_TRUE(waitFor([&] { return stream.calls.size() == 2; }));
+    EXPECT_EQ(stream.calls[1], "setup");
+    EXPECT_FALSE(stream.setup.sdp.empty());
+    streaming->start(1, false, wcp::STREAMING_POSITION_AUTO, wcp::STREAMING_TYPE_SCREEN);
+    ASSERT_TRUE(waitFor([&] { return stream.calls.size() == 3; }));
+    EXPECT_TRUE(stream.start.isSuccess);
+    EXPECT_EQ(stream.start.fullscreenClientId, 1);
+    streaming->control(1, wcp::STREAMING_CONTROL_PAUSE, wcp::STREAMING_FOCUS_NONE, wcp::STREAMING_POSITION_NONE, 0, "");
+    streaming->stop(1);
+    streaming->close(1);
+    ASSERT_TRUE(waitFor([&] { return stream.calls.size() == 6; }));
+    EXPECT_EQ(stream.calls, (std::vector<std::string>{"open", "setup", "start", "control", "stop", "close"}));
+    streaming->setModuleFunctionHandler(nullptr);
+
+    auto* laser = dynamic_cast<wcp::LaserPointerModule*>(sender.protocol.getOptionModule("LaserPointer", wcp::CLIENT));
+    ASSERT_NE(laser, nullptr);
+    LaserRecorder pointer;
+    laser->setModuleFunctionHandler(&pointer);
+    laser->open(1, 2);
+    laser->setup(1, 2);
+    laser->sendControlNotification(1, 2, 1, 100, 200);
+    laser->stateSync(1);
+    laser->close(1, 2);
+    ASSERT_TRUE(waitFor([&] { return pointer.calls.size() == 4; }));
+    EXPECT_EQ(pointer.calls, (std::vector<std::string>{"open", "setup", "state", "close"}));
+    laser->setModuleFunctionHandler(nullptr);
+
+    auto* remote = dynamic_cast<wcp::RemoteStreamingModule*>(sender.protocol.getOptionModule("RemoteStreaming", wcp::CLIENT));
+    ASSERT_NE(remote, nullptr);
+    RemoteViewRecorder view;
+    remote->setModuleFunctionHandler(&view);
+    remote->open(1);
+    ASSERT_TRUE(waitFor([&] { return view.calls.size() == 1; }));
+    remote->start(1, 1);
+    ASSERT_TRUE(waitFor([&] { return view.calls.size() == 2; }));
+    EXPECT_EQ(view.start.streamingUrl.rfind("rtsp://127.0.0.1:", 0), 0u) << view.start.streamingUrl;
+    remote->stop(1, 1);
+    ASSERT_TRUE(waitFor([&] { return view.calls.size() == 3; }));
+    remote->setModuleFunctionHandler(nullptr);
+    EXPECT_EQ(sender.protocol.getCurrentState(), S::STATE_WORK);
+}
+
+TEST(TestReceiver, RefusesWhatItIsToldTo) {
+    ReceiverProcess receiver;
+    ASSERT_TRUE(receiver.start({"--refuse", "streaming", "--refuse", "remote-view"}));
+    TestSender sender;
+    sender.open(receiver);
+    ASSERT_TRUE(sender.reach(S::STATE_WORK));
+    setUpModules(sender);
+    auto* streaming = dynamic_cast<wcp::StreamingModule*>(sender.protocol.getOptionModule("Streaming", wcp::CLIENT));
+    StreamingRecorder stream;
+    streaming->setModuleFunctionHandler(&stream);
+    streaming->open(1);
+    ASSERT_TRUE(waitFor([&] { return stream.calls.size() == 1; }));
+    EXPECT_FALSE(stream.open.isAccept);
+    streaming->setModuleFunctionHandler(nullptr);
+    auto* remote = dynamic_cast<wcp::RemoteStreamingModule*>(sender.protocol.getOptionModule("RemoteStreaming", wcp::CLIENT));
+    RemoteViewRecorder view;
+    remote->setModuleFunctionHandler(&view);
+    remote->open(1);
+    ASSERT_TRUE(waitFor([&] { return view.calls.size() == 1; }));
+    EXPECT_FALSE(view.open.isAccept);
+    remote->setModuleFunctionHandler(nullptr);
 }
 
 TEST(TestReceiver, RefusedConnectCloses) {

@@ -7,8 +7,9 @@ namespace wirelesscollaborationprotocol {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kCredentialKeys = {"VerificationOfPinHash", "VerificationOfClient",
-                                                              "Password", "NewPassword"};
+// Login codes and passwords, and the text typed on the receiver for this machine (remote control).
+constexpr std::array<std::string_view, 5> kCredentialKeys = {"VerificationOfPinHash", "VerificationOfClient",
+                                                              "Password", "NewPassword", "RemoteTextContent"};
 constexpr std::string_view kMask = "\"******\"";
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }

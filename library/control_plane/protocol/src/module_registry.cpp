@@ -1,7 +1,12 @@
 #include "protocol/module_registry.h"
 
 #include "protocol/error_exceptions.h"
+#include "protocol/laser_pointer_module.h"
 #include "protocol/protocol.h"
+#include "protocol/streaming_module.h"
+#include "protocol/remote_annotation_module.h"
+#include "protocol/remote_control_module.h"
+#include "protocol/remote_streaming_module.h"
 
 namespace wirelesscollaborationprotocol {
 
@@ -43,12 +48,12 @@ constexpr char kMeeting[] = "Meeting";
 constexpr char kVoice[] = "Voice";
 
 const OptionalModuleEntry kOptionalModules[] = {
-    {kStreaming, &placeholder<kStreaming>},
-    {kRemoteControl, &placeholder<kRemoteControl>},
-    {kRemoteStreaming, &placeholder<kRemoteStreaming>},
+    {kStreaming, &make<StreamingModule>},
+    {kRemoteControl, &make<RemoteControlModule>},
+    {kRemoteStreaming, &make<RemoteStreamingModule>},
     {kModeration, &placeholder<kModeration>},
-    {kLaserPointer, &placeholder<kLaserPointer>},
-    {kRemoteAnnotation, &placeholder<kRemoteAnnotation>},
+    {kLaserPointer, &make<LaserPointerModule>},
+    {kRemoteAnnotation, &make<RemoteAnnotationModule>},
     {kMeeting, &placeholder<kMeeting>},
     {kVoice, &placeholder<kVoice>},
 };

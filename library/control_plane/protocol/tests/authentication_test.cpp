@@ -346,7 +346,9 @@ TEST_P(LoginRoad, EndsWhereItShould) {
     EXPECT_EQ(pair.clientState(), road.clientEnd);
     EXPECT_EQ(pair.clientHost.names(), road.clientCalls);
     std::string logs = pair.clientPlatform.allLogs() + pair.serverPlatform.allLogs();
-    if (!road.senderCode.empty()) EXPECT_EQ(logs.find(road.senderCode), std::string::npos);
+    if (!road.senderCode.empty()) {
+        EXPECT_EQ(logs.find(road.senderCode), std::string::npos);
+    }
 }
 
 const Road kRoads[] = {

@@ -29,6 +29,7 @@ TEST(MaskCredentials, Table) {
         {"unterminated", R"({"Password":"abc)", R"({"Password":"******")"},
         {"cut_after_colon", R"({"Password":)", R"({"Password":"******")"},
         {"not_json", "plain text", "plain text"},
+        {"remote_text", R"({"RemoteTextContent":"typed","x":1})", R"({"RemoteTextContent":"******","x":1})"},
         {"in_array", R"([{"Password":"x"},{"Password":"y"}])", R"([{"Password":"******"},{"Password":"******"}])"},
     };
     for (const auto& c : cases) EXPECT_EQ(maskCredentials(c.input), c.expected) << c.name;

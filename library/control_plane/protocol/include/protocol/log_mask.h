@@ -8,7 +8,7 @@
 namespace wirelesscollaborationprotocol {
 
 // The credential members of the protocol: "VerificationOfPinHash", "VerificationOfClient",
-// "Password" and "NewPassword".
+// "Password" and "NewPassword"; and "RemoteTextContent", text typed for this machine.
 bool isCredentialKey(std::string_view key);
 
 // Returns text with the value of every credential member replaced by "******". Works on partial or

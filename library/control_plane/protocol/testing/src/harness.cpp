@@ -93,7 +93,11 @@ void FakePlatform::clearLogs() {
 // ---- channels
 
 void QueuedChannel::sendData(const char* data, unsigned long size) {
-    sent.emplace_back(data, size);
+    {
+        // The engine sends from the channel and timer threads alike.
+        std::lock_guard<std::mutex> lock(mSentMutex);
+        sent.emplace_back(data, size);
+    }
     if (mPair) mPair->enqueue(mSide, data, size);
 }
 

@@ -91,7 +91,8 @@ public:
     void sendKeepAlive() override;
     void onChannelKeepAliveTimeout() override { ++keepAliveTimeouts; }
 
-    // Every message this end sent, as bytes (keepalives include their trailing NUL).
+    // Every message this end sent, as bytes (keepalives include their trailing NUL). Read it while
+    // no other thread sends.
     std::vector<std::string> sent;
     int keepAliveTimeouts = 0;
     // When false, sendKeepAlive is ignored (as if the transport kept the line alive itself).
@@ -99,6 +100,7 @@ public:
 
 private:
     friend class ChannelPair;
+    std::mutex mSentMutex;
     ChannelPair* mPair = nullptr;
     int mSide = 0;
 };

@@ -1,0 +1,98 @@
+// One capture step of the screen capturer on a private Xvfb display: X11 capture, cursor overlay,
+// I420 conversion and, for a screen that is not 1920x1080, the fit. Reports the median and 95th
+// percentile of the step and the heap allocations per step once the capturer has settled.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "desktop_capturer/mac_desktop_capturer.h"
+#include "rtc_base/logging.h"
+#include "rtc_base/thread.h"
+#include "testing/processes.h"
+
+// Heap counting: every malloc-family call of the process goes through these.
+extern "C" void* __libc_malloc(size_t);
+extern "C" void* __libc_calloc(size_t, size_t);
+extern "C" void* __libc_realloc(void*, size_t);
+static std::atomic<long> gAllocations{0};
+static std::atomic<long> gAllocatedBytes{0};
+extern "C" void* malloc(size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    gAllocatedBytes.fetch_add(long(size), std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+extern "C" void* calloc(size_t n, size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    gAllocatedBytes.fetch_add(long(n * size), std::memory_order_relaxed);
+    return __libc_calloc(n, size);
+}
+extern "C" void* realloc(void* p, size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    gAllocatedBytes.fetch_add(long(size), std::memory_order_relaxed);
+    return __libc_realloc(p, size);
+}
+
+namespace {
+
+class DroppingSink : public rtc::VideoSinkInterface<webrtc::VideoFrame> {
+public:
+    void OnFrame(const webrtc::VideoFrame&) override { ++frames; }
+    int frames = 0;
+};
+
+void captureStep(benchmark::State& state) {
+    const int width = int(state.range(0)), height = int(state.range(1));
+    rtc::AutoThread thread;
+    rtc::LogMessage::LogToDebug(rtc::LS_WARNING);
+    sendertest::XvfbServer xvfb;
+    if (!xvfb.start(width, height, 24)) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    webrtc::DesktopCaptureOptions options = webrtc::DesktopCaptureOptions::CreateDefault();
+    auto desktop = webrtc::DesktopCapturer::CreateScreenCapturer(options);
+    desktop->SelectSource(webrtc::kFullDesktopScreenId);
+    auto capturer = rtc::make_ref_counted<MacDesktopCapturer>(std::move(desktop), options, nullptr, nullptr, 0);
+    DroppingSink sink;
+    rtc::VideoSinkWants wants;
+    static_cast<rtc::VideoSourceInterface<webrtc::VideoFrame>*>(capturer.get())->AddOrUpdateSink(&sink, wants);
+    // Started on this thread, whose queue is never run: the loop's own next step stays queued and
+    // the steps are driven here, one at a time. The first few allocate the buffers; the steady
+    // state begins after them.
+    capturer->Start(cricket::VideoFormat(width, height, 33333333, cricket::FOURCC_I420));
+    for (int i = 0; i < 10; ++i) capturer->CaptureFrame();
+
+    std::vector<double> stepsMs;
+    const long allocationsBefore = gAllocations.load();
+    const long bytesBefore = gAllocatedBytes.load();
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        capturer->CaptureFrame();
+        stepsMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        // Pace like the product (about 30 per second), so the engine's rate cap delivers each frame.
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(34));
+        state.ResumeTiming();
+    }
+    const long allocations = gAllocations.load() - allocationsBefore;
+    const long bytes = gAllocatedBytes.load() - bytesBefore;
+    std::sort(stepsMs.begin(), stepsMs.end());
+    state.counters["median_ms"] = stepsMs[stepsMs.size() / 2];
+    state.counters["p95_ms"] = stepsMs[std::min(stepsMs.size() - 1, stepsMs.size() * 95 / 100)];
+    state.counters["allocs_per_step"] = double(allocations) / double(stepsMs.size());
+    state.counters["alloc_bytes_per_step"] = double(bytes) / double(stepsMs.size());
+    state.counters["delivered"] = sink.frames;
+    static_cast<rtc::VideoSourceInterface<webrtc::VideoFrame>*>(capturer.get())->RemoveSink(&sink);
+    capturer->Stop();
+}
+
+}  // namespace
+
+// A 1080p screen (capture and convert) and a 1440p one (capture, convert and fit).
+BENCHMARK(captureStep)->Args({1920, 1080})->Args({2560, 1440})->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,781 @@
+#include "protocol/remote_annotation_module.h"
+
+#include <optional>
+
+#include "protocol/basic_module.h"
+#include "protocol/error_exceptions.h"
+#include "protocol/protocol.h"
+
+namespace wirelesscollaborationprotocol {
+
+const std::string RemoteAnnotationModule::METHOD_REMOTE_ANNOTATION_OPEN = "RemoteAnnotation.Open";
+const std::string RemoteAnnotationModule::METHOD_REMOTE_ANNOTATION_CLOSE = "RemoteAnnotation.Close";
+const std::string RemoteAnnotationModule::METHOD_REMOTE_ANNOTATION_SETUP = "RemoteAnnotation.Setup";
+const std::string RemoteAnnotationModule::METHOD_REMOTE_ANNOTATION_VACANCY_CHECK = "RemoteAnnotation.VacancyCheck";
+const std::string RemoteAnnotationModule::METHOD_REMOTE_ANNOTATION_VACANCY_NOTIFY = "RemoteAnnotation.VacancyNotify";
+const std::string RemoteAnnotationModule::METHOD_REMOTE_ANNOTATION_STATE_NOTIFY = "RemoteAnnotation.StateNotify";
+const std::string RemoteAnnotationModule::METHOD_REMOTE_ANNOTATION_SETUP_NOTIFY = "RemoteAnnotation.SetupNotify";
+const std::string RemoteAnnotationModule::METHOD_REMOTE_ANNOTATION_DRAW_NOTIFY = "RemoteAnnotation.DrawNotify";
+const std::string RemoteAnnotationModule::METHOD_REMOTE_ANNOTATION_ERASE_NOTIFY = "RemoteAnnotation.EraseNotify";
+const std::string RemoteAnnotationModule::METHOD_REMOTE_ANNOTATION_REQUEST_STATE_NOTIFY =
+    "RemoteAnnotation.RequestStateNotify";
+const std::string RemoteAnnotationModule::METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN = "RemoteAnnotation.SLOpen";
+const std::string RemoteAnnotationModule::METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE = "RemoteAnnotation.SLClose";
+const std::string RemoteAnnotationModule::METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SETUP = "RemoteAnnotation.SLSetup";
+const std::string RemoteAnnotationModule::METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SOURCE_SETUP_NOTIFY =
+    "RemoteAnnotation.SLSourceSetupNotify";
+const std::string RemoteAnnotationModule::METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_DRAW_SETUP_NOTIFY =
+    "RemoteAnnotation.SLDrawSetupNotify";
+const std::string RemoteAnnotationModule::METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_DRAW_NOTIFY = "RemoteAnnotation.SLDrawNotify";
+const std::string RemoteAnnotationModule::METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_ERASE_NOTIFY =
+    "RemoteAnnotation.SLEraseNotify";
+const std::string RemoteAnnotationModule::METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLEAR_NOTIFY =
+    "RemoteAnnotation.SLClearNotify";
+const std::string RemoteAnnotationModule::METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_UNDO_NOTIFY = "RemoteAnnotation.SLUndoNotify";
+const std::string RemoteAnnotationModule::METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_REDO_NOTIFY = "RemoteAnnotation.SLRedoNotify";
+const std::string RemoteAnnotationModule::PARAM_CLIENT_ID = "ClientID";
+const std::string RemoteAnnotationModule::PARAM_SESSION_ID = "SessionID";
+const std::string RemoteAnnotationModule::PARAM_IS_ACCEPT = "IsAccept";
+const std::string RemoteAnnotationModule::PARAM_REJECTION_CODE = "RejectCode";
+const std::string RemoteAnnotationModule::PARAM_ANNOTATION_STATE = "AnnotationState";
+const std::string RemoteAnnotationModule::PARAM_ANNOTATION_ID = "AnnotationID";
+const std::string RemoteAnnotationModule::PARAM_ANNOTATION_DEFAULT_COLOR_CODE = "DefaultColorCode";
+const std::string RemoteAnnotationModule::PARAM_ANNOTATION_VACANCY = "AnnotationVacancy";
+const std::string RemoteAnnotationModule::PARAM_SPLIT_LAYOUT_ANNOTATION_ID = "SLAnnotationID";
+const std::string RemoteAnnotationModule::PARAM_ANNOTATION_COLOR_CODE = "ColorCode";
+const std::string RemoteAnnotationModule::PARAM_ANNOTATION_PAINT_SIZE = "AnnotationPaintSize";
+const std::string RemoteAnnotationModule::PARAM_ANNOTATION_SCREEN_WIDTH = "ScreenWidth";
+const std::string RemoteAnnotationModule::PARAM_ANNOTATION_SCREEN_HEIGHT = "ScreenHeight";
+const std::string RemoteAnnotationModule::PARAM_ANNOTATION_IMAGE_WIDTH = "ImageWidth";
+const std::string RemoteAnnotationModule::PARAM_ANNOTATION_IMAGE_HEIGHT = "ImageHeight";
+const std::string RemoteAnnotationModule::PARAM_MAX_UNDO_COUNT = "MaxUndoCount";
+const std::string RemoteAnnotationModule::PARAM_X = "x";
+const std::string RemoteAnnotationModule::PARAM_Y = "y";
+const std::string RemoteAnnotationModule::PARAM_ANNOTATION_ACTION = "Action";
+const std::string RemoteAnnotationModule::VALUE_ACTION_UP = "up";
+const std::string RemoteAnnotationModule::VALUE_ACTION_DOWN = "down";
+const std::string RemoteAnnotationModule::VALUE_ACTION_MOVE = "move";
+const std::string RemoteAnnotationModule::VALUE_REJECT_MAX_DEVICES_REACHED = "RejectMaxDevicesReached";
+
+namespace {
+
+using Json = nlohmann::json;
+using Self = RemoteAnnotationModule;
+
+const std::string* penWord(int action) {
+    switch (action) {
+        case ANNOTATION_PEN_UP: return &Self::VALUE_ACTION_UP;
+        case ANNOTATION_PEN_DOWN: return &Self::VALUE_ACTION_DOWN;
+        case ANNOTATION_PEN_MOVE: return &Self::VALUE_ACTION_MOVE;
+        default: return nullptr;
+    }
+}
+
+std::optional<AnnotationPenEvent> penEvent(const std::string& word) {
+    if (word == Self::VALUE_ACTION_UP) return ANNOTATION_PEN_UP;
+    if (word == Self::VALUE_ACTION_DOWN) return ANNOTATION_PEN_DOWN;
+    if (word == Self::VALUE_ACTION_MOVE) return ANNOTATION_PEN_MOVE;
+    return std::nullopt;
+}
+
+// Reads the members of one peer object in order; a member that is missing or of another type than
+// the one read makes the whole object invalid (one error text covers both).
+class Reader {
+public:
+    explicit Reader(const Json& object) : mObject(object) {}
+    std::string text(const std::string& key) { return take(json::getString(mObject, key)).value_or(""); }
+    int32_t integer(const std::string& key) { return take(json::getInt32(mObject, key)).value_or(0); }
+    bool flag(const std::string& key) { return take(json::getBool(mObject, key)).value_or(false); }
+    bool ok() const { return mOk; }
+
+private:
+    template <typename T>
+    std::optional<T> take(std::optional<T> value) {
+        if (!value) mOk = false;
+        return value;
+    }
+    const Json& mObject;
+    bool mOk = true;
+};
+
+Json ids(int clientId, int sessionId) {
+    return Json{{Self::PARAM_CLIENT_ID, toDecimal(clientId)}, {Self::PARAM_SESSION_ID, toDecimal(sessionId)}};
+}
+
+}  // namespace
+
+RemoteAnnotationModule::RemoteAnnotationModule(Platform* platform, Protocol* protocol, Role role)
+    : Module("RemoteAnnotation", platform, protocol), mRole(role) {
+    logEnter("RemoteAnnotationModule");
+    logExit("RemoteAnnotationModule");
+}
+
+RemoteAnnotationModule::~RemoteAnnotationModule() {
+    logEnter("~RemoteAnnotationModule");
+    mOpenRequest.reset();
+    mCloseRequest.reset();
+    mSetupRequest.reset();
+    mVacancyCheckRequest.reset();
+    mSLOpenRequest.reset();
+    mSLCloseRequest.reset();
+    mSLSetupRequest.reset();
+    logExit("~RemoteAnnotationModule");
+}
+
+void RemoteAnnotationModule::setModuleFunctionHandler(RemoteAnnotationModuleCallbackFunctionHandler* handler) {
+    logEnter("setModuleFunctionHandler");
+    mModuleFunctionHandler = handler;
+    logExit("setModuleFunctionHandler");
+}
+
+// ---- client half -------------------------------------------------------------------------------
+
+int RemoteAnnotationModule::sendClientRequest(const char* operation, const std::string& method, const Json& params) {
+    logEnter(operation);
+    if (connectionRole() != CLIENT) {
+        logLine(Platform::WCP_LOG_ERROR, operation, "role not client");
+        return 0;
+    }
+    sendRequest(method, params);
+    logExit(operation);
+    return 1;
+}
+
+int RemoteAnnotationModule::open(int clientId, int sessionId) {
+    return sendClientRequest("open", METHOD_REMOTE_ANNOTATION_OPEN, ids(clientId, sessionId));
+}
+int RemoteAnnotationModule::close(int clientId, int sessionId) {
+    return sendClientRequest("close", METHOD_REMOTE_ANNOTATION_CLOSE, ids(clientId, sessionId));
+}
+int RemoteAnnotationModule::setup(int clientId, int sessionId) {
+    return sendClientRequest("setup", METHOD_REMOTE_ANNOTATION_SETUP, ids(clientId, sessionId));
+}
+int RemoteAnnotationModule::checkVacancy(int clientId) {
+    return sendClientRequest("checkVacancy", METHOD_REMOTE_ANNOTATION_VACANCY_CHECK,
+                             Json{{PARAM_CLIENT_ID, toDecimal(clientId)}});
+}
+int RemoteAnnotationModule::openSL(int clientId, int sessionId) {
+    return sendClientRequest("openSL", METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN, ids(clientId, sessionId));
+}
+int RemoteAnnotationModule::closeSL(int clientId, int sessionId) {
+    return sendClientRequest("closeSL", METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE, ids(clientId, sessionId));
+}
+int RemoteAnnotationModule::setupSL(int clientId, int sessionId) {
+    return sendClientRequest("setupSL", METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SETUP, ids(clientId, sessionId));
+}
+
+int RemoteAnnotationModule::requestStateNotification(int clientId) {
+    static const char* const kOperation = "requestStateNotification";
+    logEnter(kOperation);
+    if (connectionRole() != CLIENT) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "role not client");
+        return 0;
+    }
+    sendNotification(METHOD_REMOTE_ANNOTATION_REQUEST_STATE_NOTIFY, Json{{PARAM_CLIENT_ID, toDecimal(clientId)}});
+    logExit(kOperation);
+    return 1;
+}
+
+// The client may always draw; a receiver draws only into a session it accepted. The plain and the
+// split-layout sessions are gated independently.
+bool RemoteAnnotationModule::gateOpen(const char* operation, bool splitLayout) {
+    if (connectionRole() != SERVER || (splitLayout ? mIsSLOpen.load() : mIsOpen.load())) return true;
+    logLine(Platform::WCP_LOG_ERROR, operation,
+            splitLayout ? "Split Layout Remote Annotation not open success! " : "Remote Annotation not open success! ");
+    return false;
+}
+
+int RemoteAnnotationModule::sendGatedNotification(const char* operation, bool splitLayout, const std::string& method,
+                                                  const Json& params) {
+    logEnter(operation);
+    if (!gateOpen(operation, splitLayout)) return 0;
+    sendNotification(method, params);
+    logExit(operation);
+    return 1;
+}
+
+int RemoteAnnotationModule::sendPenNotification(const char* operation, bool splitLayout, const std::string& method,
+                                                Json params, AnnotationPenEvent action) {
+    logEnter(operation);
+    if (!gateOpen(operation, splitLayout)) return 0;
+    const std::string* word = penWord(action);
+    if (word == nullptr) {
+        logLine(Platform::WCP_LOG_ERROR, operation, "not handle action type, action = %d", static_cast<int>(action));
+        return 0;
+    }
+    params[PARAM_ANNOTATION_ACTION] = *word;
+    sendNotification(method, params);
+    logExit(operation);
+    return 1;
+}
+
+int RemoteAnnotationModule::sendSetupCanvasNotification(int clientId, int sessionId, int annotationId, int paintSize,
+                                                        std::string colorCode) {
+    Json params = ids(clientId, sessionId);
+    params[PARAM_ANNOTATION_ID] = annotationId;
+    params[PARAM_ANNOTATION_PAINT_SIZE] = paintSize;
+    params[PARAM_ANNOTATION_COLOR_CODE] = colorCode;
+    return sendGatedNotification("sendSetupCanvasNotification", false, METHOD_REMOTE_ANNOTATION_SETUP_NOTIFY, params);
+}
+
+int RemoteAnnotationModule::sendDrawCanvasNotification(int clientId, int sessionId, int annotationId, int x, int y,
+                                                       AnnotationPenEvent action) {
+    Json params = ids(clientId, sessionId);
+    params[PARAM_ANNOTATION_ID] = annotationId;
+    params[PARAM_X] = x;
+    params[PARAM_Y] = y;
+    return sendPenNotification("sendDrawCanvasNotification", false, METHOD_REMOTE_ANNOTATION_DRAW_NOTIFY, params, action);
+}
+
+int RemoteAnnotationModule::sendEraseCanvasNotification(int clientId, int sessionId, int annotationId, int x, int y,
+                                                        AnnotationPenEvent action) {
+    Json params = ids(clientId, sessionId);
+    params[PARAM_ANNOTATION_ID] = annotationId;
+    params[PARAM_X] = x;
+    params[PARAM_Y] = y;
+    return sendPenNotification("sendEraseCanvasNotification", false, METHOD_REMOTE_ANNOTATION_ERASE_NOTIFY, params,
+                               action);
+}
+
+int RemoteAnnotationModule::sendSLSetupSourceNotification(int clientId, int sessionId, int slAnnotationId,
+                                                          int imageWidth, int imageHeight) {
+    Json params = ids(clientId, sessionId);
+    params[PARAM_SPLIT_LAYOUT_ANNOTATION_ID] = slAnnotationId;
+    params[PARAM_ANNOTATION_IMAGE_WIDTH] = imageWidth;
+    params[PARAM_ANNOTATION_IMAGE_HEIGHT] = imageHeight;
+    return sendGatedNotification("sendSLSetupSourceNotification", true,
+                                 METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SOURCE_SETUP_NOTIFY, params);
+}
+
+int RemoteAnnotationModule::sendSLSetupCanvasNotification(int clientId, int sessionId, int slAnnotationId,
+                                                          int paintSize, std::string colorCode) {
+    Json params = ids(clientId, sessionId);
+    params[PARAM_SPLIT_LAYOUT_ANNOTATION_ID] = slAnnotationId;
+    params[PARAM_ANNOTATION_PAINT_SIZE] = paintSize;
+    params[PARAM_ANNOTATION_COLOR_CODE] = colorCode;
+    return sendGatedNotification("sendSLSetupCanvasNotification", true,
+                                 METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_DRAW_SETUP_NOTIFY, params);
+}
+
+int RemoteAnnotationModule::sendSLDrawCanvasNotification(int clientId, int sessionId, int slAnnotationId, float x,
+                                                         float y, AnnotationPenEvent action) {
+    Json params = ids(clientId, sessionId);
+    params[PARAM_SPLIT_LAYOUT_ANNOTATION_ID] = slAnnotationId;
+    params[PARAM_X] = std::to_string(x);
+    params[PARAM_Y] = std::to_string(y);
+    return sendPenNotification("sendSLDrawCanvasNotification", true, METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_DRAW_NOTIFY,
+                               params, action);
+}
+
+int RemoteAnnotationModule::sendSLEraseCanvasNotification(int clientId, int sessionId, int slAnnotationId, float x,
+                                                          float y, AnnotationPenEvent action) {
+    Json params = ids(clientId, sessionId);
+    params[PARAM_SPLIT_LAYOUT_ANNOTATION_ID] = slAnnotationId;
+    params[PARAM_X] = std::to_string(x);
+    params[PARAM_Y] = std::to_string(y);
+    return sendPenNotification("sendSLEraseCanvasNotification", true, METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_ERASE_NOTIFY,
+                               params, action);
+}
+
+int RemoteAnnotationModule::sendSLClearCanvasNotification(int clientId, int sessionId, int slAnnotationId) {
+    Json params = ids(clientId, sessionId);
+    params[PARAM_SPLIT_LAYOUT_ANNOTATION_ID] = slAnnotationId;
+    return sendGatedNotification("sendSLClearCanvasNotification", true, METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLEAR_NOTIFY,
+                                 params);
+}
+
+int RemoteAnnotationModule::sendSLUndoCanvasNotification(int clientId, int sessionId, int slAnnotationId) {
+    Json params = ids(clientId, sessionId);
+    params[PARAM_SPLIT_LAYOUT_ANNOTATION_ID] = slAnnotationId;
+    return sendGatedNotification("sendSLUndoCanvasNotification", true, METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_UNDO_NOTIFY,
+                                 params);
+}
+
+int RemoteAnnotationModule::sendSLRedoCanvasNotification(int clientId, int sessionId, int slAnnotationId) {
+    Json params = ids(clientId, sessionId);
+    params[PARAM_SPLIT_LAYOUT_ANNOTATION_ID] = slAnnotationId;
+    return sendGatedNotification("sendSLRedoCanvasNotification", true, METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_REDO_NOTIFY,
+                                 params);
+}
+
+int RemoteAnnotationModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
+                                                       std::shared_ptr<jsonrpcpp::Request> request) {
+    static const char* const kOperation = "jsonResponseMessageHandler";
+    logEnter(kOperation);
+    if (!response || !request) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "The request or response is invalid.");
+        return 0;
+    }
+    if (mRole != CLIENT) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "The module role was initialized to the server.");
+        return 0;
+    }
+    const std::string& method = request->method();
+    const bool known = method == METHOD_REMOTE_ANNOTATION_OPEN || method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN ||
+                       method == METHOD_REMOTE_ANNOTATION_CLOSE || method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE ||
+                       method == METHOD_REMOTE_ANNOTATION_SETUP || method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SETUP ||
+                       method == METHOD_REMOTE_ANNOTATION_VACANCY_CHECK;
+    if (!known) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "Request method not find : %s ", method.c_str());
+        return 0;
+    }
+    if (!inWorkState()) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "The state is not a WORK.");
+        return 0;
+    }
+    int handled = 0;
+    if (method == METHOD_REMOTE_ANNOTATION_OPEN) {
+        handled = handleOpenResponse(*response, *request, false);
+    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN) {
+        handled = handleOpenResponse(*response, *request, true);
+    } else if (method == METHOD_REMOTE_ANNOTATION_CLOSE) {
+        handled = handleCloseResponse(*response, *request, false);
+    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE) {
+        handled = handleCloseResponse(*response, *request, true);
+    } else if (method == METHOD_REMOTE_ANNOTATION_SETUP) {
+        handled = handleSetupResponse(*response);
+    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SETUP) {
+        handled = handleSLSetupResponse(*response);
+    } else {
+        handled = handleVacancyCheckResponse(*response);
+    }
+    if (handled == 0) return 0;
+    logExit(kOperation);
+    return 1;
+}
+
+int RemoteAnnotationModule::handleOpenResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request,
+                                               bool splitLayout) {
+    const Json& result = response.result();
+    bool isAccept = true;
+    std::string rejectCode;
+    if (const Json* accept = json::member(result, BasicModule::PARAM_IS_ACCEPT)) {
+        auto value = json::asBool(accept);
+        const Json* code = json::member(result, PARAM_REJECTION_CODE);
+        auto codeText = json::asString(code);
+        if (!value || (code != nullptr && !codeText)) {
+            logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "Invalid open response.");
+            return 0;
+        }
+        isAccept = *value;
+        rejectCode = codeText.value_or("");
+    }
+    // The identifiers are this side's own, read back from the request it sent.
+    std::string clientId = json::getString(request.params(), PARAM_CLIENT_ID).value_or("");
+    std::string sessionId = json::getString(request.params(), PARAM_SESSION_ID).value_or("");
+    const int32_t id = response.id().int_id();
+    if (splitLayout) {
+        RemoteAnnotationSplitLayoutOpenResponseParm parm{id, sessionId, clientId, isAccept, rejectCode};
+        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->openSLResponse(parm);
+    } else {
+        RemoteAnnotationOpenResponseParm parm{id, sessionId, clientId, isAccept, rejectCode};
+        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->openResponse(parm);
+    }
+    return 1;
+}
+
+int RemoteAnnotationModule::handleCloseResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request,
+                                                bool splitLayout) {
+    if (!response.result().is_string()) {
+        logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "Invalid close response.");
+        return 0;
+    }
+    std::string clientId = json::getString(request.params(), PARAM_CLIENT_ID).value_or("");
+    std::string sessionId = json::getString(request.params(), PARAM_SESSION_ID).value_or("");
+    const int32_t id = response.id().int_id();
+    if (splitLayout) {
+        RemoteAnnotationSplitLayoutCloseResponseParm parm{id, sessionId, clientId};
+        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->closeSLResponse(parm);
+    } else {
+        RemoteAnnotationCloseResponseParm parm{id, sessionId, clientId};
+        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->closeResponse(parm);
+    }
+    return 1;
+}
+
+int RemoteAnnotationModule::handleSetupResponse(const jsonrpcpp::Response& response) {
+    Reader read(response.result());
+    RemoteAnnotationSetupResponseParm parm;
+    parm.id = response.id().int_id();
+    parm.clientId = read.text(PARAM_CLIENT_ID);
+    parm.sessionId = read.text(PARAM_SESSION_ID);
+    parm.annotationId = read.integer(PARAM_ANNOTATION_ID);
+    parm.screenWidth = read.integer(PARAM_ANNOTATION_SCREEN_WIDTH);
+    parm.screenHeight = read.integer(PARAM_ANNOTATION_SCREEN_HEIGHT);
+    parm.defaultColorCode = read.text(PARAM_ANNOTATION_DEFAULT_COLOR_CODE);
+    if (!read.ok()) {
+        logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "Invalid setup response.");
+        return 0;
+    }
+    if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->setupResponse(parm);
+    return 1;
+}
+
+int RemoteAnnotationModule::handleSLSetupResponse(const jsonrpcpp::Response& response) {
+    Reader read(response.result());
+    RemoteAnnotationSplitLayoutSetupResponseParm parm;
+    parm.id = response.id().int_id();
+    parm.clientId = read.text(PARAM_CLIENT_ID);
+    parm.sessionId = read.text(PARAM_SESSION_ID);
+    parm.slAnnotationId = read.integer(PARAM_SPLIT_LAYOUT_ANNOTATION_ID);
+    parm.maxUndoCount = read.integer(PARAM_MAX_UNDO_COUNT);
+    if (!read.ok()) {
+        logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "Invalid setup response.");
+        return 0;
+    }
+    if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->setupSLResponse(parm);
+    return 1;
+}
+
+int RemoteAnnotationModule::handleVacancyCheckResponse(const jsonrpcpp::Response& response) {
+    Reader read(response.result());
+    RemoteAnnotationVacancyCheckResponseParm parm;
+    parm.id = response.id().int_id();
+    parm.clientId = read.text(PARAM_CLIENT_ID);
+    parm.annotationVacancy = read.flag(PARAM_ANNOTATION_VACANCY);
+    if (!read.ok()) {
+        logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "Invalid vacancy check response.");
+        return 0;
+    }
+    if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->vacancyCheckResponse(parm);
+    return 1;
+}
+
+int RemoteAnnotationModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) {
+    static const char* const kOperation = "jsonNotificationMessageHandler";
+    logEnter(kOperation);
+    if (!notification) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "The notification is invalid.");
+        return 0;
+    }
+    if (!inWorkState()) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "The state is not a WORK.");
+        return 0;
+    }
+    if (handleNotification(notification->method(), notification->params()) == 0) return 0;
+    logExit(kOperation);
+    return 1;
+}
+
+int RemoteAnnotationModule::handleNotification(const std::string& method, const jsonrpcpp::Parameter& params) {
+    static const char* const kOperation = "jsonNotificationMessageHandler";
+    Reader read(params.value());
+    auto invalid = [this](const char* text) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "%s", text);
+        return 0;
+    };
+    auto action = [&](const char* invalidText) -> std::optional<AnnotationPenEvent> {
+        std::string word = read.text(PARAM_ANNOTATION_ACTION);
+        if (!read.ok()) {
+            invalid(invalidText);
+            return std::nullopt;
+        }
+        auto event = penEvent(word);
+        if (!event) invalid("Invalid action type.");
+        return event;
+    };
+    RemoteAnnotationModuleCallbackFunctionHandler* handler = mModuleFunctionHandler;
+
+    if (method == METHOD_REMOTE_ANNOTATION_STATE_NOTIFY) {
+        RemoteAnnotationStateNotificationParm parm;
+        parm.clientId = read.text(PARAM_CLIENT_ID);
+        parm.annotationState = read.flag(PARAM_ANNOTATION_STATE);
+        if (!read.ok()) return invalid("Invalid state notification.");
+        if (!parm.annotationState) mIsOpen = false;
+        if (handler != nullptr) handler->updateStateNotification(parm);
+    } else if (method == METHOD_REMOTE_ANNOTATION_REQUEST_STATE_NOTIFY) {
+        RemoteAnnotationRequestStateNotificationParm parm;
+        parm.clientId = read.text(PARAM_CLIENT_ID);
+        if (!read.ok()) return invalid("Invalid state notification.");
+        if (handler != nullptr) handler->requestStateNotification(parm);
+    } else if (method == METHOD_REMOTE_ANNOTATION_VACANCY_NOTIFY) {
+        RemoteAnnotationVacancyNotificationParm parm;
+        parm.clientId = read.text(PARAM_CLIENT_ID);
+        parm.annotationVacancy = read.flag(PARAM_ANNOTATION_VACANCY);
+        if (!read.ok()) return invalid("Invalid vacancy notification.");
+        if (handler != nullptr) handler->updateVacancyNotification(parm);
+    } else if (method == METHOD_REMOTE_ANNOTATION_SETUP_NOTIFY) {
+        RemoteAnnotationSetupCanvasNotificationParm parm;
+        parm.clientId = read.text(PARAM_CLIENT_ID);
+        parm.sessionId = read.text(PARAM_SESSION_ID);
+        parm.annotationId = read.integer(PARAM_ANNOTATION_ID);
+        parm.colorCode = read.text(PARAM_ANNOTATION_COLOR_CODE);
+        parm.annotationPaintSize = read.integer(PARAM_ANNOTATION_PAINT_SIZE);
+        if (!read.ok()) return invalid("Invalid setup notification.");
+        if (handler != nullptr) handler->setupCanvasNotification(parm);
+    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SOURCE_SETUP_NOTIFY) {
+        RemoteAnnotationSplitLayoutSetupSourceNotificationParm parm;
+        parm.clientId = read.text(PARAM_CLIENT_ID);
+        parm.sessionId = read.text(PARAM_SESSION_ID);
+        parm.slAnnotationId = read.integer(PARAM_SPLIT_LAYOUT_ANNOTATION_ID);
+        parm.imageWidth = read.integer(PARAM_ANNOTATION_IMAGE_WIDTH);
+        parm.imageHeight = read.integer(PARAM_ANNOTATION_IMAGE_HEIGHT);
+        if (!read.ok()) return invalid("Invalid source setup notification.");
+        if (handler != nullptr) handler->setupSLSourceNotification(parm);
+    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_DRAW_SETUP_NOTIFY) {
+        RemoteAnnotationSplitLayoutSetupCanvasNotificationParm parm;
+        parm.clientId = read.text(PARAM_CLIENT_ID);
+        parm.sessionId = read.text(PARAM_SESSION_ID);
+        parm.slAnnotationId = read.integer(PARAM_SPLIT_LAYOUT_ANNOTATION_ID);
+        parm.colorCode = read.text(PARAM_ANNOTATION_COLOR_CODE);
+        parm.annotationPaintSize = read.integer(PARAM_ANNOTATION_PAINT_SIZE);
+        if (!read.ok()) return invalid("Invalid draw setup notification.");
+        if (handler != nullptr) handler->setupSLCanvasNotification(parm);
+    } else if (method == METHOD_REMOTE_ANNOTATION_DRAW_NOTIFY || method == METHOD_REMOTE_ANNOTATION_ERASE_NOTIFY) {
+        const bool draw = method == METHOD_REMOTE_ANNOTATION_DRAW_NOTIFY;
+        RemoteAnnotationDrawCanvasNotificationParm parm;
+        parm.clientId = read.text(PARAM_CLIENT_ID);
+        parm.sessionId = read.text(PARAM_SESSION_ID);
+        parm.annotationId = read.integer(PARAM_ANNOTATION_ID);
+        parm.x = read.integer(PARAM_X);
+        parm.y = read.integer(PARAM_Y);
+        auto pen = action(draw ? "Invalid draw notification." : "Invalid erase notification.");
+        if (!pen) return 0;
+        parm.action = *pen;
+        if (handler == nullptr) return 1;
+        if (draw) {
+            handler->drawCanvasNotification(parm);
+        } else {
+            RemoteAnnotationEraseCanvasNotificationParm erase{parm.clientId, parm.sessionId, parm.annotationId,
+                                                              parm.x,        parm.y,         parm.action};
+            handler->eraseCanvasNotification(erase);
+        }
+    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_DRAW_NOTIFY ||
+               method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_ERASE_NOTIFY) {
+        const bool draw = method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_DRAW_NOTIFY;
+        RemoteAnnotationSplitLayoutDrawCanvasNotificationParm parm;
+        parm.clientId = read.text(PARAM_CLIENT_ID);
+        parm.sessionId = read.text(PARAM_SESSION_ID);
+        parm.slAnnotationId = read.integer(PARAM_SPLIT_LAYOUT_ANNOTATION_ID);
+        parm.x = read.text(PARAM_X);
+        parm.y = read.text(PARAM_Y);
+        auto pen = action(draw ? "Invalid draw notification." : "Invalid erase notification.");
+        if (!pen) return 0;
+        parm.action = *pen;
+        if (handler == nullptr) return 1;
+        if (draw) {
+            handler->drawSLCanvasNotification(parm);
+        } else {
+            RemoteAnnotationSplitLayoutEraseCanvasNotificationParm erase{parm.clientId, parm.sessionId,
+                                                                         parm.slAnnotationId, parm.x,
+                                                                         parm.y,        parm.action};
+            handler->eraseSLCanvasNotification(erase);
+        }
+    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLEAR_NOTIFY ||
+               method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_UNDO_NOTIFY ||
+               method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_REDO_NOTIFY) {
+        std::string clientId = read.text(PARAM_CLIENT_ID);
+        std::string sessionId = read.text(PARAM_SESSION_ID);
+        int32_t slAnnotationId = read.integer(PARAM_SPLIT_LAYOUT_ANNOTATION_ID);
+        if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLEAR_NOTIFY) {
+            if (!read.ok()) return invalid("Invalid clear notification.");
+            if (handler != nullptr) handler->clearSLCanvasNotification(clientId, sessionId, slAnnotationId);
+        } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_UNDO_NOTIFY) {
+            if (!read.ok()) return invalid("Invalid undo notification.");
+            if (handler != nullptr) handler->undoSLCanvasNotification(clientId, sessionId, slAnnotationId);
+        } else {
+            if (!read.ok()) return invalid("Invalid redo notification.");
+            if (handler != nullptr) handler->redoSLCanvasNotification(clientId, sessionId, slAnnotationId);
+        }
+    } else {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "Notification method not find : %s ", method.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+// ---- server half -------------------------------------------------------------------------------
+
+int RemoteAnnotationModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) {
+    static const char* const kOperation = "jsonRequestMessageHandler";
+    logEnter(kOperation);
+    if (!request) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "The request is invalid.");
+        return 0;
+    }
+    if (mRole != SERVER) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "The module role was initialized to the client.");
+        return 0;
+    }
+    const std::string& method = request->method();
+    const bool isVacancy = method == METHOD_REMOTE_ANNOTATION_VACANCY_CHECK;
+    const bool known = isVacancy || method == METHOD_REMOTE_ANNOTATION_OPEN ||
+                       method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN || method == METHOD_REMOTE_ANNOTATION_CLOSE ||
+                       method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE || method == METHOD_REMOTE_ANNOTATION_SETUP ||
+                       method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SETUP;
+    if (!known) {
+        sendErrorReply(jsonrpcpp::MethodNotFoundException(*request));
+        logExit(kOperation);
+        return 1;
+    }
+    logLine(Platform::WCP_LOG_VERBOSE, kOperation, "%s", method.c_str());
+
+    auto clientId = json::getString(request->params(), PARAM_CLIENT_ID);
+    auto sessionId = json::getString(request->params(), PARAM_SESSION_ID);
+    if (!clientId || (!isVacancy && !sessionId)) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation,
+                isVacancy ? "Can't find the client ID." : "Can't find the client/session ID.");
+        sendErrorReply(InvalidSessionException(*request));
+        return 0;
+    }
+    const int32_t id = request->id().int_id();
+    RemoteAnnotationModuleCallbackFunctionHandler* handler = mModuleFunctionHandler;
+    if (isVacancy) {
+        RemoteAnnotationVacancyCheckRequestParm parm{id, *clientId};
+        mVacancyCheckRequest = std::make_shared<RemoteAnnotationVacancyCheckRequestParm>(parm);
+        if (handler != nullptr) handler->vacancyCheckRequest(parm);
+    } else if (method == METHOD_REMOTE_ANNOTATION_OPEN) {
+        RemoteAnnotationOpenRequestParm parm{id, *sessionId, *clientId};
+        mOpenRequest = std::make_shared<RemoteAnnotationOpenRequestParm>(parm);
+        if (handler != nullptr) handler->openRequest(parm);
+    } else if (method == METHOD_REMOTE_ANNOTATION_CLOSE) {
+        RemoteAnnotationCloseRequestParm parm{id, *sessionId, *clientId};
+        mCloseRequest = std::make_shared<RemoteAnnotationCloseRequestParm>(parm);
+        if (handler != nullptr) handler->closeRequest(parm);
+    } else if (method == METHOD_REMOTE_ANNOTATION_SETUP) {
+        RemoteAnnotationSetupRequestParm parm{id, *sessionId, *clientId};
+        mSetupRequest = std::make_shared<RemoteAnnotationSetupRequestParm>(parm);
+        if (handler != nullptr) handler->setupRequest(parm);
+    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN) {
+        RemoteAnnotationSplitLayoutOpenRequestParm parm{id, *sessionId, *clientId};
+        mSLOpenRequest = std::make_shared<RemoteAnnotationSplitLayoutOpenRequestParm>(parm);
+        if (handler != nullptr) handler->openSLRequest(parm);
+    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE) {
+        RemoteAnnotationSplitLayoutCloseRequestParm parm{id, *sessionId, *clientId};
+        mSLCloseRequest = std::make_shared<RemoteAnnotationSplitLayoutCloseRequestParm>(parm);
+        if (handler != nullptr) handler->closeSLRequest(parm);
+    } else {
+        RemoteAnnotationSplitLayoutSetupRequestParm parm{id, *sessionId, *clientId};
+        mSLSetupRequest = std::make_shared<RemoteAnnotationSplitLayoutSetupRequestParm>(parm);
+        if (handler != nullptr) handler->setupSLRequest(parm);
+    }
+    logExit(kOperation);
+    return 1;
+}
+
+bool RemoteAnnotationModule::serverRoleOrRefuse(const char* operation) {
+    if (connectionRole() == SERVER) return true;
+    logLine(Platform::WCP_LOG_ERROR, operation, "role not server");
+    return false;
+}
+
+// The reply builders share one shape: role, pending request, reply with its id, release.
+#define ANNOTATION_REPLY_PREAMBLE(operation, pending, ...)                                       \
+    logEnter(operation);                                                                         \
+    if (!serverRoleOrRefuse(operation)) return 0;                                                \
+    if (!(pending)) {                                                                            \
+        logLine(Platform::WCP_LOG_ERROR, operation, #pending " not exist, " __VA_ARGS__);        \
+        return 0;                                                                                \
+    }
+
+int RemoteAnnotationModule::acceptOpen(int clientId, int sessionId) {
+    ANNOTATION_REPLY_PREAMBLE("acceptOpen", mOpenRequest, "client ID = %d, session ID = %d", clientId, sessionId)
+    sendResponse(mOpenRequest->id, Json{{PARAM_IS_ACCEPT, true}});
+    mIsOpen = true;
+    mOpenRequest.reset();
+    logExit("acceptOpen");
+    return 1;
+}
+
+int RemoteAnnotationModule::rejectOpen(int clientId, int sessionId, std::string rejectCode) {
+    ANNOTATION_REPLY_PREAMBLE("rejectOpen", mOpenRequest, "client ID = %d, session ID = %d", clientId, sessionId)
+    sendResponse(mOpenRequest->id, Json{{PARAM_IS_ACCEPT, false}, {PARAM_REJECTION_CODE, rejectCode}});
+    mIsOpen = false;
+    mOpenRequest.reset();
+    logExit("rejectOpen");
+    return 1;
+}
+
+int RemoteAnnotationModule::reportClose(int clientId, int sessionId) {
+    ANNOTATION_REPLY_PREAMBLE("reportClose", mCloseRequest, "client ID = %d, session ID = %d", clientId, sessionId)
+    sendResponse(mCloseRequest->id, Json("OK"));
+    mIsOpen = false;
+    mCloseRequest.reset();
+    logExit("reportClose");
+    return 1;
+}
+
+int RemoteAnnotationModule::reportSetup(int clientId, int sessionId, int annotationId, int screenWidth,
+                                        int screenHeight, std::string defaultColorCode) {
+    ANNOTATION_REPLY_PREAMBLE("reportSetup", mSetupRequest, "client ID = %d, session ID = %d", clientId, sessionId)
+    Json result = ids(clientId, sessionId);
+    result[PARAM_ANNOTATION_ID] = annotationId;
+    result[PARAM_ANNOTATION_SCREEN_WIDTH] = screenWidth;
+    result[PARAM_ANNOTATION_SCREEN_HEIGHT] = screenHeight;
+    result[PARAM_ANNOTATION_DEFAULT_COLOR_CODE] = defaultColorCode;
+    sendResponse(mSetupRequest->id, result);
+    mSetupRequest.reset();
+    logExit("reportSetup");
+    return 1;
+}
+
+int RemoteAnnotationModule::reportVacancy(int clientId, bool vacancy) {
+    ANNOTATION_REPLY_PREAMBLE("reportVacancy", mVacancyCheckRequest, "client ID = %d", clientId)
+    sendResponse(mVacancyCheckRequest->id,
+                 Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_ANNOTATION_VACANCY, vacancy}});
+    mVacancyCheckRequest.reset();
+    logExit("reportVacancy");
+    return 1;
+}
+
+int RemoteAnnotationModule::acceptSLOpen(int clientId, int sessionId) {
+    ANNOTATION_REPLY_PREAMBLE("acceptSLOpen", mSLOpenRequest, "client ID = %d, session ID = %d", clientId, sessionId)
+    sendResponse(mSLOpenRequest->id, Json{{PARAM_IS_ACCEPT, true}});
+    mIsSLOpen = true;
+    mSLOpenRequest.reset();
+    logExit("acceptSLOpen");
+    return 1;
+}
+
+int RemoteAnnotationModule::rejectSLOpen(int clientId, int sessionId, std::string rejectCode) {
+    ANNOTATION_REPLY_PREAMBLE("rejectSLOpen", mSLOpenRequest, "client ID = %d, session ID = %d", clientId, sessionId)
+    sendResponse(mSLOpenRequest->id, Json{{PARAM_IS_ACCEPT, false}, {PARAM_REJECTION_CODE, rejectCode}});
+    mIsSLOpen = false;
+    mSLOpenRequest.reset();
+    logExit("rejectSLOpen");
+    return 1;
+}
+
+int RemoteAnnotationModule::reportSLClose(int clientId, int sessionId) {
+    ANNOTATION_REPLY_PREAMBLE("reportSLClose", mSLCloseRequest, "client ID = %d, session ID = %d", clientId, sessionId)
+    sendResponse(mSLCloseRequest->id, Json("OK"));
+    mIsSLOpen = false;
+    mSLCloseRequest.reset();
+    logExit("reportSLClose");
+    return 1;
+}
+
+int RemoteAnnotationModule::reportSLSetup(int clientId, int sessionId, int slAnnotationId, int maxUndoCount) {
+    ANNOTATION_REPLY_PREAMBLE("reportSLSetup", mSLSetupRequest, "client ID = %d, session ID = %d", clientId, sessionId)
+    Json result = ids(clientId, sessionId);
+    result[PARAM_SPLIT_LAYOUT_ANNOTATION_ID] = slAnnotationId;
+    result[PARAM_MAX_UNDO_COUNT] = maxUndoCount;
+    sendResponse(mSLSetupRequest->id, result);
+    mSLSetupRequest.reset();
+    logExit("reportSLSetup");
+    return 1;
+}
+
+#undef ANNOTATION_REPLY_PREAMBLE
+
+int RemoteAnnotationModule::reportState(int clientId, bool state) {
+    static const char* const kOperation = "reportState";
+    logEnter(kOperation);
+    if (!serverRoleOrRefuse(kOperation)) return 0;
+    sendNotification(METHOD_REMOTE_ANNOTATION_STATE_NOTIFY,
+                     Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_ANNOTATION_STATE, state}});
+    logExit(kOperation);
+    return 1;
+}
+
+int RemoteAnnotationModule::notifyVacancy(int clientId, bool vacancy) {
+    static const char* const kOperation = "notifyVacancy";
+    logEnter(kOperation);
+    if (!serverRoleOrRefuse(kOperation)) return 0;
+    sendNotification(METHOD_REMOTE_ANNOTATION_VACANCY_NOTIFY,
+                     Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_ANNOTATION_VACANCY, vacancy}});
+    logExit(kOperation);
+    return 1;
+}
+
+}  // namespace wirelesscollaborationprotocol

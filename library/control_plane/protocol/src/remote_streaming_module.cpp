@@ -1,0 +1,488 @@
+#include "protocol/remote_streaming_module.h"
+
+#include "protocol/protocol.h"
+
+namespace wirelesscollaborationprotocol {
+
+const std::string RemoteStreamingModule::METHOD_REMOTE_STREAMING_OPEN = "RemoteStreaming.Open";
+const std::string RemoteStreamingModule::METHOD_REMOTE_STREAMING_CLOSE = "RemoteStreaming.Close";
+const std::string RemoteStreamingModule::METHOD_REMOTE_STREAMING_START = "RemoteStreaming.Start";
+const std::string RemoteStreamingModule::METHOD_REMOTE_STREAMING_STOP = "RemoteStreaming.Stop";
+const std::string RemoteStreamingModule::METHOD_REMOTE_STREAMING_CONTROL = "RemoteStreaming.Control";
+const std::string RemoteStreamingModule::METHOD_REMOTE_STREAMING_REQUEST_CONTROL = "RemoteStreaming.RequestControl";
+const std::string RemoteStreamingModule::METHOD_REMOTE_STREAMING_STATE_NOTIFY = "RemoteStreaming.StateNotify";
+const std::string RemoteStreamingModule::PARAM_CLIENT_ID = "ClientID";
+const std::string RemoteStreamingModule::PARAM_REMOTE_ID = "RemoteID";
+const std::string RemoteStreamingModule::PARAM_IS_ACCEPT = "IsAccept";
+const std::string RemoteStreamingModule::PARAM_REJECTION_CODE = "RejectCode";
+const std::string RemoteStreamingModule::PARAM_STREAMING_URL = "StreamingURL";
+const std::string RemoteStreamingModule::PARAM_ACTION = "Action";
+const std::string RemoteStreamingModule::PARAM_STATE = "State";
+const std::string RemoteStreamingModule::PARAM_TIME = "Time";
+const std::string RemoteStreamingModule::VALUE_CONTROL_PAUSE = "pause";
+const std::string RemoteStreamingModule::VALUE_CONTROL_RESUME = "resume";
+const std::string RemoteStreamingModule::VALUE_STATE_PLAYING = "playing";
+const std::string RemoteStreamingModule::VALUE_STATE_PAUSED = "paused";
+const std::string RemoteStreamingModule::VALUE_STATE_STOPPED = "stopped";
+
+namespace {
+
+using Json = nlohmann::json;
+
+// A member that may be absent but, when present, must have the expected type.
+enum class Presence { absent, valid, wrongType };
+
+Presence optionalString(const Json& object, const std::string& key, std::string& out) {
+    const Json* value = json::member(object, key);
+    if (value == nullptr) return Presence::absent;
+    auto text = json::asString(value);
+    if (!text) return Presence::wrongType;
+    out = *text;
+    return Presence::valid;
+}
+
+Presence optionalString(const jsonrpcpp::Parameter& params, const std::string& key, std::string& out) {
+    return optionalString(params.value(), key, out);
+}
+
+RemoteStreamingControl controlFromWord(const std::string& word) {
+    if (word == RemoteStreamingModule::VALUE_CONTROL_PAUSE) return REMOTE_STREAMING_CONTROL_PAUSE;
+    if (word == RemoteStreamingModule::VALUE_CONTROL_RESUME) return REMOTE_STREAMING_CONTROL_RESUME;
+    return REMOTE_STREAMING_CONTROL_NO_ACTION;
+}
+
+const std::string* wordFromControl(int action) {
+    if (action == REMOTE_STREAMING_CONTROL_PAUSE) return &RemoteStreamingModule::VALUE_CONTROL_PAUSE;
+    if (action == REMOTE_STREAMING_CONTROL_RESUME) return &RemoteStreamingModule::VALUE_CONTROL_RESUME;
+    return nullptr;
+}
+
+RemoteStreamingState stateFromWord(const std::string& word) {
+    if (word == RemoteStreamingModule::VALUE_STATE_PLAYING) return REMOTE_STREAMING_STATE_PLAYING;
+    if (word == RemoteStreamingModule::VALUE_STATE_PAUSED) return REMOTE_STREAMING_STATE_PAUSED;
+    if (word == RemoteStreamingModule::VALUE_STATE_STOPPED) return REMOTE_STREAMING_STATE_STOPPED;
+    return REMOTE_STREAMING_STATE_NO_STATE;
+}
+
+const std::string* wordFromState(int state) {
+    if (state == REMOTE_STREAMING_STATE_PLAYING) return &RemoteStreamingModule::VALUE_STATE_PLAYING;
+    if (state == REMOTE_STREAMING_STATE_PAUSED) return &RemoteStreamingModule::VALUE_STATE_PAUSED;
+    if (state == REMOTE_STREAMING_STATE_STOPPED) return &RemoteStreamingModule::VALUE_STATE_STOPPED;
+    return nullptr;
+}
+
+}  // namespace
+
+RemoteStreamingModule::RemoteStreamingModule(Platform* platform, Protocol* protocol, Role role)
+    : Module("RemoteStreaming", platform, protocol), mRole(role) {
+    logEnter("RemoteStreamingModule");
+    logExit("RemoteStreamingModule");
+}
+
+RemoteStreamingModule::~RemoteStreamingModule() {
+    logEnter("~RemoteStreamingModule");
+    mOpenStreamingRequest.reset();
+    mCloseStreamingRequest.reset();
+    mStartStreamingRequest.reset();
+    mStopStreamingRequest.reset();
+    mControlStreamingRequest.reset();
+    logExit("~RemoteStreamingModule");
+}
+
+void RemoteStreamingModule::setModuleFunctionHandler(RemoteStreamingModuleCallbackFunctionHandler* handler) {
+    logEnter("setModuleFunctionHandler");
+    mModuleFunctionHandler = handler;
+    logExit("setModuleFunctionHandler");
+}
+
+// ---- client half -------------------------------------------------------------------------------
+
+int RemoteStreamingModule::sendClientRequest(const char* operation, const std::string& method, const Json& params) {
+    logEnter(operation);
+    if (connectionRole() != CLIENT) {
+        logLine(Platform::WCP_LOG_VERBOSE, operation, "This control api only for client side.");
+        return 0;
+    }
+    sendRequest(method, params);
+    logExit(operation);
+    return 1;
+}
+
+int RemoteStreamingModule::open(int clientId) {
+    return sendClientRequest("open", METHOD_REMOTE_STREAMING_OPEN, Json{{PARAM_CLIENT_ID, toDecimal(clientId)}});
+}
+
+int RemoteStreamingModule::close(int clientId, int remoteId) {
+    return sendClientRequest("close", METHOD_REMOTE_STREAMING_CLOSE,
+                             Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}});
+}
+
+int RemoteStreamingModule::start(int clientId, int remoteId) {
+    return sendClientRequest("start", METHOD_REMOTE_STREAMING_START,
+                             Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}});
+}
+
+int RemoteStreamingModule::stop(int clientId, int remoteId) {
+    return sendClientRequest("stop", METHOD_REMOTE_STREAMING_STOP,
+                             Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}});
+}
+
+int RemoteStreamingModule::control(int clientId, int remoteId, RemoteStreamingControl action) {
+    Json params{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}};
+    if (const std::string* word = wordFromControl(action)) params[PARAM_ACTION] = *word;
+    return sendClientRequest("control", METHOD_REMOTE_STREAMING_CONTROL, params);
+}
+
+int RemoteStreamingModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
+                                                      std::shared_ptr<jsonrpcpp::Request> request) {
+    static const char* const kOperation = "jsonResponseMessageHandler";
+    logEnter(kOperation);
+    if (!response || !request) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "The request or response is invalid.");
+        return 0;
+    }
+    const std::string& method = request->method();
+    int handled = 0;
+    if (method == METHOD_REMOTE_STREAMING_OPEN) {
+        handled = handleOpenResponse(*response);
+    } else if (method == METHOD_REMOTE_STREAMING_CLOSE) {
+        handled = handleCloseResponse(*response);
+    } else if (method == METHOD_REMOTE_STREAMING_START) {
+        handled = handleStartResponse(*response, *request);
+    } else if (method == METHOD_REMOTE_STREAMING_STOP) {
+        handled = handleOkResponse(*response, *request, true);
+    } else if (method == METHOD_REMOTE_STREAMING_CONTROL) {
+        handled = handleOkResponse(*response, *request, false);
+    }
+    logExit(kOperation);
+    return handled;
+}
+
+int RemoteStreamingModule::handleOpenResponse(const jsonrpcpp::Response& response) {
+    static const char* const kOperation = "jsonResponseMessageHandler";
+    const Json& result = response.result();
+    RemoteStreamingOpenResponseParm parm;
+    parm.id = response.id().int_id();
+
+    auto malformed = [this]() {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "Invalid open response.");
+        return 0;
+    };
+
+    Presence client = optionalString(result, PARAM_CLIENT_ID, parm.clientId);
+    if (client == Presence::wrongType) return malformed();
+    if (client == Presence::valid) {
+        const Json* isAccept = json::member(result, PARAM_IS_ACCEPT);
+        if (isAccept == nullptr) return 0;  // not an answer this side can act on; dropped silently
+        auto accepted = json::asBool(isAccept);
+        if (!accepted) return malformed();
+        if (*accepted) {
+            Presence remote = optionalString(result, PARAM_REMOTE_ID, parm.remoteId);
+            if (remote == Presence::wrongType) return malformed();
+            if (remote == Presence::absent) return 0;
+            parm.isAccept = true;
+        } else {
+            parm.isAccept = false;
+            if (optionalString(result, PARAM_REJECTION_CODE, parm.rejectCode) == Presence::wrongType) return malformed();
+        }
+    } else {
+        // Receivers that leave out the client id accept by answering with the remote id alone.
+        parm.clientId.assign(1, '0');
+        parm.isAccept = true;
+        if (optionalString(result, PARAM_REMOTE_ID, parm.remoteId) != Presence::valid) return malformed();
+    }
+    if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->openResponse(parm);
+    return 1;
+}
+
+int RemoteStreamingModule::handleCloseResponse(const jsonrpcpp::Response& response) {
+    const Json& result = response.result();
+    RemoteStreamingCloseResponseParm parm;
+    parm.id = response.id().int_id();
+    Presence client = optionalString(result, PARAM_CLIENT_ID, parm.clientId);
+    Presence remote = optionalString(result, PARAM_REMOTE_ID, parm.remoteId);
+    if (client == Presence::wrongType || remote == Presence::wrongType) {
+        logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "Invalid close response.");
+        return 0;
+    }
+    if (client == Presence::absent || remote == Presence::absent) return 0;
+    if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->closeResponse(parm);
+    return 1;
+}
+
+int RemoteStreamingModule::handleStartResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
+    RemoteStreamingStartResponseParm parm;
+    parm.id = response.id().int_id();
+    optionalString(request.params(), PARAM_CLIENT_ID, parm.clientId);
+    optionalString(request.params(), PARAM_REMOTE_ID, parm.remoteId);
+    Presence url = optionalString(response.result(), PARAM_STREAMING_URL, parm.streamingUrl);
+    if (url == Presence::wrongType) {
+        logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "Invalid start response.");
+        return 0;
+    }
+    parm.result = url == Presence::valid;
+    if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->startResponse(parm);
+    return 1;
+}
+
+int RemoteStreamingModule::handleOkResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request,
+                                            bool isStop) {
+    std::string clientId;
+    std::string remoteId;
+    optionalString(request.params(), PARAM_CLIENT_ID, clientId);
+    optionalString(request.params(), PARAM_REMOTE_ID, remoteId);
+    auto text = json::asString(&response.result());
+    if (!text) {
+        // Anything but the text "OK" is a failure; the caller still learns that its request ended.
+        logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "The %s result is not a text.",
+                isStop ? "stop" : "control");
+    }
+    const bool ok = text && *text == "OK";
+    if (isStop) {
+        RemoteStreamingStopResponseParm parm{response.id().int_id(), clientId, remoteId, ok};
+        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->stopResponse(parm);
+    } else {
+        RemoteStreamingControlResponseParm parm{response.id().int_id(), clientId, remoteId, ok};
+        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->controlResponse(parm);
+    }
+    return 1;
+}
+
+int RemoteStreamingModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) {
+    static const char* const kOperation = "jsonNotificationMessageHandler";
+    logEnter(kOperation);
+    if (!notification) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "The notification is invalid.");
+        return 0;
+    }
+    const std::string& method = notification->method();
+    const bool isRequestControl = method == METHOD_REMOTE_STREAMING_REQUEST_CONTROL;
+    if (!isRequestControl && method != METHOD_REMOTE_STREAMING_STATE_NOTIFY) {
+        logExit(kOperation);
+        return 0;
+    }
+    const jsonrpcpp::Parameter& params = notification->params();
+    std::string clientId;
+    std::string remoteId;
+    std::string word;
+    Presence client = optionalString(params, PARAM_CLIENT_ID, clientId);
+    Presence remote = optionalString(params, PARAM_REMOTE_ID, remoteId);
+    Presence value = optionalString(params, isRequestControl ? PARAM_ACTION : PARAM_STATE, word);
+    if (client == Presence::wrongType || remote == Presence::wrongType || value == Presence::wrongType) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "Invalid %s notification.",
+                isRequestControl ? "request control" : "state");
+        return 0;
+    }
+    if (client == Presence::absent || remote == Presence::absent) {
+        logExit(kOperation);
+        return 0;
+    }
+    if (isRequestControl) {
+        RemoteStreamingRequestControlNotificationParm parm{clientId, remoteId, controlFromWord(word)};
+        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->requestControlNotification(parm);
+    } else {
+        RemoteStreamingStateNotifyNotificationParm parm{clientId, remoteId, stateFromWord(word)};
+        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->stateNotifyNotification(parm);
+    }
+    logExit(kOperation);
+    return 1;
+}
+
+// ---- server half -------------------------------------------------------------------------------
+
+int RemoteStreamingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) {
+    static const char* const kOperation = "jsonRequestMessageHandler";
+    logEnter(kOperation);
+    if (!request) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "The request is invalid.");
+        return 0;
+    }
+    const std::string& method = request->method();
+    const bool isOpen = method == METHOD_REMOTE_STREAMING_OPEN;
+    const bool known = isOpen || method == METHOD_REMOTE_STREAMING_CLOSE || method == METHOD_REMOTE_STREAMING_START ||
+                       method == METHOD_REMOTE_STREAMING_STOP || method == METHOD_REMOTE_STREAMING_CONTROL;
+    if (!known) {
+        sendErrorReply(jsonrpcpp::MethodNotFoundException(*request));
+        logExit(kOperation);
+        return 0;
+    }
+    logLine(Platform::WCP_LOG_VERBOSE, kOperation, "%s", method.c_str());
+
+    const jsonrpcpp::Parameter& params = request->params();
+    const int32_t id = request->id().int_id();
+    std::string clientId;
+    std::string remoteId;
+    std::string action;
+    Presence client = optionalString(params, PARAM_CLIENT_ID, clientId);
+    Presence remote = isOpen ? Presence::valid : optionalString(params, PARAM_REMOTE_ID, remoteId);
+    Presence actionPresence = optionalString(params, PARAM_ACTION, action);
+    if (client != Presence::valid || remote != Presence::valid ||
+        (method == METHOD_REMOTE_STREAMING_CONTROL && actionPresence == Presence::wrongType)) {
+        // A request without its identifiers cannot be answered meaningfully: ignored, as the peer expects.
+        if (client == Presence::wrongType || remote == Presence::wrongType || actionPresence == Presence::wrongType) {
+            logLine(Platform::WCP_LOG_ERROR, kOperation, "Invalid parameters of %s.", method.c_str());
+        }
+        logExit(kOperation);
+        return 0;
+    }
+
+    if (isOpen) {
+        RemoteStreamingOpenRequestParm parm{id, clientId};
+        mOpenStreamingRequest = std::make_shared<RemoteStreamingOpenRequestParm>(parm);
+        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->openRequest(parm);
+    } else if (method == METHOD_REMOTE_STREAMING_CLOSE) {
+        RemoteStreamingCloseRequestParm parm{id, clientId, remoteId};
+        mCloseStreamingRequest = std::make_shared<RemoteStreamingCloseRequestParm>(parm);
+        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->closeRequest(parm);
+    } else if (method == METHOD_REMOTE_STREAMING_START) {
+        RemoteStreamingStartRequestParm parm{id, clientId, remoteId};
+        mStartStreamingRequest = std::make_shared<RemoteStreamingStartRequestParm>(parm);
+        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->startRequest(parm);
+    } else if (method == METHOD_REMOTE_STREAMING_STOP) {
+        RemoteStreamingStopRequestParm parm{id, clientId, remoteId};
+        mStopStreamingRequest = std::make_shared<RemoteStreamingStopRequestParm>(parm);
+        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->stopRequest(parm);
+    } else {
+        RemoteStreamingControlRequestParm parm{id, clientId, remoteId, controlFromWord(action)};
+        mControlStreamingRequest = std::make_shared<RemoteStreamingControlRequestParm>(parm);
+        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->controlRequest(parm);
+    }
+    logExit(kOperation);
+    return 1;
+}
+
+bool RemoteStreamingModule::serverRoleOrRefuse(const char* operation) {
+    if (connectionRole() == SERVER) return true;
+    logLine(Platform::WCP_LOG_ERROR, operation, "This control api only for server side.");
+    return false;
+}
+
+int RemoteStreamingModule::acceptOpen(int clientId, int remoteId) {
+    static const char* const kOperation = "acceptOpen";
+    logEnter(kOperation);
+    if (!serverRoleOrRefuse(kOperation)) return 0;
+    if (!mOpenStreamingRequest) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "mOpenStreamingRequest not exist, client ID = %d, remote ID = %d",
+                clientId, remoteId);
+        return 0;
+    }
+    sendResponse(mOpenStreamingRequest->id, Json{{PARAM_CLIENT_ID, toDecimal(clientId)},
+                                                 {PARAM_REMOTE_ID, toDecimal(remoteId)},
+                                                 {PARAM_IS_ACCEPT, true}});
+    mOpenStreamingRequest.reset();
+    logExit(kOperation);
+    return 1;
+}
+
+int RemoteStreamingModule::rejectOpen(int clientId, std::string rejectCode) {
+    static const char* const kOperation = "rejectOpen";
+    logEnter(kOperation);
+    if (mRole != SERVER) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "The module role was initialized to the client.");
+        return 0;
+    }
+    if (!mOpenStreamingRequest) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "mOpenStreamingRequest not exist, client ID = %d", clientId);
+        return 0;
+    }
+    sendResponse(mOpenStreamingRequest->id, Json{{PARAM_CLIENT_ID, toDecimal(clientId)},
+                                                 {PARAM_IS_ACCEPT, false},
+                                                 {PARAM_REJECTION_CODE, rejectCode}});
+    mOpenStreamingRequest.reset();
+    logExit(kOperation);
+    return 1;
+}
+
+int RemoteStreamingModule::reportClose(int clientId, int remoteId) {
+    static const char* const kOperation = "reportClose";
+    logEnter(kOperation);
+    if (!serverRoleOrRefuse(kOperation)) return 0;
+    if (!mCloseStreamingRequest) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "mCloseStreamingRequest not exist, client ID = %d, remote ID = %d",
+                clientId, remoteId);
+        return 0;
+    }
+    sendResponse(mCloseStreamingRequest->id,
+                 Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}});
+    mCloseStreamingRequest.reset();
+    logExit(kOperation);
+    return 1;
+}
+
+int RemoteStreamingModule::reportStart(int clientId, int remoteId, std::string streamingUrl, bool result) {
+    static const char* const kOperation = "reportStart";
+    logEnter(kOperation);
+    if (!serverRoleOrRefuse(kOperation)) return 0;
+    if (!mStartStreamingRequest) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "mStartStreamingRequest not exist, client ID = %d, remote ID = %d",
+                clientId, remoteId);
+        return 0;
+    }
+    sendResponse(mStartStreamingRequest->id, result ? Json{{PARAM_STREAMING_URL, streamingUrl}} : Json(""));
+    mStartStreamingRequest.reset();
+    logExit(kOperation);
+    return 1;
+}
+
+int RemoteStreamingModule::reportStop(int clientId, int remoteId, bool result) {
+    static const char* const kOperation = "reportStop";
+    logEnter(kOperation);
+    if (!serverRoleOrRefuse(kOperation)) return 0;
+    if (!mStopStreamingRequest) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "mStopStreamingRequest not exist, client ID = %d, remote ID = %d",
+                clientId, remoteId);
+        return 0;
+    }
+    // A failure is answered too (any text but "OK"), so the client's request never waits in vain.
+    sendResponse(mStopStreamingRequest->id, Json(result ? "OK" : ""));
+    mStopStreamingRequest.reset();
+    logExit(kOperation);
+    return 1;
+}
+
+int RemoteStreamingModule::reportControl(int clientId, int remoteId, bool result) {
+    static const char* const kOperation = "reportControl";
+    logEnter(kOperation);
+    if (!serverRoleOrRefuse(kOperation)) return 0;
+    if (!mControlStreamingRequest) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "mControlStreamingRequest not exist, client ID = %d, remote ID = %d",
+                clientId, remoteId);
+        return 0;
+    }
+    sendResponse(mControlStreamingRequest->id, Json(result ? "OK" : ""));
+    mControlStreamingRequest.reset();
+    logExit(kOperation);
+    return 1;
+}
+
+int RemoteStreamingModule::requestControl(int clientId, int remoteId, RemoteStreamingControl action) {
+    static const char* const kOperation = "requestControl";
+    logEnter(kOperation);
+    if (!serverRoleOrRefuse(kOperation)) return 0;
+    if (action < REMOTE_STREAMING_CONTROL_PAUSE || action > REMOTE_STREAMING_CONTROL_NO_ACTION) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "not handle action type, action = %d", static_cast<int>(action));
+        return 0;
+    }
+    Json params{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}};
+    if (const std::string* word = wordFromControl(action)) params[PARAM_ACTION] = *word;
+    sendNotification(METHOD_REMOTE_STREAMING_REQUEST_CONTROL, params);
+    logExit(kOperation);
+    return 1;
+}
+
+int RemoteStreamingModule::stateNotify(int clientId, int remoteId, RemoteStreamingState state) {
+    static const char* const kOperation = "stateNotify";
+    logEnter(kOperation);
+    if (!serverRoleOrRefuse(kOperation)) return 0;
+    if (state < REMOTE_STREAMING_STATE_PLAYING || state > REMOTE_STREAMING_STATE_NO_STATE) {
+        logLine(Platform::WCP_LOG_ERROR, kOperation, "not handle state type, state = %d", static_cast<int>(state));
+        return 0;
+    }
+    Json params{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}};
+    if (const std::string* word = wordFromState(state)) params[PARAM_STATE] = *word;
+    sendNotification(METHOD_REMOTE_STREAMING_STATE_NOTIFY, params);
+    logExit(kOperation);
+    return 1;
+}
+
+}  // namespace wirelesscollaborationprotocol

@@ -1,0 +1,202 @@
+// Encoder and decoder sessions of our own with the shape of the platform's compression and
+// decompression sessions, on libavcodec: libx264 encodes, FFmpeg's h264 decoder decodes. Each
+// session works on a thread of its own and delivers every submitted frame exactly once through its
+// output callback, on that thread. Invalidate() waits for the frames in flight and stops the thread.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "codec/pixel_buffer.h"
+#include "codec/session_properties.h"
+#include "h264_rewrite/media_types.h"
+
+namespace wps {
+
+namespace detail {
+// The jobs of one session, run one at a time on the session's own thread.
+template <typename Job>
+class SessionQueue {
+public:
+    template <typename Run>
+    void start(Run run) {
+        mThread = std::thread([this, run] {
+            for (;;) {
+                Job job;
+                {
+                    std::unique_lock<std::mutex> lock(mMutex);
+                    mChanged.wait(lock, [&] { return !mJobs.empty() || mInvalid; });
+                    if (mJobs.empty()) return;
+                    job = std::move(mJobs.front());
+                    mJobs.pop_front();
+                    mBusy = true;
+                }
+                run(job);
+                std::lock_guard<std::mutex> lock(mMutex);
+                mBusy = false;
+                mChanged.notify_all();
+            }
+        });
+    }
+    // False once invalidated.
+    bool post(Job job) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mInvalid) return false;
+        mJobs.push_back(std::move(job));
+        mChanged.notify_all();
+        return true;
+    }
+    bool invalid() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mInvalid;
+    }
+    void waitIdle() {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mChanged.wait(lock, [&] { return (mJobs.empty() && !mBusy) || mInvalid; });
+    }
+    // Lets every queued job finish, then ends the thread. Never from the thread itself.
+    void invalidate() {
+        {
+            std::unique_lock<std::mutex> lock(mMutex);
+            if (!mThread.joinable()) return;
+            mChanged.wait(lock, [&] { return mJobs.empty() && !mBusy; });
+            mInvalid = true;
+            mChanged.notify_all();
+        }
+        mThread.join();
+    }
+    bool isSessionThread() const { return std::this_thread::get_id() == mThread.get_id(); }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::deque<Job> mJobs;
+    bool mBusy = false;
+    bool mInvalid = false;
+    std::thread mThread;
+};
+}  // namespace detail
+
+inline constexpr int kVTInvalidSessionErr = -12903;
+inline constexpr int kVTVideoEncoderMalfunctionErr = -12912;
+inline constexpr int kVTVideoDecoderBadDataErr = -12909;
+inline constexpr int kVTVideoDecoderUnsupportedDataFormatErr = -12910;
+inline constexpr int kVTParameterErr = -12902;
+inline constexpr int kVTPropertyNotSupportedErr = -12900;
+inline constexpr uint32_t kVTEncodeInfo_FrameDropped = 2;
+
+// Further property keys of the compression session.
+inline constexpr const char* kVTCompressionPropertyKey_DataRateLimits = "DataRateLimits";  // via SetDataRateLimits
+inline constexpr const char* kVTCompressionPropertyKey_UsingHardwareAcceleratedVideoEncoder =
+    "UsingHardwareAcceleratedVideoEncoder";
+
+// Profile-level values of kVTCompressionPropertyKey_ProfileLevel.
+inline constexpr const char* kVTProfileLevel_H264_Baseline_AutoLevel = "H264_Baseline_AutoLevel";
+inline constexpr const char* kVTProfileLevel_H264_Main_AutoLevel = "H264_Main_AutoLevel";
+inline constexpr const char* kVTProfileLevel_H264_High_AutoLevel = "H264_High_AutoLevel";
+
+class VTCompressionSession : public VTSession {
+public:
+    // sourceFrameRef is what EncodeFrame was given; sample is null unless status is 0 and the
+    // frame was not dropped.
+    using OutputCallback =
+        std::function<void(void* sourceFrameRef, int status, uint32_t infoFlags, std::shared_ptr<SampleBuffer> sample)>;
+
+    // Sizes may be odd: the encoder works on the size rounded up to even, padding the edge.
+    static int Create(int width, int height, uint32_t pixelFormat, OutputCallback callback,
+                      std::unique_ptr<VTCompressionSession>* out);
+    ~VTCompressionSession() override;
+
+    int SetProperty(const std::string& key, const SessionPropertyValue& value) override;
+    // Limit in bytes per window of windowSeconds.
+    int SetDataRateLimits(int64_t bytes, int64_t windowSeconds);
+    bool CopyUsingHardwareAcceleratedVideoEncoder(bool* value) const;
+    // Buffers of the session's size and format, to be filled and handed to EncodeFrame.
+    std::shared_ptr<PixelBufferPool> GetPixelBufferPool() const { return mPool; }
+
+    // Queues the frame; the output callback follows on the session's thread.
+    int EncodeFrame(PixelBufferRef pixelBuffer, int64_t presentationTimeMs, bool forceKeyFrame, void* sourceFrameRef);
+    // Waits for every queued frame to be delivered; after it EncodeFrame answers kVTInvalidSessionErr.
+    // Not from the output callback (see IsOutputThread).
+    void Invalidate();
+    bool IsOutputThread() const { return mQueue.isSessionThread(); }
+
+    // What the encoder was last opened with (for tests): profile name, level (0 = automatic), bit
+    // rate, maximum rate in bit/s and its buffer in bits, key-frame interval in frames.
+    struct Configuration {
+        std::string profile;
+        int level = 0;
+        int64_t bitRate = 0;
+        int64_t maxRate = 0;
+        int64_t bufferSize = 0;
+        int keyFrameInterval = 0;
+        bool frameReordering = true;
+    };
+    Configuration configuration();
+
+private:
+    VTCompressionSession() = default;
+    struct Job {
+        PixelBufferRef buffer;
+        int64_t ptsMs;
+        bool forceKey;
+        void* ref;
+    };
+    void encodeJob(Job& job);
+    bool openEncoder();
+
+    struct Codec;
+    std::unique_ptr<Codec> mCodec;
+    int mWidth = 0, mHeight = 0;
+    uint32_t mFormat = 0;
+    OutputCallback mCallback;
+    std::shared_ptr<PixelBufferPool> mPool;
+
+    std::mutex mMutex;  // guards the properties
+    std::map<std::string, SessionPropertyValue> mProperties;
+    int64_t mDataRateBytes = 0, mDataRateSeconds = 0;
+    bool mPropertiesChanged = true;
+    detail::SessionQueue<Job> mQueue;  // last: its thread ends before the members above go
+};
+
+class VTDecompressionSession {
+public:
+    // The frame is a full-range NV12 pixel buffer; null unless status is 0.
+    using OutputCallback =
+        std::function<void(void* sourceFrameRef, int status, PixelBufferRef imageBuffer, std::optional<int64_t> ptsMs)>;
+
+    static int Create(std::shared_ptr<const H264FormatDescription> format, OutputCallback callback,
+                      std::unique_ptr<VTDecompressionSession>* out);
+    ~VTDecompressionSession();
+
+    // Queues the sample; the output callback follows on the session's thread, once.
+    int DecodeFrame(std::shared_ptr<SampleBuffer> sample, void* sourceFrameRef);
+    void Invalidate();
+
+    // The next submitted frame fails in the output path, as a broken picture would.
+    void FailNextFrameForTesting() { mFailNext = true; }
+
+private:
+    VTDecompressionSession() = default;
+    struct Job {
+        std::shared_ptr<SampleBuffer> sample;
+        void* ref;
+    };
+    void decodeJob(Job& job);
+
+    struct Codec;
+    std::unique_ptr<Codec> mCodec;
+    std::shared_ptr<const H264FormatDescription> mFormat;
+    OutputCallback mCallback;
+    std::shared_ptr<PixelBufferPool> mPool;
+    std::atomic<bool> mFailNext{false};
+    detail::SessionQueue<Job> mQueue;
+};
+
+}  // namespace wps

@@ -1,0 +1,311 @@
+#include "desktop_capturer/mac_desktop_capturer.h"
+
+#include <cstdlib>
+
+#include "api/units/time_delta.h"
+#include "api/video/video_frame.h"
+#include "api/video/video_rotation.h"
+#include "libyuv/convert.h"
+#include "libyuv/scale.h"
+#include "rtc_base/checks.h"
+#include "rtc_base/logging.h"
+#include "rtc_base/time_utils.h"
+
+// Xlib last: its True/False macros break the headers above.
+#include <X11/Xlib.h>
+
+namespace {
+
+// 32 frames per second: the formats are only the media engine's bookkeeping.
+constexpr int64_t kFrameInterval = 31250000;
+
+}  // namespace
+
+MacDesktopCapturer::MacDesktopCapturer(std::unique_ptr<webrtc::DesktopCapturer> desktopCapturer,
+                                       const webrtc::DesktopCaptureOptions& options,
+                                       WindowClosedCallback windowClosedCallback, FrameCallback frameCallback,
+                                       int windowId)
+    : MacDesktopCapturer(std::move(desktopCapturer), webrtc::MouseCursorMonitor::Create(options),
+                         std::move(windowClosedCallback), std::move(frameCallback), windowId) {
+    RTC_LOG(LS_INFO) << "MacDesktopCapturer" << "++";
+    mXDisplay = options.x_display();
+    if (mXDisplay && mXDisplay->display()) {
+        // WebRTC's X11 window capturer reads WM_STATE through an atom it only looks up; on a server
+        // where no window manager ever made it, the read is a BadAtom error and Xlib's default
+        // handler ends the process. Making the atom exist is harmless everywhere else.
+        XInternAtom(mXDisplay->display(), "WM_STATE", False);
+    }
+    RTC_LOG(LS_INFO) << "MacDesktopCapturer" << "--";
+}
+
+MacDesktopCapturer::MacDesktopCapturer(std::unique_ptr<webrtc::DesktopCapturer> desktopCapturer,
+                                       std::unique_ptr<webrtc::MouseCursorMonitor> mouseCursorMonitor,
+                                       WindowClosedCallback windowClosedCallback, FrameCallback frameCallback,
+                                       int windowId)
+    : mDesktopCapturer(std::move(desktopCapturer)),
+      mMouseCursorMonitor(std::move(mouseCursorMonitor)),
+      mWindowID(windowId) {
+    RTC_LOG(LS_INFO) << "MacDesktopCapturer" << "++";
+    RTC_CHECK(mDesktopCapturer);
+    mWindowClosedCallback = std::move(windowClosedCallback);
+    mFrameCallback = std::move(frameCallback);
+    mWindowClosedNotified = false;
+    Start(static_cast<webrtc::DesktopCapturer::Callback*>(this));
+    // The loop's pacing only lengthens the pause by 1 ms per two-second window; where a capture
+    // step is cheap it would deliver far above 30 frames per second for a long while. The engine's
+    // adapter holds delivery to the target rate meanwhile (frames over it are dropped, not delayed).
+    video_adapter()->OnOutputFormatRequest(absl::nullopt, absl::nullopt, capture::CapturePacer::kTargetFps);
+    for (auto [width, height] : {std::pair{1366, 768}, {1920, 1080}, {3840, 2160}, {2880, 1800}}) {
+        mSupportedFormats.emplace_back(width, height, kFrameInterval, cricket::FOURCC_I420);
+    }
+    RTC_LOG(LS_INFO) << "MacDesktopCapturer" << "--";
+}
+
+MacDesktopCapturer::~MacDesktopCapturer() {
+    RTC_LOG(LS_INFO) << "~MacDesktopCapturer" << "++";
+    Stop();
+    RTC_LOG(LS_INFO) << "~MacDesktopCapturer" << "--";
+}
+
+MacDesktopCapturer::CaptureState MacDesktopCapturer::Start(const cricket::VideoFormat& format) {
+    RTC_LOG(LS_INFO) << "Start" << "++";
+    rtc::Thread* thread = rtc::Thread::Current();
+    RTC_CHECK(thread) << "the capture loop needs an rtc::Thread to run on";
+    if (IsRunning()) {
+        RTC_LOG(LS_WARNING) << "Start: already running";
+        RTC_LOG(LS_INFO) << "Start" << "--";
+        return CS_RUNNING;
+    }
+
+    // The supported format nearest in size to the one asked for.
+    const cricket::VideoFormat* best = nullptr;
+    int64_t bestDistance = 0;
+    for (const auto& supported : mSupportedFormats) {
+        int64_t distance = std::llabs(int64_t(supported.width) * supported.height - int64_t(format.width) * format.height);
+        if (!best || distance < bestDistance) {
+            best = &supported;
+            bestDistance = distance;
+        }
+    }
+    if (best) mCaptureFormat = std::make_unique<cricket::VideoFormat>(*best);
+
+    mCaptureThread = thread;
+    mSafety = webrtc::PendingTaskSafetyFlag::Create();
+    mCaptureState.store(CS_RUNNING);
+    mPacer.reset(mClock());
+    mPermanentFailures = 0;
+    if (!mDesktopCapturerStarted) {
+        mDesktopCapturer->Start(this);
+        mDesktopCapturerStarted = true;
+    }
+    CaptureFrame();
+    RTC_LOG(LS_INFO) << "Start" << "--";
+    return CS_RUNNING;
+}
+
+void MacDesktopCapturer::Stop() {
+    if (!mCaptureThread || mCaptureThread->IsCurrent()) {
+        stopOnCaptureThread();
+        return;
+    }
+    // The safety flag and the cursor monitor belong to the capture thread. A thread told to quit
+    // runs no more steps, and a blocking call to it would be fatal.
+    if (mCaptureThread->IsQuitting()) {
+        RTC_LOG(LS_INFO) << "Stop" << "++";
+        mCaptureState.store(CS_STOPPED);
+        RTC_LOG(LS_INFO) << "Stop" << "--";
+        return;
+    }
+    mCaptureThread->BlockingCall([this] { stopOnCaptureThread(); });
+}
+
+void MacDesktopCapturer::stopOnCaptureThread() {
+    RTC_LOG(LS_INFO) << "Stop" << "++";
+    mMouseCursorMonitor.reset();
+    mCaptureState.store(CS_STOPPED);
+    mCaptureFormat.reset();
+    if (mSafety) mSafety->SetNotAlive();
+    RTC_LOG(LS_INFO) << "Stop" << "--";
+}
+
+bool MacDesktopCapturer::GetPreferredFourccs(std::vector<uint32_t>* fourccs) const {
+    if (!fourccs) return false;
+    fourccs->push_back(cricket::FOURCC_I420);
+    fourccs->push_back(cricket::FOURCC_ARGB);
+    fourccs->push_back(cricket::FOURCC_RGBA);
+    return true;
+}
+
+void MacDesktopCapturer::Start(webrtc::DesktopCapturer::Callback* callback) {
+    RTC_LOG(LS_INFO) << "Start" << "++";
+    if (mMouseCursorMonitor) {
+        mMouseCursorMonitor->Init(this, webrtc::MouseCursorMonitor::SHAPE_AND_POSITION);
+    }
+    RTC_LOG(LS_INFO) << "Start" << "--";
+}
+
+void MacDesktopCapturer::SetSharedMemoryFactory(std::unique_ptr<webrtc::SharedMemoryFactory> factory) {
+    RTC_LOG(LS_INFO) << "SetSharedMemoryFactory" << "++";
+    mDesktopCapturer->SetSharedMemoryFactory(std::move(factory));
+    RTC_LOG(LS_INFO) << "SetSharedMemoryFactory" << "--";
+}
+
+void MacDesktopCapturer::SetExcludedWindow(webrtc::WindowId window) {
+    RTC_LOG(LS_INFO) << "SetExcludedWindow" << "++";
+    mDesktopCapturer->SetExcludedWindow(window);
+    RTC_LOG(LS_INFO) << "SetExcludedWindow" << "--";
+}
+
+void MacDesktopCapturer::CaptureFrame() {
+    // X events (window configuration, cursor changes, damage) queue up on the shared display
+    // connection: serve them without waiting before each capture.
+    if (mXDisplay) mXDisplay->ProcessPendingXEvents();
+    if (mMouseCursorMonitor) mMouseCursorMonitor->Capture();
+    mDesktopCapturer->CaptureFrame();
+    scheduleNextStep();
+}
+
+void MacDesktopCapturer::scheduleNextStep() {
+    if (!IsRunning() || !mCaptureThread) return;
+    // While capture keeps failing for good (the window is gone) there is nothing to pace: back off
+    // until the data plane stops the capturer.
+    const int delay = mPermanentFailures > 0 ? kPermanentFailureDelayMs : mPostDelay;
+    mCaptureThread->PostDelayedTask(webrtc::SafeTask(mSafety,
+                                                     [this] {
+                                                         if (IsRunning()) CaptureFrame();
+                                                     }),
+                                    webrtc::TimeDelta::Millis(delay));
+}
+
+void MacDesktopCapturer::OnMouseCursor(webrtc::MouseCursor* cursor) { mMouseCursor.reset(cursor); }
+
+void MacDesktopCapturer::OnMouseCursorPosition(const webrtc::DesktopVector& position) {
+    mMouseCursorPosition = position;
+}
+
+void MacDesktopCapturer::OnMouseCursorPosition(webrtc::MouseCursorMonitor::CursorState,
+                                               const webrtc::DesktopVector&) {
+    RTC_DCHECK_NOTREACHED() << "the cursor monitor reports positions without a state";
+}
+
+void MacDesktopCapturer::UnRegisterDataCapturerCallback() {
+    RTC_LOG(LS_INFO) << "UnRegisterDataCapturerCallback" << "++";
+    {
+        std::lock_guard<std::recursive_mutex> lock(mCallbackMutex);
+        mWindowClosedCallback = nullptr;
+        mFrameCallback = nullptr;
+    }
+    RTC_LOG(LS_INFO) << "UnRegisterDataCapturerCallback" << "--";
+}
+
+void MacDesktopCapturer::OnCaptureResult(webrtc::DesktopCapturer::Result result,
+                                         std::unique_ptr<webrtc::DesktopFrame> frame) {
+    using Result = webrtc::DesktopCapturer::Result;
+    if (result == Result::ERROR_PERMANENT) {
+        ++mPermanentFailures;
+        if (mPermanentFailures == 1) {
+            RTC_LOG(LS_ERROR) << "capture failed";
+        } else {
+            RTC_LOG(LS_VERBOSE) << "capture failed";
+        }
+        std::lock_guard<std::recursive_mutex> lock(mCallbackMutex);
+        if (mWindowClosedCallback && !mWindowClosedNotified && mCaptureThread) {
+            mWindowClosedNotified = true;
+            // The data plane may tear the stream down in this callback: run it in a task of its own,
+            // outside the capture step, and keep this capturer alive until the call has returned.
+            mCaptureThread->PostTask(webrtc::SafeTask(mSafety, [this] {
+                rtc::scoped_refptr<MacDesktopCapturer> self(this);
+                std::lock_guard<std::recursive_mutex> lock(mCallbackMutex);
+                if (mWindowClosedCallback) mWindowClosedCallback();
+            }));
+        }
+        return;
+    }
+
+    const bool empty = !frame || frame->size().width() <= 0 || frame->size().height() <= 0;
+    if (result == Result::ERROR_TEMPORARY || empty) {
+        if (result == Result::SUCCESS) RTC_LOG(LS_WARNING) << "captured frame has no pixels";
+        const webrtc::DesktopSize size =
+            mScaledSize.is_empty() ? webrtc::DesktopSize(mLastFrameWidth, mLastFrameHeight) : mScaledSize;
+        rtc::scoped_refptr<webrtc::I420Buffer> black = mScaledPool.CreateI420Buffer(size.width(), size.height());
+        if (!black) return;
+        mScaledSize = size;
+        webrtc::I420Buffer::SetBlack(black.get());
+        if (!mSuspended.load()) deliver(black);
+        return;
+    }
+    mPermanentFailures = 0;
+
+    if (mMouseCursor && frame->rect().Contains(mMouseCursorPosition)) {
+        const webrtc::DesktopVector relative = mMouseCursorPosition.subtract(frame->top_left());
+        const float scale = frame->scale_factor();
+        const int x = static_cast<int>(static_cast<float>(relative.x()) * scale);
+        const int y = static_cast<int>(static_cast<float>(relative.y()) * scale);
+        frame = std::make_unique<capture::CursorOverlayFrame>(std::move(frame), *mMouseCursor,
+                                                              webrtc::DesktopVector(x, y));
+    }
+
+    const int w = frame->size().width();
+    const int h = frame->size().height();
+    if (!mI420Size.equals(frame->size())) {
+        RTC_LOG(LS_INFO) << "++++i420 buffer create++++";
+        mI420Size = frame->size();
+        RTC_LOG(LS_INFO) << "----i420 buffer create----";
+    }
+    rtc::scoped_refptr<webrtc::I420Buffer> i420 = mConversionPool.CreateI420Buffer(w, h);
+    if (i420) {
+        libyuv::ARGBToI420(frame->data(), frame->stride(), i420->MutableDataY(), i420->StrideY(),
+                           i420->MutableDataU(), i420->StrideU(), i420->MutableDataV(), i420->StrideV(), w, h);
+        if (w == 1920 && h == 1080) {
+            mLastFrameWidth = 1920;
+            mLastFrameHeight = 1080;
+            if (!mSuspended.load()) deliver(i420);
+        } else {
+            const webrtc::DesktopSize fitted = capture::FitToDeliverySize(w, h, GetWindowId());
+            RTC_LOG(LS_INFO) << "mWindowID = " << GetWindowId();
+            rtc::scoped_refptr<webrtc::I420Buffer> scaled =
+                mScaledPool.CreateI420Buffer(fitted.width(), fitted.height());
+            if (scaled) {
+                mScaledSize = fitted;
+                libyuv::I420Scale(i420->DataY(), i420->StrideY(), i420->DataU(), i420->StrideU(), i420->DataV(),
+                                  i420->StrideV(), w, h, scaled->MutableDataY(), scaled->StrideY(),
+                                  scaled->MutableDataU(), scaled->StrideU(), scaled->MutableDataV(),
+                                  scaled->StrideV(), fitted.width(), fitted.height(), libyuv::kFilterBox);
+                mLastFrameWidth = fitted.width();
+                mLastFrameHeight = fitted.height();
+                if (!mSuspended.load()) deliver(scaled);
+            }
+        }
+    } else {
+        RTC_LOG(LS_WARNING) << "every conversion buffer is still in use: frame dropped";
+    }
+
+    if (auto evaluation = mPacer.onFrame(mClock(), mPostDelay)) {
+        mPostDelay = evaluation->postDelay;
+        RTC_LOG(LS_ERROR) << "OnCapture: fps = " << evaluation->fps;
+        RTC_LOG(LS_ERROR) << "Post delay = " << mPostDelay;
+    }
+}
+
+void MacDesktopCapturer::deliver(const rtc::scoped_refptr<webrtc::I420Buffer>& buffer) {
+    const int64_t timeUs = rtc::TimeMicros();
+    const int64_t paceUs =
+        std::chrono::duration_cast<std::chrono::microseconds>(mClock().time_since_epoch()).count();
+    int adaptedWidth, adaptedHeight, cropWidth, cropHeight, cropX, cropY;
+    if (!AdaptFrame(buffer->width(), buffer->height(), paceUs, &adaptedWidth, &adaptedHeight, &cropWidth,
+                    &cropHeight, &cropX, &cropY)) {
+        return;  // no sink wants it, or the engine's adapter drops it
+    }
+    rtc::scoped_refptr<webrtc::VideoFrameBuffer> delivered = buffer;
+    if (adaptedWidth != buffer->width() || adaptedHeight != buffer->height() || cropX != 0 || cropY != 0) {
+        rtc::scoped_refptr<webrtc::I420Buffer> adapted = webrtc::I420Buffer::Create(adaptedWidth, adaptedHeight);
+        adapted->CropAndScaleFrom(*buffer, cropX, cropY, cropWidth, cropHeight);
+        delivered = adapted;
+    }
+    OnFrame(webrtc::VideoFrame::Builder()
+                .set_video_frame_buffer(delivered)
+                .set_timestamp_us(timeUs)
+                .set_timestamp_rtp(static_cast<uint32_t>(rtc::TimeMillis() * 90))
+                .set_rotation(webrtc::kVideoRotation_0)
+                .build());
+}

@@ -1,0 +1,214 @@
+// The capturer on WebRTC's X11 screen and window capturers, against a private Xvfb display.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <thread>
+
+#include "capture_test_support.h"
+#include "desktop_capturer/mac_desktop_capturer.h"
+#include "libyuv/convert.h"
+#include "rtc_base/thread.h"
+#include "testing/processes.h"
+
+// Xlib last: its True/False macros break the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+using capturetest::FrameCollector;
+
+namespace {
+
+constexpr uint32_t kBars[8] = {0xFFFFFF, 0xFFFF00, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000, 0x0000FF, 0x101010};
+
+class XvfbCaptureTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        sXvfb = new sendertest::XvfbServer;
+        ASSERT_TRUE(sXvfb->start(1920, 1080, 24));
+        sDisplay = XOpenDisplay(nullptr);
+        ASSERT_NE(sDisplay, nullptr);
+        // Selecting a window in WebRTC's X11 window capturer reads _ICC_PROFILE through an atom it
+        // does not create; on a bare server (no colour management) that read is a BadAtom error,
+        // which Xlib's default handler turns into an exit. Desktop sessions define it. (WM_STATE,
+        // read on every window capture, the capturer makes itself: this test leaves it out.)
+        XInternAtom(sDisplay, "_ICC_PROFILE", False);
+        XSync(sDisplay, False);
+    }
+    static void TearDownTestSuite() {
+        if (sDisplay) XCloseDisplay(sDisplay);
+        sDisplay = nullptr;
+        delete sXvfb;
+        sXvfb = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(sDisplay, nullptr);
+        mThread = rtc::Thread::Create();
+        ASSERT_TRUE(mThread->Start());
+        mSink.keepNewest(2);
+    }
+    void TearDown() override {
+        if (mCapturer) {
+            source()->RemoveSink(&mSink);
+            mThread->BlockingCall([this] { mCapturer = nullptr; });
+        }
+        mThread->Stop();
+    }
+    rtc::VideoSourceInterface<webrtc::VideoFrame>* source() { return mCapturer.get(); }
+
+    static void fill(int x, int y, int w, int h, uint32_t rgb) {
+        Window root = DefaultRootWindow(sDisplay);
+        GC gc = XCreateGC(sDisplay, root, 0, nullptr);
+        XSetForeground(sDisplay, gc, rgb);
+        XFillRectangle(sDisplay, root, gc, x, y, w, h);
+        XFreeGC(sDisplay, gc);
+        XSync(sDisplay, False);
+    }
+    static void drawBars() {
+        for (int i = 0; i < 8; ++i) fill(i * 240, 0, 240, 1080, kBars[i]);
+    }
+    static void warp(int x, int y) {
+        XWarpPointer(sDisplay, None, DefaultRootWindow(sDisplay), 0, 0, 0, 0, x, y);
+        XSync(sDisplay, False);
+    }
+
+    // Capturer made and started on the capture thread, as the media engine's worker would.
+    void startCapturer(std::unique_ptr<webrtc::DesktopCapturer> (*make)(const webrtc::DesktopCaptureOptions&),
+                       webrtc::DesktopCapturer::SourceId sourceId, int windowId) {
+        mThread->BlockingCall([&] {
+            webrtc::DesktopCaptureOptions options = webrtc::DesktopCaptureOptions::CreateDefault();
+            auto desktop = make(options);
+            ASSERT_TRUE(desktop);
+            ASSERT_TRUE(desktop->SelectSource(sourceId));
+            mCapturer = rtc::make_ref_counted<MacDesktopCapturer>(std::move(desktop), options,
+                                                                  [this] { ++mWindowClosedCalls; }, nullptr, windowId);
+            source()->AddOrUpdateSink(&mSink, rtc::VideoSinkWants());
+            mCapturer->Start(cricket::VideoFormat(1920, 1080, 33333333, cricket::FOURCC_I420));
+        });
+    }
+    static std::unique_ptr<webrtc::DesktopCapturer> screen(const webrtc::DesktopCaptureOptions& o) {
+        return webrtc::DesktopCapturer::CreateScreenCapturer(o);
+    }
+    static std::unique_ptr<webrtc::DesktopCapturer> window(const webrtc::DesktopCaptureOptions& o) {
+        return webrtc::DesktopCapturer::CreateWindowCapturer(o);
+    }
+    // The newest frame once a few more have arrived (so that the picture drawn before is in it).
+    webrtc::VideoFrame settledFrame() {
+        size_t base = mSink.count();
+        EXPECT_TRUE(mSink.waitFor(base + 3, 10000));
+        return mSink.frames().back();
+    }
+
+    static sendertest::XvfbServer* sXvfb;
+    static Display* sDisplay;
+    std::unique_ptr<rtc::Thread> mThread;
+    rtc::scoped_refptr<MacDesktopCapturer> mCapturer;
+    FrameCollector mSink;
+    std::atomic<int> mWindowClosedCalls{0};
+};
+
+sendertest::XvfbServer* XvfbCaptureTest::sXvfb = nullptr;
+Display* XvfbCaptureTest::sDisplay = nullptr;
+
+int lumaAt(const webrtc::VideoFrame& frame, int x, int y) {
+    auto b = frame.video_frame_buffer()->GetI420();
+    return b->DataY()[y * b->StrideY() + x];
+}
+
+}  // namespace
+
+TEST_F(XvfbCaptureTest, ColourBarsArriveAsI420) {
+    drawBars();
+    warp(1900, 1060);  // the cursor sits in a corner we leave out of the comparison
+    startCapturer(screen, webrtc::kFullDesktopScreenId, 0);
+    webrtc::VideoFrame frame = settledFrame();
+    ASSERT_EQ(frame.width(), 1920);
+    ASSERT_EQ(frame.height(), 1080);
+    auto got = frame.video_frame_buffer()->GetI420();
+
+    std::vector<uint8_t> argb(1920 * 1080 * 4);
+    for (int y = 0; y < 1080; ++y)
+        for (int x = 0; x < 1920; ++x) {
+            uint32_t c = kBars[x / 240];
+            uint8_t* p = &argb[(y * 1920 + x) * 4];
+            p[0] = c & 0xFF, p[1] = (c >> 8) & 0xFF, p[2] = (c >> 16) & 0xFF, p[3] = 0xFF;
+        }
+    auto reference = webrtc::I420Buffer::Create(1920, 1080);
+    libyuv::ARGBToI420(argb.data(), 1920 * 4, reference->MutableDataY(), reference->StrideY(),
+                       reference->MutableDataU(), reference->StrideU(), reference->MutableDataV(),
+                       reference->StrideV(), 1920, 1080);
+    double sum = 0;
+    int worst = 0, n = 0;
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 1920; ++x) {
+            int d = std::abs(int(got->DataY()[y * got->StrideY() + x]) - reference->DataY()[y * reference->StrideY() + x]);
+            sum += d, ++n, worst = std::max(worst, d);
+        }
+    EXPECT_LT(sum / n, 1.0);
+    EXPECT_LE(worst, 2);
+    for (int i = 0; i < 8; ++i) {
+        int cx = (i * 240 + 120) / 2, cy = 250;
+        EXPECT_NEAR(got->DataU()[cy * got->StrideU() + cx], reference->DataU()[cy * reference->StrideU() + cx], 2) << i;
+        EXPECT_NEAR(got->DataV()[cy * got->StrideV() + cx], reference->DataV()[cy * reference->StrideV() + cx], 2) << i;
+    }
+}
+
+TEST_F(XvfbCaptureTest, CursorAppearsWhereItWasWarped) {
+    fill(0, 0, 1920, 1080, 0x808080);
+    warp(400, 300);
+    startCapturer(screen, webrtc::kFullDesktopScreenId, 0);
+    auto differs = [](const webrtc::VideoFrame& f, int cx, int cy) {
+        int count = 0;
+        for (int y = cy - 12; y <= cy + 12; ++y)
+            for (int x = cx - 12; x <= cx + 12; ++x) count += std::abs(lumaAt(f, x, y) - lumaAt(f, 5, 5)) > 20;
+        return count;
+    };
+    webrtc::VideoFrame first = settledFrame();
+    EXPECT_GT(differs(first, 400, 300), 5);
+    EXPECT_EQ(differs(first, 1500, 900), 0);
+    warp(1500, 900);
+    webrtc::VideoFrame second = settledFrame();
+    EXPECT_EQ(differs(second, 400, 300), 0);
+    EXPECT_GT(differs(second, 1500, 900), 5);
+}
+
+TEST_F(XvfbCaptureTest, WindowCaptureAndItsEnd) {
+    fill(0, 0, 1920, 1080, 0x000000);
+    Window w = XCreateSimpleWindow(sDisplay, DefaultRootWindow(sDisplay), 100, 100, 640, 480, 0, 0, 0xFF0000);
+    XMapWindow(sDisplay, w);
+    XSync(sDisplay, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    warp(1800, 1000);
+    startCapturer(window, static_cast<webrtc::DesktopCapturer::SourceId>(w), static_cast<int>(w));
+    webrtc::VideoFrame frame = settledFrame();
+    // 640x480 fits as 1439x1080, and a window id above 10 grows both sides to multiples of 64.
+    EXPECT_EQ(frame.width(), 1472);
+    EXPECT_EQ(frame.height(), 1088);
+    auto b = frame.video_frame_buffer()->GetI420();
+    EXPECT_NEAR(lumaAt(frame, 700, 500), 81, 4);  // BT.601 red
+    EXPECT_GT(b->DataV()[250 * b->StrideV() + 350], 200);
+
+    XDestroyWindow(sDisplay, w);
+    XSync(sDisplay, False);
+    for (int i = 0; i < 100 && mWindowClosedCalls.load() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(mWindowClosedCalls.load(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    EXPECT_EQ(mWindowClosedCalls.load(), 1);
+    EXPECT_TRUE(mCapturer->IsRunning());
+}
+
+TEST_F(XvfbCaptureTest, PacedAtAboutThirtyFramesPerSecond) {
+    drawBars();
+    startCapturer(screen, webrtc::kFullDesktopScreenId, 0);
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    size_t before = mSink.count();
+    auto t0 = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    size_t after = mSink.count();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    double fps = (after - before) / seconds;
+    RecordProperty("fps", std::to_string(fps));
+    std::printf("delivered %.1f frames per second, post delay %d ms\n", fps, mCapturer->PostDelay());
+    EXPECT_GE(fps, 27.0);
+    EXPECT_LE(fps, 33.0);
+}

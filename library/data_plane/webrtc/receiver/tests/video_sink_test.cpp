@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "api/video/i420_buffer.h"
+#include "receiver/video_sink_implement.h"
+#include "rtc_base/logging.h"
+#include "rtc_base/time_utils.h"
+
+using wps::PixelBufferRef;
+
+namespace {
+
+webrtc::VideoFrame solidFrame(rtc::scoped_refptr<webrtc::VideoFrameBuffer> buffer) {
+    return webrtc::VideoFrame::Builder().set_video_frame_buffer(buffer).set_timestamp_us(0).build();
+}
+
+rtc::scoped_refptr<webrtc::I420Buffer> solidI420(int w, int h, uint8_t y, uint8_t u, uint8_t v) {
+    auto b = webrtc::I420Buffer::Create(w, h);
+    std::memset(b->MutableDataY(), y, size_t(b->StrideY()) * h);
+    std::memset(b->MutableDataU(), u, size_t(b->StrideU()) * ((h + 1) / 2));
+    std::memset(b->MutableDataV(), v, size_t(b->StrideV()) * ((h + 1) / 2));
+    return b;
+}
+
+// A buffer the engine cannot read directly: only its I420 form, on request.
+class OpaqueBuffer : public webrtc::VideoFrameBuffer {
+public:
+    explicit OpaqueBuffer(rtc::scoped_refptr<webrtc::I420Buffer> inner) : mInner(inner) {}
+    Type type() const override { return Type::kNative; }
+    int width() const override { return mInner->width(); }
+    int height() const override { return mInner->height(); }
+    rtc::scoped_refptr<webrtc::I420BufferInterface> ToI420() override {
+        ++conversions;
+        return mInner;
+    }
+    std::atomic<int> conversions{0};
+
+private:
+    rtc::scoped_refptr<webrtc::I420Buffer> mInner;
+};
+
+struct Seen {
+    int calls = 0;
+    void* address = nullptr;
+    unsigned long time = 0;
+    bool lockedDuringCall = false;
+};
+
+uint8_t lumaAt(const PixelBufferRef& b, int x, int y) {
+    b->LockBaseAddress(wps::kCVPixelBufferLock_ReadOnly);
+    uint8_t v = b->baseAddressOfPlane(0)[y * b->bytesPerRowOfPlane(0) + x];
+    b->UnlockBaseAddress(wps::kCVPixelBufferLock_ReadOnly);
+    return v;
+}
+
+uint8_t chromaAt(const PixelBufferRef& b, int x, int y, int component) {
+    b->LockBaseAddress(wps::kCVPixelBufferLock_ReadOnly);
+    uint8_t v = b->baseAddressOfPlane(1)[(y / 2) * b->bytesPerRowOfPlane(1) + (x / 2) * 2 + component];
+    b->UnlockBaseAddress(wps::kCVPixelBufferLock_ReadOnly);
+    return v;
+}
+
+}  // namespace
+
+TEST(VideoSinkImplement, WritesNV12AndCallsBackWhileLocked) {
+    Seen seen;
+    VideoSinkImplement* sinkPointer = nullptr;
+    VideoSinkImplement sink([&](void* address, unsigned long time) {
+        ++seen.calls;
+        seen.address = address;
+        seen.time = time;
+        auto& buffer = *static_cast<PixelBufferRef*>(address);
+        seen.lockedDuringCall = buffer->baseAddress() != nullptr;
+    });
+    sinkPointer = &sink;
+    ASSERT_NE(sink.pixelBuffer(), nullptr);
+    EXPECT_EQ(sink.pixelBuffer()->pixelFormat(), wps::kCVPixelFormatType_420YpCbCr8BiPlanarFullRange);
+    const unsigned long before = static_cast<unsigned long>(rtc::TimeNanos());
+    sink.OnFrame(solidFrame(solidI420(1920, 1080, 200, 60, 90)));
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.address, static_cast<const void*>(&sinkPointer->pixelBuffer()));
+    EXPECT_GE(seen.time, before);
+    EXPECT_TRUE(seen.lockedDuringCall);
+    EXPECT_EQ(sink.pixelBuffer()->baseAddress(), nullptr) << "unlocked after the call";
+    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 1919, 1079), 200);  // copied as is, no range change
+    EXPECT_EQ(chromaAt(sink.pixelBuffer(), 10, 10, 0), 60);
+    EXPECT_EQ(chromaAt(sink.pixelBuffer(), 10, 10, 1), 90);
+
+    // A native frame is converted to I420 first.
+    auto opaque = rtc::make_ref_counted<OpaqueBuffer>(solidI420(1920, 1080, 50, 128, 128));
+    sink.OnFrame(solidFrame(opaque));
+    EXPECT_EQ(opaque->conversions.load(), 1);
+    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 5, 5), 50);
+
+    // After unregistering, frames are still written, but nothing is called.
+    sink.UnRegisterFrameCallback();
+    sink.OnFrame(solidFrame(solidI420(1920, 1080, 77, 128, 128)));
+    EXPECT_EQ(seen.calls, 2);
+    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 5, 5), 77);
+    EXPECT_EQ(sink.pixelBuffer()->baseAddress(), nullptr);
+}
+
+TEST(VideoSinkImplement, SmallerFramesGetBlackAroundThemLargerOnesAreScaled) {
+    int calls = 0;
+    VideoSinkImplement sink([&](void*, unsigned long) { ++calls; });
+    sink.OnFrame(solidFrame(solidI420(1920, 1080, 200, 60, 90)));
+    sink.OnFrame(solidFrame(solidI420(1280, 720, 100, 128, 128)));
+    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 1279, 719), 100);
+    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 1280, 100), 0) << "stale pixels beside a smaller frame";
+    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 100, 720), 0);
+    EXPECT_EQ(chromaAt(sink.pixelBuffer(), 1500, 900, 0), 128);
+
+    // Larger than the buffer: scaled into it, nothing written past its planes.
+    sink.OnFrame(solidFrame(solidI420(3840, 2400, 150, 128, 128)));
+    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 1727, 1079), 150);  // 3840x2400 fits as 1728x1080
+    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 1800, 500), 0);
+    sink.OnFrame(solidFrame(solidI420(4000, 100, 90, 128, 128)));
+    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 1919, 40), 90);
+    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 100, 60), 0);
+    EXPECT_EQ(calls, 4);
+}
+
+TEST(VideoSinkImplement, LockFailureDropsTheFrame) {
+    int calls = 0;
+    VideoSinkImplement sink([&](void*, unsigned long) { ++calls; });
+    class Lines : public rtc::LogSink {
+    public:
+        void OnLogMessage(const std::string& m) override { lines.push_back(m); }
+        std::vector<std::string> lines;
+    } log;
+    rtc::LogMessage::AddLogToStream(&log, rtc::LS_ERROR);
+    sink.pixelBuffer()->failLocksForTesting(true);
+    sink.OnFrame(solidFrame(solidI420(64, 64, 1, 2, 3)));
+    rtc::LogMessage::RemoveLogToStream(&log);
+    EXPECT_EQ(calls, 0);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("VideoSinkImplement::Failed to lock base address: -6660"), std::string::npos);
+}

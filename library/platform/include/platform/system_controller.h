@@ -1,0 +1,49 @@
+// Small desktop services the UI bridge needs: permission probes, presence of the virtual audio and
+// camera devices, the settings store, the home folder, the debug marker, the panel offsets of the
+// desktop's work area, cursor hiding and keeping the machine awake. Called on the main thread.
+#pragma once
+
+#include <string>
+
+namespace SenderSystem {
+
+class SystemController {
+public:
+    virtual ~SystemController() = default;
+    // Whether the screen can be captured at all (the X display is reachable).
+    virtual bool checkPermission() = 0;
+    // Looks up the virtual devices, probes the permissions and starts keeping the machine awake.
+    virtual void init() = 0;
+    // Ends what init() began.
+    virtual void deinit() = 0;
+    // The stored text for key, or "" when there is none.
+    virtual std::string readConfig(std::string key) = 0;
+    // Stores value under key and writes the store to disk at once; false when it could not be written.
+    virtual bool writeConfigString(std::string key, std::string value) = 0;
+    // The user's home folder followed by "/".
+    virtual std::string getHomeDirectory() = 0;
+    // True while the debug marker file exists; looked up on every call.
+    virtual bool checkForDebugMode() = 0;
+    // True when the sound server is reachable and the virtual audio device exists.
+    virtual bool getMicrophonePermission() = 0;
+    // True once a probe has read a pixel of the screen; never turns false again.
+    virtual bool getScreenRecordingPermission() = 0;
+    virtual void askMicrophonePermission() = 0;
+    virtual void askScreenRecordingPermission() = 0;
+    virtual bool getAudioDevice() = 0;
+    // Width of a panel on the right edge of the desktop's work area, else 0.
+    virtual int getDockHPosition() = 0;
+    // Height of a panel on the bottom edge of the desktop's work area, else 0.
+    virtual int getDockVPosition() = 0;
+    virtual bool getCameraDevice() = 0;
+    // Hides the pointer when this controller has not hidden it already.
+    virtual void MouseHide() = 0;
+    // Undoes this controller's hides (a bounded number of them).
+    virtual void MouseUnhide() = 0;
+    virtual void askLocationPermission() = 0;
+};
+
+// A new device identifier: 32 lower-case hexadecimal digits from the kernel's random source.
+std::string generateDeviceId();
+
+}  // namespace SenderSystem

@@ -1,0 +1,48 @@
+// The shareable windows of the desktop, with their icons and pictures, for picking one window to share.
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace SenderPlatform {
+
+// One shareable window.
+struct windowList {
+    int32_t index = 0;      // position among the windows of this listing, also of its icon and picture
+    uint64_t windowID = 0;  // the X window id
+    int32_t pid = 0;        // the owner's process id (_NET_WM_PID), 0 when unknown
+    QString name;           // the window title
+    bool flag = false;      // not set by the listing
+};
+
+// Implemented by the UI bridge. Called on the thread that asked for the listing or the bounds.
+class WindowControlCallback {
+public:
+    virtual ~WindowControlCallback() = default;
+    // A std::vector<windowList>*, lent for the call.
+    virtual void windowListData(void* data) = 0;
+    // A std::vector<QPixmap>* of icons, lent for the call; the receiver may empty it.
+    virtual void windowIconData(void* data) = 0;
+    // A std::vector<QPixmap>* of window pictures, lent for the call; the receiver may empty it.
+    virtual void windowImageData(void* data) = 0;
+    virtual void windowBoundData(int windowId, int x, int y, int width, int height) = 0;
+};
+
+class WindowController {
+public:
+    virtual ~WindowController() = default;
+    // Lists the shareable windows and delivers icons, then pictures, then the list. Listings asked for
+    // from several threads run one after the other.
+    virtual void getWindowListInfo() = 0;
+    // Delivers the window's bounds through windowBoundData; nothing for a window that is gone.
+    virtual void getWindowBound(int windowId) = 0;
+    // True while the window would be listed.
+    virtual bool IsWindow(int windowId) = 0;
+    // Installs the callback (not owned); a later call replaces it.
+    virtual void setwindowcallback(WindowControlCallback* callback) = 0;
+};
+
+}  // namespace SenderPlatform

@@ -1,0 +1,40 @@
+// The client side of the camera feed: what a virtual camera reads from the service. Used by the
+// tests; a camera bridge (to a video4linux loopback device, for instance) can use it too.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "camera_feed_protocol.h"
+
+namespace SenderSystem {
+
+class CameraFeedClient {
+public:
+    struct Message {
+        uint32_t msgid = 0;
+        CameraFrameMessage frame;     // for CAMERA_MSG_FRAME
+        std::vector<uint8_t> pixels;  // the memfd's content, for CAMERA_MSG_FRAME
+        bool sealed = false;          // the memfd could not be written by anyone
+    };
+
+    CameraFeedClient() = default;
+    ~CameraFeedClient() { disconnect(); }
+    CameraFeedClient(const CameraFeedClient&) = delete;
+    CameraFeedClient& operator=(const CameraFeedClient&) = delete;
+
+    bool connectTo(const std::string& path);
+    // Sends a message with this id (CAMERA_MSG_CONNECT to start receiving frames).
+    bool send(uint32_t msgid);
+    // Waits for the next message; false on time-out or when the service has gone.
+    bool receive(Message* out, std::chrono::milliseconds timeout);
+    void disconnect();
+    int socket() const { return mFd; }
+
+private:
+    int mFd = -1;
+};
+
+}  // namespace SenderSystem

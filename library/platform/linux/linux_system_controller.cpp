@@ -1,0 +1,417 @@
+#include "linux_system_controller.h"
+
+#include <fcntl.h>
+#include <pulse/pulseaudio.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusUnixFileDescriptor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "x_error_trap.h"
+
+using SenderPlatform::platformLog;
+
+namespace SenderSystem {
+
+namespace {
+
+// The virtual audio device is a PulseAudio null sink named after the driver it stands in for; the
+// virtual camera is a video4linux loopback device with the camera plug-in's name.
+const char* const kAudioDriverName = "Brisquel";
+const char* const kCameraDriverName = "Pindrel";
+const char* const kDebugMarker = ".lumenweave/vorune-debug.txt";
+const char* const kSettingsOrganization = "vorune";
+const char* const kSettingsApplication = "sender";
+const char* const kKeepAwakeReason = "No napping and system sleep for Sender";
+// MouseHide hides once; the bound only guards against a count gone wrong.
+constexpr int kMaxUnhides = 8;
+// A sound server that does not answer within this is as good as absent.
+constexpr std::chrono::milliseconds kPulseTimeout(3000);
+constexpr int kDBusTimeoutMs = 5000;
+
+struct PulseSnapshot {
+    bool reachable = false;
+    bool audioDriverFound = false;
+};
+
+PulseSnapshot queryPulseAudio() {
+    PulseSnapshot snapshot;
+    pa_mainloop* loop = pa_mainloop_new();
+    if (loop == nullptr) return snapshot;
+    pa_context* context = pa_context_new(pa_mainloop_get_api(loop), "sender-system-probe");
+    auto deadline = std::chrono::steady_clock::now() + kPulseTimeout;
+    auto runUntil = [&](const std::function<bool()>& done) {
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            if (pa_mainloop_iterate(loop, 0, nullptr) < 0) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    };
+    // Never start a daemon of our own just to answer a question.
+    if (context != nullptr && pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+        bool settled = runUntil([&] {
+            pa_context_state_t state = pa_context_get_state(context);
+            return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+        });
+        if (settled && pa_context_get_state(context) == PA_CONTEXT_READY) {
+            snapshot.reachable = true;
+            auto onSink = [](pa_context*, const pa_sink_info* info, int eol, void* data) {
+                if (eol != 0 || info == nullptr) return;
+                auto* found = static_cast<bool*>(data);
+                bool named = info->name != nullptr && std::string(info->name).find(kAudioDriverName) != std::string::npos;
+                bool described = info->description != nullptr &&
+                                 std::string(info->description).find(kAudioDriverName) != std::string::npos;
+                if (named || described) *found = true;
+            };
+            pa_operation* operation = pa_context_get_sink_info_list(context, onSink, &snapshot.audioDriverFound);
+            if (operation != nullptr) {
+                runUntil([&] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; });
+                pa_operation_cancel(operation);
+                pa_operation_unref(operation);
+            }
+        }
+        pa_context_disconnect(context);
+    }
+    if (context != nullptr) pa_context_unref(context);
+    pa_mainloop_free(loop);
+    return snapshot;
+}
+
+QString settingsKey(const std::string& key) { return QString::fromStdString(key); }
+
+}  // namespace
+
+std::string generateDeviceId() {
+    unsigned char bytes[16];
+    size_t filled = 0;
+    while (filled < sizeof bytes) {
+        ssize_t got = getrandom(bytes + filled, sizeof bytes - filled, 0);
+        if (got > 0) filled += static_cast<size_t>(got);
+    }
+    static const char* const kHex = "0123456789abcdef";
+    std::string id;
+    for (unsigned char byte : bytes) {
+        id.push_back(kHex[byte >> 4]);
+        id.push_back(kHex[byte & 0x0f]);
+    }
+    return id;
+}
+
+LinuxSystemController::LinuxSystemController(PlatformLogFunction handler, SystemLocations locations)
+    : mHandler(handler), mLocations(std::move(locations)) {
+    SenderPlatform::setPlatformLogHandler(handler);
+    static std::atomic<int> instances{0};
+    mSessionBusName = QString("sender-system-%1-%2").arg(getpid()).arg(instances++);
+}
+
+LinuxSystemController::~LinuxSystemController() {
+    endKeepAwake();
+    if (mDisplay != nullptr) XCloseDisplay(mDisplay);  // also drops any hide still in force
+}
+
+Display* LinuxSystemController::display() {
+    if (mDisplay == nullptr) {
+        mDisplay = SenderPlatform::openPlatformDisplay();
+        if (mDisplay != nullptr) {
+            int event = 0, error = 0, major = 4, minor = 0;
+            if (XFixesQueryExtension(mDisplay, &event, &error)) XFixesQueryVersion(mDisplay, &major, &minor);
+        }
+    }
+    return mDisplay;
+}
+
+bool LinuxSystemController::checkPermission() {
+    platformLog("%s", "virtual bool SenderSystem::LinuxSystemController::checkPermission()");
+    // Screen capture on X needs nothing but a connection to the display.
+    bool canRecordScreen = display() != nullptr;
+    platformLog("canRecordScreen:%d", canRecordScreen ? 1 : 0);
+    return canRecordScreen;
+}
+
+void LinuxSystemController::init() {
+    platformLog("%s", "virtual void SenderSystem::LinuxSystemController::init()");
+    checkCameraDevice();
+    checkAudioDevice();
+    if (audioDriver) {
+        checkMicrophonePermission();
+    } else {
+        checkScreenRecordingPermission();
+    }
+    platformLog("reason: '%s'", kKeepAwakeReason);
+    beginKeepAwake(kKeepAwakeReason);
+}
+
+void LinuxSystemController::deinit() {
+    platformLog("%s", "virtual void SenderSystem::LinuxSystemController::deinit()");
+    endKeepAwake();
+    platformLog("%s", "end activity");
+}
+
+std::string LinuxSystemController::readConfig(std::string key) {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kSettingsOrganization, kSettingsApplication);
+    QVariant value = settings.value(settingsKey(key));
+    if (!value.isValid()) return std::string();
+    return value.toString().toStdString();
+}
+
+bool LinuxSystemController::writeConfigString(std::string key, std::string value) {
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kSettingsOrganization, kSettingsApplication);
+    settings.setValue(settingsKey(key), QString::fromStdString(value));
+    settings.sync();
+    bool stored = settings.status() == QSettings::NoError;
+    if (!stored) platformLog("writeConfigString could not write the settings file for key '%s'", key.c_str());
+    return stored;
+}
+
+std::string LinuxSystemController::getHomeDirectory() { return QDir::homePath().toStdString() + "/"; }
+
+bool LinuxSystemController::checkForDebugMode() {
+    return QFileInfo::exists(QString::fromStdString(getHomeDirectory() + kDebugMarker));
+}
+
+void LinuxSystemController::checkCameraDevice() {
+    bool found = false;
+    QDir devices(QString::fromStdString(mLocations.videoDeviceClassDir));
+    for (const QString& entry : devices.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
+        QFile nameFile(devices.filePath(entry + "/name"));
+        if (nameFile.open(QIODevice::ReadOnly) && QString::fromUtf8(nameFile.readAll()).contains(kCameraDriverName)) {
+            found = true;
+            break;
+        }
+    }
+    cameraDriver = found;
+    platformLog("checkCameraDevice cameraInstalled = '%d'", cameraDriver ? 1 : 0);
+}
+
+void LinuxSystemController::checkAudioDevice() {
+    audioDriver = queryPulseAudio().audioDriverFound;
+    platformLog("checkAudioDevice audioDeviceInstalled = '%d'", audioDriver ? 1 : 0);
+}
+
+// The microphone is usable when the sound server answers; there is no per-application grant.
+void LinuxSystemController::checkMicrophonePermission() {
+    platformLog("%s", "void SenderSystem::LinuxSystemController::checkMicrophonePermission()");
+    microphone = queryPulseAudio().reachable;
+    if (microphone) {
+        platformLog("%s", "You have Microphone access");
+        checkScreenRecordingPermission();
+    } else {
+        platformLog("%s", "No sound server reachable: no Microphone access");
+    }
+}
+
+// Reads one pixel of the root window: what a screen capture needs to be allowed.
+void LinuxSystemController::checkScreenRecordingPermission() {
+    platformLog("%s", "void SenderSystem::LinuxSystemController::checkScreenRecordingPermission()");
+    Display* dpy = display();
+    bool readable = false;
+    if (dpy != nullptr) {
+        SenderPlatform::XErrorTrap trap(dpy);
+        XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, AllPlanes, ZPixmap);
+        readable = image != nullptr && !trap.failed();
+        if (image != nullptr) XDestroyImage(image);
+    }
+    if (readable) {
+        screenRecording = true;  // once allowed, it stays allowed for this controller
+        platformLog("%s", "You have ScreenRecording access");
+    } else {
+        platformLog("%s", "You don't have ScreenRecording access");
+    }
+}
+
+bool LinuxSystemController::getMicrophonePermission() {
+    if (audioDriver) checkMicrophonePermission();
+    platformLog("getMicrophonePermission microphone = '%d'", microphone ? 1 : 0);
+    return microphone && audioDriver;
+}
+
+bool LinuxSystemController::getScreenRecordingPermission() {
+    checkScreenRecordingPermission();
+    platformLog("getScreenRecordingPermission screenRecording = '%d'", screenRecording ? 1 : 0);
+    return screenRecording;
+}
+
+// A Linux desktop has no privacy pane to send the user to: access follows from the display and the
+// sound server being reachable, so the requests only log.
+void LinuxSystemController::askMicrophonePermission() {
+    platformLog("askMicrophonePermission microphone = '%d'", microphone ? 1 : 0);
+}
+
+void LinuxSystemController::askScreenRecordingPermission() {
+    platformLog("askScreenRecordingPermission screenRecording = '%d'", screenRecording ? 1 : 0);
+}
+
+bool LinuxSystemController::getAudioDevice() {
+    checkAudioDevice();
+    platformLog("getAudioDevice audioDriver = '%d'", audioDriver ? 1 : 0);
+    return audioDriver;
+}
+
+bool LinuxSystemController::getCameraDevice() {
+    checkCameraDevice();
+    platformLog("getCameraDevice cameraDriver = '%d'", cameraDriver ? 1 : 0);
+    return cameraDriver;
+}
+
+// Compares the work area the window manager publishes (_NET_WORKAREA, what panels leave free) with
+// the whole screen. A panel at the top, like a menu bar, is not counted.
+LinuxSystemController::PanelOffsets LinuxSystemController::readPanelOffsets(bool forVertical) {
+    PanelOffsets offsets;
+    Display* dpy = display();
+    if (dpy == nullptr) {
+        platformLog("%s", "Dock is HIDDEN");
+        return offsets;
+    }
+    long screenWidth = DisplayWidth(dpy, DefaultScreen(dpy));
+    long screenHeight = DisplayHeight(dpy, DefaultScreen(dpy));
+    long area[4] = {0, 0, screenWidth, screenHeight};
+
+    Window root = DefaultRootWindow(dpy);
+    long desktop = 0;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(dpy, root, XInternAtom(dpy, "_NET_CURRENT_DESKTOP", False), 0, 1, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) == Success && data != nullptr) {
+        if (format == 32 && count == 1) desktop = reinterpret_cast<long*>(data)[0];
+        XFree(data);
+        data = nullptr;
+    }
+    if (XGetWindowProperty(dpy, root, XInternAtom(dpy, "_NET_WORKAREA", False), 0, 1024, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) == Success && data != nullptr) {
+        if (format == 32 && count >= 4) {
+            auto* values = reinterpret_cast<long*>(data);
+            unsigned long first = (desktop >= 0 && static_cast<unsigned long>(desktop) * 4 + 4 <= count)
+                                      ? static_cast<unsigned long>(desktop) * 4 : 0;
+            for (int i = 0; i < 4; ++i) area[i] = values[first + i];
+        }
+        XFree(data);
+    }
+    long areaX = area[0], areaY = area[1], areaWidth = area[2], areaHeight = area[3];
+    long bottomGap = screenHeight - (areaY + areaHeight);
+    if (forVertical) {
+        platformLog("Screen Frame:'%d'", static_cast<int>(screenHeight));
+        platformLog("visibleFrame:'%d'", static_cast<int>(areaY + areaHeight));
+    }
+    if (areaX > 0) {
+        platformLog("%s", "Dock is positioned on the LEFT");
+    } else if (bottomGap > 0) {
+        if (forVertical) {
+            platformLog("Dock is positioned on the BOTTOM, offset =%d", static_cast<int>(bottomGap));
+        } else {
+            platformLog("%s", "Dock is positioned on the BOTTOM");
+        }
+        offsets.vertical = static_cast<int>(bottomGap);
+    } else if (screenWidth > areaWidth) {
+        platformLog("%s", "Dock is positioned on the RIGHT");
+        offsets.horizontal = static_cast<int>(screenWidth - areaWidth);
+    } else {
+        platformLog("%s", "Dock is HIDDEN");
+    }
+    return offsets;
+}
+
+int LinuxSystemController::getDockHPosition() { return readPanelOffsets(false).horizontal; }
+
+int LinuxSystemController::getDockVPosition() { return readPanelOffsets(true).vertical; }
+
+// X cannot tell whether the pointer is visible, and XFixes counts hides per connection: this
+// controller keeps its own count, hides at most once, and undoes exactly what it did.
+void LinuxSystemController::MouseHide() {
+    if (mHiddenCount > 0) return;
+    Display* dpy = display();
+    if (dpy == nullptr) return;
+    SenderPlatform::XErrorTrap trap(dpy);
+    XFixesHideCursor(dpy, DefaultRootWindow(dpy));
+    if (!trap.failed()) ++mHiddenCount;
+}
+
+void LinuxSystemController::MouseUnhide() {
+    Display* dpy = display();
+    for (int round = 0; mHiddenCount > 0 && round < kMaxUnhides; ++round) {
+        platformLog("MouseUnhide cursor status = '%d'", 0);
+        if (dpy != nullptr) {
+            SenderPlatform::XErrorTrap trap(dpy);
+            XFixesShowCursor(dpy, DefaultRootWindow(dpy));
+        }
+        --mHiddenCount;
+    }
+}
+
+void LinuxSystemController::askLocationPermission() {}
+
+// logind holds off idle and lid sleep while we keep its file descriptor open; the desktop's screen
+// saver holds off display blanking while our session-bus connection keeps its cookie.
+void LinuxSystemController::beginKeepAwake(const std::string& reason) {
+    if (keepingAwake()) return;
+    const QString systemName = mSessionBusName + "-system";
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SystemBus, systemName);
+        if (bus.isConnected()) {
+            QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.login1", "/org/freedesktop/login1",
+                                                               "org.freedesktop.login1.Manager", "Inhibit");
+            call << QString("sleep:idle") << QString("Sender") << QString::fromStdString(reason) << QString("block");
+            QDBusReply<QDBusUnixFileDescriptor> reply = bus.call(call, QDBus::Block, kDBusTimeoutMs);
+            if (reply.isValid() && reply.value().isValid()) {
+                mSleepInhibitFd = fcntl(reply.value().fileDescriptor(), F_DUPFD_CLOEXEC, 0);
+            } else {
+                platformLog("sleep inhibitor not taken: %s", reply.error().message().toUtf8().constData());
+            }
+        }
+    }
+    QDBusConnection::disconnectFromBus(systemName);
+
+    QDBusConnection session = QDBusConnection::connectToBus(QDBusConnection::SessionBus, mSessionBusName);
+    if (session.isConnected()) {
+        QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
+                                                           "org.freedesktop.ScreenSaver", "Inhibit");
+        call << QString("Sender") << QString::fromStdString(reason);
+        QDBusReply<uint32_t> reply = session.call(call, QDBus::Block, kDBusTimeoutMs);
+        if (reply.isValid()) {
+            mScreenSaverCookie = reply.value();
+        } else {
+            platformLog("screen saver inhibitor not taken: %s", reply.error().message().toUtf8().constData());
+        }
+    }
+}
+
+void LinuxSystemController::endKeepAwake() {
+    if (mSleepInhibitFd >= 0) {
+        close(mSleepInhibitFd);
+        mSleepInhibitFd = -1;
+    }
+    if (mScreenSaverCookie != 0) {
+        QDBusConnection session(mSessionBusName);
+        if (session.isConnected()) {
+            QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.ScreenSaver",
+                                                               "/org/freedesktop/ScreenSaver",
+                                                               "org.freedesktop.ScreenSaver", "UnInhibit");
+            call << mScreenSaverCookie;
+            session.call(call, QDBus::Block, kDBusTimeoutMs);
+        }
+        mScreenSaverCookie = 0;
+    }
+    QDBusConnection::disconnectFromBus(mSessionBusName);
+}
+
+}  // namespace SenderSystem

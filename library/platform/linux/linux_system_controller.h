@@ -1,0 +1,88 @@
+// System services on a Linux desktop: settings in QSettings, permissions as what the desktop really
+// needs (the X display for screen capture, a reachable PulseAudio server for the microphone), the
+// virtual devices as a PulseAudio sink and a video4linux loopback device, panel offsets from the
+// EWMH work area, the pointer hidden through XFixes, and sleep held off by logind and screen-saver
+// inhibitors over D-Bus.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform_log.h"
+#include "platform/system_controller.h"
+
+// Xlib's macros clash with Qt's headers: only its display type is named here.
+typedef struct _XDisplay Display;
+
+namespace SenderSystem {
+
+// Where the controller looks for things outside its own process; tests point them elsewhere.
+struct SystemLocations {
+    // Where video4linux devices are listed; the virtual camera is the one named after its driver.
+    std::string videoDeviceClassDir = "/sys/class/video4linux";
+};
+
+class LinuxSystemController : public SystemController {
+public:
+    explicit LinuxSystemController(PlatformLogFunction handler, SystemLocations locations = SystemLocations());
+    ~LinuxSystemController() override;
+    LinuxSystemController(const LinuxSystemController&) = delete;
+    LinuxSystemController& operator=(const LinuxSystemController&) = delete;
+
+    bool checkPermission() override;
+    void init() override;
+    void deinit() override;
+    std::string readConfig(std::string key) override;
+    bool writeConfigString(std::string key, std::string value) override;
+    std::string getHomeDirectory() override;
+    bool checkForDebugMode() override;
+    bool getMicrophonePermission() override;
+    bool getScreenRecordingPermission() override;
+    void askMicrophonePermission() override;
+    void askScreenRecordingPermission() override;
+    bool getAudioDevice() override;
+    int getDockHPosition() override;
+    int getDockVPosition() override;
+    bool getCameraDevice() override;
+    void MouseHide() override;
+    void MouseUnhide() override;
+    void askLocationPermission() override;
+
+    // How many hides of this controller are in force (0 or 1 with MouseHide alone).
+    int hiddenCount() const { return mHiddenCount; }
+    // Whether init() holds an inhibitor, for tests and logs.
+    bool keepingAwake() const { return mSleepInhibitFd >= 0 || mScreenSaverCookie != 0; }
+
+private:
+    void checkCameraDevice();
+    void checkAudioDevice();
+    void checkMicrophonePermission();
+    void checkScreenRecordingPermission();
+    Display* display();
+
+    struct PanelOffsets {
+        int horizontal = 0;
+        int vertical = 0;
+    };
+    PanelOffsets readPanelOffsets(bool forVertical);
+
+    void beginKeepAwake(const std::string& reason);
+    void endKeepAwake();
+
+    PlatformLogFunction mHandler;
+    SystemLocations mLocations;
+    bool screenRecording = false;
+    bool microphone = false;
+    bool audioDriver = false;
+    bool cameraDriver = false;
+
+    Display* mDisplay = nullptr;
+    int mHiddenCount = 0;
+    int mSleepInhibitFd = -1;
+    uint32_t mScreenSaverCookie = 0;
+    QString mSessionBusName;
+};
+
+}  // namespace SenderSystem

@@ -1,0 +1,127 @@
+// Wi-Fi on NetworkManager over D-Bus (the system bus): scans through the wireless device, joins
+// through NetworkManager's connection profiles, power through WirelessEnabled; the raw beacon data
+// comes from nl80211 (BeaconSource), which NetworkManager does not pass on. Change events arrive as
+// D-Bus signals on an event thread of the controller's own.
+#pragma once
+
+#include <QDBusArgument>
+#include <QMap>
+#include <QString>
+#include <QVariantMap>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "nl80211_beacon_source.h"
+#include "platform/wifi_controller.h"
+
+class QThread;
+
+// NetworkManager's connection settings: a{sa{sv}}.
+using NmSettings = QMap<QString, QVariantMap>;
+Q_DECLARE_METATYPE(NmSettings)
+
+namespace SenderPlatform {
+
+class NetworkManagerEvents;
+
+class NetworkManagerWifiController : public WifiDeviceController {
+public:
+    struct Options {
+        // How long after joining a network that had no profile before its new profile is taken out
+        // of automatic joining.
+        std::chrono::milliseconds deprioritiseDelay{2500};
+        // How long a scan or an activation may take before it counts as failed.
+        std::chrono::milliseconds scanTimeout{15000};
+        std::chrono::milliseconds activationTimeout{30000};
+        std::unique_ptr<BeaconSource> beacons;  // null: nl80211
+    };
+
+    NetworkManagerWifiController();
+    explicit NetworkManagerWifiController(Options options);
+    ~NetworkManagerWifiController() override;
+    NetworkManagerWifiController(const NetworkManagerWifiController&) = delete;
+    NetworkManagerWifiController& operator=(const NetworkManagerWifiController&) = delete;
+
+    void scan(int aInterfaceId) override;
+    bool connect(int aInterfaceId, const std::string& ssid, const std::string& password, const std::string& reserved1,
+                 const std::string& reserved2, const std::string& reserved3) override;
+    void connectToDefaultNetwork(int aInterfaceId) override;
+    bool autoConnect(int aInterfaceId, const std::string& ssid) override;
+    void disconnect(int aInterfaceId) override;
+    SystemWifiStateType getSystemWifiState() override;
+    std::string getCurrentSSID(int aInterfaceId) override;
+    WDC_RET_CODE getWifiBeacon(int aInterfaceId) override;
+    void setcontrolcallback(WifiDeviceControllerControlCallback* callback) override;
+    void setwifibeaconcallback(WifiDeviceControllerWifiBeaconDataCallback* callback) override;
+    void setsystemcallback(WifiDeviceControllerSystemWifiStateNotifyCallback* callback) override;
+
+    // The networks NetworkManager last saw, without scanning.
+    std::vector<Network> getCachedScanResults(int aInterfaceId);
+    // Deletes the profile of ssid; true also when there is none.
+    bool removeprofile(int aInterfaceId, const std::string& ssid);
+    const std::vector<Interface>& interfaces() const { return mInterfaces; }
+    bool available() const { return mAvailable; }
+
+    // Called on the event thread by the D-Bus signal receiver.
+    void onPropertiesChanged(const QString& path, const QString& interface, const QVariantMap& changed);
+
+private:
+    struct PendingProfile {
+        QString connection;
+        std::string password;
+    };
+
+    void onPowerChanged();
+    void onConnectionChanged(const std::string& ssid);
+    void onDisconnected();
+    void onCachedScanUpdate(int aInterfaceId);
+
+    QString devicePath(int aInterfaceId) const;
+    bool wirelessEnabled();
+    std::string ssidOfDevice(const QString& device);
+    std::optional<std::vector<Network>> listNetworks(int aInterfaceId);
+    bool requestScanAndWait(const QString& device);
+    QString findAccessPoint(const QString& device, const std::string& ssid);
+    QString findConnection(const std::string& ssid);
+    bool waitActivated(const QString& activeConnection);
+    bool joinNetwork(int aInterfaceId, const std::string& ssid, const std::string& password);
+    bool deprioritise(const PendingProfile& profile);
+    void stopMonitoring();
+    void raiseState(SystemWifiStateType state);
+
+    Options mOptions;
+    QString mBusName;
+    bool mAvailable = false;
+    std::vector<Interface> mInterfaces;
+    std::vector<QString> mDevicePaths;
+
+    std::future<void> mJoinTask;
+    std::future<void> mAutoConnectTask;
+    std::future<void> mDefaultNetworkTask;
+
+    std::atomic<bool> mScanning{false};
+    std::atomic<bool> mBeaconRequested{false};
+    std::atomic<bool> mConnecting{false};
+    std::atomic<bool> mMonitoring{false};
+
+    std::atomic<WifiDeviceControllerControlCallback*> mControlCallback{nullptr};
+    std::atomic<WifiDeviceControllerWifiBeaconDataCallback*> mBeaconCallback{nullptr};
+    std::atomic<WifiDeviceControllerSystemWifiStateNotifyCallback*> mSystemCallback{nullptr};
+
+    // The profile this controller created for a network without one, until it is deprioritised.
+    std::mutex mPendingMutex;
+    std::optional<PendingProfile> mPending;
+
+    std::string mLastSsid;  // event thread only
+    QThread* mEventThread = nullptr;
+    NetworkManagerEvents* mEvents = nullptr;
+};
+
+}  // namespace SenderPlatform

@@ -1,0 +1,341 @@
+// The camera feed service with real clients on its Unix socket.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+#include "../linux/camera_feed_client.h"
+#include "../linux/seqpacket_camera_controller.h"
+#include "platform/factories.h"
+#include "testing/processes.h"
+
+using namespace SenderSystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::mutex gLogMutex;
+std::vector<std::string> gLines;
+
+void recordLine(std::string format, ...) {
+    va_list args;
+    va_start(args, format);
+    char buffer[1024];
+    std::vsnprintf(buffer, sizeof buffer, format.c_str(), args);
+    va_end(args);
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    gLines.push_back(buffer);
+}
+
+size_t logged(const std::string& line) {
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    size_t n = 0;
+    for (const auto& l : gLines) n += l == line + "\n" ? 1 : 0;
+    return n;
+}
+
+// A small I420 picture whose every byte says which plane, row and column it is.
+struct TestPicture {
+    TestPicture(int w, int h, uint8_t seed) : width(w), height(h) {
+        int cw = (w + 1) / 2, ch = (h + 1) / 2;
+        const int widths[3] = {w, cw, cw};
+        const int heights[3] = {h, ch, ch};
+        for (int p = 0; p < 3; ++p) {
+            strides[p] = widths[p] + 3;  // padded rows, as decoders hand them out
+            data[p].resize(static_cast<size_t>(strides[p]) * heights[p], 0xEE);
+            for (int y = 0; y < heights[p]; ++y) {
+                for (int x = 0; x < widths[p]; ++x) data[p][y * strides[p] + x] = static_cast<uint8_t>(seed + p * 50 + y * 7 + x);
+            }
+        }
+    }
+    CameraFrame frame() {
+        CameraFrame f;
+        f.width = width;
+        f.height = height;
+        for (int p = 0; p < 3; ++p) {
+            f.planes[p] = data[p].data();
+            f.strides[p] = strides[p];
+        }
+        return f;
+    }
+    // The same picture packed without padding, as the client receives it.
+    std::vector<uint8_t> packed() const {
+        std::vector<uint8_t> out;
+        int cw = (width + 1) / 2, ch = (height + 1) / 2;
+        const int widths[3] = {width, cw, cw};
+        const int heights[3] = {height, ch, ch};
+        for (int p = 0; p < 3; ++p) {
+            for (int y = 0; y < heights[p]; ++y) {
+                out.insert(out.end(), data[p].begin() + y * strides[p], data[p].begin() + y * strides[p] + widths[p]);
+            }
+        }
+        return out;
+    }
+    int width, height;
+    int strides[3];
+    std::vector<uint8_t> data[3];
+};
+
+class CameraFeed : public testing::Test {
+protected:
+    void SetUp() override {
+        {
+            std::lock_guard<std::mutex> lock(gLogMutex);
+            gLines.clear();
+        }
+        setenv("XDG_RUNTIME_DIR", mRuntime.path().c_str(), 1);
+        mPath = mRuntime.path() + "/com.vorune.pindrel.server";
+    }
+    std::unique_ptr<SeqPacketCameraController> started(std::chrono::milliseconds budget = 1000ms) {
+        auto controller = std::make_unique<SeqPacketCameraController>(recordLine, budget);
+        controller->init();
+        return controller;
+    }
+    // A client that has sent the connect message and is counted by the service.
+    std::unique_ptr<CameraFeedClient> client(SeqPacketCameraController& controller) {
+        size_t before = controller.server()->clientCount();  // before the service can see the new one
+        auto c = std::make_unique<CameraFeedClient>();
+        EXPECT_TRUE(c->connectTo(mPath));
+        EXPECT_TRUE(c->send(CAMERA_MSG_CONNECT));
+        waitForClients(controller, before + 1);
+        return c;
+    }
+    void waitForClients(SeqPacketCameraController& controller, size_t count) {
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (controller.server()->clientCount() != count && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(5ms);
+        }
+        EXPECT_EQ(controller.server()->clientCount(), count);
+    }
+
+    sendertest::TempDir mRuntime{"platform-runtime"};
+    std::string mPath;
+};
+
+TEST_F(CameraFeed, FrameReachesAClientWithItsPixelsTimestampAndRate) {
+    auto controller = started();
+    struct stat info {};
+    ASSERT_EQ(lstat(mPath.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0077, 0u);
+    auto c = client(*controller);
+    TestPicture picture(33, 17, 9);  // odd sizes: chroma rounds up
+    CameraFrame frame = picture.frame();
+    controller->onFrame(&frame, 123456789012ul);
+    CameraFeedClient::Message message;
+    ASSERT_TRUE(c->receive(&message, 10s));
+    EXPECT_EQ(message.msgid, CAMERA_MSG_FRAME);
+    EXPECT_EQ(message.frame.format, kCameraFormatI420);
+    EXPECT_EQ(message.frame.width, 33u);
+    EXPECT_EQ(message.frame.height, 17u);
+    EXPECT_EQ(message.frame.timestamp, 123456789012ull);
+    EXPECT_EQ(message.frame.fpsNumerator, 30u);
+    EXPECT_EQ(message.frame.fpsDenominator, 1u);
+    EXPECT_EQ(message.frame.strides[0], 33u);
+    EXPECT_EQ(message.frame.strides[1], 17u);
+    EXPECT_EQ(message.frame.offsets[1], 33u * 17u);
+    EXPECT_TRUE(message.sealed) << "a client could change what the others read";
+    EXPECT_EQ(message.pixels, picture.packed());
+}
+
+TEST_F(CameraFeed, NothingIsSentWithoutAConnectedClient) {
+    auto controller = started();
+    CameraFeedClient silent;  // connected, but never asked for frames
+    ASSERT_TRUE(silent.connectTo(mPath));
+    TestPicture picture(8, 8, 1);
+    CameraFrame frame = picture.frame();
+    controller->onFrame(&frame, 1);
+    CameraFeedClient::Message message;
+    EXPECT_FALSE(silent.receive(&message, 200ms));
+    EXPECT_EQ(controller->server()->clientCount(), 0u);
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    EXPECT_EQ(gLines.size(), 2u) << "only init's own lines";
+}
+
+TEST_F(CameraFeed, AClientThatConnectsTwiceGetsEachFrameOnce) {
+    auto controller = started();
+    auto c = client(*controller);
+    ASSERT_TRUE(c->send(CAMERA_MSG_CONNECT));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(controller->server()->clientCount(), 1u);
+    TestPicture picture(8, 8, 1);
+    CameraFrame frame = picture.frame();
+    controller->onFrame(&frame, 1);
+    controller->onFrame(&frame, 2);
+    CameraFeedClient::Message message;
+    ASSERT_TRUE(c->receive(&message, 10s));
+    EXPECT_EQ(message.frame.timestamp, 1u);
+    ASSERT_TRUE(c->receive(&message, 10s));
+    EXPECT_EQ(message.frame.timestamp, 2u);
+    EXPECT_FALSE(c->receive(&message, 200ms));
+}
+
+TEST_F(CameraFeed, ADeadClientIsDroppedWhileTheOthersStillGetTheFrame) {
+    auto controller = started();
+    auto gone = client(*controller);
+    auto deaf = client(*controller);
+    auto alive = client(*controller);
+    gone->disconnect();            // hung up: the service notices on its own
+    shutdown(deaf->socket(), SHUT_RD);  // still connected, but takes nothing: the send fails
+    TestPicture picture(8, 8, 1);
+    CameraFrame frame = picture.frame();
+    controller->onFrame(&frame, 7);
+    CameraFeedClient::Message message;
+    ASSERT_TRUE(alive->receive(&message, 10s));
+    EXPECT_EQ(message.frame.timestamp, 7u);
+    EXPECT_EQ(controller->server()->clientCount(), 1u);
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    bool failureLogged = false;
+    for (const auto& line : gLines) failureLogged |= line.find("failed to send message to") == 0;
+    EXPECT_TRUE(failureLogged);
+}
+
+TEST_F(CameraFeed, StopReachesEveryClient) {
+    auto controller = started();
+    auto first = client(*controller);
+    auto second = client(*controller);
+    controller->deinit();
+    for (auto* c : {first.get(), second.get()}) {
+        CameraFeedClient::Message message;
+        ASSERT_TRUE(c->receive(&message, 10s));
+        EXPECT_EQ(message.msgid, CAMERA_MSG_STOP);
+    }
+    EXPECT_EQ(logged("sending stop message to 2 clients"), 1u);
+    struct stat info {};
+    EXPECT_NE(lstat(mPath.c_str(), &info), 0) << "the socket file is left behind";
+    // After deinit frames go nowhere and nothing breaks.
+    TestPicture picture(8, 8, 1);
+    CameraFrame frame = picture.frame();
+    controller->onFrame(&frame, 1);
+}
+
+TEST_F(CameraFeed, StopWithoutClients) {
+    auto controller = started();
+    controller->deinit();
+    EXPECT_EQ(logged("sending stop message to 0 clients"), 1u);
+    EXPECT_EQ(logged("no client connects"), 1u);
+}
+
+TEST_F(CameraFeed, ASecondServiceCannotTakeTheNameButAStaleSocketIsReplaced) {
+    auto first = started();
+    auto second = started();
+    EXPECT_FALSE(second->server()->running());
+    EXPECT_EQ(logged("Unable to open camera server socket."), 1u);
+    second->deinit();
+    auto c = client(*first);  // the first one still serves
+    TestPicture picture(8, 8, 1);
+    CameraFrame frame = picture.frame();
+    first->onFrame(&frame, 5);
+    CameraFeedClient::Message message;
+    ASSERT_TRUE(c->receive(&message, 10s));
+    first.reset();
+
+    // A socket file left by a crashed copy: nobody answers on it.
+    int leftover = socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, mPath.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(leftover, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    close(leftover);
+    auto third = started();
+    EXPECT_TRUE(third->server()->running());
+}
+
+TEST_F(CameraFeed, ASecondInitKeepsTheRunningService) {
+    auto controller = started();
+    auto c = client(*controller);
+    controller->init();
+    EXPECT_EQ(logged("camera server already running!"), 1u);
+    EXPECT_EQ(controller->server()->clientCount(), 1u);
+}
+
+TEST_F(CameraFeed, NoServiceWithoutAPrivateRuntimeFolder) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+    };
+    sendertest::TempDir open("platform-open");
+    const Case cases[] = {
+        {"unset", [] { unsetenv("XDG_RUNTIME_DIR"); }},
+        {"relative", [] { setenv("XDG_RUNTIME_DIR", "run", 1); }},
+        {"missing", [&] { setenv("XDG_RUNTIME_DIR", (open.path() + "/missing").c_str(), 1); }},
+        {"open to others", [&] { chmod(open.path().c_str(), 0755); setenv("XDG_RUNTIME_DIR", open.path().c_str(), 1); }},
+    };
+    for (const auto& c : cases) {
+        c.arrange();
+        SeqPacketCameraController controller(recordLine);
+        controller.init();
+        EXPECT_FALSE(controller.server()->running()) << c.what;
+        TestPicture picture(8, 8, 1);
+        CameraFrame frame = picture.frame();
+        controller.onFrame(&frame, 1);
+        controller.deinit();
+    }
+}
+
+TEST_F(CameraFeed, OtherMessagesAreLoggedAndIgnored) {
+    auto controller = started();
+    CameraFeedClient other;
+    ASSERT_TRUE(other.connectTo(mPath));
+    ASSERT_TRUE(other.send(2));
+    ASSERT_TRUE(other.send(7));
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (logged("Unexpected camera message ID 7") == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(logged("Unexpected camera message ID 2"), 1u);
+    EXPECT_EQ(logged("Unexpected camera message ID 7"), 1u);
+    EXPECT_EQ(controller->server()->clientCount(), 0u);
+}
+
+TEST_F(CameraFeed, FramesWithoutUsablePixelsAreDropped) {
+    auto controller = started();
+    auto c = client(*controller);
+    TestPicture picture(8, 8, 1);
+    CameraFrame bad = picture.frame();
+    bad.strides[1] = 2;  // shorter than a chroma row
+    CameraFrame empty;
+    controller->onFrame(&bad, 1);
+    controller->onFrame(&empty, 2);
+    controller->onFrame(nullptr, 3);
+    CameraFeedClient::Message message;
+    EXPECT_FALSE(c->receive(&message, 200ms));
+}
+
+TEST_F(CameraFeed, ASlowClientCostsTheFrameThreadAtMostItsBudget) {
+    const auto budget = 200ms;
+    auto controller = started(budget);
+    auto slow = client(*controller);  // never reads
+    auto fast = client(*controller);
+    TestPicture picture(320, 240, 3);
+    CameraFrame frame = picture.frame();
+    auto longest = std::chrono::steady_clock::duration::zero();
+    for (int i = 0; i < 60; ++i) {
+        auto begin = std::chrono::steady_clock::now();
+        controller->onFrame(&frame, static_cast<unsigned long>(i));
+        longest = std::max(longest, std::chrono::steady_clock::now() - begin);
+        CameraFeedClient::Message message;
+        ASSERT_TRUE(fast->receive(&message, 10s)) << i;
+        EXPECT_EQ(message.frame.timestamp, static_cast<uint64_t>(i));
+    }
+    EXPECT_EQ(controller->server()->clientCount(), 1u) << "the slow client was never dropped";
+    // Generous: a loaded machine may add delay, but never a multiple of the budget.
+    EXPECT_LT(longest, budget + 2s);
+}
+
+TEST_F(CameraFeed, FactoryMakesAServingController) {
+    CameraControllerFactory factory(recordLine);
+    auto controller = factory.CreateCameraController();
+    controller->init();
+    CameraFeedClient c;
+    EXPECT_TRUE(c.connectTo(mPath));
+    controller->deinit();
+}
+
+}  // namespace

@@ -1,0 +1,455 @@
+// The Wi-Fi controller against python-dbusmock's NetworkManager on a private bus, and the pure
+// record conversions on fixtures.
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "../linux/network_manager_wifi_controller.h"
+#include "platform/factories.h"
+#include "x_test_support.h"
+
+using namespace SenderPlatform;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+class FixedBeacons : public BeaconSource {
+public:
+    std::map<std::string, BeaconInfo> scanResults(const std::string& interfaceName) override {
+        std::map<std::string, BeaconInfo> result;
+        if (interfaceName != "wlan0") return result;
+        BeaconInfo info;
+        info.bssid = "A1B2C3D4E5F6";
+        info.rssi = -42;
+        info.informationElements = {0xdd, 0x04, 0x00, 0x11, 0x22, 0x33};
+        result[info.bssid] = info;
+        return result;
+    }
+};
+
+// Records every callback with the thread it came on.
+class Calls : public WifiDeviceControllerControlCallback,
+              public WifiDeviceControllerWifiBeaconDataCallback,
+              public WifiDeviceControllerSystemWifiStateNotifyCallback {
+public:
+    void connectResult(int index, WDC_RET_CODE code) override { add("connectResult " + std::to_string(index) + " " + std::to_string(code)); }
+    void disconnectResult(WDC_RET_CODE code) override { add("disconnectResult " + std::to_string(code)); }
+    void connectChangeResult(WDC_RET_CODE code) override { add("connectChangeResult " + std::to_string(code)); }
+    void scancomplete(int index) override { add("scancomplete " + std::to_string(index)); }
+    void scanfailed(int index, WDC_RET_CODE code) override { add("scanfailed " + std::to_string(index) + " " + std::to_string(code)); }
+    void wifiBeaconData(void* data) override {
+        if (data == nullptr) {
+            add("beacon null");
+            return;
+        }
+        std::lock_guard<std::mutex> lock(mMutex);
+        mNetworks = *static_cast<std::vector<Network>*>(data);
+        mCalls.push_back("beacon " + std::to_string(mNetworks.size()));
+        mThreads.push_back(std::this_thread::get_id());
+    }
+    void updateSystemWifiState(SystemWifiStateType state) override {
+        std::string during;
+        if (mController != nullptr && mAskDuring) during = " sees " + std::to_string(mController->getSystemWifiState());
+        add("state " + std::to_string(state) + during);
+    }
+
+    std::vector<std::string> calls() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mCalls;
+    }
+    bool has(const std::string& call) {
+        auto all = calls();
+        return std::find(all.begin(), all.end(), call) != all.end();
+    }
+    size_t count(const std::string& prefix) {
+        size_t n = 0;
+        for (const auto& c : calls()) n += c.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
+    bool waitFor(const std::string& call, std::chrono::milliseconds timeout = 20s) {
+        return platformtest::waitFor([&] { return has(call); }, timeout);
+    }
+    void clear() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mCalls.clear();
+        mThreads.clear();
+    }
+    std::thread::id lastThread() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mThreads.empty() ? std::thread::id() : mThreads.back();
+    }
+
+    WifiDeviceController* mController = nullptr;
+    bool mAskDuring = false;
+    std::vector<Network> mNetworks;
+
+private:
+    void add(const std::string& call) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mCalls.push_back(call);
+        mThreads.push_back(std::this_thread::get_id());
+    }
+    std::mutex mMutex;
+    std::vector<std::string> mCalls;
+    std::vector<std::thread::id> mThreads;
+};
+
+const char* const kNm = "org.freedesktop.NetworkManager";
+const char* const kNmPath = "/org/freedesktop/NetworkManager";
+const char* const kMock = "org.freedesktop.DBus.Mock";
+
+class WifiOnNetworkManager : public testing::Test {
+protected:
+    void SetUp() override {
+        qDBusRegisterMetaType<NmSettings>();
+        mAddress = mBus.start(mDir.path());
+        ASSERT_FALSE(mAddress.empty());
+        setenv("DBUS_SYSTEM_BUS_ADDRESS", mAddress.c_str(), 1);
+        mTest = std::make_unique<QDBusConnection>(
+            QDBusConnection::connectToBus(QString::fromStdString(mAddress), "wifi-test-control"));
+        ASSERT_TRUE(mTest->isConnected());
+    }
+    void TearDown() override {
+        mController.reset();
+        mTest.reset();
+        QDBusConnection::disconnectFromBus("wifi-test-control");
+        mNetworkManager.stop();
+        mBus.stop();
+    }
+    // NetworkManager with one Wi-Fi device wlan0 and two networks in range.
+    void startNetworkManager() {
+        ASSERT_TRUE(mNetworkManager.start({"/usr/bin/python3", "-m", "dbusmock", "--template", "networkmanager"},
+                                          {"DBUS_SYSTEM_BUS_ADDRESS=" + mAddress}));
+        ASSERT_TRUE(platformtest::waitFor([&] {
+            return mock("GetDevices", {}, kNmPath, kNm).type() == QDBusMessage::ReplyMessage;
+        }, 20s));
+        mDevice = mock("AddWiFiDevice", {QString("wifi0"), QString("wlan0"), 30u}).arguments().value(0).toString();
+        ASSERT_FALSE(mDevice.isEmpty());
+        addAccessPoint("ap1", "ReceiverNet", "a1:b2:c3:d4:e5:f6", 60);
+        addAccessPoint("ap2", "HomeNet", "00:11:22:33:44:55", 80);
+    }
+    void addAccessPoint(const char* name, const char* ssid, const char* address, uint8_t strength) {
+        QDBusMessage reply = mock("AddAccessPoint", {mDevice, QString(name), QString(ssid), QString(address), 2u, 2412u,
+                                                     54000u, QVariant::fromValue(strength), 0u});
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    }
+    QDBusMessage mock(const QString& method, const QVariantList& arguments, const QString& path = kNmPath,
+                      const QString& interface = kMock) {
+        QDBusMessage message = QDBusMessage::createMethodCall(kNm, path, interface, method);
+        message.setArguments(arguments);
+        return mTest->call(message, QDBus::Block, 20000);
+    }
+    void setWireless(bool enabled) {
+        QDBusMessage reply = mock("SetProperty", {QString(kNmPath), QString(kNm), QString("WirelessEnabled"),
+                                                  QVariant::fromValue(QDBusVariant(enabled))});
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    }
+    void replaceMethod(const QString& path, const QString& interface, const QString& name, const QString& in,
+                       const QString& out, const QString& code) {
+        QDBusMessage reply = mock("AddMethod", {interface, name, in, out, code}, path);
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    }
+    QString addProfile(const char* name, const char* ssid) {
+        return mock("AddWiFiConnection", {mDevice, QString(name), QString(ssid), QString("")}).arguments().value(0).toString();
+    }
+    NmSettings settingsOf(const QString& connection) {
+        QDBusMessage reply = mock("GetSettings", {}, connection, "org.freedesktop.NetworkManager.Settings.Connection");
+        return reply.arguments().isEmpty() ? NmSettings() : qdbus_cast<NmSettings>(reply.arguments().at(0));
+    }
+    QStringList connections() {
+        QDBusMessage reply = mock("ListConnections", {}, "/org/freedesktop/NetworkManager/Settings",
+                                  "org.freedesktop.NetworkManager.Settings");
+        QStringList paths;
+        for (const auto& p : qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().value(0))) paths << p.path();
+        return paths;
+    }
+    void makeController(std::chrono::milliseconds delay = 300ms) {
+        NetworkManagerWifiController::Options options;
+        options.deprioritiseDelay = delay;
+        options.scanTimeout = 5s;
+        options.activationTimeout = 10s;
+        options.beacons = std::make_unique<FixedBeacons>();
+        mController = std::make_unique<NetworkManagerWifiController>(std::move(options));
+        mController->setcontrolcallback(&mCalls);
+        mController->setwifibeaconcallback(&mCalls);
+        mController->setsystemcallback(&mCalls);
+        mCalls.mController = mController.get();
+    }
+
+    sendertest::TempDir mDir{"platform-nm"};
+    std::string mAddress;
+    platformtest::PrivateBus mBus;
+    sendertest::ChildProcess mNetworkManager;
+    std::unique_ptr<QDBusConnection> mTest;
+    QString mDevice;
+    Calls mCalls;
+    std::unique_ptr<NetworkManagerWifiController> mController;
+};
+
+TEST_F(WifiOnNetworkManager, StateMappingWherePowerOffBeatsEverything) {
+    startNetworkManager();
+    makeController();
+    ASSERT_TRUE(mController->available());
+    ASSERT_EQ(mController->interfaces().size(), 1u);
+    EXPECT_EQ(mController->interfaces()[0].name, "wlan0");
+    EXPECT_EQ(mController->getSystemWifiState(), WIFI_STATE_DISCONNECTED);
+
+    // What the state reads while our own scan runs, powered and not.
+    mCalls.mAskDuring = true;
+    mController->scan(0);
+    EXPECT_TRUE(mCalls.has("state 5 sees 5"));
+    setWireless(false);
+    ASSERT_TRUE(platformtest::waitFor([&] { return mController->getSystemWifiState() == WIFI_STATE_POWER_OFF; }));
+    mCalls.clear();
+    mController->scan(0);
+    EXPECT_TRUE(mCalls.has("state 5 sees 1")) << testing::PrintToString(mCalls.calls());
+    mCalls.clear();
+    ASSERT_TRUE(mController->connect(0, "HomeNet", "", "", "", ""));
+    EXPECT_TRUE(mCalls.has("state 3 sees 1"));
+    ASSERT_TRUE(mCalls.waitFor("connectResult 0 0"));
+    mCalls.mAskDuring = false;
+    EXPECT_EQ(mController->getSystemWifiState(), WIFI_STATE_POWER_OFF) << "joined, but powered off";
+    setWireless(true);
+    EXPECT_TRUE(platformtest::waitFor([&] { return mController->getSystemWifiState() == WIFI_STATE_CONNECTED; }));
+    EXPECT_EQ(mController->getCurrentSSID(0), "HomeNet");
+    EXPECT_EQ(mController->getCurrentSSID(1), "");
+    EXPECT_EQ(mController->getCurrentSSID(-1), "");
+}
+
+TEST_F(WifiOnNetworkManager, BeaconDataFromAScan) {
+    startNetworkManager();
+    makeController();
+    mController->scan(0);  // nobody asked for beacon data
+    EXPECT_EQ(mCalls.calls(), (std::vector<std::string>{"state 5", "state 2", "scancomplete 0"}));
+    mCalls.clear();
+    EXPECT_EQ(mController->getWifiBeacon(0), WDC_SUCCESS);
+    EXPECT_EQ(mCalls.calls(), (std::vector<std::string>{"state 5", "state 2", "scancomplete 0", "beacon 2"}));
+    auto& networks = mCalls.mNetworks;
+    ASSERT_EQ(networks.size(), 2u);
+    auto receiver = std::find_if(networks.begin(), networks.end(), [](const Network& n) { return n.ssid == "ReceiverNet"; });
+    auto home = std::find_if(networks.begin(), networks.end(), [](const Network& n) { return n.ssid == "HomeNet"; });
+    ASSERT_NE(receiver, networks.end());
+    ASSERT_NE(home, networks.end());
+    EXPECT_EQ(receiver->bssid, "A1B2C3D4E5F6");
+    EXPECT_EQ(receiver->rssi, -42) << "the kernel's signal, not NetworkManager's percentage";
+    EXPECT_EQ(receiver->quality, 100);
+    EXPECT_EQ(receiver->informationElements, (std::vector<uint8_t>{0xdd, 0x04, 0x00, 0x11, 0x22, 0x33}));
+    EXPECT_EQ(home->bssid, "001122334455");
+    EXPECT_EQ(home->rssi, -60);  // 80 % with no kernel record
+    EXPECT_EQ(home->quality, 80);
+    EXPECT_TRUE(home->informationElements.empty());
+    uint64_t now = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::system_clock::now().time_since_epoch()).count());
+    EXPECT_LE(receiver->timestamp, now);
+    EXPECT_GT(receiver->timestamp, now - 60000);
+    // Delivered once: the next scan brings no beacon data unless asked again.
+    mCalls.clear();
+    mController->scan(0);
+    EXPECT_EQ(mCalls.count("beacon"), 0u);
+}
+
+TEST_F(WifiOnNetworkManager, AFailedScanKeepsTheBeaconRequestForTheNextOne) {
+    startNetworkManager();
+    makeController();
+    replaceMethod(mDevice, "org.freedesktop.NetworkManager.Device.Wireless", "GetAllAccessPoints", "", "ao",
+                  "raise dbus.exceptions.DBusException('radio gone', name='org.freedesktop.NetworkManager.Failed')");
+    EXPECT_EQ(mController->getWifiBeacon(0), WDC_SUCCESS);
+    EXPECT_EQ(mCalls.calls(), (std::vector<std::string>{"state 5", "state 2", "scanfailed 0 -32768", "beacon null"}));
+    replaceMethod(mDevice, "org.freedesktop.NetworkManager.Device.Wireless", "GetAllAccessPoints", "", "ao",
+                  "ret = self.access_points");
+    mCalls.clear();
+    mController->scan(0);
+    EXPECT_EQ(mCalls.calls(), (std::vector<std::string>{"state 5", "state 2", "scancomplete 0", "beacon 2"}));
+}
+
+TEST_F(WifiOnNetworkManager, BeaconRequestsForAWrongIndexOrAPoweredOffRadio) {
+    startNetworkManager();
+    makeController();
+    EXPECT_EQ(mController->getWifiBeacon(1), WDC_BAD_INTERFACE_INDEX);
+    EXPECT_EQ(mController->getWifiBeacon(-1), WDC_BAD_INTERFACE_INDEX);
+    setWireless(false);
+    ASSERT_TRUE(platformtest::waitFor([&] { return mCalls.has("state 1"); }));
+    mCalls.clear();
+    EXPECT_EQ(mController->getWifiBeacon(0), WDC_POWERED_OFF);
+    EXPECT_TRUE(mCalls.calls().empty()) << "a scan was started";
+    // Nothing was marked as wanted either: a later scan delivers no beacon data.
+    setWireless(true);
+    ASSERT_TRUE(platformtest::waitFor([&] { return mCalls.has("state 2"); }));
+    mCalls.clear();
+    mController->scan(0);
+    EXPECT_EQ(mCalls.count("beacon"), 0u);
+}
+
+TEST_F(WifiOnNetworkManager, ASecondConnectWhileJoiningIsRefused) {
+    startNetworkManager();
+    makeController(50ms);
+    replaceMethod(kNmPath, kNm, "AddAndActivateConnection", "a{sa{sv}}oo", "oo",
+                  "import time; time.sleep(1.5); ret = self.add_and_activate_connection(self, args[0], args[1], args[2])");
+    ASSERT_TRUE(mController->connect(0, "ReceiverNet", "secret", "", "", ""));
+    EXPECT_FALSE(mController->connect(0, "HomeNet", "", "", "", ""));
+    EXPECT_EQ(mCalls.count("state 3"), 1u);
+    ASSERT_TRUE(mCalls.waitFor("connectResult 0 0"));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(mCalls.count("connectResult"), 1u);
+    EXPECT_EQ(mController->getCurrentSSID(0), "ReceiverNet");
+}
+
+TEST_F(WifiOnNetworkManager, OfConnectsRacingEachOtherExactlyOneStartsAJoin) {
+    startNetworkManager();
+    makeController(50ms);
+    std::atomic<int> started{0};
+    std::vector<std::thread> callers;
+    for (int i = 0; i < 8; ++i) {
+        callers.emplace_back([&] { started += mController->connect(0, "HomeNet", "", "", "", "") ? 1 : 0; });
+    }
+    for (auto& caller : callers) caller.join();
+    EXPECT_EQ(started.load(), 1);
+    ASSERT_TRUE(mCalls.waitFor("connectResult 0 0"));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(mCalls.count("connectResult"), 1u);
+}
+
+TEST_F(WifiOnNetworkManager, ABeaconRequestDuringAScanIsAnsweredByThatScanOnce) {
+    startNetworkManager();
+    // A NetworkManager that stamps the end of each scan: the scan waits for the stamp to change.
+    QDBusMessage added = mock("AddProperty", {QString("org.freedesktop.NetworkManager.Device.Wireless"),
+                                              QString("LastScan"), QVariant::fromValue(QDBusVariant(qlonglong(1)))},
+                              mDevice);
+    ASSERT_EQ(added.type(), QDBusMessage::ReplyMessage) << added.errorMessage().toStdString();
+    makeController();
+    std::thread scanning([&] { mController->scan(0); });
+    ASSERT_TRUE(mCalls.waitFor("state 5"));
+    auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(mController->getWifiBeacon(0), WDC_SUCCESS);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 3s) << "the request waited for the scan";
+    EXPECT_EQ(mCalls.count("beacon"), 0u);
+    QDBusMessage stamped = mock("SetProperty", {mDevice, QString("org.freedesktop.NetworkManager.Device.Wireless"),
+                                                QString("LastScan"), QVariant::fromValue(QDBusVariant(qlonglong(2)))});
+    ASSERT_EQ(stamped.type(), QDBusMessage::ReplyMessage);
+    scanning.join();
+    ASSERT_TRUE(mCalls.waitFor("beacon 2"));
+    std::this_thread::sleep_for(300ms);  // the scan-cache event must not deliver it a second time
+    EXPECT_EQ(mCalls.count("beacon"), 1u);
+    EXPECT_EQ(mCalls.count("scancomplete"), 1u);
+}
+
+TEST_F(WifiOnNetworkManager, AKnownNetworkIsJoinedWithItsProfileUntouched) {
+    startNetworkManager();
+    QString profile = addProfile("home", "HomeNet");
+    NmSettings before = settingsOf(profile);
+    QStringList profilesBefore = connections();
+    makeController();
+    ASSERT_TRUE(mController->connect(0, "HomeNet", "", "", "", ""));
+    ASSERT_TRUE(mCalls.waitFor("connectResult 0 0"));
+    EXPECT_EQ(connections(), profilesBefore) << "a second profile was made";
+    EXPECT_EQ(settingsOf(profile).value("connection"), before.value("connection"));
+    EXPECT_EQ(mController->getCurrentSSID(0), "HomeNet");
+    EXPECT_EQ(mController->getSystemWifiState(), WIFI_STATE_CONNECTED);
+}
+
+TEST_F(WifiOnNetworkManager, ANewNetworkIsLeftOutOfAutomaticJoiningAfterTheDelay) {
+    startNetworkManager();
+    makeController(400ms);
+    QStringList before = connections();
+    auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(mController->connect(0, "ReceiverNet", "s3cret", "", "", ""));
+    ASSERT_TRUE(mCalls.waitFor("connectResult 0 0"));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, 400ms);
+    QStringList after = connections();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    QString made = after.back();
+    NmSettings settings = settingsOf(made);
+    EXPECT_EQ(settings["802-11-wireless"]["ssid"].toByteArray(), QByteArray("ReceiverNet"));
+    EXPECT_EQ(settings["connection"]["autoconnect"].toBool(), false);
+    EXPECT_EQ(settings["connection"]["autoconnect-priority"].toInt(), -999);
+    EXPECT_EQ(settings["802-11-wireless-security"]["psk"].toString(), "s3cret") << "the password was lost";
+    // Leaving touches nothing more, and no other profile.
+    mCalls.clear();
+    mController->disconnect(0);
+    EXPECT_TRUE(mCalls.has("disconnectResult 0"));
+    EXPECT_EQ(connections(), after);
+}
+
+TEST_F(WifiOnNetworkManager, LeavingTheUsersOwnNetworkLeavesItsProfileAlone) {
+    startNetworkManager();
+    QString profile = addProfile("home", "HomeNet");
+    QDBusMessage active = mock("AddActiveConnection", {QStringList{mDevice}, profile,
+                                                       QString("/org/freedesktop/NetworkManager/AccessPoint/ap2"),
+                                                       QString("homeactive"), 2u});
+    ASSERT_EQ(active.type(), QDBusMessage::ReplyMessage) << active.errorMessage().toStdString();
+    NmSettings before = settingsOf(profile);
+    makeController();
+    ASSERT_EQ(mController->getCurrentSSID(0), "HomeNet");
+    mController->disconnect(0);
+    EXPECT_TRUE(mCalls.has("disconnectResult 0"));
+    EXPECT_EQ(settingsOf(profile).value("connection"), before.value("connection"));
+    EXPECT_FALSE(settingsOf(profile).value("connection").contains("autoconnect"));
+    EXPECT_EQ(mController->getCurrentSSID(0), "");
+}
+
+TEST_F(WifiOnNetworkManager, EventsArriveOnTheEventThreadUntilDisconnect) {
+    startNetworkManager();
+    QString profile = addProfile("home", "HomeNet");
+    makeController();
+    setWireless(false);
+    ASSERT_TRUE(mCalls.waitFor("state 1"));
+    EXPECT_NE(mCalls.lastThread(), std::this_thread::get_id());
+    setWireless(true);
+    ASSERT_TRUE(mCalls.waitFor("state 2"));
+    // The machine joins a network on its own: an SSID event.
+    QDBusMessage active = mock("AddActiveConnection", {QStringList{mDevice}, profile,
+                                                       QString("/org/freedesktop/NetworkManager/AccessPoint/ap2"),
+                                                       QString("homeactive"), 2u});
+    ASSERT_EQ(active.type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(mCalls.waitFor("connectChangeResult 0"));
+    EXPECT_TRUE(mCalls.has("state 4"));
+
+    mController->disconnect(0);
+    mCalls.clear();
+    setWireless(false);
+    setWireless(true);
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(mCalls.calls().empty()) << testing::PrintToString(mCalls.calls());
+}
+
+TEST_F(WifiOnNetworkManager, WithoutNetworkManagerEveryCallSaysSo) {
+    makeController();  // the bus runs, NetworkManager does not
+    EXPECT_FALSE(mController->available());
+    EXPECT_FALSE(mController->connect(0, "ReceiverNet", "", "", "", ""));
+    EXPECT_FALSE(mController->autoConnect(0, "ReceiverNet"));
+    mController->disconnect(0);
+    mController->scan(0);
+    EXPECT_EQ(mCalls.calls(), (std::vector<std::string>{"connectResult 0 -32765", "connectResult 0 -32765",
+                                                        "disconnectResult -32765", "scanfailed 0 -32765"}));
+    EXPECT_EQ(mController->getWifiBeacon(0), WDC_BAD_INTERFACE_INDEX);
+    EXPECT_EQ(mController->getSystemWifiState(), WIFI_STATE_POWER_OFF);
+    EXPECT_EQ(mController->getCurrentSSID(0), "");
+}
+
+TEST_F(WifiOnNetworkManager, AJoinOfANetworkOutOfRangeFails) {
+    startNetworkManager();
+    makeController();
+    ASSERT_TRUE(mController->connect(0, "Elsewhere", "", "", "", ""));
+    ASSERT_TRUE(mCalls.waitFor("connectResult 0 -32767"));
+    ASSERT_TRUE(mController->connect(2, "HomeNet", "", "", "", ""));
+    ASSERT_TRUE(mCalls.waitFor("connectResult 2 -32767"));
+}
+
+TEST_F(WifiOnNetworkManager, FactoryMakesANetworkManagerController) {
+    startNetworkManager();
+    auto controller = WifiDeviceControllerFactory().CreateWifiDeviceController();
+    ASSERT_TRUE(controller);
+    EXPECT_EQ(controller->getSystemWifiState(), WIFI_STATE_DISCONNECTED);
+}
+
+}  // namespace

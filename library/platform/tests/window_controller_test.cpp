@@ -1,0 +1,324 @@
+// The window list against a real X server with openbox managing windows this test creates.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "../linux/x11_window_controller.h"
+#include "platform/factories.h"
+#include "x_test_support.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xcomposite.h>
+
+using namespace SenderPlatform;
+using platformtest::TestWindow;
+using platformtest::TestWindowOptions;
+using platformtest::waitFor;
+
+namespace {
+
+class Recorder : public WindowControlCallback {
+public:
+    void windowListData(void* data) override {
+        auto* list = static_cast<std::vector<windowList>*>(data);
+        std::lock_guard<std::mutex> lock(mMutex);
+        mCalls.push_back("list");
+        mList = *list;
+        leave();
+    }
+    void windowIconData(void* data) override {
+        enter();
+        std::lock_guard<std::mutex> lock(mMutex);
+        mCalls.push_back("icons");
+        mIcons = *static_cast<std::vector<QPixmap>*>(data);
+    }
+    void windowImageData(void* data) override {
+        auto* images = static_cast<std::vector<QPixmap>*>(data);
+        std::lock_guard<std::mutex> lock(mMutex);
+        mCalls.push_back("images");
+        mImages = *images;
+        images->clear();  // as the UI bridge does
+    }
+    void windowBoundData(int windowId, int x, int y, int width, int height) override {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mCalls.push_back("bounds");
+        mBounds = {windowId, x, y, width, height};
+    }
+
+    std::vector<std::string> mCalls;
+    std::vector<windowList> mList;
+    std::vector<QPixmap> mIcons;
+    std::vector<QPixmap> mImages;
+    std::vector<int> mBounds;
+    std::atomic<int> mInside{0};
+    std::atomic<int> mMostInside{0};
+    int mDwellMs = 0;
+
+private:
+    void enter() {
+        int now = ++mInside;
+        int seen = mMostInside.load();
+        while (now > seen && !mMostInside.compare_exchange_weak(seen, now)) {
+        }
+        if (mDwellMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(mDwellMs));
+    }
+    void leave() { --mInside; }
+    std::mutex mMutex;
+};
+
+class WindowList : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(mX.start(1280, 1024));
+        mDisplay = XOpenDisplay(nullptr);
+        ASSERT_NE(mDisplay, nullptr);
+        ASSERT_TRUE(mWm.start());
+        mController = WindowControllerFactory().CreateWindowController();
+        mController->setwindowcallback(&mRecorder);
+    }
+    void TearDown() override {
+        mWindows.clear();
+        mController.reset();
+        mWm.stop();
+        if (mDisplay != nullptr) XCloseDisplay(mDisplay);
+    }
+    bool managed(unsigned long window) {
+        auto clients = platformtest::clientList(mDisplay);
+        return std::find(clients.begin(), clients.end(), window) != clients.end();
+    }
+    bool viewable(unsigned long window) {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(mDisplay, window, &attributes) && attributes.map_state == IsViewable;
+    }
+    // Maps a window and waits until the window manager lists and shows it.
+    TestWindow& open(const TestWindowOptions& options) {
+        mWindows.push_back(std::make_unique<TestWindow>(mDisplay, options));
+        TestWindow& window = *mWindows.back();
+        window.map();
+        EXPECT_TRUE(waitFor([&] { return managed(window.id()) && viewable(window.id()); })) << options.title;
+        return window;
+    }
+    std::vector<std::string> listedTitles() {
+        std::vector<std::string> titles;
+        for (const auto& entry : mRecorder.mList) titles.push_back(entry.name.toStdString());
+        return titles;
+    }
+
+    sendertest::XvfbServer mX;
+    platformtest::WindowManager mWm;
+    Display* mDisplay = nullptr;
+    std::vector<std::unique_ptr<TestWindow>> mWindows;
+    Recorder mRecorder;
+    std::unique_ptr<WindowController> mController;
+};
+
+TEST_F(WindowList, OnlyShareableWindowsAreListed) {
+    struct Case {
+        const char* what;
+        TestWindowOptions options;
+        bool listed;
+    };
+    auto with = [](std::string title, auto change) {
+        TestWindowOptions o;
+        o.title = std::move(title);
+        change(o);
+        return o;
+    };
+    const Case cases[] = {
+        {"normal", with("Editor", [](auto&) {}), true},
+        {"no type at all", with("Old client", [](auto& o) { o.type = ""; }), true},
+        {"empty title", with("", [](auto&) {}), false},
+        {"utility window", with("Palette", [](auto& o) { o.type = "_NET_WM_WINDOW_TYPE_UTILITY"; }), false},
+        {"dialog", with("Confirm", [](auto& o) { o.type = "_NET_WM_WINDOW_TYPE_DIALOG"; }), false},
+        {"own app by class", with("Sharing", [](auto& o) { o.wmClass = "Orbisane"; }), false},
+        {"owner name inside other words", with("Helper", [](auto& o) { o.wmClass = "myHollisdeHelper"; }), false},
+        {"owner name in other case", with("Lowercase", [](auto& o) { o.wmClass = "orbisane"; }), true},
+        {"a title with the owner name", with("Orbisane notes", [](auto&) {}), true},
+    };
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        open(c.options);
+        if (c.listed) expected.push_back(c.options.title);
+    }
+    TestWindowOptions iconified;
+    iconified.title = "Minimised";
+    open(iconified).iconify();
+    ASSERT_TRUE(waitFor([&] { return !viewable(mWindows.back()->id()); }));
+
+    mController->getWindowListInfo();
+    EXPECT_EQ(listedTitles(), expected);
+}
+
+TEST_F(WindowList, IndexesIconsAndPicturesLineUpInCallbackOrder) {
+    const unsigned long backgrounds[] = {0x336699, 0x993366, 0x669933};
+    const int iconSides[] = {16, 32, 48};
+    const uint32_t iconColors[] = {0xffcc0000, 0xff00cc00, 0xff0000cc};
+    for (int i = 0; i < 3; ++i) {
+        TestWindowOptions o;
+        o.title = "Window " + std::to_string(i);
+        o.x = 40 + 300 * i;
+        o.width = 200 + 40 * i;
+        o.height = 150 + 10 * i;
+        o.background = backgrounds[i];
+        o.iconSide = iconSides[i];
+        o.iconColor = iconColors[i];
+        open(o);
+    }
+    mController->getWindowListInfo();
+    EXPECT_EQ(mRecorder.mCalls, (std::vector<std::string>{"icons", "images", "list"}));
+    ASSERT_EQ(mRecorder.mList.size(), 3u);
+    ASSERT_EQ(mRecorder.mIcons.size(), 3u);
+    ASSERT_EQ(mRecorder.mImages.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const windowList& entry = mRecorder.mList[i];
+        EXPECT_EQ(entry.index, i);
+        EXPECT_EQ(entry.windowID, mWindows[i]->id());
+        EXPECT_EQ(entry.pid, getpid());
+        EXPECT_EQ(entry.name.toStdString(), "Window " + std::to_string(i));
+
+        const QPixmap& icon = mRecorder.mIcons[i];
+        EXPECT_EQ(icon.width(), iconSides[i]);
+        EXPECT_EQ(icon.toImage().pixel(iconSides[i] / 2, iconSides[i] / 2), iconColors[i]);
+        QImage picture = mRecorder.mImages[i].toImage();
+        EXPECT_EQ(picture.width(), 200 + 40 * i);
+        EXPECT_EQ(picture.height(), 150 + 10 * i);
+        EXPECT_EQ(picture.pixel(picture.width() / 2, picture.height() / 2) & 0xffffff, backgrounds[i]);
+    }
+}
+
+TEST_F(WindowList, UnderACompositorThePictureHoldsTheWindowEvenWhereAnotherCoversIt) {
+    // What a compositing manager does first: every top-level window gets off-screen storage.
+    XCompositeRedirectSubwindows(mDisplay, DefaultRootWindow(mDisplay), CompositeRedirectAutomatic);
+    XSync(mDisplay, False);
+    TestWindowOptions below;
+    below.title = "Below";
+    below.x = 100;
+    below.y = 100;
+    below.background = 0x112233;
+    open(below);
+    TestWindowOptions above = below;
+    above.title = "Above";
+    above.background = 0xddeeff;
+    open(above);
+    mController->getWindowListInfo();
+    ASSERT_EQ(listedTitles(), (std::vector<std::string>{"Below", "Above"}));
+    QImage picture = mRecorder.mImages[0].toImage();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.pixel(picture.width() / 2, picture.height() / 2) & 0xffffff, 0x112233u);
+}
+
+TEST_F(WindowList, NoAcceptedWindowStillDeliversThreeEmptyVectors) {
+    TestWindowOptions hidden;
+    hidden.title = "";
+    open(hidden);
+    mController->getWindowListInfo();
+    EXPECT_EQ(mRecorder.mCalls, (std::vector<std::string>{"icons", "images", "list"}));
+    EXPECT_TRUE(mRecorder.mList.empty());
+    EXPECT_TRUE(mRecorder.mIcons.empty());
+}
+
+TEST_F(WindowList, WithoutAWindowManagerNothingIsDelivered) {
+    mWm.stop();
+    // openbox leaves its properties behind; a desktop without a window manager has none.
+    XDeleteProperty(mDisplay, DefaultRootWindow(mDisplay), XInternAtom(mDisplay, "_NET_CLIENT_LIST", False));
+    XSync(mDisplay, False);
+    mController->getWindowListInfo();
+    EXPECT_TRUE(mRecorder.mCalls.empty());
+    EXPECT_FALSE(mController->IsWindow(1));
+}
+
+TEST_F(WindowList, IsWindowFollowsTheWindowsLife) {
+    TestWindowOptions o;
+    o.title = "Short lived";
+    TestWindow& window = open(o);
+    int id = static_cast<int>(window.id());
+    EXPECT_TRUE(mController->IsWindow(id));
+    EXPECT_FALSE(mController->IsWindow(id + 12345));
+    EXPECT_FALSE(mController->IsWindow(0));
+    EXPECT_FALSE(mController->IsWindow(-5));
+
+    window.iconify();
+    ASSERT_TRUE(waitFor([&] { return !viewable(window.id()); }));
+    EXPECT_FALSE(mController->IsWindow(id)) << "minimised";
+
+    window.map();
+    ASSERT_TRUE(waitFor([&] { return viewable(window.id()); }));
+    EXPECT_TRUE(mController->IsWindow(id));
+
+    window.unmap();
+    ASSERT_TRUE(waitFor([&] { return !managed(window.id()); }));
+    EXPECT_FALSE(mController->IsWindow(id)) << "unmapped";
+
+    window.map();
+    ASSERT_TRUE(waitFor([&] { return managed(window.id()) && viewable(window.id()); }));
+    window.destroy();
+    EXPECT_FALSE(mController->IsWindow(id)) << "destroyed";
+}
+
+TEST_F(WindowList, BoundsOfAWindowAndSilenceForOneThatIsGone) {
+    TestWindowOptions o;
+    o.title = "Measured";
+    o.x = 210;
+    o.y = 170;
+    o.width = 401;
+    o.height = 299;
+    TestWindow& window = open(o);
+    int id = static_cast<int>(window.id());
+    mController->getWindowBound(id);
+    ASSERT_EQ(mRecorder.mBounds.size(), 5u);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(mDisplay, window.id(), DefaultRootWindow(mDisplay), 0, 0, &x, &y, &child);
+    EXPECT_EQ(mRecorder.mBounds, (std::vector<int>{id, x, y, 401, 299}));
+
+    mRecorder.mCalls.clear();
+    window.destroy();
+    mController->getWindowBound(id);
+    mController->getWindowBound(0);
+    EXPECT_TRUE(mRecorder.mCalls.empty());
+}
+
+TEST_F(WindowList, ListingsFromTwoThreadsRunOneAfterTheOther) {
+    for (int i = 0; i < 2; ++i) {
+        TestWindowOptions o;
+        o.title = "Concurrent " + std::to_string(i);
+        o.x = 60 + 400 * i;
+        open(o);
+    }
+    mRecorder.mDwellMs = 30;
+    std::thread other([&] {
+        for (int i = 0; i < 5; ++i) mController->getWindowListInfo();
+    });
+    for (int i = 0; i < 5; ++i) mController->getWindowListInfo();
+    other.join();
+    EXPECT_EQ(mRecorder.mMostInside.load(), 1) << "two listings overlapped";
+    ASSERT_EQ(mRecorder.mCalls.size(), 30u);
+    for (size_t i = 0; i < mRecorder.mCalls.size(); i += 3) {
+        EXPECT_EQ(std::vector<std::string>(mRecorder.mCalls.begin() + i, mRecorder.mCalls.begin() + i + 3),
+                  (std::vector<std::string>{"icons", "images", "list"}));
+    }
+    EXPECT_EQ(mRecorder.mList.size(), 2u);
+}
+
+TEST_F(WindowList, ANewListingStartsFromEmptyVectors) {
+    TestWindowOptions o;
+    o.title = "Only";
+    TestWindow& window = open(o);
+    mController->getWindowListInfo();
+    ASSERT_EQ(mRecorder.mList.size(), 1u);
+    window.destroy();
+    ASSERT_TRUE(waitFor([&] { return platformtest::clientList(mDisplay).empty(); }));
+    mController->getWindowListInfo();
+    EXPECT_TRUE(mRecorder.mList.empty());
+    EXPECT_TRUE(mRecorder.mIcons.empty());
+    EXPECT_TRUE(mRecorder.mImages.empty());
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+#include "x_test_support.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <sstream>
+#include <thread>
+
+namespace platformtest {
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return condition();
+}
+
+ProbeWindow::ProbeWindow(int width, int height) {
+    mDisplay = XOpenDisplay(nullptr);
+    if (mDisplay == nullptr) return;
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                            KeyReleaseMask | StructureNotifyMask;
+    attributes.override_redirect = True;  // no window manager runs in the input tests; be sure anyway
+    attributes.background_pixel = 0xffffff;
+    mWindow = XCreateWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, width, height, 0, CopyFromParent,
+                            InputOutput, CopyFromParent, CWEventMask | CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(mDisplay, mWindow);
+    XEvent event;
+    do {
+        XWindowEvent(mDisplay, mWindow, StructureNotifyMask, &event);
+    } while (event.type != MapNotify);
+    XSetInputFocus(mDisplay, mWindow, RevertToPointerRoot, CurrentTime);
+    XSync(mDisplay, False);
+    take();
+}
+
+ProbeWindow::~ProbeWindow() {
+    if (mDisplay != nullptr) XCloseDisplay(mDisplay);
+}
+
+std::vector<ProbeEvent> ProbeWindow::take() {
+    std::vector<ProbeEvent> events;
+    if (mDisplay == nullptr) return events;
+    XSync(mDisplay, False);
+    while (XPending(mDisplay) > 0) {
+        XEvent event;
+        XNextEvent(mDisplay, &event);
+        switch (event.type) {
+            case ButtonPress:
+            case ButtonRelease:
+                events.push_back({event.type, event.xbutton.button, event.xbutton.x_root, event.xbutton.y_root,
+                                  event.xbutton.state});
+                break;
+            case MotionNotify:
+                events.push_back({event.type, 0, event.xmotion.x_root, event.xmotion.y_root, event.xmotion.state});
+                break;
+            case KeyPress:
+            case KeyRelease:
+                events.push_back({event.type, event.xkey.keycode, event.xkey.x_root, event.xkey.y_root, event.xkey.state});
+                break;
+            default:
+                break;
+        }
+    }
+    return events;
+}
+
+void ProbeWindow::pointer(int* x, int* y, unsigned int* mask) {
+    Window root = 0, child = 0;
+    int wx = 0, wy = 0;
+    XQueryPointer(mDisplay, DefaultRootWindow(mDisplay), &root, &child, x, y, &wx, &wy, mask);
+}
+
+std::string describe(const std::vector<ProbeEvent>& events) {
+    std::ostringstream out;
+    for (const auto& e : events) {
+        switch (e.type) {
+            case ButtonPress: out << "press" << e.detail; break;
+            case ButtonRelease: out << "release" << e.detail; break;
+            case MotionNotify: out << ((e.state & Button1Mask) ? "drag" : "move"); break;
+            case KeyPress: out << "keydown" << e.detail; break;
+            case KeyRelease: out << "keyup" << e.detail; break;
+        }
+        out << "@" << e.x << "," << e.y << " ";
+    }
+    return out.str();
+}
+
+TestWindow::TestWindow(Display* display, const TestWindowOptions& o) : mDisplay(display) {
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = o.background;
+    mWindow = XCreateWindow(display, DefaultRootWindow(display), o.x, o.y, o.width, o.height, 0, CopyFromParent,
+                            InputOutput, CopyFromParent, CWBackPixel, &attributes);
+    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    if (!o.title.empty()) {
+        XChangeProperty(display, mWindow, XInternAtom(display, "_NET_WM_NAME", False), utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(o.title.data()), static_cast<int>(o.title.size()));
+    }
+    std::string instance = o.wmClass;
+    XClassHint hint{instance.data(), instance.data()};
+    XSetClassHint(display, mWindow, &hint);
+    long pid = o.pid != 0 ? o.pid : getpid();
+    XChangeProperty(display, mWindow, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
+    if (!o.type.empty()) {
+        Atom type = XInternAtom(display, o.type.c_str(), False);
+        XChangeProperty(display, mWindow, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
+    }
+    if (o.iconSide > 0) {
+        std::vector<long> icon = {o.iconSide, o.iconSide};
+        icon.insert(icon.end(), static_cast<size_t>(o.iconSide * o.iconSide), static_cast<long>(o.iconColor));
+        XChangeProperty(display, mWindow, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<unsigned char*>(icon.data()), static_cast<int>(icon.size()));
+    }
+    // Ask the window manager to keep our position and size.
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize | PPosition | PSize;
+    hints.x = o.x;
+    hints.y = o.y;
+    hints.width = o.width;
+    hints.height = o.height;
+    XSetWMNormalHints(display, mWindow, &hints);
+    XSync(display, False);
+}
+
+TestWindow::~TestWindow() { destroy(); }
+
+void TestWindow::map() {
+    XMapWindow(mDisplay, mWindow);
+    XSync(mDisplay, False);
+}
+
+void TestWindow::unmap() {
+    XWithdrawWindow(mDisplay, mWindow, DefaultScreen(mDisplay));
+    XSync(mDisplay, False);
+}
+
+void TestWindow::iconify() {
+    XIconifyWindow(mDisplay, mWindow, DefaultScreen(mDisplay));
+    XSync(mDisplay, False);
+}
+
+void TestWindow::destroy() {
+    if (mWindow == 0) return;
+    XDestroyWindow(mDisplay, mWindow);
+    XSync(mDisplay, False);
+    mWindow = 0;
+}
+
+std::vector<unsigned long> clientList(Display* display) {
+    std::vector<unsigned long> windows;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_CLIENT_LIST", False), 0,
+                           4096, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success && data) {
+        auto* values = reinterpret_cast<long*>(data);
+        for (unsigned long i = 0; i < count; ++i) windows.push_back(static_cast<Window>(values[i]));
+        XFree(data);
+    }
+    return windows;
+}
+
+std::string PrivateBus::start(const std::string& folder) {
+    const std::string socket = folder + "/bus";
+    const std::string address = "unix:path=" + socket;
+    if (!mProcess.start({"dbus-daemon", "--session", "--nofork", "--address=" + address})) return "";
+    if (!waitFor([&] { return access(socket.c_str(), F_OK) == 0; })) return "";
+    return address;
+}
+
+bool WindowManager::start() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr) return false;
+    if (!mProcess.start({"openbox", "--sm-disable"}, {"HOME=" + mHome.path(), "XDG_CONFIG_HOME=" + mHome.path()},
+                        mHome.path() + "/openbox.log")) {
+        return false;
+    }
+    Display* probe = XOpenDisplay(nullptr);
+    if (probe == nullptr) return false;
+    Atom check = XInternAtom(probe, "_NET_SUPPORTING_WM_CHECK", False);
+    bool up = waitFor([&] {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        bool present = XGetWindowProperty(probe, DefaultRootWindow(probe), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data) == Success && count == 1;
+        if (data) XFree(data);
+        return present && mProcess.running();
+    });
+    // openbox announces itself before it handles map requests: a first window mapped too early is
+    // never managed. Map a throwaway window until it is managed, then get rid of it.
+    if (up) {
+        Window canary = XCreateSimpleWindow(probe, DefaultRootWindow(probe), 0, 0, 10, 10, 0, 0, 0);
+        auto managed = [&] {
+            auto clients = clientList(probe);
+            return std::find(clients.begin(), clients.end(), canary) != clients.end();
+        };
+        up = false;
+        for (int attempt = 0; attempt < 20 && !up; ++attempt) {
+            XMapWindow(probe, canary);
+            XSync(probe, False);
+            up = waitFor(managed, std::chrono::milliseconds(500));
+            if (!up) {
+                XUnmapWindow(probe, canary);
+                XSync(probe, False);
+            }
+        }
+        XDestroyWindow(probe, canary);
+        XSync(probe, False);
+        up = up && waitFor([&] { return !managed(); });
+    }
+    XCloseDisplay(probe);
+    return up;
+}
+
+}  // namespace platformtest

@@ -1,0 +1,249 @@
+// The receiver halves of the optional modules: each answers the sender's requests by the receiver's
+// policy. Media is not run here: a Streaming.Setup offer is acknowledged with a fixed answer so the
+// sender's road goes on (the WebRTC answerer plugs in behind StreamingServer::onOffer).
+#include "module_servers.h"
+
+#include "protocol/json_access.h"
+#include "protocol/laser_pointer_module.h"
+#include "protocol/remote_annotation_module.h"
+#include "protocol/remote_control_module.h"
+#include "protocol/remote_streaming_module.h"
+#include "protocol/streaming_module.h"
+#include "receiver_session.h"
+
+namespace testreceiver {
+
+namespace {
+
+int number(const std::string& text, int fallback = 0) {
+    auto value = wcp::json::parseDecimal(text);
+    return value ? *value : fallback;
+}
+
+constexpr int kScreenWidth = 1920;
+constexpr int kScreenHeight = 1080;
+
+class StreamingServer : public ModuleServer, public wcp::StreamingModule::StreamingModuleCallbackFunctionHandler {
+public:
+    StreamingServer(wcp::StreamingModule* module, const ReceiverOptions& options, int clientId)
+        : mModule(module), mOptions(options), mClientId(clientId) {
+        mModule->setModuleFunctionHandler(this);
+    }
+    ~StreamingServer() override { mModule->setModuleFunctionHandler(nullptr); }
+
+    void openRequest(wcp::StreamingOpenRequestParm& parm) override {
+        int session = number(parm.sessionId);
+        if (mOptions.refuseStreaming) mModule->rejectOpen(mClientId, session, "RejectNone");
+        else mModule->acceptOpen(mClientId, session, false, {});
+    }
+    void closeRequest(wcp::StreamingCloseRequestParm& parm) override { mModule->reportClose(mClientId, number(parm.sessionId)); }
+    void startRequest(wcp::StreamingStartRequestParm& parm) override {
+        mModule->reportStart(mClientId, number(parm.sessionId), true, mClientId);
+    }
+    void stopRequest(wcp::StreamingStopRequestParm& parm) override { mModule->reportStop(mClientId, number(parm.sessionId), true); }
+    void controlRequest(wcp::StreamingControlRequestParm& parm) override {
+        mModule->reportControl(mClientId, number(parm.sessionId), true);
+    }
+    void splitRequest(wcp::StreamingSplitRequestParm&) override { mModule->reportSplit(mClientId, true); }
+    void setupNotification(wcp::StreamingSetupNotificationParm& parm) override {
+        // An offer: answer it. Without a media engine the answer is a placeholder text.
+        if (parm.sdp.empty()) return;
+        mModule->setupNotify(mClientId, number(parm.sessionId), parm.type, "v=0 answer-without-media", "");
+    }
+
+    void openResponse(wcp::StreamingOpenResponseParm&) override {}
+    void closeResponse(wcp::StreamingCloseResponseParm&) override {}
+    void startResponse(wcp::StreamingStartResponseParm&) override {}
+    void stopResponse(wcp::StreamingStopResponseParm&) override {}
+    void controlResponse(wcp::StreamingControlResponseParm&) override {}
+    void splitResponse(wcp::StreamingSplitResponseParm&) override {}
+    void requestSetupNotification() override {}
+    void requestControlNotification(wcp::StreamingRequestControlNotificationParm&) override {}
+    void stateNotifyNotification(wcp::StreamingStateNotifyNotificationParm&) override {}
+    void floatingStateNotifyNotification(int, bool) override {}
+    void fullscreenClientIDNotifyNotification(int, int) override {}
+
+private:
+    wcp::StreamingModule* mModule;
+    const ReceiverOptions& mOptions;
+    int mClientId;
+};
+
+class LaserPointerServer : public ModuleServer,
+                           public wcp::LaserPointerModule::LaserPointerModuleCallbackFunctionHandler {
+public:
+    LaserPointerServer(wcp::LaserPointerModule* module, int clientId) : mModule(module), mClientId(clientId) {
+        mModule->setModuleFunctionHandler(this);
+    }
+    ~LaserPointerServer() override { mModule->setModuleFunctionHandler(nullptr); }
+
+    void openRequest(wcp::LaserPointerOpenRequestParm& parm) override { mModule->acceptOpen(mClientId, number(parm.sessionId)); }
+    void closeRequest(wcp::LaserPointerCloseRequestParm& parm) override { mModule->reportClose(mClientId, number(parm.sessionId)); }
+    void setupRequest(wcp::LaserPointerSetupRequestParm& parm) override {
+        mModule->reportSetup(mClientId, number(parm.sessionId), 1, wcp::POINTER_COLOR_RED);
+    }
+    void stateSyncRequest(wcp::LaserPointerStateSyncRequestParm&) override { mModule->reportState(mClientId, true); }
+    void controlNotification(wcp::LaserPointerControlNotificationParm&) override { ++pointerMoves; }
+    void pauseResumeNotification(wcp::LaserPointerPauseResumeNotificationParm&) override {}
+    void hideShowNotification(wcp::LaserPointerHideShowNotificationParm&) override {}
+
+    void openResponse(wcp::LaserPointerOpenResponseParm&) override {}
+    void closeResponse(wcp::LaserPointerCloseResponseParm&) override {}
+    void setupResponse(wcp::LaserPointerSetupResponseParm&) override {}
+    void stateSyncResponse(wcp::LaserPointerStateSyncResponeParm&) override {}
+    void stateNotification(wcp::LaserPointerStateNotificationParm&) override {}
+    void screenInfoNotification(wcp::LaserPointerScreenInfoNotificationParm&) override {}
+
+    int pointerMoves = 0;
+
+private:
+    wcp::LaserPointerModule* mModule;
+    int mClientId;
+};
+
+class RemoteStreamingServer : public ModuleServer,
+                              public wcp::RemoteStreamingModule::RemoteStreamingModuleCallbackFunctionHandler {
+public:
+    RemoteStreamingServer(wcp::RemoteStreamingModule* module, const ReceiverOptions& options, int clientId)
+        : mModule(module), mOptions(options), mClientId(clientId) {
+        mModule->setModuleFunctionHandler(this);
+    }
+    ~RemoteStreamingServer() override { mModule->setModuleFunctionHandler(nullptr); }
+
+    void openRequest(wcp::RemoteStreamingOpenRequestParm&) override {
+        if (mOptions.refuseRemoteView) mModule->rejectOpen(mClientId, "RejectNone");
+        else mModule->acceptOpen(mClientId, kRemoteId);
+    }
+    void closeRequest(wcp::RemoteStreamingCloseRequestParm& parm) override { mModule->reportClose(mClientId, number(parm.remoteId)); }
+    void startRequest(wcp::RemoteStreamingStartRequestParm& parm) override {
+        // The RTSP source is not part of the receiver yet: the address names where it will serve.
+        std::string url = "rtsp://" + mOptions.address.toStdString() + ":8554/screen";
+        mModule->reportStart(mClientId, number(parm.remoteId), url, true);
+    }
+    void stopRequest(wcp::RemoteStreamingStopRequestParm& parm) override {
+        mModule->reportStop(mClientId, number(parm.remoteId), true);
+    }
+    void controlRequest(wcp::RemoteStreamingControlRequestParm& parm) override {
+        mModule->reportControl(mClientId, number(parm.remoteId), true);
+    }
+    void openResponse(wcp::RemoteStreamingOpenResponseParm&) override {}
+    void closeResponse(wcp::RemoteStreamingCloseResponseParm&) override {}
+    void startResponse(wcp::RemoteStreamingStartResponseParm&) override {}
+    void stopResponse(wcp::RemoteStreamingStopResponseParm&) override {}
+    void controlResponse(wcp::RemoteStreamingControlResponseParm&) override {}
+    void requestControlNotification(wcp::RemoteStreamingRequestControlNotificationParm&) override {}
+    void stateNotifyNotification(wcp::RemoteStreamingStateNotifyNotificationParm&) override {}
+
+private:
+    static constexpr int kRemoteId = 1;
+    wcp::RemoteStreamingModule* mModule;
+    const ReceiverOptions& mOptions;
+    int mClientId;
+};
+
+class RemoteControlServer : public ModuleServer,
+                            public wcp::RemoteControlModule::RemoteControlModuleCallbackFunctionHandler {
+public:
+    RemoteControlServer(wcp::RemoteControlModule* module, const ReceiverOptions& options, int clientId)
+        : mModule(module), mOptions(options), mClientId(clientId) {
+        mModule->setModuleFunctionHandler(this);
+    }
+    ~RemoteControlServer() override { mModule->setModuleFunctionHandler(nullptr); }
+
+    void openRequest(wcp::RemoteControlOpenRequestParm& parm) override {
+        if (mOptions.refuseRemoteControl) mModule->reportOpenFailure(mClientId, number(parm.sessionId), "RejectNone");
+        else mModule->reportOpenSuccess(mClientId, number(parm.sessionId));
+    }
+    void closeRequest(wcp::RemoteControlCloseRequestParm& parm) override { mModule->reportClose(mClientId, number(parm.sessionId)); }
+    void setupRequest(wcp::RemoteControlSetupRequestParm& parm) override {
+        mModule->reportSetup(mClientId, number(parm.sessionId), parm.modules, kScreenHeight, kScreenWidth);
+    }
+    void stateSyncRequest(wcp::RemoteControlStateSyncRequestParm&) override { mModule->reportState(mClientId, true); }
+    void openResponse(wcp::RemoteControlOpenResponseParm&) override {}
+    void closeResponse(wcp::RemoteControlCloseResponseParm&) override {}
+    void setupResponse(wcp::RemoteControlSetupResponseParm&) override {}
+    void stateSyncResponse(wcp::RemoteControlStateSyncResponeParm&) override {}
+    void controlEventFromNotification(wcp::RemoteControlEventNotificationParm&) override {}
+    void stateNotification(wcp::RemoteControlStateNotificationParm&) override {}
+    void controlAreaNotification(wcp::RemoteControlControlAreaNotificationParm&) override {}
+
+private:
+    wcp::RemoteControlModule* mModule;
+    const ReceiverOptions& mOptions;
+    int mClientId;
+};
+
+class RemoteAnnotationServer : public ModuleServer,
+                               public wcp::RemoteAnnotationModule::RemoteAnnotationModuleCallbackFunctionHandler {
+public:
+    RemoteAnnotationServer(wcp::RemoteAnnotationModule* module, const ReceiverOptions& options, int clientId)
+        : mModule(module), mOptions(options), mClientId(clientId) {
+        mModule->setModuleFunctionHandler(this);
+    }
+    ~RemoteAnnotationServer() override { mModule->setModuleFunctionHandler(nullptr); }
+
+    void openRequest(wcp::RemoteAnnotationOpenRequestParm& parm) override {
+        if (mOptions.refuseAnnotation) mModule->rejectOpen(mClientId, number(parm.sessionId), "RejectNone");
+        else mModule->acceptOpen(mClientId, number(parm.sessionId));
+    }
+    void closeRequest(wcp::RemoteAnnotationCloseRequestParm& parm) override { mModule->reportClose(mClientId, number(parm.sessionId)); }
+    void setupRequest(wcp::RemoteAnnotationSetupRequestParm& parm) override {
+        mModule->reportSetup(mClientId, number(parm.sessionId), 1, kScreenWidth, kScreenHeight, "#FF0000");
+    }
+    void vacancyCheckRequest(wcp::RemoteAnnotationVacancyCheckRequestParm&) override { mModule->reportVacancy(mClientId, true); }
+    void openSLRequest(wcp::RemoteAnnotationSplitLayoutOpenRequestParm& parm) override {
+        if (mOptions.refuseAnnotation) mModule->rejectSLOpen(mClientId, number(parm.sessionId), "RejectNone");
+        else mModule->acceptSLOpen(mClientId, number(parm.sessionId));
+    }
+    void closeSLRequest(wcp::RemoteAnnotationSplitLayoutCloseRequestParm& parm) override {
+        mModule->reportSLClose(mClientId, number(parm.sessionId));
+    }
+    void setupSLRequest(wcp::RemoteAnnotationSplitLayoutSetupRequestParm& parm) override {
+        mModule->reportSLSetup(mClientId, number(parm.sessionId), 1, 10);
+    }
+    void openResponse(wcp::RemoteAnnotationOpenResponseParm&) override {}
+    void closeResponse(wcp::RemoteAnnotationCloseResponseParm&) override {}
+    void setupResponse(wcp::RemoteAnnotationSetupResponseParm&) override {}
+    void vacancyCheckResponse(wcp::RemoteAnnotationVacancyCheckResponseParm&) override {}
+    void updateStateNotification(wcp::RemoteAnnotationStateNotificationParm&) override {}
+    void updateVacancyNotification(wcp::RemoteAnnotationVacancyNotificationParm&) override {}
+    void requestStateNotification(wcp::RemoteAnnotationRequestStateNotificationParm&) override { mModule->reportState(mClientId, true); }
+    void setupCanvasNotification(wcp::RemoteAnnotationSetupCanvasNotificationParm&) override {}
+    void drawCanvasNotification(wcp::RemoteAnnotationDrawCanvasNotificationParm&) override {}
+    void eraseCanvasNotification(wcp::RemoteAnnotationEraseCanvasNotificationParm&) override {}
+    void openSLResponse(wcp::RemoteAnnotationSplitLayoutOpenResponseParm&) override {}
+    void closeSLResponse(wcp::RemoteAnnotationSplitLayoutCloseResponseParm&) override {}
+    void setupSLResponse(wcp::RemoteAnnotationSplitLayoutSetupResponseParm&) override {}
+    void setupSLSourceNotification(wcp::RemoteAnnotationSplitLayoutSetupSourceNotificationParm&) override {}
+    void setupSLCanvasNotification(wcp::RemoteAnnotationSplitLayoutSetupCanvasNotificationParm&) override {}
+    void drawSLCanvasNotification(wcp::RemoteAnnotationSplitLayoutDrawCanvasNotificationParm&) override {}
+    void eraseSLCanvasNotification(wcp::RemoteAnnotationSplitLayoutEraseCanvasNotificationParm&) override {}
+    void clearSLCanvasNotification(std::string, std::string, unsigned int) override {}
+    void undoSLCanvasNotification(std::string, std::string, unsigned int) override {}
+    void redoSLCanvasNotification(std::string, std::string, unsigned int) override {}
+
+private:
+    wcp::RemoteAnnotationModule* mModule;
+    const ReceiverOptions& mOptions;
+    int mClientId;
+};
+
+template <typename Module, typename Server, bool WithOptions>
+std::unique_ptr<ModuleServer> makeServer(wcp::Module* module, wcp::Protocol*, const ReceiverOptions& options, int clientId) {
+    auto* typed = dynamic_cast<Module*>(module);
+    if (typed == nullptr) return nullptr;
+    if constexpr (WithOptions) return std::make_unique<Server>(typed, options, clientId);
+    else return std::make_unique<Server>(typed, clientId);
+}
+
+}  // namespace
+
+void registerModuleServers() {
+    registerModuleServer("Streaming", &makeServer<wcp::StreamingModule, StreamingServer, true>);
+    registerModuleServer("LaserPointer", &makeServer<wcp::LaserPointerModule, LaserPointerServer, false>);
+    registerModuleServer("RemoteStreaming", &makeServer<wcp::RemoteStreamingModule, RemoteStreamingServer, true>);
+    registerModuleServer("RemoteControl", &makeServer<wcp::RemoteControlModule, RemoteControlServer, true>);
+    registerModuleServer("RemoteAnnotation", &makeServer<wcp::RemoteAnnotationModule, RemoteAnnotationServer, true>);
+}
+
+}  // namespace testreceiver
