@@ -1,0 +1,102 @@
+// The per-module handlers of a source: each installs itself as its module's callback handler and
+// turns the module's up-calls into calls of the application's callback interface. They run on the
+// session thread, where the protocol dispatches; the operations the source forwards may run on the
+// application's threads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "protocol/authentication_module.h"
+#include "protocol/basic_module.h"
+#include "wcpsourceprovider/wcp_types.h"
+
+namespace wirelesscollaborationprotocol {
+class Module;
+}
+
+namespace wcpsourceprovider {
+
+class WCPSource;
+
+// The login exchange: answers the receiver's offered login types, asks the application for the
+// code, sends it, and reports passwordRequire and authResult.
+class WCPAuthenticationHandler : public wirelesscollaborationprotocol::AuthenticationModule::AuthenticationModuleCallbackFunctionHandler {
+public:
+    WCPAuthenticationHandler(WCPSource* source, wirelesscollaborationprotocol::AuthenticationModule* module);
+    // Uninstalls itself from the module first: the module calls its handler for as long as it is set.
+    ~WCPAuthenticationHandler() override;
+
+    void setSupportAuthTypeNone(bool allowed) { mSupportNone = allowed; }
+    void setSupportAuthTypePassword(bool allowed) { mSupportPassword = allowed; }
+    void setSupportAuthTypeToken(bool allowed) { mSupportToken = allowed; }
+    void setChallengeKey(std::string key) { mChallengeKey = std::move(key); }
+    // Sends the code as typed; it is never logged.
+    void setPasswordToServer(std::string code);
+    void rejectAuthToServer();
+
+    void openRequest(wirelesscollaborationprotocol::AuthenticationOpenRequestParm& parm) override;
+    void syncRequest(wirelesscollaborationprotocol::AuthenticationSyncRequestParm& parm) override;
+    void verifyRequest(wirelesscollaborationprotocol::AuthenticationVerifyRequestParm& parm) override;
+    void openResponse(wirelesscollaborationprotocol::AuthenticationOpenResponseParm& parm) override;
+    void syncResponse(wirelesscollaborationprotocol::AuthenticationSyncResponseParm& parm) override;
+    void verifyResponse(wirelesscollaborationprotocol::AuthenticationVerifyResponseParm& parm) override;
+
+private:
+    WCPSource* mSource;
+    wirelesscollaborationprotocol::AuthenticationModule* mModule;
+    bool mSupportNone = true;
+    bool mSupportPassword = false;
+    bool mSupportToken = false;
+    int32_t mPasswordLength = 0;
+    std::string mChallengeKey;
+};
+
+// Module negotiation, configuration and the receiver's basic notifications.
+class WCPBasicHandler : public wirelesscollaborationprotocol::BasicModule::BasicModuleCallbackFunctionHandler {
+public:
+    WCPBasicHandler(WCPSource* source, wirelesscollaborationprotocol::BasicModule* module);
+    // Uninstalls itself, then makes the source drop its six optional-module handlers.
+    ~WCPBasicHandler() override;
+
+    void configSyncToServer(ConfigType type);
+    void updateInfoToServer(int clientId, InfoType type, std::string value);
+
+    void moduleSyncRequest(wirelesscollaborationprotocol::BasicSyncRequestParm& parm) override;
+    void moduleSetupRequest(wirelesscollaborationprotocol::BasicSetupRequestParm& parm) override;
+    void configSyncRequest(wirelesscollaborationprotocol::BasicConfigSyncRequestParm& parm) override;
+    void moduleSyncResponse(wirelesscollaborationprotocol::BasicSyncResponseParm& parm) override;
+    void moduleSetupResponse(wirelesscollaborationprotocol::BasicSetupResponseParm& parm) override;
+    void configSyncResponse(wirelesscollaborationprotocol::BasicConfigSyncResponseParm& parm) override;
+    void requestModuleNotification(wirelesscollaborationprotocol::BasicRequestModuleNotificationParm& parm) override;
+    void updateInfoNotification(wirelesscollaborationprotocol::BasicUpdateInfoNotificationParm& parm) override;
+    void updateServerStateNotification(wirelesscollaborationprotocol::BasicUpdateServerStateNotificationParm& parm) override;
+    void syncConfigNotification(wirelesscollaborationprotocol::BasicConfigSyncNotificationParm& parm) override;
+    void optionalModulesConfiguration() override;
+    void optionalModulesAdd() override;
+    void optionalModulesRemove() override;
+
+    // The six modules asked for in the module setup, in order.
+    static const char* const kOptionalModules[6];
+
+private:
+    WCPSource* mSource;
+    wirelesscollaborationprotocol::BasicModule* mModule;
+};
+
+// Where a feature module's handler binds to the source. It marks the module as set up for this
+// connection; the feature's own handler class takes its place and carries its operations.
+class WCPOptionalModuleHandler {
+public:
+    WCPOptionalModuleHandler(WCPSource* source, wirelesscollaborationprotocol::Module* module, std::string name);
+    virtual ~WCPOptionalModuleHandler();
+    const std::string& moduleName() const { return mName; }
+    wirelesscollaborationprotocol::Module* module() const { return mModule; }
+
+private:
+    WCPSource* mSource;
+    wirelesscollaborationprotocol::Module* mModule;
+    std::string mName;
+};
+
+}  // namespace wcpsourceprovider

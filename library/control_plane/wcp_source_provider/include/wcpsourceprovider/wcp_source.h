@@ -1,0 +1,268 @@
+// One control connection to one receiver: the protocol object in the client role, its WebSocket
+// channel, and one handler per protocol module, which turn the modules' up-calls into calls of the
+// application's callback interface.
+//
+// Threads: the source, its channel and socket belong to the session thread (the thread that made
+// them, which must run a Qt event loop). Engine callbacks, the channel's slots, every application
+// callback and every teardown run there. stop() and the destructor may be called from any thread:
+// they hand their work to the session thread and wait for it. Module operations may be called from
+// any thread; the frames they send are queued to the socket's thread.
+#pragma once
+
+#include <QTcpSocket>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/condition.h"
+#include "protocol/protocol.h"
+#include "wcpsourceprovider/wcp_types.h"
+
+namespace wirelesscollaborationprotocol {
+class Module;
+}
+
+namespace wcpsourceprovider {
+
+class WCPPlatform;
+class WCPMessageChannel;
+class WCPSourceProvider;
+class WCPAuthenticationHandler;
+class WCPBasicHandler;
+class WCPOptionalModuleHandler;
+
+class WCPSource : public wirelesscollaborationprotocol::Protocol::ProtocolCallbackFunctionHandler {
+public:
+    // Implemented by the application. Called on the session thread; a callback that blocks holds up
+    // the connection's message dispatch. Every slot has an empty default so an application
+    // implements only what it uses.
+    class WCPSourceCallbackFunctionHandler {
+    public:
+        virtual ~WCPSourceCallbackFunctionHandler() = default;
+        virtual void updateBasicOpenInfo(int version, std::string& receiverType) {}
+        // The receiver's first keepalive arrived: fill the sender type and call checkversion.
+        virtual void createBasicOpenInfo(int version, std::string& senderType) {}
+        // The version check is done: call startAuth.
+        virtual void channelEstablished() {}
+        // The channel is closed and every module handler deleted.
+        virtual void channelDisestablished() {}
+        virtual void connectResult(bool accepted, int32_t clientId, std::string receiverName) {}
+        // The disconnect answer (its flag), a socket loss (true) or a keepalive time-out (false).
+        virtual void disconnectResult(bool result) {}
+        virtual void configSyncResult(std::map<std::string, std::string> config) {}
+        virtual void requestModuleAction(int32_t clientId, std::string modelName, ModuleAction action) {}
+        virtual void serverStateNotification(std::string state) {}
+        virtual void configSyncNotification(int clientId, std::map<std::int32_t, std::string> config) {}
+        // The receiver wants a login code of this length: call setPassword with it.
+        virtual void passwordRequire(int32_t passwordLength) {}
+        // 0 accepted, 1 wrong code (another may be sent), 2 refused.
+        virtual void authResult(int result) {}
+        virtual void streamingModuleSetupOk() {}
+        virtual void streamingOpenSuccess(int32_t clientId, bool fileSharing, std::vector<std::string> fileTypes) {}
+        virtual void streamingOpenFailure(int32_t clientId, std::string rejectCode) {}
+        virtual void streamingClosed(int32_t clientId) {}
+        virtual void streamingStartResult(int32_t sessionId, bool result, int32_t fullscreenClientId) {}
+        virtual void streamingStopResult(int32_t sessionId, bool result) {}
+        virtual void streamingControlResult(int32_t sessionId, bool result) {}
+        virtual void streamingSplitResult(int32_t sessionId, bool result) {}
+        virtual void streamingSetupNotification(int32_t clientId, int32_t sessionId, StreamingType type, std::string sdp,
+                                                std::string ice) {}
+        virtual void streamingRequestControlNotification(int32_t clientId, int32_t sessionId, StreamingControl control) {}
+        virtual void streamingStateNotifyNotification(int32_t clientId, int32_t sessionId, StreamingState state,
+                                                      StreamingFocus focus, StreamingPosition position,
+                                                      StreamingStateChangeReason reason) {}
+        virtual void streamingFloatingStateNotifyNotification(int32_t clientId, bool floating) {}
+        virtual void streamingFullscreenClientIDNotifyNotification(int32_t clientId, int32_t fullscreenClientId) {}
+        virtual void remoteStreamingModuleSetupOk() {}
+        virtual void remoteStreamingOpenSuccess(int32_t clientId, int32_t remoteId) {}
+        virtual void remoteStreamingOpenFailure(int32_t clientId, std::string rejectCode) {}
+        virtual void remoteStreamingClosed(int32_t clientId, int32_t remoteId) {}
+        virtual void remoteStreamingStartResult(int32_t clientId, int32_t remoteId, std::string url, bool hasUrl) {}
+        virtual void remoteStreamingStopResult(int32_t clientId, int32_t remoteId, bool result) {}
+        virtual void remoteStreamingControlResult(int32_t clientId, int32_t remoteId, bool result) {}
+        virtual void remoteStreamingRequestControlNotification(int32_t clientId, int32_t remoteId,
+                                                               RemoteStreamingControl control) {}
+        virtual void remoteStreamingStateNotifyNotification(int32_t clientId, int32_t remoteId, RemoteStreamingState state) {}
+        virtual void remoteControlOpenResult(int32_t clientId, int32_t sessionId, bool accepted) {}
+        virtual void remoteControlClosed(int32_t clientId, int32_t sessionId) {}
+        virtual void remoteControlSetupResult(int32_t clientId, int32_t sessionId, bool mouse, bool keyboard, bool touch,
+                                              uint32_t sourceScreenHeight, uint32_t sourceScreenWidth) {}
+        virtual void remoteControlMouseEventNotification(int32_t clientId, int32_t sessionId, MouseActionType action,
+                                                         MouseKeyType key, int32_t x, int32_t y) {}
+        virtual void remoteControlKeyboardEventNotification(int32_t clientId, int32_t sessionId, KeyboardActionType action,
+                                                            int32_t keyCode) {}
+        virtual void remoteControlTouchEventNotification(int32_t clientId, int32_t sessionId, TouchActionType action,
+                                                         int32_t points, int32_t x, int32_t y) {}
+        virtual void remoteControlAreaNotification(int32_t clientId, uint32_t sourceScreenHeight, uint32_t sourceScreenWidth) {}
+        virtual void moderationModuleSetupOk() {}
+        virtual void moderationOpenSuccess(int32_t clientId) {}
+        virtual void moderationOpenFailure(int32_t clientId) {}
+        virtual void moderationClosed(int32_t clientId) {}
+        virtual void moderationStartResult(bool withoutPassword, int32_t passwordLength) {}
+        virtual void moderationStopResult(bool result) {}
+        virtual void moderationListSyncResult(std::vector<ModerationClientInfo> clients) {}
+        virtual void moderationRoleChangeResult(ModerationRole role, int32_t status) {}
+        virtual void moderationControlResult(int32_t status) {}
+        virtual void moderationPasswordChangeResult(int32_t status) {}
+        virtual void moderationSetupNotification(int32_t clientId, int32_t sessionId, ModerationSessionType type,
+                                                 std::string sdp, std::string ice) {}
+        virtual void moderationListNotifyNotification(std::vector<ModerationClientInfo> clients) {}
+        virtual void moderationRoleNotifyNotification(ModerationRole role, std::string moderatorName) {}
+        virtual void moderationRequestControlNotification(ModerationControl action, int32_t permission) {}
+        virtual void moderationPasswordChangeNotification(int32_t passwordLength) {}
+        virtual void laserPointerModuleSetupOk() {}
+        virtual void laserPointerOpenSuccess(int32_t clientId, int32_t sessionId) {}
+        virtual void laserPointerOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) {}
+        virtual void laserPointerClosed(int32_t clientId, int32_t sessionId) {}
+        virtual void laserPointerSetupResult(int32_t clientId, int32_t sessionId, int32_t pointerId, PointerColorType color) {}
+        virtual void laserPointerStateUpdate(int32_t clientId, bool state) {}
+        virtual void laserPointerScreenInfo(int32_t clientId, int32_t screenWidth, int32_t screenHeight) {}
+        virtual void remoteAnnotationModuleSetupOk() {}
+        virtual void remoteAnnotationOpenSuccess(int32_t clientId, int32_t sessionId) {}
+        virtual void remoteAnnotationOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) {}
+        virtual void remoteAnnotationClosed(int32_t clientId, int32_t sessionId) {}
+        virtual void remoteAnnotationSetupResult(int32_t clientId, int32_t sessionId, int32_t annotationId,
+                                                 int32_t screenWidth, int32_t screenHeight, std::string colorCode) {}
+        virtual void remoteAnnotationVacancyUpdate(int32_t clientId, bool vacancy) {}
+        virtual void remoteAnnotationStateUpdate(int32_t clientId, bool state) {}
+        virtual void remoteAnnotationOpenSLSuccess(int32_t clientId, int32_t sessionId) {}
+        virtual void remoteAnnotationOpenSLFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) {}
+        virtual void remoteAnnotationClosedSL(int32_t clientId, int32_t sessionId) {}
+        virtual void remoteAnnotationSetupSLResult(int32_t clientId, int32_t sessionId, int32_t slAnnotationId,
+                                                   int32_t largestUndo) {}
+        // The orientation text of an accepted connect answer, right after connectResult.
+        virtual void connectResultInfo(std::string orientation) {}
+    };
+
+    WCPSource(WCPPlatform* platform, std::string ipAddress, int port);
+    // Stops what stop() has not (on the session thread) and frees the channel and the handlers.
+    virtual ~WCPSource();
+    WCPSource(const WCPSource&) = delete;
+    WCPSource& operator=(const WCPSource&) = delete;
+
+    // Session thread. 0; -32765 without a channel; -32766 when the protocol cannot start.
+    int32_t start();
+    // Any thread; always 0. Waits at most 1000 ms for a start that has not finished.
+    int32_t stop();
+    int32_t setMessageChannel(WCPMessageChannel* channel);
+    void setSourceProvider(WCPSourceProvider* provider) { mSourceProvider = provider; }
+    WCPSourceProvider* getSourceProvider() const { return mSourceProvider; }
+    // Stored as given; null clears it.
+    int32_t setSourceCallbackFunctionHandler(WCPSourceCallbackFunctionHandler* handler);
+    WCPSourceCallbackFunctionHandler* getSourceCallbackFunctionHandler() const { return mSourceCallbackFunctionHandler.load(); }
+    bool isSourceActive() const { return mSourceActive.load(); }
+    int32_t getClientId() const { return mClientId.load(); }
+    bool isChannelClosed() const { return mChannelClosed.load(); }
+    void setAuthenticationTypeNoneSupport(bool allowed) { mSupportAuthTypeNone = allowed; }
+    void setAuthenticationTypePasswordSupport(bool allowed) { mSupportAuthTypePassword = allowed; }
+    void setAuthenticationTypeTokenSupport(bool allowed) { mSupportAuthTypeToken = allowed; }
+    // Keepalive sent every intervalMs; the connection is lost after timeoutMs without a message.
+    // Takes effect at the next start (the defaults are 3000 and 30000).
+    void setKeepAliveTiming(uint64_t intervalMs, uint64_t timeoutMs);
+    // 0 when a TCP connection to the address on port 3140 is made within timeoutMs, else -32763.
+    int32_t checkIPAddress(std::string address, unsigned short timeoutMs);
+
+    // Connection and log-in.
+    int32_t setUsername(std::string name);
+    int32_t checkversion(std::string& senderType);
+    int32_t startAuth();
+    int32_t connectToSink();
+    int32_t disconnectSource();
+    // -32765 when the login exchange is not open.
+    int32_t setPassword(std::string code);
+    int32_t rejectAuth();
+    int32_t configSync(ConfigType type);
+    int32_t updateInfo(InfoType type, std::string text);
+
+    // Streaming.
+    int32_t openStreaming(int sessionId);
+    int32_t closeStreaming(int sessionId);
+    int32_t setupStreaming(int sessionId, StreamingType type, std::string sdp, std::string ice);
+    int32_t controlStreaming(int sessionId, StreamingControl control, StreamingFocus focus, StreamingPosition position,
+                             int fileIndex);
+    int32_t startStreaming(int sessionId, bool focus, StreamingPosition position, StreamingType type);
+    int32_t stopStreaming(int sessionId);
+    int32_t splitStreaming(int sessionId);
+
+    // Optional-module handlers, made from the receiver's module-setup answer. 0, or -32766 when the
+    // protocol has no such module.
+    int32_t addOptionalModuleStreamingModuleHandler();
+    int32_t addOptionalModuleRemoteStreamingModuleHandler();
+    int32_t addOptionalModuleRemoteControlModuleHandler();
+    int32_t addOptionalModuleModerationModuleHandler();
+    int32_t addOptionalModuleLaserPointerModuleHandler();
+    int32_t addOptionalModuleRemoteAnnotationModuleHandler();
+    int32_t removeOptionalModuleStreamingModuleHandler();
+    int32_t removeOptionalModuleRemoteStreamingModuleHandler();
+    int32_t removeOptionalModuleRemoteControlModuleHandler();
+    int32_t removeOptionalModuleModerationModuleHandler();
+    int32_t removeOptionalModuleLaserPointerModuleHandler();
+    int32_t removeOptionalModuleRemoteAnnotationModuleHandler();
+    // Which optional modules have a handler now, by module name (diagnostics and tests).
+    std::vector<std::string> boundOptionalModules() const;
+
+    // The protocol's callback interface (session thread).
+    void updateBasicOpenInfo(int version, std::string& receiverType) override;
+    void createBasicOpenInfo(int version, std::string& senderType) override;
+    void createChannel() override;
+    void closeChannel() override;
+    void connectRequest(wirelesscollaborationprotocol::BasicConnectRequestParm& parm) override;
+    void disconnectRequest(wirelesscollaborationprotocol::BasicDisconnectRequestParm& parm) override;
+    void verifyResult(bool result) override;
+    bool isBlockedSender() override;
+    void createChannelReply() override;
+    void closeChannelReply() override;
+    void connectReply(wirelesscollaborationprotocol::BasicConnectResponseParm& parm) override;
+    void disconnectReply(wirelesscollaborationprotocol::BasicDisconnectResponseParm& parm) override;
+    void creatBasicModule() override;
+    void destroyBasicModule() override;
+
+    // The protocol's current connection state (STATE_START when there is no protocol).
+    wirelesscollaborationprotocol::StateMachine::State getConnectionState() const;
+
+private:
+    // Runs work on the session thread and waits for it (directly when already there, or when the
+    // session thread has ended).
+    template <typename Work>
+    void runOnSessionThread(Work work);
+    void teardown(bool final);
+    template <typename Handler, typename Use>
+    int32_t withHandler(const char* operation, Handler* const& handler, const char* missing, Use use);
+    int32_t addOptionalModuleHandler(const char* moduleName, const char* handlerName,
+                                     std::unique_ptr<WCPOptionalModuleHandler>& field);
+    int32_t streamingNotReady(const char* operation, const char* line);
+
+    std::atomic<bool> mSourceActive{false};
+    WCPPlatform* mPlatform;
+    wirelesscollaborationprotocol::Protocol* mProtocol = nullptr;
+    WCPMessageChannel* mMessageChannel = nullptr;
+    WCPSourceProvider* mSourceProvider = nullptr;
+    std::atomic<WCPSourceCallbackFunctionHandler*> mSourceCallbackFunctionHandler{nullptr};
+    std::string mIPAddress;
+    int32_t mPort;
+    std::atomic<int32_t> mClientId{-1};
+    WCPAuthenticationHandler* mAuthenticationHandler = nullptr;
+    WCPBasicHandler* mBasicHandler = nullptr;
+    std::unique_ptr<WCPOptionalModuleHandler> mStreamingHandler;
+    std::unique_ptr<WCPOptionalModuleHandler> mRemoteStreamingHandler;
+    std::unique_ptr<WCPOptionalModuleHandler> mRemoteControlHandler;
+    std::unique_ptr<WCPOptionalModuleHandler> mModerationHandler;
+    std::unique_ptr<WCPOptionalModuleHandler> mLaserPointerHandler;
+    std::unique_ptr<WCPOptionalModuleHandler> mRemoteAnnotationHandler;
+    bool mSupportAuthTypeNone = true;
+    bool mSupportAuthTypePassword = false;
+    bool mSupportAuthTypeToken = false;
+    std::atomic<bool> mChannelClosed{false};
+    // Made on the session thread and deleted there; only checkIPAddress uses it.
+    std::unique_ptr<QTcpSocket> mCheckConnectSocket;
+    std::atomic<bool> mStartFinished{false};
+    Common::Condition mStartCondition;
+    uint64_t mKeepAliveInterval = 3000;
+    uint64_t mKeepAliveTimeout = 30000;
+    bool mTornDown = false;
+};
+
+}  // namespace wcpsourceprovider

@@ -1,0 +1,206 @@
+#include <cassert>
+
+#include "protocol/json_access.h"
+#include "protocol/module.h"
+#include "wcpsourceprovider/wcp_handlers.h"
+#include "wcpsourceprovider/wcp_log.h"
+#include "wcpsourceprovider/wcp_source.h"
+
+namespace wcp = wirelesscollaborationprotocol;
+
+namespace wcpsourceprovider {
+
+#define BASIC_ENTER(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPBasicHandler::%s++\n", name)
+#define BASIC_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPBasicHandler::%s--\n", name)
+
+const char* const WCPBasicHandler::kOptionalModules[6] = {"Streaming",  "RemoteStreaming", "RemoteControl",
+                                                          "Moderation", "LaserPointer",    "RemoteAnnotation"};
+
+WCPBasicHandler::WCPBasicHandler(WCPSource* source, wcp::BasicModule* module) : mSource(source), mModule(module) {
+    BASIC_ENTER("WCPBasicHandler");
+    assert(mModule != nullptr && "mModule != nullptr");
+    mModule->setModuleFunctionHandler(this);
+    BASIC_EXIT("WCPBasicHandler");
+}
+
+WCPBasicHandler::~WCPBasicHandler() {
+    BASIC_ENTER("~WCPBasicHandler");
+    mModule->setModuleFunctionHandler(nullptr);
+    mSource->removeOptionalModuleRemoteControlModuleHandler();
+    mSource->removeOptionalModuleRemoteStreamingModuleHandler();
+    mSource->removeOptionalModuleStreamingModuleHandler();
+    mSource->removeOptionalModuleModerationModuleHandler();
+    mSource->removeOptionalModuleLaserPointerModuleHandler();
+    mSource->removeOptionalModuleRemoteAnnotationModuleHandler();
+    BASIC_EXIT("~WCPBasicHandler");
+}
+
+void WCPBasicHandler::configSyncToServer(ConfigType type) {
+    BASIC_ENTER("configSyncToServer");
+    if (type == CONFIG_TYPE_FEATURE) {
+        wcp::BasicConfigSyncRequestParm parm;
+        parm.configType = 0;
+        mModule->configSync(parm);
+    }
+    BASIC_EXIT("configSyncToServer");
+}
+
+void WCPBasicHandler::updateInfoToServer(int clientId, InfoType type, std::string value) {
+    BASIC_ENTER("updateInfoToServer");
+    if (type == INFO_TYPE_USER_NAME) {
+        wcp::BasicUpdateInfoNotificationParm parm;
+        parm.clientId = std::to_string(clientId);
+        parm.infoType = 0;
+        parm.userName = std::move(value);
+        mModule->updateInfoNotify(parm);
+    }
+    BASIC_EXIT("updateInfoToServer");
+}
+
+void WCPBasicHandler::moduleSyncRequest(wcp::BasicSyncRequestParm&) {
+    BASIC_ENTER("moduleSyncRequest");
+    BASIC_EXIT("moduleSyncRequest");
+}
+
+void WCPBasicHandler::moduleSetupRequest(wcp::BasicSetupRequestParm&) {
+    BASIC_ENTER("moduleSetupRequest");
+    BASIC_EXIT("moduleSetupRequest");
+}
+
+void WCPBasicHandler::configSyncRequest(wcp::BasicConfigSyncRequestParm&) {
+    BASIC_ENTER("configSyncRequest");
+    BASIC_EXIT("configSyncRequest");
+}
+
+void WCPBasicHandler::moduleSyncResponse(wcp::BasicSyncResponseParm& parm) {
+    static const char* kName = "moduleSyncResponse";
+    BASIC_ENTER(kName);
+    for (const auto& module : parm.modules) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPBasicHandler::%s sender support module begin\n", kName);
+        wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPBasicHandler::%s module name = %s\n", kName, module.name.c_str());
+        wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPBasicHandler::%s support version ... \n", kName);
+        for (const auto& version : module.versions) {
+            wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPBasicHandler::%s version = %s \n", kName, version.c_str());
+        }
+        wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPBasicHandler::%s support type ... \n", kName);
+        for (auto type : module.types) {
+            wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPBasicHandler::%s typs = %s \n", kName,
+                                    type != wcp::MODULE_SUPPORT_CLIENT ? "server" : "client");
+        }
+        wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPBasicHandler::%s sender support module end\n", kName);
+    }
+    wcp::BasicSetupRequestParm setup;
+    for (const char* name : kOptionalModules) {
+        wcp::BasicSetupModuleInfo info;
+        info.name = name;
+        info.version = "1.0";
+        info.types = {wcp::MODULE_SUPPORT_CLIENT};
+        setup.modules.push_back(info);
+    }
+    mModule->setup(setup);
+    BASIC_EXIT(kName);
+}
+
+void WCPBasicHandler::moduleSetupResponse(wcp::BasicSetupResponseParm& parm) {
+    BASIC_ENTER("moduleSetupResponse");
+    for (const auto& module : parm.modules) {
+        const std::string& name = module.name;
+        int32_t result = -1;
+        void (WCPSource::WCPSourceCallbackFunctionHandler::*setupOk)() = nullptr;
+        if (name == "Streaming") {
+            result = mSource->addOptionalModuleStreamingModuleHandler();
+            setupOk = &WCPSource::WCPSourceCallbackFunctionHandler::streamingModuleSetupOk;
+        } else if (name == "RemoteStreaming") {
+            result = mSource->addOptionalModuleRemoteStreamingModuleHandler();
+            setupOk = &WCPSource::WCPSourceCallbackFunctionHandler::remoteStreamingModuleSetupOk;
+        } else if (name == "RemoteControl") {
+            result = mSource->addOptionalModuleRemoteControlModuleHandler();
+        } else if (name == "Moderation") {
+            result = mSource->addOptionalModuleModerationModuleHandler();
+            setupOk = &WCPSource::WCPSourceCallbackFunctionHandler::moderationModuleSetupOk;
+        } else if (name == "LaserPointer") {
+            result = mSource->addOptionalModuleLaserPointerModuleHandler();
+            setupOk = &WCPSource::WCPSourceCallbackFunctionHandler::laserPointerModuleSetupOk;
+        } else if (name == "RemoteAnnotation") {
+            result = mSource->addOptionalModuleRemoteAnnotationModuleHandler();
+            setupOk = &WCPSource::WCPSourceCallbackFunctionHandler::remoteAnnotationModuleSetupOk;
+        } else {
+            continue;
+        }
+        auto* callback = mSource->getSourceCallbackFunctionHandler();
+        if (result == 0 && setupOk != nullptr && callback != nullptr) (callback->*setupOk)();
+    }
+    BASIC_EXIT("moduleSetupResponse");
+}
+
+void WCPBasicHandler::configSyncResponse(wcp::BasicConfigSyncResponseParm& parm) {
+    BASIC_ENTER("configSyncResponse");
+    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->configSyncResult(parm.configs);
+    BASIC_EXIT("configSyncResponse");
+}
+
+void WCPBasicHandler::requestModuleNotification(wcp::BasicRequestModuleNotificationParm& parm) {
+    BASIC_ENTER("requestModuleNotification");
+    auto clientId = wcp::json::parseDecimal(parm.clientId);
+    if (!clientId) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPBasicHandler::%s ClientID is not a number, dropped\n",
+                                "requestModuleNotification");
+        return;
+    }
+    if (parm.action < MODULE_ACTION_OPEN || parm.action > MODULE_ACTION_STOP) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_WARNING, "WCPBasicHandler::%s not support this module action %d\n",
+                                "requestModuleNotification", static_cast<int>(parm.action));
+        return;
+    }
+    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+        callback->requestModuleAction(*clientId, parm.modelName, static_cast<ModuleAction>(parm.action));
+    }
+    BASIC_EXIT("requestModuleNotification");
+}
+
+void WCPBasicHandler::updateInfoNotification(wcp::BasicUpdateInfoNotificationParm&) {
+    BASIC_ENTER("updateInfoNotification");
+    BASIC_EXIT("updateInfoNotification");
+}
+
+void WCPBasicHandler::updateServerStateNotification(wcp::BasicUpdateServerStateNotificationParm& parm) {
+    BASIC_ENTER("updateServerStateNotification");
+    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->serverStateNotification(parm.state);
+    BASIC_EXIT("updateServerStateNotification");
+}
+
+void WCPBasicHandler::syncConfigNotification(wcp::BasicConfigSyncNotificationParm& parm) {
+    BASIC_ENTER("syncConfigNotification");
+    auto clientId = wcp::json::parseDecimal(parm.clientId);
+    if (!clientId) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPBasicHandler::%s ClientID is not a number, dropped\n",
+                                "syncConfigNotification");
+        return;
+    }
+    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->configSyncNotification(*clientId, parm.configs);
+    BASIC_EXIT("syncConfigNotification");
+}
+
+void WCPBasicHandler::optionalModulesConfiguration() {
+    BASIC_ENTER("optionalModulesConfiguration");
+    BASIC_EXIT("optionalModulesConfiguration");
+}
+
+void WCPBasicHandler::optionalModulesAdd() {
+    BASIC_ENTER("optionalModulesAdd");
+    BASIC_EXIT("optionalModulesAdd");
+}
+
+void WCPBasicHandler::optionalModulesRemove() {
+    BASIC_ENTER("optionalModulesRemove");
+    BASIC_EXIT("optionalModulesRemove");
+}
+
+WCPOptionalModuleHandler::WCPOptionalModuleHandler(WCPSource* source, wcp::Module* module, std::string name)
+    : mSource(source), mModule(module), mName(std::move(name)) {
+    assert(mModule != nullptr && "mModule != nullptr");
+}
+
+WCPOptionalModuleHandler::~WCPOptionalModuleHandler() = default;
+
+}  // namespace wcpsourceprovider

@@ -1,0 +1,285 @@
+#include "wcpsourceprovider/wcp_message_channel.h"
+
+#include <QMetaObject>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QUrl>
+#include <cstring>
+#include <utility>
+
+#include "protocol/log_mask.h"
+#include "wcpsourceprovider/wcp_log.h"
+#include "wcpsourceprovider/wcp_receiver_trust.h"
+#include "wcpsourceprovider/wcp_source.h"
+#include "wcpsourceprovider/wcp_source_provider.h"
+
+namespace wcpsourceprovider {
+
+#define CHANNEL_ENTER(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPMessageChannel::%s++\n", name)
+#define CHANNEL_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPMessageChannel::%s--\n", name)
+
+WCPMessageChannel::WCPMessageChannel(QObject* parent) : QObject(parent) {
+    CHANNEL_ENTER("WCPMessageChannel");
+    CHANNEL_EXIT("WCPMessageChannel");
+}
+
+WCPMessageChannel::~WCPMessageChannel() {
+    CHANNEL_ENTER("~WCPMessageChannel");
+    CHANNEL_EXIT("~WCPMessageChannel");
+}
+
+int32_t WCPMessageChannel::open(QWebSocket* webSocket) {
+    CHANNEL_ENTER("open");
+    if (mWebSocket != nullptr) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_FATAL, "WCPMessageChannel::%s mWebSocket is not nullptr\n", "open");
+        return WCP_ERROR_SOCKET_ALREADY_SET;
+    }
+    if (webSocket == nullptr) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_FATAL, "WCPMessageChannel::%s input websocket is nullptr\n", "open");
+        return WCP_ERROR_INVALID_ARGUMENT;
+    }
+    mWebSocket = webSocket;
+    CHANNEL_EXIT("open");
+    return WCP_OK;
+}
+
+void WCPMessageChannel::close() {
+    CHANNEL_ENTER("close");
+    QWebSocket* socket;
+    {
+        std::lock_guard<std::mutex> lock(mSendMutex);
+        // Once scheduled for deletion the socket is not ours to touch any more: a second close
+        // (the connection's end, then the source's stop) must not reach it.
+        socket = std::exchange(mWebSocket, nullptr);
+    }
+    if (socket != nullptr) QMetaObject::invokeMethod(socket, "deleteLater", Qt::AutoConnection);
+    CHANNEL_EXIT("close");
+}
+
+std::string WCPMessageChannel::buildUrl(const std::string& address, int port) {
+    // An IPv6 literal holds colons: without brackets the port would read as part of the address.
+    bool ipv6 = address.find(':') != std::string::npos && (address.empty() || address.front() != '[');
+    std::string host = ipv6 ? "[" + address + "]" : address;
+    return "wss://" + host + ":" + std::to_string(port);
+}
+
+int32_t WCPMessageChannel::start(std::string address, int port) {
+    CHANNEL_ENTER("start");
+    if (mWebSocket == nullptr) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_FATAL, "WCPMessageChannel::%s no websocket\n", "start");
+        return WCP_ERROR_NOT_READY;
+    }
+    connect(mWebSocket, &QWebSocket::connected, this, &WCPMessageChannel::onWebSocketConnected, Qt::AutoConnection);
+    connect(mWebSocket, &QWebSocket::disconnected, this, &WCPMessageChannel::onWebSocketDisconnected, Qt::AutoConnection);
+    connect(mWebSocket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+            &WCPMessageChannel::onWebSocketError, Qt::AutoConnection);
+    connect(mWebSocket, &QWebSocket::sslErrors, this, &WCPMessageChannel::onWebSocketSSLErrors, Qt::AutoConnection);
+
+    mAddress = QString::fromStdString(address);
+    std::string url = buildUrl(address, port);
+    wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPMessageChannel::%s full ws path = %s\n", "start", url.c_str());
+
+    // Only the issuers the settings name are trusted as issuers; every other receiver certificate
+    // goes through the pin check in onWebSocketSSLErrors.
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(mTrust ? mTrust->trustedIssuers() : QList<QSslCertificate>());
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    mWebSocket->setSslConfiguration(tls);
+
+    mWebSocket->open(QUrl(QString::fromUtf8(url.c_str()), QUrl::TolerantMode));
+    mChannelEnabled = true;
+    CHANNEL_EXIT("start");
+    return WCP_OK;
+}
+
+void WCPMessageChannel::stop() {
+    CHANNEL_ENTER("stop");
+    {
+        // Taken with sendData's check: once stop returns no send is queued to the socket any more.
+        std::lock_guard<std::mutex> lock(mSendMutex);
+        if (!mChannelEnabled.exchange(false)) return;
+    }
+    if (mWebSocket != nullptr) {
+        disconnect(mWebSocket, &QWebSocket::binaryMessageReceived, this, &WCPMessageChannel::onWebSocketReceivedMessage);
+        disconnect(mWebSocket, &QWebSocket::textMessageReceived, this, &WCPMessageChannel::onWebSocketTextMessageIgnored);
+        disconnect(mWebSocket, &QWebSocket::connected, this, &WCPMessageChannel::onWebSocketConnected);
+        disconnect(mWebSocket, &QWebSocket::disconnected, this, &WCPMessageChannel::onWebSocketDisconnected);
+        disconnect(mWebSocket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+                   &WCPMessageChannel::onWebSocketError);
+        disconnect(mWebSocket, &QWebSocket::sslErrors, this, &WCPMessageChannel::onWebSocketSSLErrors);
+        QMetaObject::invokeMethod(mWebSocket, "close", Qt::AutoConnection);
+    }
+    CHANNEL_EXIT("stop");
+}
+
+int32_t WCPMessageChannel::setSource(WCPSource* source) {
+    CHANNEL_ENTER("setSource");
+    if (source == nullptr) return WCP_ERROR_INVALID_ARGUMENT;
+    mSource = source;
+    CHANNEL_EXIT("setSource");
+    return WCP_OK;
+}
+
+bool WCPMessageChannel::isChannelEnabled() {
+    bool enabled = mChannelEnabled.load();
+    wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPMessageChannel::%s mChannelEnabled = %d \n", "isChannelEnabled",
+                            enabled ? 1 : 0);
+    return enabled;
+}
+
+void WCPMessageChannel::onReadError() {
+    CHANNEL_ENTER("onReadError");
+    onChannelError();
+    if (mSource != nullptr && mSource->getSourceProvider() != nullptr) mSource->getSourceProvider()->destroySource();
+    CHANNEL_EXIT("onReadError");
+}
+
+void WCPMessageChannel::sendData(const char* data, unsigned long length) {
+    if (!mChannelEnabled.load()) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPMessageChannel::%s The channel was disabled!\n", "sendData");
+        return;
+    }
+    if (data == nullptr || length == 0 || length > 0x7FFFFFFFul) return;
+    std::string shown = wirelesscollaborationprotocol::maskCredentials(std::string_view(data, strnlen(data, length)));
+    wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPMessageChannel::%s data = %s(%d)\n", "sendData", shown.c_str(),
+                            static_cast<int>(length));
+    QByteArray frame(data, static_cast<int>(length));
+    std::lock_guard<std::mutex> lock(mSendMutex);
+    QWebSocket* socket = mWebSocket;
+    if (!mChannelEnabled.load() || socket == nullptr) return;
+    // Direct on the socket's thread, queued from any other; the socket itself is never touched here.
+    QMetaObject::invokeMethod(socket, [socket, frame] { socket->sendBinaryMessage(frame); }, Qt::AutoConnection);
+}
+
+void WCPMessageChannel::sendKeepAlive() {
+    CHANNEL_ENTER("sendKeepAlive");
+    onSendKeepAliveMessageStr();
+    CHANNEL_EXIT("sendKeepAlive");
+}
+
+void WCPMessageChannel::onChannelKeepAliveTimeout() {
+    CHANNEL_ENTER("onChannelKeepAliveTimeout");
+    if (mDisconnectReported.exchange(true)) return;
+    // The engine calls this on its timer thread while the session thread may be dispatching a
+    // message into the handlers that the loss handling deletes: the teardown runs on the session
+    // thread, between two dispatches. A channel deleted before then drops the call with itself.
+    QMetaObject::invokeMethod(this, [this] { handleConnectionLoss(false); }, Qt::QueuedConnection);
+    CHANNEL_EXIT("onChannelKeepAliveTimeout");
+}
+
+void WCPMessageChannel::onWebSocketConnected() {
+    CHANNEL_ENTER("onWebSocketConnected");
+    if (!mPendingPin.isEmpty() && mTrust) {
+        if (mTrust->storePin(mAddress, mPendingPin)) {
+            wcp_source_provider_log(WCP_PROVIDER_LOG_INFO, "WCPMessageChannel::%s receiver certificate pinned for %s\n",
+                                    "onWebSocketConnected", mAddress.toUtf8().constData());
+        } else {
+            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPMessageChannel::%s cannot store the certificate pin\n",
+                                    "onWebSocketConnected");
+        }
+        mPendingPin.clear();
+    }
+    mConnected = true;
+    connect(mWebSocket, &QWebSocket::binaryMessageReceived, this, &WCPMessageChannel::onWebSocketReceivedMessage,
+            Qt::AutoConnection);
+    connect(mWebSocket, &QWebSocket::textMessageReceived, this, &WCPMessageChannel::onWebSocketTextMessageIgnored,
+            Qt::AutoConnection);
+    onChannelReadyForRead();
+    CHANNEL_EXIT("onWebSocketConnected");
+}
+
+void WCPMessageChannel::onWebSocketDisconnected() {
+    CHANNEL_ENTER("onWebSocketDisconnected");
+    if (mDisconnectReported.exchange(true)) return;
+    handleConnectionLoss(true);
+    CHANNEL_EXIT("onWebSocketDisconnected");
+}
+
+void WCPMessageChannel::handleConnectionLoss(bool socketDisconnected) {
+    if (mSource == nullptr || !mSource->isSourceActive()) return;
+    // Also after a time-out: the engine's keepalive timers would otherwise go on sending into a
+    // closed channel and reporting the time-out every second.
+    onChannelStopRead();
+    mSource->closeChannel();
+    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->disconnectResult(socketDisconnected);
+}
+
+void WCPMessageChannel::onWebSocketReceivedMessage(QByteArray message) {
+    if (!mChannelEnabled.load()) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPMessageChannel::%s The channel was disabled!\n",
+                                "onWebSocketReceivedMessage");
+        return;
+    }
+    if (message.isEmpty()) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_WARNING, "WCPMessageChannel::%s empty frame dropped\n",
+                                "onWebSocketReceivedMessage");
+        return;
+    }
+    onReadData(message.data(), static_cast<unsigned long>(message.size()));
+}
+
+void WCPMessageChannel::onWebSocketTextMessageIgnored(QString message) {
+    wcp_source_provider_log(WCP_PROVIDER_LOG_WARNING, "WCPMessageChannel::%s text frame of %d characters dropped\n",
+                            "onWebSocketTextMessageIgnored", static_cast<int>(message.size()));
+}
+
+void WCPMessageChannel::onWebSocketError(QAbstractSocket::SocketError error) {
+    CHANNEL_ENTER("onWebSocketError");
+    wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPMessageChannel::%s error = %d\n", "onWebSocketError",
+                            static_cast<int>(error));
+    if (mConnected) {
+        // A connected socket that fails (the receiver went away, the network dropped) has lost the
+        // connection: reported once, like a disconnect. The socket's disconnected signal that
+        // follows finds the loss handled.
+        if (!mDisconnectReported.exchange(true)) handleConnectionLoss(true);
+        CHANNEL_EXIT("onWebSocketError");
+        return;
+    }
+    onChannelError();
+    CHANNEL_EXIT("onWebSocketError");
+}
+
+QSslCertificate WCPMessageChannel::peerCertificate(const QList<QSslError>& errors) const {
+    if (auto* tls = mWebSocket->findChild<QSslSocket*>()) {
+        QSslCertificate peer = tls->peerCertificate();
+        if (!peer.isNull()) return peer;
+    }
+    for (const QSslError& error : errors) {
+        if (!error.certificate().isNull()) return error.certificate();
+    }
+    return QSslCertificate();
+}
+
+void WCPMessageChannel::onWebSocketSSLErrors(QList<QSslError> errors) {
+    CHANNEL_ENTER("onWebSocketSSLErrors");
+    QSslCertificate peer = peerCertificate(errors);
+    bool onlyHostName = !errors.isEmpty();
+    for (const QSslError& error : errors) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_INFO, "WCPMessageChannel::%s %s\n", "onWebSocketSSLErrors",
+                                error.errorString().toUtf8().constData());
+        onlyHostName = onlyHostName && error.error() == QSslError::HostNameMismatch;
+    }
+    bool accept = false;
+    if (onlyHostName) {
+        // The chain verified against an issuer the settings trust; receivers are reached by
+        // address, so their certificates need not name it.
+        accept = true;
+    } else if (!peer.isNull() && mTrust) {
+        QByteArray presented = WCPReceiverTrust::fingerprint(peer);
+        std::optional<QByteArray> pinned = mTrust->pinFor(mAddress);
+        if (!pinned) {
+            accept = true;
+            mPendingPin = presented;
+        } else if (*pinned == presented) {
+            accept = true;
+        } else {
+            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR,
+                                    "WCPMessageChannel::%s the certificate of %s differs from the pinned one: refused\n",
+                                    "onWebSocketSSLErrors", mAddress.toUtf8().constData());
+        }
+    }
+    if (accept) mWebSocket->ignoreSslErrors(errors);
+    CHANNEL_EXIT("onWebSocketSSLErrors");
+}
+
+}  // namespace wcpsourceprovider

@@ -1,0 +1,136 @@
+// The client against the test receiver run as its own process (tools/receiver), and the probe's
+// output of a full log-in. One case uses the receivers' fixed port 3140.
+#include <fstream>
+#include <sstream>
+
+#include "client_fixture.h"
+
+using namespace clienttest;
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+class ReceiverProcess : public ClientFixture {
+protected:
+    int start(std::vector<std::string> options, const std::string& port = "0") {
+        return launchReceiverProcess(process, RECEIVER_BINARY, dir.path(), options, port);
+    }
+    sendertest::ChildProcess process;
+};
+
+TEST_F(ReceiverProcess, LogInOnTheReceiversPort3140) {
+    int port = 0;
+    // Another suite may hold the port for a moment: try for a while before giving up.
+    for (int attempt = 0; attempt < 20 && port == 0; ++attempt) {
+        port = start({}, "3140");
+        if (port == 0) {
+            process.stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+    }
+    if (port == 0) GTEST_SKIP() << "port 3140 is in use";
+    ASSERT_EQ(port, 3140);
+    ASSERT_EQ(connectClient(3140), 0);
+    ASSERT_TRUE(app.waitFor("configSyncResult"));
+    EXPECT_EQ(app.lastDetail("authResult"), "0");
+    EXPECT_EQ(app.lastDetail("connectResult").rfind("true ", 0), 0u);
+}
+
+TEST_F(ReceiverProcess, LogInWithoutCode) {
+    int port = start({"--name", "Room 7"});
+    ASSERT_GT(port, 0);
+    ASSERT_EQ(connectClient(port), 0);
+    ASSERT_TRUE(app.waitFor("configSyncResult"));
+    EXPECT_EQ(app.count("passwordRequire"), 0);
+    EXPECT_EQ(app.lastDetail("authResult"), "0");
+    EXPECT_EQ(app.lastDetail("connectResult"), "true 1 Room 7");
+    EXPECT_EQ(app.count("connectResultInfo"), 1);
+}
+
+TEST_F(ReceiverProcess, WrongCodeThenTheRightOne) {
+    const std::string code = "902211";
+    int port = start({"--code", code});
+    ASSERT_GT(port, 0);
+    ASSERT_EQ(connectClient(port), 0);
+    ASSERT_TRUE(app.waitFor("passwordRequire"));
+    EXPECT_EQ(app.lastDetail("passwordRequire"), "6");
+    source->setPassword("111111");
+    ASSERT_TRUE(app.waitFor("authResult"));
+    EXPECT_EQ(app.lastDetail("authResult"), "1");
+    source->setPassword(code);
+    ASSERT_TRUE(app.waitFor("connectResult"));
+    EXPECT_EQ(app.lastDetail("authResult"), "0");
+    EXPECT_FALSE(LogCapture::contains(code));
+}
+
+TEST_F(ReceiverProcess, Forbidden) {
+    int port = start({"--code", "555000", "--attempts", "1"});
+    ASSERT_GT(port, 0);
+    ASSERT_EQ(connectClient(port), 0);
+    ASSERT_TRUE(app.waitFor("passwordRequire"));
+    source->setPassword("000555");
+    ASSERT_TRUE(app.waitFor("authResult"));
+    EXPECT_EQ(app.lastDetail("authResult"), "2");
+}
+
+TEST_F(ReceiverProcess, RefusedConnect) {
+    int port = start({"--reject-connect", "unsupported_sender_type"});
+    ASSERT_GT(port, 0);
+    ASSERT_EQ(connectClient(port), 0);
+    ASSERT_TRUE(app.waitFor("connectResult"));
+    EXPECT_EQ(app.lastDetail("connectResult").rfind("false -1", 0), 0u);
+    ASSERT_TRUE(app.waitFor("channelDisestablished"));
+}
+
+TEST_F(ReceiverProcess, SubsetOfModules) {
+    int port = start({"--modules", "RemoteControl,Moderation"});
+    ASSERT_GT(port, 0);
+    ASSERT_EQ(connectClient(port), 0);
+    ASSERT_TRUE(app.waitFor("moderationModuleSetupOk"));
+    settle();
+    EXPECT_EQ(source->boundOptionalModules(), (std::vector<std::string>{"RemoteControl", "Moderation"}));
+    EXPECT_EQ(app.count("streamingModuleSetupOk"), 0);
+    EXPECT_EQ(source->openStreaming(3), wcpsourceprovider::WCP_ERROR_NOT_READY);
+}
+
+TEST_F(ReceiverProcess, ReceiverEndsReportsOneLoss) {
+    int port = start({});
+    ASSERT_GT(port, 0);
+    ASSERT_EQ(connectClient(port), 0);
+    ASSERT_TRUE(app.waitFor("configSyncResult"));
+    process.stop();
+    ASSERT_TRUE(app.waitFor("disconnectResult"));
+    settle();
+    EXPECT_EQ(app.count("disconnectResult"), 1);
+    EXPECT_EQ(app.count("channelDisestablished"), 1);
+}
+
+TEST_F(ReceiverProcess, ProbeShowsAFullLogIn) {
+    const std::string code = "246810";
+    int port = start({"--code", code});
+    ASSERT_GT(port, 0);
+    int exitCode = -1;
+    std::string out = sendertest::runCommand(std::string(PROBE_BINARY) + " --port " + std::to_string(port) + " --code " +
+                                                 code + " --sdp 'v=0' --timeout 30 --verbose --settings " + dir.path() +
+                                                 "/probe-settings 2>" + dir.path() + "/probe.err",
+                                             &exitCode);
+    EXPECT_EQ(exitCode, 0) << out;
+    for (const char* line : {"callback createBasicOpenInfo version=2", "callback channelEstablished",
+                             "callback passwordRequire length=6", "callback authResult 0",
+                             "callback connectResult accepted=true", "callback configSyncResult",
+                             "callback streamingModuleSetupOk", "openStreaming = -32765", "callback disconnectResult true"}) {
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    }
+    EXPECT_EQ(out.find(code), std::string::npos);
+    std::string log = readAll(dir.path() + "/probe.err");
+    EXPECT_NE(log.find("VerificationOfPinHash"), std::string::npos);
+    EXPECT_EQ(log.find(code), std::string::npos);
+}

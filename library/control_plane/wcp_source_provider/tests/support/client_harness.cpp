@@ -1,0 +1,160 @@
+#include "client_harness.h"
+
+#include <QMessageLogContext>
+#include <QMetaObject>
+#include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace clienttest {
+
+namespace {
+std::mutex gLogMutex;
+std::vector<std::string> gLogLines;
+
+void captureMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
+    std::string line = message.toStdString();
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    gLogLines.push_back(line);
+    if (std::getenv("CLIENT_TEST_LOG") != nullptr) std::fprintf(stderr, "%s", line.c_str());
+}
+}  // namespace
+
+void LogCapture::install() { qInstallMessageHandler(captureMessage); }
+
+std::vector<std::string> LogCapture::lines() {
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    return gLogLines;
+}
+
+bool LogCapture::contains(const std::string& fragment) { return all().find(fragment) != std::string::npos; }
+
+std::string LogCapture::all() {
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    std::string text;
+    for (const auto& line : gLogLines) text += line + "\n";
+    return text;
+}
+
+void LogCapture::clear() {
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    gLogLines.clear();
+}
+
+SessionThread::SessionThread() {
+    mThread.start();
+    mContext = new QObject();
+    mContext->moveToThread(&mThread);
+}
+
+SessionThread::~SessionThread() {
+    run([this] { delete mContext; });
+    mThread.quit();
+    mThread.wait();
+}
+
+void SessionThread::run(const std::function<void()>& work) {
+    QMetaObject::invokeMethod(mContext, work, Qt::BlockingQueuedConnection);
+}
+
+void RecordingApplication::record(const std::string& name, const std::string& detail) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mEvents.push_back({name, detail, mSessionThread != nullptr && QThread::currentThread() == mSessionThread});
+    mChanged.notify_all();
+}
+
+std::vector<Event> RecordingApplication::events() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mEvents;
+}
+
+std::vector<std::string> RecordingApplication::names() {
+    std::vector<std::string> names;
+    for (const auto& event : events()) names.push_back(event.name);
+    return names;
+}
+
+int RecordingApplication::count(const std::string& name) {
+    int n = 0;
+    for (const auto& event : events()) n += event.name == name ? 1 : 0;
+    return n;
+}
+
+std::string RecordingApplication::lastDetail(const std::string& name) {
+    std::string detail;
+    for (const auto& event : events()) {
+        if (event.name == name) detail = event.detail;
+    }
+    return detail;
+}
+
+bool RecordingApplication::waitFor(const std::string& name, int wanted, std::chrono::milliseconds limit) {
+    std::unique_lock<std::mutex> lock(mMutex);
+    return mChanged.wait_for(lock, limit, [&] {
+        int n = 0;
+        for (const auto& event : mEvents) n += event.name == name ? 1 : 0;
+        return n >= wanted;
+    });
+}
+
+void RecordingApplication::updateBasicOpenInfo(int version, std::string& receiverType) {
+    record("updateBasicOpenInfo", std::to_string(version) + " " + receiverType);
+}
+
+void RecordingApplication::createBasicOpenInfo(int version, std::string& senderType) {
+    record("createBasicOpenInfo", std::to_string(version));
+    if (!drive || source == nullptr) return;
+    senderType = "Lumenweave";
+    source->checkversion(senderType);
+}
+
+void RecordingApplication::channelEstablished() {
+    record("channelEstablished");
+    if (drive && source != nullptr) source->startAuth();
+}
+
+void RecordingApplication::channelDisestablished() { record("channelDisestablished"); }
+
+void RecordingApplication::connectResult(bool accepted, int32_t clientId, std::string receiverName) {
+    record("connectResult", std::string(accepted ? "true " : "false ") + std::to_string(clientId) + " " + receiverName);
+    if (drive && accepted && source != nullptr) source->configSync(wcpsourceprovider::CONFIG_TYPE_FEATURE);
+}
+
+void RecordingApplication::disconnectResult(bool result) { record("disconnectResult", result ? "true" : "false"); }
+
+void RecordingApplication::configSyncResult(std::map<std::string, std::string> config) {
+    std::string detail;
+    for (const auto& [name, value] : config) detail += name + "=" + value + " ";
+    record("configSyncResult", detail);
+}
+
+void RecordingApplication::requestModuleAction(int32_t clientId, std::string modelName, wcpsourceprovider::ModuleAction action) {
+    record("requestModuleAction", std::to_string(clientId) + " " + modelName + " " + std::to_string(action));
+}
+
+void RecordingApplication::serverStateNotification(std::string state) { record("serverStateNotification", state); }
+
+void RecordingApplication::configSyncNotification(int clientId, std::map<std::int32_t, std::string> config) {
+    record("configSyncNotification", std::to_string(clientId) + " " + std::to_string(config.size()));
+}
+
+void RecordingApplication::passwordRequire(int32_t passwordLength) {
+    record("passwordRequire", std::to_string(passwordLength));
+    if (drive && !autoCode.empty() && source != nullptr) source->setPassword(autoCode);
+}
+
+void RecordingApplication::authResult(int result) {
+    record("authResult", std::to_string(result));
+    if (drive && result == 0 && source != nullptr) source->connectToSink();
+}
+
+void RecordingApplication::streamingModuleSetupOk() { record("streamingModuleSetupOk"); }
+void RecordingApplication::remoteStreamingModuleSetupOk() { record("remoteStreamingModuleSetupOk"); }
+void RecordingApplication::moderationModuleSetupOk() { record("moderationModuleSetupOk"); }
+void RecordingApplication::laserPointerModuleSetupOk() { record("laserPointerModuleSetupOk"); }
+void RecordingApplication::remoteAnnotationModuleSetupOk() { record("remoteAnnotationModuleSetupOk"); }
+void RecordingApplication::connectResultInfo(std::string orientation) { record("connectResultInfo", orientation); }
+void RecordingApplication::providerAddSource() { record("providerAddSource"); }
+void RecordingApplication::providerRemoveSource() { record("providerRemoveSource"); }
+
+}  // namespace clienttest

@@ -1,0 +1,97 @@
+// What the client's tests share: the log capture, a session thread with an event loop, and an
+// application callback handler that records every callback and drives the log-in the way the
+// session controller does.
+#pragma once
+
+#include <QThread>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "wcpsourceprovider/wcp_source.h"
+#include "wcpsourceprovider/wcp_source_provider.h"
+
+namespace clienttest {
+
+// Every Qt message of the process (the client's and the engine's log lines), installed by main().
+class LogCapture {
+public:
+    static void install();
+    static std::vector<std::string> lines();
+    static bool contains(const std::string& fragment);
+    static std::string all();
+    static void clear();
+};
+
+// A QThread running its event loop; run() executes work there and waits for it.
+class SessionThread {
+public:
+    SessionThread();
+    ~SessionThread();
+    void run(const std::function<void()>& work);
+    QThread* thread() { return &mThread; }
+
+private:
+    QThread mThread;
+    QObject* mContext;
+};
+
+struct Event {
+    std::string name;
+    std::string detail;
+    bool onSessionThread = false;
+};
+
+class RecordingApplication : public wcpsourceprovider::WCPSource::WCPSourceCallbackFunctionHandler,
+                             public wcpsourceprovider::WCPSourceProvider::WCPSourceProviderCallbackFunction {
+public:
+    explicit RecordingApplication(QThread* sessionThread = nullptr) : mSessionThread(sessionThread) {}
+
+    wcpsourceprovider::WCPSource* source = nullptr;
+    // Reactions of a session controller: version check, log-in, connect, configuration.
+    bool drive = true;
+    // The code sent from the callback when the receiver asks for one; empty: the test sends it.
+    std::string autoCode;
+
+    std::vector<Event> events();
+    std::vector<std::string> names();
+    int count(const std::string& name);
+    // Waits until the named callback has been raised count times.
+    bool waitFor(const std::string& name, int count = 1, std::chrono::milliseconds limit = std::chrono::seconds(20));
+    std::string lastDetail(const std::string& name);
+
+    void updateBasicOpenInfo(int version, std::string& receiverType) override;
+    void createBasicOpenInfo(int version, std::string& senderType) override;
+    void channelEstablished() override;
+    void channelDisestablished() override;
+    void connectResult(bool accepted, int32_t clientId, std::string receiverName) override;
+    void disconnectResult(bool result) override;
+    void configSyncResult(std::map<std::string, std::string> config) override;
+    void requestModuleAction(int32_t clientId, std::string modelName, wcpsourceprovider::ModuleAction action) override;
+    void serverStateNotification(std::string state) override;
+    void configSyncNotification(int clientId, std::map<std::int32_t, std::string> config) override;
+    void passwordRequire(int32_t passwordLength) override;
+    void authResult(int result) override;
+    void streamingModuleSetupOk() override;
+    void remoteStreamingModuleSetupOk() override;
+    void moderationModuleSetupOk() override;
+    void laserPointerModuleSetupOk() override;
+    void remoteAnnotationModuleSetupOk() override;
+    void connectResultInfo(std::string orientation) override;
+    void providerAddSource() override;
+    void providerRemoveSource() override;
+
+private:
+    void record(const std::string& name, const std::string& detail = "");
+
+    QThread* mSessionThread;
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::vector<Event> mEvents;
+};
+
+}  // namespace clienttest

@@ -1,0 +1,163 @@
+// Certificate trust of receivers (pin on first use, a changed certificate refused, an issuer from
+// the settings trusted) and input from the receiver that must not reach the application.
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSettings>
+#include <QSslCertificate>
+#include <sys/stat.h>
+
+#include "client_fixture.h"
+#include "wcpsourceprovider/wcp_receiver_trust.h"
+
+using namespace clienttest;
+
+namespace {
+
+std::string fingerprintHex(const std::string& certPath) {
+    QList<QSslCertificate> certs = QSslCertificate::fromPath(QString::fromStdString(certPath));
+    if (certs.isEmpty()) return "";
+    return QCryptographicHash::hash(certs.first().toDer(), QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+std::string readFile(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return "";
+    return file.readAll().toStdString();
+}
+
+}  // namespace
+
+TEST_F(ClientFixture, FirstConnectionPinsTheCertificateInAPrivateFile) {
+    int port = startReceiver();
+    ASSERT_EQ(connectClient(port), 0);
+    ASSERT_TRUE(app.waitFor("connectResult"));
+    std::string pinFile = settingsFolder + "/receiver-pins";
+    EXPECT_EQ(readFile(pinFile), "127.0.0.1 " + fingerprintHex(sCert) + "\n");
+    struct stat info {};
+    ASSERT_EQ(stat(pinFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_EQ(stat(settingsFolder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0077, 0u);
+}
+
+TEST_F(ClientFixture, ChangedCertificateIsRefusedBeforeAnyLogIn) {
+    std::string otherCert, otherKey;
+    ASSERT_TRUE(TestCertificates::selfSigned(dir.path(), "impostor", &otherCert, &otherKey));
+    wcpsourceprovider::WCPReceiverTrust trust(QString::fromStdString(settingsFolder));
+    ASSERT_TRUE(trust.storePin("127.0.0.1", QByteArray::fromHex(QByteArray::fromStdString(fingerprintHex(sCert)))));
+
+    int port = startReceiver({}, otherCert, otherKey);
+    ASSERT_EQ(connectClient(port), 0);
+    ASSERT_TRUE(app.waitFor("channelDisestablished"));
+    settle();
+    for (const char* name : {"createBasicOpenInfo", "channelEstablished", "authResult", "connectResult"}) {
+        EXPECT_EQ(app.count(name), 0) << name;
+    }
+    for (const std::string& call : receiver().hostCalls()) {
+        EXPECT_NE(call, "openRequest");
+        EXPECT_NE(call, "connectRequest");
+    }
+    EXPECT_TRUE(LogCapture::contains("differs from the pinned one"));
+    // The pin is kept.
+    EXPECT_EQ(readFile(settingsFolder + "/receiver-pins"), "127.0.0.1 " + fingerprintHex(sCert) + "\n");
+}
+
+TEST_F(ClientFixture, CertificateFromATrustedIssuerIsAccepted) {
+    std::string issuer, cert, key;
+    ASSERT_TRUE(TestCertificates::issued(dir.path(), &issuer, &cert, &key));
+    {
+        QSettings settings(QString::fromStdString(settingsFolder + "/sender.ini"), QSettings::IniFormat);
+        settings.setValue("receiver/trusted_issuers", QString::fromStdString(issuer));
+    }
+    // Even a pin of another certificate does not stand in the way of a trusted issuer.
+    wcpsourceprovider::WCPReceiverTrust trust(QString::fromStdString(settingsFolder));
+    ASSERT_TRUE(trust.storePin("127.0.0.1", QByteArray(32, 'x')));
+
+    int port = startReceiver({}, cert, key);
+    ASSERT_EQ(connectClient(port), 0);
+    ASSERT_TRUE(app.waitFor("connectResult"));
+    EXPECT_EQ(app.lastDetail("connectResult").rfind("true", 0), 0u);
+}
+
+TEST(ReceiverTrust, PinsAreKeptPerAddressAndOddAddressesRefused) {
+    sendertest::TempDir dir("trust");
+    wcpsourceprovider::WCPReceiverTrust trust(QString::fromStdString(dir.path() + "/settings"));
+    EXPECT_FALSE(trust.pinFor("10.0.0.1").has_value());
+    ASSERT_TRUE(trust.storePin("10.0.0.1", QByteArray(32, 'a')));
+    ASSERT_TRUE(trust.storePin("FE80::1", QByteArray(32, 'b')));
+    EXPECT_EQ(trust.pinFor("10.0.0.1"), QByteArray(32, 'a'));
+    EXPECT_EQ(trust.pinFor("fe80::1"), QByteArray(32, 'b'));
+    ASSERT_TRUE(trust.storePin("10.0.0.1", QByteArray(32, 'c')));
+    EXPECT_EQ(trust.pinFor("10.0.0.1"), QByteArray(32, 'c'));
+    EXPECT_EQ(trust.pinFor("fe80::1"), QByteArray(32, 'b'));
+    EXPECT_FALSE(trust.storePin("10.0.0.2 ab", QByteArray(32, 'd')));
+    EXPECT_FALSE(trust.storePin("10.0.0.2\n10.0.0.3", QByteArray(32, 'd')));
+    EXPECT_FALSE(trust.storePin("", QByteArray(32, 'd')));
+}
+
+// ---- input from the receiver
+
+struct BadInput {
+    const char* name;
+    bool text;            // sent as a text frame
+    const char* frame;
+    const char* logged;   // a fragment of the log line it leaves
+};
+
+class ReceiverInput : public ClientFixture, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(ReceiverInput, IsDroppedWithALogLineAndNoCallback) {
+    const BadInput& input = GetParam();
+    int port = startReceiver();
+    ASSERT_EQ(connectClient(port), 0);
+    ASSERT_TRUE(app.waitFor("remoteAnnotationModuleSetupOk"));
+    settle(200);
+    size_t before = app.events().size();
+    LogCapture::clear();
+    if (input.text) {
+        receiver().sendText(QString::fromUtf8(input.frame));
+    } else {
+        receiver().sendBinary(QByteArray(input.frame));
+    }
+    // A good notification behind it shows the connection still works and the bad one was passed.
+    receiver().sendBinary(QByteArray(R"({"jsonrpc":"2.0","method":"Basic.ServerState","params":{"State":"Lock"}})"));
+    ASSERT_TRUE(app.waitFor("serverStateNotification"));
+    std::vector<Event> events = app.events();
+    ASSERT_EQ(events.size(), before + 1);
+    EXPECT_EQ(events.back().detail, "Lock");
+    EXPECT_TRUE(LogCapture::contains(input.logged)) << LogCapture::all();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Client, ReceiverInput,
+    ::testing::Values(
+        BadInput{"textFrame", true, R"({"jsonrpc":"2.0","method":"Basic.ServerState","params":{"State":"UnLock"}})",
+                 "text frame of"},
+        BadInput{"emptyFrame", false, "", "empty frame dropped"},
+        BadInput{"malformedJson", false, R"({"jsonrpc":"2.0","method":"Basic.Ser)", "parse exception"},
+        BadInput{"notAnObject", false, "[1,2,3]", "[WCP][E]"},
+        BadInput{"wrongTypeState", false, R"({"jsonrpc":"2.0","method":"Basic.ServerState","params":{"State":5}})", "[WCP][E]"},
+        BadInput{"nonNumericRequestModuleClient", false,
+                 R"({"jsonrpc":"2.0","method":"Basic.RequestModule","params":{"Action":"open","ClientID":"7a","ModelName":"Streaming"}})",
+                 "ClientID is not a number"},
+        BadInput{"nonNumericConfigNotifyClient", false,
+                 R"({"jsonrpc":"2.0","method":"Basic.ConfigNotify","params":{"ClientID":"","Features":[{"Name":1,"Value":"on"}]}})",
+                 "ClientID is not a number"},
+        BadInput{"wrongTypeFeatures", false,
+                 R"({"jsonrpc":"2.0","method":"Basic.ConfigNotify","params":{"ClientID":"7","Features":"on"}})", "[WCP][E]"},
+        BadInput{"unanswerableResponse", false, R"({"jsonrpc":"2.0","id":9999,"result":{"ClientID":"x"}})", "[WCP]"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ClientFixture, NonNumericClientIdInTheConnectAnswerIsDropped) {
+    ReceiverPolicy policy;
+    policy.connectClientIdText = "seven";
+    int port = startReceiver(policy);
+    ASSERT_EQ(connectClient(port), 0);
+    ASSERT_TRUE(app.waitFor("authResult"));
+    for (int i = 0; i < 200 && !LogCapture::contains("ClientID is not a decimal number"); ++i) settle(25);
+    EXPECT_TRUE(LogCapture::contains("ClientID is not a decimal number"));
+    settle();
+    EXPECT_EQ(app.count("connectResult"), 0);
+    EXPECT_EQ(app.count("connectResultInfo"), 0);
+    EXPECT_EQ(source->getClientId(), -1);
+}
