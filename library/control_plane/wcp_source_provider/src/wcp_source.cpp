@@ -11,6 +11,7 @@
 #include "wcpsourceprovider/wcp_log.h"
 #include "wcpsourceprovider/wcp_message_channel.h"
 #include "wcpsourceprovider/wcp_platform.h"
+#include "wcpsourceprovider/wcp_streaming_handler.h"
 
 namespace wcp = wirelesscollaborationprotocol;
 
@@ -260,54 +261,101 @@ int32_t WCPSource::updateInfo(InfoType type, std::string text) {
                        [&](WCPBasicHandler& handler) { handler.updateInfoToServer(mClientId.load(), type, text); });
 }
 
-// ---- streaming: the streaming handler binds here; until it exists every operation reports the
-// module as not open.
+// ---- streaming
 
-int32_t WCPSource::streamingNotReady(const char* operation, const char* line) {
-    wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, line, operation);
-    return WCP_ERROR_NOT_READY;
+template <typename Use>
+int32_t WCPSource::withStreamingHandler(const char* operation, const char* missing, Use use) {
+    int32_t result = WCP_OK;
+    runOnSessionThread([&] {
+        if (!mStreamingHandler) {
+            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s %s\n", operation, missing);
+            result = WCP_ERROR_NOT_READY;
+            return;
+        }
+        result = use(static_cast<WCPStreamingHandler&>(*mStreamingHandler));
+    });
+    return result;
 }
 
 int32_t WCPSource::openStreaming(int sessionId) {
     SOURCE_ENTER("openStreaming");
     if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    return streamingNotReady("openStreaming", "WCPSource::%s streaming module not init\n");
+    int32_t result = withStreamingHandler("openStreaming", "streaming module not init", [&](WCPStreamingHandler& handler) {
+        handler.openStreaming(sessionId);
+        return WCP_OK;
+    });
+    if (result == WCP_OK) SOURCE_EXIT("openStreaming");
+    return result;
 }
 
 int32_t WCPSource::closeStreaming(int sessionId) {
     SOURCE_ENTER("closeStreaming");
     if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    return streamingNotReady("closeStreaming", "WCPSource::%s streaming module not init\n");
+    int32_t result = withStreamingHandler("closeStreaming", "streaming module not init", [&](WCPStreamingHandler& handler) {
+        handler.closeStreaming(sessionId);
+        return WCP_OK;
+    });
+    if (result == WCP_OK) SOURCE_EXIT("closeStreaming");
+    return result;
 }
 
-int32_t WCPSource::setupStreaming(int sessionId, StreamingType, std::string, std::string) {
+int32_t WCPSource::setupStreaming(int sessionId, StreamingType type, std::string sdp, std::string ice) {
     SOURCE_ENTER("setupStreaming");
     if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    return streamingNotReady("setupStreaming", "WCPSource::%s streaming module not setup\n");
+    int32_t result = withStreamingHandler("setupStreaming", "streaming module not setup", [&](WCPStreamingHandler& handler) {
+        handler.setupStreaming(sessionId, type, sdp, ice);
+        return WCP_OK;
+    });
+    if (result == WCP_OK) SOURCE_EXIT("setupStreaming");
+    return result;
 }
 
-int32_t WCPSource::controlStreaming(int sessionId, StreamingControl, StreamingFocus, StreamingPosition, int) {
+int32_t WCPSource::controlStreaming(int sessionId, StreamingControl control, StreamingFocus focus, StreamingPosition position,
+                                    int fileIndex) {
     SOURCE_ENTER("controlStreaming");
     if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    return streamingNotReady("controlStreaming", "WCPSource::%s streaming module not setup\n");
+    int32_t result = withStreamingHandler("controlStreaming", "streaming module not setup", [&](WCPStreamingHandler& handler) {
+        if (!mSourceActive.load()) {
+            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s streaming not start\n", "controlStreaming");
+            return static_cast<int32_t>(WCP_ERROR_NOT_READY);
+        }
+        return handler.controlStreaming(sessionId, control, focus, position, fileIndex);
+    });
+    if (result == WCP_OK) SOURCE_EXIT("controlStreaming");
+    return result;
 }
 
-int32_t WCPSource::startStreaming(int sessionId, bool, StreamingPosition, StreamingType) {
+int32_t WCPSource::startStreaming(int sessionId, bool focus, StreamingPosition position, StreamingType type) {
     SOURCE_ENTER("startStreaming");
     if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    return streamingNotReady("startStreaming", "WCPSource::%s streaming module not setup\n");
+    int32_t result = withStreamingHandler("startStreaming", "streaming module not setup", [&](WCPStreamingHandler& handler) {
+        handler.startStreaming(sessionId, focus, position, type);
+        return WCP_OK;
+    });
+    if (result == WCP_OK) SOURCE_EXIT("startStreaming");
+    return result;
 }
 
 int32_t WCPSource::stopStreaming(int sessionId) {
     SOURCE_ENTER("stopStreaming");
     if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    return streamingNotReady("stopStreaming", "WCPSource::%s streaming module not setup\n");
+    int32_t result = withStreamingHandler("stopStreaming", "streaming module not setup", [&](WCPStreamingHandler& handler) {
+        handler.stopStreaming(sessionId);
+        return WCP_OK;
+    });
+    if (result == WCP_OK) SOURCE_EXIT("stopStreaming");
+    return result;
 }
 
 int32_t WCPSource::splitStreaming(int sessionId) {
     SOURCE_ENTER("splitStreaming");
     if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    return streamingNotReady("splitStreaming", "WCPSource::%s streaming module not setup\n");
+    int32_t result = withStreamingHandler("splitStreaming", "streaming module not setup", [&](WCPStreamingHandler& handler) {
+        handler.splitStreaming(sessionId);
+        return WCP_OK;
+    });
+    if (result == WCP_OK) SOURCE_EXIT("splitStreaming");
+    return result;
 }
 
 // ---- optional-module handlers
@@ -338,7 +386,30 @@ int32_t WCPSource::addOptionalModuleHandler(const char* moduleName, const char* 
         return WCP_OK;                                                                    \
     }
 
-OPTIONAL_MODULE_OPERATIONS(Streaming, "Streaming", "WCPStreamingHandler", mStreamingHandler)
+int32_t WCPSource::addOptionalModuleStreamingModuleHandler() {
+    SOURCE_ENTER("addOptionalModuleStreamingModuleHandler");
+    auto* module = mProtocol != nullptr ? dynamic_cast<wcp::StreamingModule*>(mProtocol->getOptionModule("Streaming", wcp::CLIENT))
+                                        : nullptr;
+    if (module == nullptr) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s %s init fail\n", "addOptionalModule",
+                                "WCPStreamingHandler");
+        return WCP_ERROR_CREATE_FAILED;
+    }
+    // A setup answer that names the module twice replaces the earlier handler; the old one must
+    // uninstall itself before the new one installs.
+    mStreamingHandler.reset();
+    mStreamingHandler = std::make_unique<WCPStreamingHandler>(this, module);
+    SOURCE_EXIT("addOptionalModuleStreamingModuleHandler");
+    return WCP_OK;
+}
+
+int32_t WCPSource::removeOptionalModuleStreamingModuleHandler() {
+    SOURCE_ENTER("removeOptionalModuleStreamingModuleHandler");
+    mStreamingHandler.reset();
+    SOURCE_EXIT("removeOptionalModuleStreamingModuleHandler");
+    return WCP_OK;
+}
+
 OPTIONAL_MODULE_OPERATIONS(RemoteStreaming, "RemoteStreaming", "WCPRemoteStreamingHandler", mRemoteStreamingHandler)
 OPTIONAL_MODULE_OPERATIONS(RemoteControl, "RemoteControl", "WCPRemoteControlHandler", mRemoteControlHandler)
 OPTIONAL_MODULE_OPERATIONS(Moderation, "Moderation", "WCPModerationHandler", mModerationHandler)

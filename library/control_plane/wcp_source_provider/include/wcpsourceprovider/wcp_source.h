@@ -233,7 +233,10 @@ private:
     int32_t withHandler(const char* operation, Handler* const& handler, const char* missing, Use use);
     int32_t addOptionalModuleHandler(const char* moduleName, const char* handlerName,
                                      std::unique_ptr<WCPOptionalModuleHandler>& field);
-    int32_t streamingNotReady(const char* operation, const char* line);
+    // Runs use(handler) on the session thread; -32765 with the missing line when there is no
+    // streaming handler, else use's result.
+    template <typename Use>
+    int32_t withStreamingHandler(const char* operation, const char* missing, Use use);
 
     std::atomic<bool> mSourceActive{false};
     WCPPlatform* mPlatform;
