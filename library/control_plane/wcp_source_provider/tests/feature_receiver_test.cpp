@@ -86,3 +86,32 @@ TEST_F(FeatureReceiver, RefusedOpenAndControlAfterDisconnect) {
               WCP_ERROR_NOT_READY);
     EXPECT_TRUE(LogCapture::contains("[PROVIDER][E] WCPSource::controlStreaming streaming not start"));
 }
+
+TEST_F(FeatureReceiver, LaserPointerOpenSetupMoveClose) {
+    int port = start({});
+    ASSERT_GT(port, 0);
+    ASSERT_EQ(connect(port), 0);
+    ASSERT_TRUE(feature.waitFor("laserPointerModuleSetupOk"));
+    ASSERT_TRUE(feature.waitFor("configSyncResult"));
+
+    ASSERT_EQ(source->requestStateLaserPointer(source->getClientId()), 0);
+    ASSERT_TRUE(feature.waitForFeature("laserPointerStateUpdate"));
+    EXPECT_EQ(feature.featureDetail("laserPointerStateUpdate"), "1 true");
+
+    ASSERT_EQ(source->openLaserPointer(4), 0);
+    ASSERT_TRUE(feature.waitForFeature("laserPointerOpenSuccess"));
+    EXPECT_EQ(feature.featureDetail("laserPointerOpenSuccess"), "1 4");
+    ASSERT_EQ(source->setupLaserPointer(4), 0);
+    ASSERT_TRUE(feature.waitForFeature("laserPointerSetupResult"));
+    EXPECT_EQ(feature.featureDetail("laserPointerSetupResult"), "1 4 1 0");
+    EXPECT_EQ(source->controlLaserPointer(4, 1, 1920, 1080), 0);
+    EXPECT_EQ(source->pauseResumeLaserPointer(4, 1, true), 0);
+    EXPECT_EQ(source->hideShowLaserPointer(4, 1, false), 0);
+    ASSERT_EQ(source->closeLaserPointer(4), 0);
+    ASSERT_TRUE(feature.waitForFeature("laserPointerClosed"));
+    EXPECT_EQ(feature.featureDetail("laserPointerClosed"), "1 4");
+    // The receiver ended the session: a new one may be opened.
+    ASSERT_EQ(source->openLaserPointer(5), 0);
+    ASSERT_TRUE(feature.waitForFeature("laserPointerOpenSuccess", 2));
+    EXPECT_EQ(feature.featureDetail("laserPointerOpenSuccess"), "1 5");
+}

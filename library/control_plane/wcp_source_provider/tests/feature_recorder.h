@@ -82,6 +82,22 @@ public:
         add("streamingFullscreenClientIDNotifyNotification", clientId, fullscreenClientId);
     }
 
+    void laserPointerOpenSuccess(int32_t clientId, int32_t sessionId) override {
+        add("laserPointerOpenSuccess", clientId, sessionId);
+    }
+    void laserPointerOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) override {
+        add("laserPointerOpenFailure", clientId, sessionId, rejectCode);
+    }
+    void laserPointerClosed(int32_t clientId, int32_t sessionId) override { add("laserPointerClosed", clientId, sessionId); }
+    void laserPointerSetupResult(int32_t clientId, int32_t sessionId, int32_t pointerId,
+                                 wcpsourceprovider::PointerColorType color) override {
+        add("laserPointerSetupResult", clientId, sessionId, pointerId, static_cast<int>(color));
+    }
+    void laserPointerStateUpdate(int32_t clientId, bool state) override { add("laserPointerStateUpdate", clientId, state); }
+    void laserPointerScreenInfo(int32_t clientId, int32_t screenWidth, int32_t screenHeight) override {
+        add("laserPointerScreenInfo", clientId, screenWidth, screenHeight);
+    }
+
 protected:
     template <typename... Args>
     void add(const std::string& name, const Args&... args) {
