@@ -11,6 +11,8 @@
 #include "wcpsourceprovider/wcp_log.h"
 #include "wcpsourceprovider/wcp_message_channel.h"
 #include "wcpsourceprovider/wcp_platform.h"
+#include "wcpsourceprovider/wcp_laser_pointer_handler.h"
+#include "wcpsourceprovider/wcp_streaming_handler.h"
 
 namespace wcp = wirelesscollaborationprotocol;
 
@@ -260,54 +262,140 @@ int32_t WCPSource::updateInfo(InfoType type, std::string text) {
                        [&](WCPBasicHandler& handler) { handler.updateInfoToServer(mClientId.load(), type, text); });
 }
 
-// ---- streaming: the streaming handler binds here; until it exists every operation reports the
-// module as not open.
+// ---- streaming
 
-int32_t WCPSource::streamingNotReady(const char* operation, const char* line) {
-    wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, line, operation);
-    return WCP_ERROR_NOT_READY;
+template <typename Handler, typename Use>
+int32_t WCPSource::withFeatureHandler(const char* operation, const std::unique_ptr<WCPOptionalModuleHandler>& field,
+                                      const char* missing, Use use) {
+    int32_t result = WCP_OK;
+    runOnSessionThread([&] {
+        if (!field) {
+            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s %s\n", operation, missing);
+            result = WCP_ERROR_NOT_READY;
+            return;
+        }
+        result = use(static_cast<Handler&>(*field));
+    });
+    return result;
 }
 
 int32_t WCPSource::openStreaming(int sessionId) {
     SOURCE_ENTER("openStreaming");
     if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    return streamingNotReady("openStreaming", "WCPSource::%s streaming module not init\n");
+    int32_t result = withFeatureHandler<WCPStreamingHandler>("openStreaming", mStreamingHandler, "streaming module not init", [&](WCPStreamingHandler& handler) {
+        handler.openStreaming(sessionId);
+        return WCP_OK;
+    });
+    if (result == WCP_OK) SOURCE_EXIT("openStreaming");
+    return result;
 }
 
 int32_t WCPSource::closeStreaming(int sessionId) {
     SOURCE_ENTER("closeStreaming");
     if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    return streamingNotReady("closeStreaming", "WCPSource::%s streaming module not init\n");
+    int32_t result = withFeatureHandler<WCPStreamingHandler>("closeStreaming", mStreamingHandler, "streaming module not init", [&](WCPStreamingHandler& handler) {
+        handler.closeStreaming(sessionId);
+        return WCP_OK;
+    });
+    if (result == WCP_OK) SOURCE_EXIT("closeStreaming");
+    return result;
 }
 
-int32_t WCPSource::setupStreaming(int sessionId, StreamingType, std::string, std::string) {
+int32_t WCPSource::setupStreaming(int sessionId, StreamingType type, std::string sdp, std::string ice) {
     SOURCE_ENTER("setupStreaming");
     if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    return streamingNotReady("setupStreaming", "WCPSource::%s streaming module not setup\n");
+    int32_t result = withFeatureHandler<WCPStreamingHandler>("setupStreaming", mStreamingHandler, "streaming module not setup", [&](WCPStreamingHandler& handler) {
+        handler.setupStreaming(sessionId, type, sdp, ice);
+        return WCP_OK;
+    });
+    if (result == WCP_OK) SOURCE_EXIT("setupStreaming");
+    return result;
 }
 
-int32_t WCPSource::controlStreaming(int sessionId, StreamingControl, StreamingFocus, StreamingPosition, int) {
+int32_t WCPSource::controlStreaming(int sessionId, StreamingControl control, StreamingFocus focus, StreamingPosition position,
+                                    int fileIndex) {
     SOURCE_ENTER("controlStreaming");
     if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    return streamingNotReady("controlStreaming", "WCPSource::%s streaming module not setup\n");
+    int32_t result = withFeatureHandler<WCPStreamingHandler>("controlStreaming", mStreamingHandler, "streaming module not setup", [&](WCPStreamingHandler& handler) {
+        if (!mSourceActive.load()) {
+            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s streaming not start\n", "controlStreaming");
+            return static_cast<int32_t>(WCP_ERROR_NOT_READY);
+        }
+        return handler.controlStreaming(sessionId, control, focus, position, fileIndex);
+    });
+    if (result == WCP_OK) SOURCE_EXIT("controlStreaming");
+    return result;
 }
 
-int32_t WCPSource::startStreaming(int sessionId, bool, StreamingPosition, StreamingType) {
+int32_t WCPSource::startStreaming(int sessionId, bool focus, StreamingPosition position, StreamingType type) {
     SOURCE_ENTER("startStreaming");
     if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    return streamingNotReady("startStreaming", "WCPSource::%s streaming module not setup\n");
+    int32_t result = withFeatureHandler<WCPStreamingHandler>("startStreaming", mStreamingHandler, "streaming module not setup", [&](WCPStreamingHandler& handler) {
+        handler.startStreaming(sessionId, focus, position, type);
+        return WCP_OK;
+    });
+    if (result == WCP_OK) SOURCE_EXIT("startStreaming");
+    return result;
 }
 
 int32_t WCPSource::stopStreaming(int sessionId) {
     SOURCE_ENTER("stopStreaming");
     if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    return streamingNotReady("stopStreaming", "WCPSource::%s streaming module not setup\n");
+    int32_t result = withFeatureHandler<WCPStreamingHandler>("stopStreaming", mStreamingHandler, "streaming module not setup", [&](WCPStreamingHandler& handler) {
+        handler.stopStreaming(sessionId);
+        return WCP_OK;
+    });
+    if (result == WCP_OK) SOURCE_EXIT("stopStreaming");
+    return result;
 }
 
 int32_t WCPSource::splitStreaming(int sessionId) {
     SOURCE_ENTER("splitStreaming");
     if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    return streamingNotReady("splitStreaming", "WCPSource::%s streaming module not setup\n");
+    int32_t result = withFeatureHandler<WCPStreamingHandler>("splitStreaming", mStreamingHandler, "streaming module not setup", [&](WCPStreamingHandler& handler) {
+        handler.splitStreaming(sessionId);
+        return WCP_OK;
+    });
+    if (result == WCP_OK) SOURCE_EXIT("splitStreaming");
+    return result;
+}
+
+// ---- laser pointer
+
+#define LASER_OPERATION(Name, Params, Call)                                                                        \
+    int32_t WCPSource::Name Params {                                                                               \
+        SOURCE_ENTER(#Name);                                                                                       \
+        if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;                                                      \
+        int32_t result = withFeatureHandler<WCPLaserPointerHandler>(#Name, mLaserPointerHandler,                   \
+                                                                    "laser pointer module not init",               \
+                                                                    [&](WCPLaserPointerHandler& handler) {         \
+                                                                        handler.Call;                              \
+                                                                        return static_cast<int32_t>(WCP_OK);       \
+                                                                    });                                            \
+        if (result == WCP_OK) SOURCE_EXIT(#Name);                                                                  \
+        return result;                                                                                             \
+    }
+
+LASER_OPERATION(openLaserPointer, (int sessionId), openLaserPointer(mClientId.load(), sessionId))
+LASER_OPERATION(closeLaserPointer, (int sessionId), closeLaserPointer(mClientId.load(), sessionId))
+LASER_OPERATION(setupLaserPointer, (int sessionId), setupLaserPointer(mClientId.load(), sessionId))
+LASER_OPERATION(controlLaserPointer, (int sessionId, int pointerId, int x, int y),
+                controlLaserPointer(mClientId.load(), sessionId, pointerId, x, y))
+LASER_OPERATION(pauseResumeLaserPointer, (int sessionId, int pointerId, bool paused),
+                pauseResumeLaserPointer(mClientId.load(), sessionId, pointerId, paused))
+LASER_OPERATION(hideShowLaserPointer, (int sessionId, int pointerId, bool hidden),
+                hideShowLaserPointer(mClientId.load(), sessionId, pointerId, hidden))
+
+int32_t WCPSource::requestStateLaserPointer(int clientId) {
+    SOURCE_ENTER("requestStateLaserPointer");
+    int32_t result = withFeatureHandler<WCPLaserPointerHandler>("requestStateLaserPointer", mLaserPointerHandler,
+                                                                "laser pointer module not init",
+                                                                [&](WCPLaserPointerHandler& handler) {
+                                                                    handler.requestStateLaserPointer(clientId);
+                                                                    return static_cast<int32_t>(WCP_OK);
+                                                                });
+    if (result == WCP_OK) SOURCE_EXIT("requestStateLaserPointer");
+    return result;
 }
 
 // ---- optional-module handlers
@@ -338,11 +426,56 @@ int32_t WCPSource::addOptionalModuleHandler(const char* moduleName, const char* 
         return WCP_OK;                                                                    \
     }
 
-OPTIONAL_MODULE_OPERATIONS(Streaming, "Streaming", "WCPStreamingHandler", mStreamingHandler)
+int32_t WCPSource::addOptionalModuleStreamingModuleHandler() {
+    SOURCE_ENTER("addOptionalModuleStreamingModuleHandler");
+    auto* module = mProtocol != nullptr ? dynamic_cast<wcp::StreamingModule*>(mProtocol->getOptionModule("Streaming", wcp::CLIENT))
+                                        : nullptr;
+    if (module == nullptr) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s %s init fail\n", "addOptionalModule",
+                                "WCPStreamingHandler");
+        return WCP_ERROR_CREATE_FAILED;
+    }
+    // A setup answer that names the module twice replaces the earlier handler; the old one must
+    // uninstall itself before the new one installs.
+    mStreamingHandler.reset();
+    mStreamingHandler = std::make_unique<WCPStreamingHandler>(this, module);
+    SOURCE_EXIT("addOptionalModuleStreamingModuleHandler");
+    return WCP_OK;
+}
+
+int32_t WCPSource::removeOptionalModuleStreamingModuleHandler() {
+    SOURCE_ENTER("removeOptionalModuleStreamingModuleHandler");
+    mStreamingHandler.reset();
+    SOURCE_EXIT("removeOptionalModuleStreamingModuleHandler");
+    return WCP_OK;
+}
+
 OPTIONAL_MODULE_OPERATIONS(RemoteStreaming, "RemoteStreaming", "WCPRemoteStreamingHandler", mRemoteStreamingHandler)
 OPTIONAL_MODULE_OPERATIONS(RemoteControl, "RemoteControl", "WCPRemoteControlHandler", mRemoteControlHandler)
 OPTIONAL_MODULE_OPERATIONS(Moderation, "Moderation", "WCPModerationHandler", mModerationHandler)
-OPTIONAL_MODULE_OPERATIONS(LaserPointer, "LaserPointer", "WCPLaserPointerHandler", mLaserPointerHandler)
+int32_t WCPSource::addOptionalModuleLaserPointerModuleHandler() {
+    SOURCE_ENTER("addOptionalModuleLaserPointerModuleHandler");
+    auto* module = mProtocol != nullptr
+                       ? dynamic_cast<wcp::LaserPointerModule*>(mProtocol->getOptionModule("LaserPointer", wcp::CLIENT))
+                       : nullptr;
+    if (module == nullptr) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s %s init fail\n", "addOptionalModule",
+                                "WCPLaserPointerHandler");
+        return WCP_ERROR_CREATE_FAILED;
+    }
+    mLaserPointerHandler.reset();
+    mLaserPointerHandler = std::make_unique<WCPLaserPointerHandler>(this, module);
+    SOURCE_EXIT("addOptionalModuleLaserPointerModuleHandler");
+    return WCP_OK;
+}
+
+int32_t WCPSource::removeOptionalModuleLaserPointerModuleHandler() {
+    SOURCE_ENTER("removeOptionalModuleLaserPointerModuleHandler");
+    mLaserPointerHandler.reset();
+    SOURCE_EXIT("removeOptionalModuleLaserPointerModuleHandler");
+    return WCP_OK;
+}
+
 OPTIONAL_MODULE_OPERATIONS(RemoteAnnotation, "RemoteAnnotation", "WCPRemoteAnnotationHandler", mRemoteAnnotationHandler)
 
 std::vector<std::string> WCPSource::boundOptionalModules() const {

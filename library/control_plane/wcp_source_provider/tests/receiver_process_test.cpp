@@ -126,7 +126,8 @@ TEST_F(ReceiverProcess, ProbeShowsAFullLogIn) {
     for (const char* line : {"callback createBasicOpenInfo version=2", "callback channelEstablished",
                              "callback passwordRequire length=6", "callback authResult 0",
                              "callback connectResult accepted=true", "callback configSyncResult",
-                             "callback streamingModuleSetupOk", "openStreaming = -32765", "callback disconnectResult true"}) {
+                             "callback streamingModuleSetupOk", "openStreaming = 0", "callback streamingOpenSuccess",
+                             "setupStreaming = 0", "callback streamingSetupNotification", "callback streamingClosed", "callback disconnectResult true"}) {
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     }
     EXPECT_EQ(out.find(code), std::string::npos);

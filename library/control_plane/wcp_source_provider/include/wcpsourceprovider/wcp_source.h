@@ -187,6 +187,15 @@ public:
     int32_t stopStreaming(int sessionId);
     int32_t splitStreaming(int sessionId);
 
+    // Laser pointer.
+    int32_t openLaserPointer(int sessionId);
+    int32_t closeLaserPointer(int sessionId);
+    int32_t setupLaserPointer(int sessionId);
+    int32_t controlLaserPointer(int sessionId, int pointerId, int x, int y);
+    int32_t pauseResumeLaserPointer(int sessionId, int pointerId, bool paused);
+    int32_t hideShowLaserPointer(int sessionId, int pointerId, bool hidden);
+    int32_t requestStateLaserPointer(int clientId);
+
     // Optional-module handlers, made from the receiver's module-setup answer. 0, or -32766 when the
     // protocol has no such module.
     int32_t addOptionalModuleStreamingModuleHandler();
@@ -233,7 +242,11 @@ private:
     int32_t withHandler(const char* operation, Handler* const& handler, const char* missing, Use use);
     int32_t addOptionalModuleHandler(const char* moduleName, const char* handlerName,
                                      std::unique_ptr<WCPOptionalModuleHandler>& field);
-    int32_t streamingNotReady(const char* operation, const char* line);
+    // Runs use(handler) on the session thread; -32765 with the missing line when the feature has
+    // no handler, else use's result.
+    template <typename Handler, typename Use>
+    int32_t withFeatureHandler(const char* operation, const std::unique_ptr<WCPOptionalModuleHandler>& field,
+                               const char* missing, Use use);
 
     std::atomic<bool> mSourceActive{false};
     WCPPlatform* mPlatform;

@@ -1,0 +1,369 @@
+#include "wcpsourceprovider/wcp_streaming_handler.h"
+
+#include <cassert>
+
+#include "protocol/json_access.h"
+#include "wcpsourceprovider/wcp_log.h"
+
+namespace wcp = wirelesscollaborationprotocol;
+
+namespace wcpsourceprovider {
+
+#define STREAMING_ENTER(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPStreamingHandler::%s++\n", name)
+#define STREAMING_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPStreamingHandler::%s--\n", name)
+
+namespace {
+
+// The receiver's identifiers travel as decimal text. One that is not is dropped with the
+// notification or answer that carried it: an application callback with a made-up id would act on
+// the wrong session.
+bool toIds(const char* operation, const std::string& first, int32_t& firstValue, const std::string* second = nullptr,
+           int32_t* secondValue = nullptr) {
+    std::optional<int32_t> a = wcp::json::parseDecimal(first);
+    std::optional<int32_t> b = second != nullptr ? wcp::json::parseDecimal(*second) : std::optional<int32_t>(0);
+    if (!a || !b) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPStreamingHandler::%s identifier is not a number, dropped\n",
+                                operation);
+        return false;
+    }
+    firstValue = *a;
+    if (secondValue != nullptr) *secondValue = *b;
+    return true;
+}
+
+}  // namespace
+
+WCPStreamingHandler::WCPStreamingHandler(WCPSource* source, wcp::StreamingModule* module)
+    : WCPOptionalModuleHandler(source, module, "Streaming"), mSource(source), mModule(module) {
+    STREAMING_ENTER("WCPStreamingHandler");
+    assert(mModule != nullptr && "mModule != nullptr");
+    mModule->setModuleFunctionHandler(this);
+    STREAMING_EXIT("WCPStreamingHandler");
+}
+
+WCPStreamingHandler::~WCPStreamingHandler() {
+    STREAMING_ENTER("~WCPStreamingHandler");
+    mModule->setModuleFunctionHandler(nullptr);
+    STREAMING_EXIT("~WCPStreamingHandler");
+}
+
+// ---- value tables
+
+std::optional<wcp::StreamingType> WCPStreamingHandler::toProtocolType(StreamingType type) {
+    switch (type) {
+        case STREAMING_TYPE_SCREEN: return wcp::STREAMING_TYPE_SCREEN;
+        case STREAMING_TYPE_WINDOW: return wcp::STREAMING_TYPE_WINDOW;
+        case STREAMING_TYPE_MEDIA: return wcp::STREAMING_TYPE_MEDIA;
+        case STREAMING_TYPE_FILE: return wcp::STREAMING_TYPE_FILE;
+        case STREAMING_TYPE_TEXT: return wcp::STREAMING_TYPE_TEXT;
+        case STREAMING_TYPE_MEETING: return wcp::STREAMING_TYPE_MEETING;
+        default: return std::nullopt;
+    }
+}
+
+wcp::StreamingControl WCPStreamingHandler::toProtocolControl(StreamingControl control) {
+    switch (control) {
+        case STREAMING_CONTROL_PAUSE: return wcp::STREAMING_CONTROL_PAUSE;
+        case STREAMING_CONTROL_RESUME: return wcp::STREAMING_CONTROL_RESUME;
+        case STREAMING_CONTROL_MUTE: return wcp::STREAMING_CONTROL_MUTE;
+        case STREAMING_CONTROL_UNMUTE: return wcp::STREAMING_CONTROL_UNMUTE;
+        default: return wcp::STREAMING_CONTROL_NONE;
+    }
+}
+
+wcp::StreamingFocus WCPStreamingHandler::toProtocolFocus(StreamingFocus focus) {
+    switch (focus) {
+        case STREAMING_FOCUS_FALSE: return wcp::STREAMING_FOCUS_FALSE;
+        case STREAMING_FOCUS_TRUE: return wcp::STREAMING_FOCUS_TRUE;
+        default: return wcp::STREAMING_FOCUS_NONE;
+    }
+}
+
+wcp::StreamingPosition WCPStreamingHandler::toProtocolPosition(StreamingPosition position) {
+    switch (position) {
+        case STREAMING_POSITION_0: return wcp::STREAMING_POSITION_0;
+        case STREAMING_POSITION_1: return wcp::STREAMING_POSITION_1;
+        case STREAMING_POSITION_2: return wcp::STREAMING_POSITION_2;
+        case STREAMING_POSITION_3: return wcp::STREAMING_POSITION_3;
+        case STREAMING_POSITION_AUTO: return wcp::STREAMING_POSITION_AUTO;
+        default: return wcp::STREAMING_POSITION_NONE;
+    }
+}
+
+StreamingType WCPStreamingHandler::fromProtocolType(wcp::StreamingType type) {
+    switch (type) {
+        case wcp::STREAMING_TYPE_SCREEN: return STREAMING_TYPE_SCREEN;
+        case wcp::STREAMING_TYPE_WINDOW: return STREAMING_TYPE_WINDOW;
+        case wcp::STREAMING_TYPE_MEDIA: return STREAMING_TYPE_MEDIA;
+        case wcp::STREAMING_TYPE_FILE: return STREAMING_TYPE_FILE;
+        case wcp::STREAMING_TYPE_TEXT: return STREAMING_TYPE_TEXT;
+        case wcp::STREAMING_TYPE_MEETING: return STREAMING_TYPE_MEETING;
+        default: return STREAMING_TYPE_NONE;
+    }
+}
+
+StreamingControl WCPStreamingHandler::fromProtocolControl(wcp::StreamingControl control) {
+    switch (control) {
+        case wcp::STREAMING_CONTROL_PAUSE: return STREAMING_CONTROL_PAUSE;
+        case wcp::STREAMING_CONTROL_RESUME: return STREAMING_CONTROL_RESUME;
+        case wcp::STREAMING_CONTROL_MUTE: return STREAMING_CONTROL_MUTE;
+        case wcp::STREAMING_CONTROL_UNMUTE: return STREAMING_CONTROL_UNMUTE;
+        default: return STREAMING_CONTROL_NONE;
+    }
+}
+
+StreamingFocus WCPStreamingHandler::fromProtocolFocus(wcp::StreamingFocus focus) {
+    switch (focus) {
+        case wcp::STREAMING_FOCUS_FALSE: return STREAMING_FOCUS_FALSE;
+        case wcp::STREAMING_FOCUS_TRUE: return STREAMING_FOCUS_TRUE;
+        default: return STREAMING_FOCUS_NONE;
+    }
+}
+
+StreamingPosition WCPStreamingHandler::fromProtocolPosition(wcp::StreamingPosition position) {
+    switch (position) {
+        case wcp::STREAMING_POSITION_0: return STREAMING_POSITION_0;
+        case wcp::STREAMING_POSITION_1: return STREAMING_POSITION_1;
+        case wcp::STREAMING_POSITION_2: return STREAMING_POSITION_2;
+        case wcp::STREAMING_POSITION_3: return STREAMING_POSITION_3;
+        case wcp::STREAMING_POSITION_AUTO: return STREAMING_POSITION_AUTO;
+        default: return STREAMING_POSITION_NONE;
+    }
+}
+
+StreamingState WCPStreamingHandler::fromProtocolState(wcp::StreamingState state) {
+    switch (state) {
+        case wcp::STREAMING_STATE_PLAYING: return STREAMING_STATE_PLAYING;
+        case wcp::STREAMING_STATE_PAUSED: return STREAMING_STATE_PAUSED;
+        case wcp::STREAMING_STATE_STOPPED: return STREAMING_STATE_STOPPED;
+        case wcp::STREAMING_STATE_MUTE: return STREAMING_STATE_MUTE;
+        case wcp::STREAMING_STATE_UNMUTE: return STREAMING_STATE_UNMUTE;
+        default: return STREAMING_STATE_OTHER;
+    }
+}
+
+StreamingStateChangeReason WCPStreamingHandler::fromProtocolReason(wcp::StreamingStateChangeReason reason) {
+    switch (reason) {
+        case wcp::STREAMING_STATE_CHANGE_REASON_REQUEST_FAIL: return STREAMING_REASON_REQUEST_FAIL;
+        case wcp::STREAMING_STATE_CHANGE_REASON_MUTE_IS_ON: return STREAMING_REASON_MUTE_IS_ON;
+        default: return STREAMING_REASON_OTHER;
+    }
+}
+
+// ---- operations of the source
+
+int32_t WCPStreamingHandler::invalidSession(const char* operation, int sessionId) {
+    wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPStreamingHandler::%s Invalid session ID = %d\n", operation,
+                            sessionId);
+    return WCP_ERROR_INVALID_ARGUMENT;
+}
+
+int32_t WCPStreamingHandler::openStreaming(int sessionId) {
+    STREAMING_ENTER("openStreaming");
+    // A second open before the close answer repeats the first session, so both refer to one.
+    if (mSessionId == -1) mSessionId = sessionId;
+    mModule->open(mSessionId);
+    STREAMING_EXIT("openStreaming");
+    return WCP_OK;
+}
+
+int32_t WCPStreamingHandler::closeStreaming(int sessionId) {
+    STREAMING_ENTER("closeStreaming");
+    if (sessionId >= 0) mModule->close(sessionId);
+    STREAMING_EXIT("closeStreaming");
+    return WCP_OK;
+}
+
+int32_t WCPStreamingHandler::setupStreaming(int sessionId, StreamingType type, std::string sdp, std::string ice) {
+    STREAMING_ENTER("setupStreaming");
+    std::optional<wcp::StreamingType> mapped = toProtocolType(type);
+    if (!mapped) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPStreamingHandler::%s not handle this type %d\n",
+                                "setupStreaming", static_cast<int>(type));
+        return WCP_ERROR_INVALID_ARGUMENT;
+    }
+    if (sessionId < 0) return invalidSession("setupStreaming", sessionId);
+    mModule->setupNotify(mSource->getClientId(), sessionId, *mapped, std::move(sdp), std::move(ice));
+    STREAMING_EXIT("setupStreaming");
+    return WCP_OK;
+}
+
+int32_t WCPStreamingHandler::startStreaming(int sessionId, bool focus, StreamingPosition position, StreamingType type) {
+    STREAMING_ENTER("startStreaming");
+    wcp::StreamingPosition mappedPosition = toProtocolPosition(position);
+    // An unnamed type goes out as none; the module refuses to send that, the caller sees 0.
+    wcp::StreamingType mappedType = toProtocolType(type).value_or(wcp::STREAMING_TYPE_NONE);
+    if (sessionId < 0) return invalidSession("startStreaming", sessionId);
+    mModule->start(sessionId, focus, mappedPosition, mappedType);
+    STREAMING_EXIT("startStreaming");
+    return WCP_OK;
+}
+
+int32_t WCPStreamingHandler::controlStreaming(int sessionId, StreamingControl control, StreamingFocus focus,
+                                              StreamingPosition position, int fileIndex) {
+    STREAMING_ENTER("controlStreaming");
+    wcp::StreamingControl mappedControl = toProtocolControl(control);
+    wcp::StreamingFocus mappedFocus = toProtocolFocus(focus);
+    wcp::StreamingPosition mappedPosition = toProtocolPosition(position);
+    if (sessionId < 0) return invalidSession("controlStreaming", sessionId);
+    mModule->control(sessionId, mappedControl, mappedFocus, mappedPosition, fileIndex, "");
+    STREAMING_EXIT("controlStreaming");
+    return WCP_OK;
+}
+
+int32_t WCPStreamingHandler::stopStreaming(int sessionId) {
+    STREAMING_ENTER("stopStreaming");
+    if (sessionId < 0) return invalidSession("stopStreaming", sessionId);
+    mModule->stop(sessionId);
+    STREAMING_EXIT("stopStreaming");
+    return WCP_OK;
+}
+
+int32_t WCPStreamingHandler::splitStreaming(int sessionId) {
+    STREAMING_ENTER("splitStreaming");
+    if (sessionId < 0) return invalidSession("splitStreaming", sessionId);
+    mModule->split(sessionId);
+    STREAMING_EXIT("splitStreaming");
+    return WCP_OK;
+}
+
+// ---- up-calls of the module
+
+WCPSource::WCPSourceCallbackFunctionHandler* WCPStreamingHandler::application(const char* operation) {
+    WCPSource::WCPSourceCallbackFunctionHandler* handler = mSource->getSourceCallbackFunctionHandler();
+    if (handler == nullptr) STREAMING_EXIT(operation);
+    return handler;
+}
+
+#define SERVER_ROLE_ONLY(Name, Parm)                         \
+    void WCPStreamingHandler::Name(wcp::Parm&) {             \
+        STREAMING_ENTER(#Name);                              \
+        STREAMING_EXIT(#Name);                               \
+    }
+
+// The sender is never asked these: they belong to the receiver's side of the module.
+SERVER_ROLE_ONLY(openRequest, StreamingOpenRequestParm)
+SERVER_ROLE_ONLY(closeRequest, StreamingCloseRequestParm)
+SERVER_ROLE_ONLY(startRequest, StreamingStartRequestParm)
+SERVER_ROLE_ONLY(stopRequest, StreamingStopRequestParm)
+SERVER_ROLE_ONLY(controlRequest, StreamingControlRequestParm)
+SERVER_ROLE_ONLY(splitRequest, StreamingSplitRequestParm)
+
+void WCPStreamingHandler::openResponse(wcp::StreamingOpenResponseParm& parm) {
+    STREAMING_ENTER("openResponse");
+    auto* app = application("openResponse");
+    if (app == nullptr) return;
+    int32_t clientId = 0;
+    if (!toIds("openResponse", parm.clientId, clientId)) return;
+    if (parm.isAccept) app->streamingOpenSuccess(clientId, parm.isSupportFileSharing, parm.supportFileType);
+    else app->streamingOpenFailure(clientId, parm.rejectCode);
+    STREAMING_EXIT("openResponse");
+}
+
+void WCPStreamingHandler::closeResponse(wcp::StreamingCloseResponseParm& parm) {
+    STREAMING_ENTER("closeResponse");
+    auto* app = application("closeResponse");
+    if (app == nullptr) return;
+    int32_t clientId = 0;
+    // The session is over whatever the answer carries: the next open starts a new one.
+    if (toIds("closeResponse", parm.clientId, clientId)) app->streamingClosed(clientId);
+    mSessionId = -1;
+    STREAMING_EXIT("closeResponse");
+}
+
+void WCPStreamingHandler::startResponse(wcp::StreamingStartResponseParm& parm) {
+    STREAMING_ENTER("startResponse");
+    auto* app = application("startResponse");
+    if (app == nullptr) return;
+    int32_t sessionId = 0;
+    if (!toIds("startResponse", parm.sessionId, sessionId)) return;
+    app->streamingStartResult(sessionId, parm.isSuccess, parm.fullscreenClientId);
+    STREAMING_EXIT("startResponse");
+}
+
+void WCPStreamingHandler::stopResponse(wcp::StreamingStopResponseParm& parm) {
+    STREAMING_ENTER("stopResponse");
+    auto* app = application("stopResponse");
+    if (app == nullptr) return;
+    int32_t sessionId = 0;
+    if (!toIds("stopResponse", parm.sessionId, sessionId)) return;
+    app->streamingStopResult(sessionId, parm.isSuccess);
+    STREAMING_EXIT("stopResponse");
+}
+
+void WCPStreamingHandler::controlResponse(wcp::StreamingControlResponseParm& parm) {
+    STREAMING_ENTER("controlResponse");
+    auto* app = application("controlResponse");
+    if (app == nullptr) return;
+    int32_t sessionId = 0;
+    if (!toIds("controlResponse", parm.sessionId, sessionId)) return;
+    app->streamingControlResult(sessionId, parm.isSuccess);
+    STREAMING_EXIT("controlResponse");
+}
+
+void WCPStreamingHandler::splitResponse(wcp::StreamingSplitResponseParm& parm) {
+    STREAMING_ENTER("splitResponse");
+    auto* app = application("splitResponse");
+    if (app == nullptr) return;
+    int32_t sessionId = 0;
+    if (!toIds("splitResponse", parm.sessionId, sessionId)) return;
+    app->streamingSplitResult(sessionId, parm.isSuccess);
+    STREAMING_EXIT("splitResponse");
+}
+
+void WCPStreamingHandler::setupNotification(wcp::StreamingSetupNotificationParm& parm) {
+    STREAMING_ENTER("setupNotification");
+    auto* app = application("setupNotification");
+    if (app == nullptr) return;
+    int32_t clientId = 0;
+    int32_t sessionId = 0;
+    if (!toIds("setupNotification", parm.clientId, clientId, &parm.sessionId, &sessionId)) return;
+    app->streamingSetupNotification(clientId, sessionId, fromProtocolType(parm.type), parm.sdp, parm.ice);
+    STREAMING_EXIT("setupNotification");
+}
+
+void WCPStreamingHandler::requestSetupNotification() {
+    STREAMING_ENTER("requestSetupNotification");
+    STREAMING_EXIT("requestSetupNotification");
+}
+
+void WCPStreamingHandler::requestControlNotification(wcp::StreamingRequestControlNotificationParm& parm) {
+    STREAMING_ENTER("requestControlNotification");
+    auto* app = application("requestControlNotification");
+    if (app == nullptr) return;
+    int32_t clientId = 0;
+    int32_t sessionId = 0;
+    if (!toIds("requestControlNotification", parm.clientId, clientId, &parm.sessionId, &sessionId)) return;
+    app->streamingRequestControlNotification(clientId, sessionId, fromProtocolControl(parm.action));
+    STREAMING_EXIT("requestControlNotification");
+}
+
+void WCPStreamingHandler::stateNotifyNotification(wcp::StreamingStateNotifyNotificationParm& parm) {
+    STREAMING_ENTER("stateNotifyNotification");
+    auto* app = application("stateNotifyNotification");
+    if (app == nullptr) return;
+    int32_t clientId = 0;
+    int32_t sessionId = 0;
+    if (!toIds("stateNotifyNotification", parm.clientId, clientId, &parm.sessionId, &sessionId)) return;
+    app->streamingStateNotifyNotification(clientId, sessionId, fromProtocolState(parm.state), fromProtocolFocus(parm.focus),
+                                          fromProtocolPosition(parm.position), fromProtocolReason(parm.reason));
+    STREAMING_EXIT("stateNotifyNotification");
+}
+
+void WCPStreamingHandler::floatingStateNotifyNotification(int clientId, bool floatingState) {
+    STREAMING_ENTER("floatingStateNotifyNotification");
+    auto* app = application("floatingStateNotifyNotification");
+    if (app == nullptr) return;
+    app->streamingFloatingStateNotifyNotification(clientId, floatingState);
+    STREAMING_EXIT("floatingStateNotifyNotification");
+}
+
+void WCPStreamingHandler::fullscreenClientIDNotifyNotification(int clientId, int fullscreenClientId) {
+    STREAMING_ENTER("fullscreenClientIDNotifyNotification");
+    auto* app = application("fullscreenClientIDNotifyNotification");
+    if (app == nullptr) return;
+    app->streamingFullscreenClientIDNotifyNotification(clientId, fullscreenClientId);
+    STREAMING_EXIT("fullscreenClientIDNotifyNotification");
+}
+
+}  // namespace wcpsourceprovider

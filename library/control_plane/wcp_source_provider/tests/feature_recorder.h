@@ -1,0 +1,120 @@
+// An application that records the feature callbacks (streaming, laser pointer, annotation) as
+// "name" + "detail" lines, on top of the log-in driving of RecordingApplication.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/client_harness.h"
+
+namespace clienttest {
+
+class FeatureRecorder : public RecordingApplication {
+public:
+    using RecordingApplication::RecordingApplication;
+
+    std::vector<std::string> featureEvents() {
+        std::lock_guard<std::mutex> lock(mFeatureMutex);
+        return mFeatureEvents;
+    }
+    int featureCount(const std::string& name) {
+        std::lock_guard<std::mutex> lock(mFeatureMutex);
+        int n = 0;
+        for (const auto& e : mFeatureEvents) n += e.rfind(name + " ", 0) == 0 || e == name ? 1 : 0;
+        return n;
+    }
+    // The detail of the last event of that name, "" when there was none.
+    std::string featureDetail(const std::string& name) {
+        std::lock_guard<std::mutex> lock(mFeatureMutex);
+        for (auto it = mFeatureEvents.rbegin(); it != mFeatureEvents.rend(); ++it) {
+            if (it->rfind(name + " ", 0) == 0) return it->substr(name.size() + 1);
+            if (*it == name) return "";
+        }
+        return "";
+    }
+    bool waitForFeature(const std::string& name, int count = 1, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        std::unique_lock<std::mutex> lock(mFeatureMutex);
+        return mFeatureChanged.wait_for(lock, limit, [&] {
+            int n = 0;
+            for (const auto& e : mFeatureEvents) n += e.rfind(name + " ", 0) == 0 || e == name ? 1 : 0;
+            return n >= count;
+        });
+    }
+
+    void streamingOpenSuccess(int32_t clientId, bool fileSharing, std::vector<std::string> fileTypes) override {
+        std::string types;
+        for (const auto& t : fileTypes) types += (types.empty() ? "" : ",") + t;
+        add("streamingOpenSuccess", clientId, fileSharing, types);
+    }
+    void streamingOpenFailure(int32_t clientId, std::string rejectCode) override {
+        add("streamingOpenFailure", clientId, rejectCode);
+    }
+    void streamingClosed(int32_t clientId) override { add("streamingClosed", clientId); }
+    void streamingStartResult(int32_t sessionId, bool result, int32_t fullscreenClientId) override {
+        add("streamingStartResult", sessionId, result, fullscreenClientId);
+    }
+    void streamingStopResult(int32_t sessionId, bool result) override { add("streamingStopResult", sessionId, result); }
+    void streamingControlResult(int32_t sessionId, bool result) override { add("streamingControlResult", sessionId, result); }
+    void streamingSplitResult(int32_t sessionId, bool result) override { add("streamingSplitResult", sessionId, result); }
+    void streamingSetupNotification(int32_t clientId, int32_t sessionId, wcpsourceprovider::StreamingType type,
+                                    std::string sdp, std::string ice) override {
+        add("streamingSetupNotification", clientId, sessionId, static_cast<int>(type), sdp, ice);
+    }
+    void streamingRequestControlNotification(int32_t clientId, int32_t sessionId,
+                                             wcpsourceprovider::StreamingControl control) override {
+        add("streamingRequestControlNotification", clientId, sessionId, static_cast<int>(control));
+    }
+    void streamingStateNotifyNotification(int32_t clientId, int32_t sessionId, wcpsourceprovider::StreamingState state,
+                                          wcpsourceprovider::StreamingFocus focus,
+                                          wcpsourceprovider::StreamingPosition position,
+                                          wcpsourceprovider::StreamingStateChangeReason reason) override {
+        add("streamingStateNotifyNotification", clientId, sessionId, static_cast<int>(state), static_cast<int>(focus),
+            static_cast<int>(position), static_cast<int>(reason));
+    }
+    void streamingFloatingStateNotifyNotification(int32_t clientId, bool floating) override {
+        add("streamingFloatingStateNotifyNotification", clientId, floating);
+    }
+    void streamingFullscreenClientIDNotifyNotification(int32_t clientId, int32_t fullscreenClientId) override {
+        add("streamingFullscreenClientIDNotifyNotification", clientId, fullscreenClientId);
+    }
+
+    void laserPointerOpenSuccess(int32_t clientId, int32_t sessionId) override {
+        add("laserPointerOpenSuccess", clientId, sessionId);
+    }
+    void laserPointerOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) override {
+        add("laserPointerOpenFailure", clientId, sessionId, rejectCode);
+    }
+    void laserPointerClosed(int32_t clientId, int32_t sessionId) override { add("laserPointerClosed", clientId, sessionId); }
+    void laserPointerSetupResult(int32_t clientId, int32_t sessionId, int32_t pointerId,
+                                 wcpsourceprovider::PointerColorType color) override {
+        add("laserPointerSetupResult", clientId, sessionId, pointerId, static_cast<int>(color));
+    }
+    void laserPointerStateUpdate(int32_t clientId, bool state) override { add("laserPointerStateUpdate", clientId, state); }
+    void laserPointerScreenInfo(int32_t clientId, int32_t screenWidth, int32_t screenHeight) override {
+        add("laserPointerScreenInfo", clientId, screenWidth, screenHeight);
+    }
+
+protected:
+    template <typename... Args>
+    void add(const std::string& name, const Args&... args) {
+        std::ostringstream line;
+        line << std::boolalpha << name;
+        ((line << ' ' << args), ...);
+        {
+            std::lock_guard<std::mutex> lock(mFeatureMutex);
+            mFeatureEvents.push_back(line.str());
+        }
+        mFeatureChanged.notify_all();
+    }
+
+private:
+    std::mutex mFeatureMutex;
+    std::condition_variable mFeatureChanged;
+    std::vector<std::string> mFeatureEvents;
+};
+
+}  // namespace clienttest
