@@ -10,6 +10,7 @@
 #include "wcpsourceprovider/wcp_handlers.h"
 #include "wcpsourceprovider/wcp_log.h"
 #include "wcpsourceprovider/wcp_message_channel.h"
+#include "wcpsourceprovider/wcp_moderation_handler.h"
 #include "wcpsourceprovider/wcp_platform.h"
 
 namespace wcp = wirelesscollaborationprotocol;
@@ -310,6 +311,97 @@ int32_t WCPSource::splitStreaming(int sessionId) {
     return streamingNotReady("splitStreaming", "WCPSource::%s streaming module not setup\n");
 }
 
+template <typename Handler, typename Use>
+int32_t WCPSource::withFeatureHandler(const char* operation, const std::unique_ptr<WCPOptionalModuleHandler>& field,
+                                      const char* missing, Use use) {
+    int32_t result = WCP_OK;
+    runOnSessionThread([&] {
+        auto* handler = dynamic_cast<Handler*>(field.get());
+        if (handler == nullptr) {
+            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, missing, operation);
+            result = WCP_ERROR_NOT_READY;
+            return;
+        }
+        result = use(*handler);
+    });
+    if (result == WCP_OK) SOURCE_EXIT(operation);
+    return result;
+}
+
+// ---- moderation: no id checks, the receiver knows this sender by its client id.
+
+#define MODERATION_M1 "WCPSource::%s moderation module not init\n"
+#define MODERATION_M2 "WCPSource::%s moderation module not setup\n"
+#define MODERATION_M3 "WCPSource::%s Moderation module not setup\n"
+#define MODERATION_M4 "WCPSource::%s moderation module start\n"
+
+int32_t WCPSource::openModeration() {
+    SOURCE_ENTER("openModeration");
+    return withFeatureHandler<WCPModerationHandler>("openModeration", mModerationHandler, MODERATION_M1,
+                                                    [&](WCPModerationHandler& h) { return h.openModeration(mClientId.load()); });
+}
+
+int32_t WCPSource::closeModeration() {
+    SOURCE_ENTER("closeModeration");
+    return withFeatureHandler<WCPModerationHandler>("closeModeration", mModerationHandler, MODERATION_M1,
+                                                    [&](WCPModerationHandler& h) { return h.closeModeration(mClientId.load()); });
+}
+
+int32_t WCPSource::startModeration() {
+    SOURCE_ENTER("startModeration");
+    return withFeatureHandler<WCPModerationHandler>("startModeration", mModerationHandler, MODERATION_M2,
+                                                    [&](WCPModerationHandler& h) { return h.startModeration(mClientId.load()); });
+}
+
+int32_t WCPSource::stopModeration() {
+    SOURCE_ENTER("stopModeration");
+    return withFeatureHandler<WCPModerationHandler>("stopModeration", mModerationHandler, MODERATION_M2,
+                                                    [&](WCPModerationHandler& h) { return h.stopModeration(mClientId.load()); });
+}
+
+int32_t WCPSource::setupModeration(int sessionId, ModerationSessionType type, std::string sdp, std::string ice) {
+    SOURCE_ENTER("setupModeration");
+    return withFeatureHandler<WCPModerationHandler>("setupModeration", mModerationHandler, MODERATION_M3,
+                                                    [&](WCPModerationHandler& h) {
+                                                        return h.setupModeration(sessionId, type, sdp, ice);
+                                                    });
+}
+
+int32_t WCPSource::roleChangeModeration(ModerationLoginType loginType, std::string first, std::string second,
+                                        ModerationRole role) {
+    SOURCE_ENTER("roleChangeModeration");
+    return withFeatureHandler<WCPModerationHandler>("roleChangeModeration", mModerationHandler, MODERATION_M4,
+                                                    [&](WCPModerationHandler& h) {
+                                                        return h.roleChangeModeration(mClientId.load(), loginType, first,
+                                                                                      second, role);
+                                                    });
+}
+
+int32_t WCPSource::listSyncModeration() {
+    SOURCE_ENTER("listSyncModeration");
+    return withFeatureHandler<WCPModerationHandler>("listSyncModeration", mModerationHandler, MODERATION_M4,
+                                                    [&](WCPModerationHandler& h) { return h.listSyncModeration(mClientId.load()); });
+}
+
+int32_t WCPSource::controlModeration(int presenterId, int sessionId, ModerationControl action, ModerationFocus focus,
+                                     ModerationPosition position, int permission) {
+    SOURCE_ENTER("controlModeration");
+    return withFeatureHandler<WCPModerationHandler>("controlModeration", mModerationHandler, MODERATION_M4,
+                                                    [&](WCPModerationHandler& h) {
+                                                        return h.controlModeration(mClientId.load(), presenterId, sessionId,
+                                                                                   action, focus, position, permission);
+                                                    });
+}
+
+int32_t WCPSource::passwordChangeModeration(ModerationLoginType loginType, std::string password, std::string newPassword) {
+    SOURCE_ENTER("passwordChangeModeration");
+    return withFeatureHandler<WCPModerationHandler>("passwordChangeModeration", mModerationHandler, MODERATION_M4,
+                                                    [&](WCPModerationHandler& h) {
+                                                        return h.passwordChange(mClientId.load(), loginType, password,
+                                                                                newPassword);
+                                                    });
+}
+
 // ---- optional-module handlers
 
 int32_t WCPSource::addOptionalModuleHandler(const char* moduleName, const char* handlerName,
@@ -341,7 +433,30 @@ int32_t WCPSource::addOptionalModuleHandler(const char* moduleName, const char* 
 OPTIONAL_MODULE_OPERATIONS(Streaming, "Streaming", "WCPStreamingHandler", mStreamingHandler)
 OPTIONAL_MODULE_OPERATIONS(RemoteStreaming, "RemoteStreaming", "WCPRemoteStreamingHandler", mRemoteStreamingHandler)
 OPTIONAL_MODULE_OPERATIONS(RemoteControl, "RemoteControl", "WCPRemoteControlHandler", mRemoteControlHandler)
-OPTIONAL_MODULE_OPERATIONS(Moderation, "Moderation", "WCPModerationHandler", mModerationHandler)
+
+int32_t WCPSource::addOptionalModuleModerationModuleHandler() {
+    SOURCE_ENTER("addOptionalModuleModerationModuleHandler");
+    auto* module = dynamic_cast<wcp::ModerationModule*>(
+        mProtocol != nullptr ? mProtocol->getOptionModule("Moderation", wcp::CLIENT) : nullptr);
+    if (module == nullptr) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s %s init fail\n", "addOptionalModule",
+                                "WCPModerationHandler");
+        return WCP_ERROR_CREATE_FAILED;
+    }
+    // The earlier handler uninstalls itself before the new one installs.
+    mModerationHandler.reset();
+    mModerationHandler = std::make_unique<WCPModerationHandler>(this, module);
+    SOURCE_EXIT("addOptionalModuleModerationModuleHandler");
+    return WCP_OK;
+}
+
+int32_t WCPSource::removeOptionalModuleModerationModuleHandler() {
+    SOURCE_ENTER("removeOptionalModuleModerationModuleHandler");
+    mModerationHandler.reset();
+    SOURCE_EXIT("removeOptionalModuleModerationModuleHandler");
+    return WCP_OK;
+}
+
 OPTIONAL_MODULE_OPERATIONS(LaserPointer, "LaserPointer", "WCPLaserPointerHandler", mLaserPointerHandler)
 OPTIONAL_MODULE_OPERATIONS(RemoteAnnotation, "RemoteAnnotation", "WCPRemoteAnnotationHandler", mRemoteAnnotationHandler)
 

@@ -187,6 +187,18 @@ public:
     int32_t stopStreaming(int sessionId);
     int32_t splitStreaming(int sessionId);
 
+    // Moderation, with the source's own client id. -32765 until the moderation module is set up.
+    int32_t openModeration();
+    int32_t closeModeration();
+    int32_t startModeration();
+    int32_t stopModeration();
+    int32_t setupModeration(int sessionId, ModerationSessionType type, std::string sdp, std::string ice);
+    int32_t roleChangeModeration(ModerationLoginType loginType, std::string first, std::string second, ModerationRole role);
+    int32_t listSyncModeration();
+    int32_t controlModeration(int presenterId, int sessionId, ModerationControl action, ModerationFocus focus,
+                              ModerationPosition position, int permission);
+    int32_t passwordChangeModeration(ModerationLoginType loginType, std::string password, std::string newPassword);
+
     // Optional-module handlers, made from the receiver's module-setup answer. 0, or -32766 when the
     // protocol has no such module.
     int32_t addOptionalModuleStreamingModuleHandler();
@@ -233,6 +245,10 @@ private:
     int32_t withHandler(const char* operation, Handler* const& handler, const char* missing, Use use);
     int32_t addOptionalModuleHandler(const char* moduleName, const char* handlerName,
                                      std::unique_ptr<WCPOptionalModuleHandler>& field);
+    // Like withHandler, for a feature handler kept in its optional-module field.
+    template <typename Handler, typename Use>
+    int32_t withFeatureHandler(const char* operation, const std::unique_ptr<WCPOptionalModuleHandler>& field,
+                               const char* missing, Use use);
     int32_t streamingNotReady(const char* operation, const char* line);
 
     std::atomic<bool> mSourceActive{false};

@@ -1,0 +1,90 @@
+// The application's view of the feature handlers: records the moderation, remote view and remote
+// control callbacks as "name detail" lines beside what RecordingApplication drives and records.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/client_harness.h"
+
+namespace clienttest {
+
+class FeatureRecorder : public RecordingApplication {
+public:
+    using RecordingApplication::RecordingApplication;
+
+    bool waitForFeature(const std::string& name, int count = 1, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+        std::unique_lock<std::mutex> lock(mFeatureMutex);
+        return mFeatureChanged.wait_for(lock, limit, [&] { return countLocked(name) >= count; });
+    }
+    int featureCount(const std::string& name) {
+        std::lock_guard<std::mutex> lock(mFeatureMutex);
+        return countLocked(name);
+    }
+    std::string lastFeature(const std::string& name) {
+        std::lock_guard<std::mutex> lock(mFeatureMutex);
+        for (auto it = mFeatures.rbegin(); it != mFeatures.rend(); ++it) {
+            if (it->first == name) return it->second;
+        }
+        return "<none>";
+    }
+
+    void moderationOpenSuccess(int32_t clientId) override { note("moderationOpenSuccess", clientId); }
+    void moderationOpenFailure(int32_t clientId) override { note("moderationOpenFailure", clientId); }
+    void moderationClosed(int32_t clientId) override { note("moderationClosed", clientId); }
+    void moderationStartResult(bool withoutPassword, int32_t passwordLength) override {
+        note("moderationStartResult", withoutPassword, passwordLength);
+    }
+    void moderationStopResult(bool result) override { note("moderationStopResult", result); }
+    void moderationListSyncResult(std::vector<wcpsourceprovider::ModerationClientInfo> clients) override {
+        note("moderationListSyncResult", describe(clients));
+    }
+    void moderationRoleChangeResult(wcpsourceprovider::ModerationRole role, int32_t status) override {
+        note("moderationRoleChangeResult", static_cast<int>(role), status);
+    }
+    void moderationControlResult(int32_t status) override { note("moderationControlResult", status); }
+    void moderationPasswordChangeResult(int32_t status) override { note("moderationPasswordChangeResult", status); }
+
+    static std::string describe(const std::vector<wcpsourceprovider::ModerationClientInfo>& clients) {
+        std::ostringstream out;
+        for (const auto& client : clients) {
+            out << "[" << client.clientName << "|" << client.clientId << "|" << client.clientStreaming;
+            for (const auto& s : client.sessions) {
+                out << " (" << s.sessionId << " " << s.type << " " << s.state << " " << s.audio << " " << s.focus << " "
+                    << s.position << ")";
+            }
+            out << "]";
+        }
+        return out.str();
+    }
+
+protected:
+    template <typename... Values>
+    void note(const std::string& name, const Values&... values) {
+        std::ostringstream detail;
+        std::string separator;
+        ((detail << separator << std::boolalpha << values, separator = " "), ...);
+        {
+            std::lock_guard<std::mutex> lock(mFeatureMutex);
+            mFeatures.emplace_back(name, detail.str());
+        }
+        mFeatureChanged.notify_all();
+    }
+
+private:
+    int countLocked(const std::string& name) const {
+        int n = 0;
+        for (const auto& entry : mFeatures) n += entry.first == name ? 1 : 0;
+        return n;
+    }
+
+    std::mutex mFeatureMutex;
+    std::condition_variable mFeatureChanged;
+    std::vector<std::pair<std::string, std::string>> mFeatures;
+};
+
+}  // namespace clienttest
