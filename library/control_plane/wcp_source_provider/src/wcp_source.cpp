@@ -11,6 +11,7 @@
 #include "wcpsourceprovider/wcp_log.h"
 #include "wcpsourceprovider/wcp_message_channel.h"
 #include "wcpsourceprovider/wcp_moderation_handler.h"
+#include "wcpsourceprovider/wcp_remote_streaming_handler.h"
 #include "wcpsourceprovider/wcp_platform.h"
 
 namespace wcp = wirelesscollaborationprotocol;
@@ -402,6 +403,55 @@ int32_t WCPSource::passwordChangeModeration(ModerationLoginType loginType, std::
                                                     });
 }
 
+// ---- remote view: the handler is asked with the source's own client id.
+
+#define REMOTE_VIEW_R1 "WCPSource::%s remote streaming module not init\n"
+#define REMOTE_VIEW_R2 "WCPSource::%s remote streaming module not setup\n"
+
+int32_t WCPSource::openRemoteStreaming(int clientId) {
+    SOURCE_ENTER("openRemoteStreaming");
+    if (clientId < 1) return WCP_ERROR_INVALID_ARGUMENT;
+    return withFeatureHandler<WCPRemoteStreamingHandler>(
+        "openRemoteStreaming", mRemoteStreamingHandler, REMOTE_VIEW_R1,
+        [&](WCPRemoteStreamingHandler& h) { return h.openStreaming(mClientId.load()); });
+}
+
+int32_t WCPSource::closeRemoteStreaming(int clientId, int remoteId) {
+    SOURCE_ENTER("closeRemoteStreaming");
+    if (clientId < 1 || remoteId < 1) return WCP_ERROR_INVALID_ARGUMENT;
+    return withFeatureHandler<WCPRemoteStreamingHandler>(
+        "closeRemoteStreaming", mRemoteStreamingHandler, REMOTE_VIEW_R1,
+        [&](WCPRemoteStreamingHandler& h) { return h.closeStreaming(mClientId.load(), remoteId); });
+}
+
+int32_t WCPSource::startRemoteStreaming(int clientId, int remoteId) {
+    SOURCE_ENTER("startRemoteStreaming");
+    if (clientId < 1 || remoteId < 1) return WCP_ERROR_INVALID_ARGUMENT;
+    return withFeatureHandler<WCPRemoteStreamingHandler>(
+        "startRemoteStreaming", mRemoteStreamingHandler, REMOTE_VIEW_R2,
+        [&](WCPRemoteStreamingHandler& h) { return h.startStreaming(mClientId.load(), remoteId); });
+}
+
+int32_t WCPSource::stopRemoteStreaming(int clientId, int remoteId) {
+    SOURCE_ENTER("stopRemoteStreaming");
+    if (clientId < 1 || remoteId < 1) return WCP_ERROR_INVALID_ARGUMENT;
+    return withFeatureHandler<WCPRemoteStreamingHandler>(
+        "stopRemoteStreaming", mRemoteStreamingHandler, REMOTE_VIEW_R2,
+        [&](WCPRemoteStreamingHandler& h) { return h.stopStreaming(mClientId.load(), remoteId); });
+}
+
+int32_t WCPSource::controlRemoteStreaming(int clientId, int remoteId, RemoteStreamingControl control) {
+    SOURCE_ENTER("controlRemoteStreaming");
+    if (clientId < 1 || remoteId < 1) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s invalid client ID (%d) or remote ID (%d)\n",
+                                "controlRemoteStreaming", clientId, remoteId);
+        return WCP_ERROR_INVALID_ARGUMENT;
+    }
+    return withFeatureHandler<WCPRemoteStreamingHandler>(
+        "controlRemoteStreaming", mRemoteStreamingHandler, REMOTE_VIEW_R2,
+        [&](WCPRemoteStreamingHandler& h) { return h.controlStreaming(mClientId.load(), remoteId, control); });
+}
+
 // ---- optional-module handlers
 
 int32_t WCPSource::addOptionalModuleHandler(const char* moduleName, const char* handlerName,
@@ -431,7 +481,29 @@ int32_t WCPSource::addOptionalModuleHandler(const char* moduleName, const char* 
     }
 
 OPTIONAL_MODULE_OPERATIONS(Streaming, "Streaming", "WCPStreamingHandler", mStreamingHandler)
-OPTIONAL_MODULE_OPERATIONS(RemoteStreaming, "RemoteStreaming", "WCPRemoteStreamingHandler", mRemoteStreamingHandler)
+
+int32_t WCPSource::addOptionalModuleRemoteStreamingModuleHandler() {
+    SOURCE_ENTER("addOptionalModuleRemoteStreamingModuleHandler");
+    auto* module = dynamic_cast<wcp::RemoteStreamingModule*>(
+        mProtocol != nullptr ? mProtocol->getOptionModule("RemoteStreaming", wcp::CLIENT) : nullptr);
+    if (module == nullptr) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s %s init fail\n", "addOptionalModule",
+                                "WCPRemoteStreamingHandler");
+        return WCP_ERROR_CREATE_FAILED;
+    }
+    mRemoteStreamingHandler.reset();
+    mRemoteStreamingHandler = std::make_unique<WCPRemoteStreamingHandler>(this, module, mIPAddress);
+    SOURCE_EXIT("addOptionalModuleRemoteStreamingModuleHandler");
+    return WCP_OK;
+}
+
+int32_t WCPSource::removeOptionalModuleRemoteStreamingModuleHandler() {
+    SOURCE_ENTER("removeOptionalModuleRemoteStreamingModuleHandler");
+    mRemoteStreamingHandler.reset();
+    SOURCE_EXIT("removeOptionalModuleRemoteStreamingModuleHandler");
+    return WCP_OK;
+}
+
 OPTIONAL_MODULE_OPERATIONS(RemoteControl, "RemoteControl", "WCPRemoteControlHandler", mRemoteControlHandler)
 
 int32_t WCPSource::addOptionalModuleModerationModuleHandler() {

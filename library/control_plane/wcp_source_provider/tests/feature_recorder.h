@@ -49,6 +49,23 @@ public:
     void moderationControlResult(int32_t status) override { note("moderationControlResult", status); }
     void moderationPasswordChangeResult(int32_t status) override { note("moderationPasswordChangeResult", status); }
 
+    void remoteStreamingOpenSuccess(int32_t clientId, int32_t remoteId) override {
+        note("remoteStreamingOpenSuccess", clientId, remoteId);
+    }
+    void remoteStreamingOpenFailure(int32_t clientId, std::string rejectCode) override {
+        note("remoteStreamingOpenFailure", clientId, rejectCode);
+    }
+    void remoteStreamingClosed(int32_t clientId, int32_t remoteId) override { note("remoteStreamingClosed", clientId, remoteId); }
+    void remoteStreamingStartResult(int32_t clientId, int32_t remoteId, std::string url, bool hasUrl) override {
+        note("remoteStreamingStartResult", clientId, remoteId, url.empty() ? "-" : url, hasUrl);
+    }
+    void remoteStreamingStopResult(int32_t clientId, int32_t remoteId, bool result) override {
+        note("remoteStreamingStopResult", clientId, remoteId, result);
+    }
+    void remoteStreamingControlResult(int32_t clientId, int32_t remoteId, bool result) override {
+        note("remoteStreamingControlResult", clientId, remoteId, result);
+    }
+
     static std::string describe(const std::vector<wcpsourceprovider::ModerationClientInfo>& clients) {
         std::ostringstream out;
         for (const auto& client : clients) {

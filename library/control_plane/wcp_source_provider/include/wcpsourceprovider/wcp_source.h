@@ -199,6 +199,13 @@ public:
                               ModerationPosition position, int permission);
     int32_t passwordChangeModeration(ModerationLoginType loginType, std::string password, std::string newPassword);
 
+    // Remote view. -32757 for an id below 1; -32765 until the remote streaming module is set up.
+    int32_t openRemoteStreaming(int clientId);
+    int32_t closeRemoteStreaming(int clientId, int remoteId);
+    int32_t startRemoteStreaming(int clientId, int remoteId);
+    int32_t stopRemoteStreaming(int clientId, int remoteId);
+    int32_t controlRemoteStreaming(int clientId, int remoteId, RemoteStreamingControl control);
+
     // Optional-module handlers, made from the receiver's module-setup answer. 0, or -32766 when the
     // protocol has no such module.
     int32_t addOptionalModuleStreamingModuleHandler();
