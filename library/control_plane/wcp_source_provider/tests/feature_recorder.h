@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client_fixture.h"
 #include "support/client_harness.h"
 
 namespace clienttest {
@@ -103,5 +104,35 @@ private:
     std::condition_variable mFeatureChanged;
     std::vector<std::pair<std::string, std::string>> mFeatures;
 };
+
+#ifdef RECEIVER_BINARY
+// A source logged in to the test receiver run as a process, with the feature callbacks recorded.
+class FeatureFixture : public ClientFixture {
+protected:
+    // setupOk: the module-set-up callback to wait for (empty: none).
+    void connectTo(std::vector<std::string> options, const std::string& setupOk) {
+        int port = launchReceiverProcess(process, RECEIVER_BINARY, dir.path(), options, "0");
+        ASSERT_GT(port, 0);
+        int32_t result = -1;
+        session.run([&] {
+            source = provider.createSource("127.0.0.1", port);
+            if (source == nullptr) return;
+            features.source = source;
+            source->setSourceCallbackFunctionHandler(&features);
+            source->setAuthenticationTypeNoneSupport(true);
+            source->setAuthenticationTypePasswordSupport(true);
+            result = source->start();
+        });
+        ASSERT_EQ(result, 0);
+        ASSERT_TRUE(features.waitFor("configSyncResult"));
+        if (!setupOk.empty()) {
+            ASSERT_TRUE(features.waitFor(setupOk));
+        }
+    }
+
+    sendertest::ChildProcess process;
+    FeatureRecorder features{session.thread()};
+};
+#endif
 
 }  // namespace clienttest

@@ -116,31 +116,11 @@ TEST(ModerationTables, PresenterListConversion) {
 
 // ---- against the test receiver process
 
-class ModerationReceiver : public ClientFixture {
+class ModerationReceiver : public FeatureFixture {
 protected:
-    // Starts the receiver and logs in; the moderation handler is made from the module set-up.
-    void connectTo(std::vector<std::string> options, bool waitForModeration = true) {
-        int port = launchReceiverProcess(process, RECEIVER_BINARY, dir.path(), options, "0");
-        ASSERT_GT(port, 0);
-        int32_t result = -1;
-        session.run([&] {
-            source = provider.createSource("127.0.0.1", port);
-            if (source == nullptr) return;
-            features.source = source;
-            source->setSourceCallbackFunctionHandler(&features);
-            source->setAuthenticationTypeNoneSupport(true);
-            source->setAuthenticationTypePasswordSupport(true);
-            result = source->start();
-        });
-        ASSERT_EQ(result, 0);
-        ASSERT_TRUE(features.waitFor("configSyncResult"));
-        if (waitForModeration) {
-            ASSERT_TRUE(features.waitFor("moderationModuleSetupOk"));
-        }
+    void connectTo(std::vector<std::string> options, bool waitForSetup = true) {
+        FeatureFixture::connectTo(std::move(options), waitForSetup ? "moderationModuleSetupOk" : "");
     }
-
-    sendertest::ChildProcess process;
-    FeatureRecorder features{session.thread()};
 };
 
 TEST_F(ModerationReceiver, NotSetUpRefusesWithItsLine) {

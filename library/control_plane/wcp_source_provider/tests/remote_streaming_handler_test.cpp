@@ -46,29 +46,11 @@ TEST(RemoteStreamingTables, OnlyTheReceiversRtspStream) {
     }
 }
 
-class RemoteStreamingReceiver : public ClientFixture {
+class RemoteStreamingReceiver : public FeatureFixture {
 protected:
-    void connectTo(std::vector<std::string> options, bool waitForRemoteView = true) {
-        int port = launchReceiverProcess(process, RECEIVER_BINARY, dir.path(), options, "0");
-        ASSERT_GT(port, 0);
-        int32_t result = -1;
-        session.run([&] {
-            source = provider.createSource("127.0.0.1", port);
-            if (source == nullptr) return;
-            features.source = source;
-            source->setSourceCallbackFunctionHandler(&features);
-            source->setAuthenticationTypeNoneSupport(true);
-            result = source->start();
-        });
-        ASSERT_EQ(result, 0);
-        ASSERT_TRUE(features.waitFor("configSyncResult"));
-        if (waitForRemoteView) {
-            ASSERT_TRUE(features.waitFor("remoteStreamingModuleSetupOk"));
-        }
+    void connectTo(std::vector<std::string> options, bool waitForSetup = true) {
+        FeatureFixture::connectTo(std::move(options), waitForSetup ? "remoteStreamingModuleSetupOk" : "");
     }
-
-    sendertest::ChildProcess process;
-    FeatureRecorder features{session.thread()};
 };
 
 TEST_F(RemoteStreamingReceiver, OpenStartStopClose) {
