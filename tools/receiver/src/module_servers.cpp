@@ -245,7 +245,8 @@ public:
     void openRequest(wcp::ModerationOpenRequestParm&) override { mModule->acceptOpen(mClientId, wcp::MODERATION_ERROR_SUCCESS); }
     void closeRequest(wcp::ModerationCloseRequestParm&) override { mModule->reportClose(mClientId); }
     void startRequest(wcp::ModerationStartRequestParm&) override {
-        mModule->reportStart(mClientId, static_cast<int>(mPassword.size()), !mPassword.empty());
+        // Always with a login type: a sender drops a start reply without one.
+        mModule->reportStart(mClientId, static_cast<int>(mPassword.size()), true);
     }
     void stopRequest(wcp::ModerationStopRequestParm&) override { mModule->reportStop(mClientId, true); }
     void roleChangeRequest(wcp::ModerationRoleChangeRequestParm& parm) override {

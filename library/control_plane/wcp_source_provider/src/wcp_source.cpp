@@ -10,6 +10,8 @@
 #include "wcpsourceprovider/wcp_handlers.h"
 #include "wcpsourceprovider/wcp_log.h"
 #include "wcpsourceprovider/wcp_message_channel.h"
+#include "wcpsourceprovider/wcp_moderation_handler.h"
+#include "wcpsourceprovider/wcp_remote_streaming_handler.h"
 #include "wcpsourceprovider/wcp_platform.h"
 #include "wcpsourceprovider/wcp_laser_pointer_handler.h"
 #include "wcpsourceprovider/wcp_streaming_handler.h"
@@ -398,6 +400,146 @@ int32_t WCPSource::requestStateLaserPointer(int clientId) {
     return result;
 }
 
+template <typename Handler, typename Use>
+int32_t WCPSource::withModuleHandler(const char* operation, const std::unique_ptr<WCPOptionalModuleHandler>& field,
+                                      const char* missing, Use use) {
+    int32_t result = WCP_OK;
+    runOnSessionThread([&] {
+        auto* handler = dynamic_cast<Handler*>(field.get());
+        if (handler == nullptr) {
+            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, missing, operation);
+            result = WCP_ERROR_NOT_READY;
+            return;
+        }
+        result = use(*handler);
+    });
+    if (result == WCP_OK) SOURCE_EXIT(operation);
+    return result;
+}
+
+// ---- moderation: no id checks, the receiver knows this sender by its client id.
+
+#define MODERATION_M1 "WCPSource::%s moderation module not init\n"
+#define MODERATION_M2 "WCPSource::%s moderation module not setup\n"
+#define MODERATION_M3 "WCPSource::%s Moderation module not setup\n"
+#define MODERATION_M4 "WCPSource::%s moderation module start\n"
+
+int32_t WCPSource::openModeration() {
+    SOURCE_ENTER("openModeration");
+    return withModuleHandler<WCPModerationHandler>("openModeration", mModerationHandler, MODERATION_M1,
+                                                    [&](WCPModerationHandler& h) { return h.openModeration(mClientId.load()); });
+}
+
+int32_t WCPSource::closeModeration() {
+    SOURCE_ENTER("closeModeration");
+    return withModuleHandler<WCPModerationHandler>("closeModeration", mModerationHandler, MODERATION_M1,
+                                                    [&](WCPModerationHandler& h) { return h.closeModeration(mClientId.load()); });
+}
+
+int32_t WCPSource::startModeration() {
+    SOURCE_ENTER("startModeration");
+    return withModuleHandler<WCPModerationHandler>("startModeration", mModerationHandler, MODERATION_M2,
+                                                    [&](WCPModerationHandler& h) { return h.startModeration(mClientId.load()); });
+}
+
+int32_t WCPSource::stopModeration() {
+    SOURCE_ENTER("stopModeration");
+    return withModuleHandler<WCPModerationHandler>("stopModeration", mModerationHandler, MODERATION_M2,
+                                                    [&](WCPModerationHandler& h) { return h.stopModeration(mClientId.load()); });
+}
+
+int32_t WCPSource::setupModeration(int sessionId, ModerationSessionType type, std::string sdp, std::string ice) {
+    SOURCE_ENTER("setupModeration");
+    return withModuleHandler<WCPModerationHandler>("setupModeration", mModerationHandler, MODERATION_M3,
+                                                    [&](WCPModerationHandler& h) {
+                                                        return h.setupModeration(sessionId, type, sdp, ice);
+                                                    });
+}
+
+int32_t WCPSource::roleChangeModeration(ModerationLoginType loginType, std::string first, std::string second,
+                                        ModerationRole role) {
+    SOURCE_ENTER("roleChangeModeration");
+    return withModuleHandler<WCPModerationHandler>("roleChangeModeration", mModerationHandler, MODERATION_M4,
+                                                    [&](WCPModerationHandler& h) {
+                                                        return h.roleChangeModeration(mClientId.load(), loginType, first,
+                                                                                      second, role);
+                                                    });
+}
+
+int32_t WCPSource::listSyncModeration() {
+    SOURCE_ENTER("listSyncModeration");
+    return withModuleHandler<WCPModerationHandler>("listSyncModeration", mModerationHandler, MODERATION_M4,
+                                                    [&](WCPModerationHandler& h) { return h.listSyncModeration(mClientId.load()); });
+}
+
+int32_t WCPSource::controlModeration(int presenterId, int sessionId, ModerationControl action, ModerationFocus focus,
+                                     ModerationPosition position, int permission) {
+    SOURCE_ENTER("controlModeration");
+    return withModuleHandler<WCPModerationHandler>("controlModeration", mModerationHandler, MODERATION_M4,
+                                                    [&](WCPModerationHandler& h) {
+                                                        return h.controlModeration(mClientId.load(), presenterId, sessionId,
+                                                                                   action, focus, position, permission);
+                                                    });
+}
+
+int32_t WCPSource::passwordChangeModeration(ModerationLoginType loginType, std::string password, std::string newPassword) {
+    SOURCE_ENTER("passwordChangeModeration");
+    return withModuleHandler<WCPModerationHandler>("passwordChangeModeration", mModerationHandler, MODERATION_M4,
+                                                    [&](WCPModerationHandler& h) {
+                                                        return h.passwordChange(mClientId.load(), loginType, password,
+                                                                                newPassword);
+                                                    });
+}
+
+// ---- remote view: the handler is asked with the source's own client id.
+
+#define REMOTE_VIEW_R1 "WCPSource::%s remote streaming module not init\n"
+#define REMOTE_VIEW_R2 "WCPSource::%s remote streaming module not setup\n"
+
+int32_t WCPSource::openRemoteStreaming(int clientId) {
+    SOURCE_ENTER("openRemoteStreaming");
+    if (clientId < 1) return WCP_ERROR_INVALID_ARGUMENT;
+    return withModuleHandler<WCPRemoteStreamingHandler>(
+        "openRemoteStreaming", mRemoteStreamingHandler, REMOTE_VIEW_R1,
+        [&](WCPRemoteStreamingHandler& h) { return h.openStreaming(mClientId.load()); });
+}
+
+int32_t WCPSource::closeRemoteStreaming(int clientId, int remoteId) {
+    SOURCE_ENTER("closeRemoteStreaming");
+    if (clientId < 1 || remoteId < 1) return WCP_ERROR_INVALID_ARGUMENT;
+    return withModuleHandler<WCPRemoteStreamingHandler>(
+        "closeRemoteStreaming", mRemoteStreamingHandler, REMOTE_VIEW_R1,
+        [&](WCPRemoteStreamingHandler& h) { return h.closeStreaming(mClientId.load(), remoteId); });
+}
+
+int32_t WCPSource::startRemoteStreaming(int clientId, int remoteId) {
+    SOURCE_ENTER("startRemoteStreaming");
+    if (clientId < 1 || remoteId < 1) return WCP_ERROR_INVALID_ARGUMENT;
+    return withModuleHandler<WCPRemoteStreamingHandler>(
+        "startRemoteStreaming", mRemoteStreamingHandler, REMOTE_VIEW_R2,
+        [&](WCPRemoteStreamingHandler& h) { return h.startStreaming(mClientId.load(), remoteId); });
+}
+
+int32_t WCPSource::stopRemoteStreaming(int clientId, int remoteId) {
+    SOURCE_ENTER("stopRemoteStreaming");
+    if (clientId < 1 || remoteId < 1) return WCP_ERROR_INVALID_ARGUMENT;
+    return withModuleHandler<WCPRemoteStreamingHandler>(
+        "stopRemoteStreaming", mRemoteStreamingHandler, REMOTE_VIEW_R2,
+        [&](WCPRemoteStreamingHandler& h) { return h.stopStreaming(mClientId.load(), remoteId); });
+}
+
+int32_t WCPSource::controlRemoteStreaming(int clientId, int remoteId, RemoteStreamingControl control) {
+    SOURCE_ENTER("controlRemoteStreaming");
+    if (clientId < 1 || remoteId < 1) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s invalid client ID (%d) or remote ID (%d)\n",
+                                "controlRemoteStreaming", clientId, remoteId);
+        return WCP_ERROR_INVALID_ARGUMENT;
+    }
+    return withModuleHandler<WCPRemoteStreamingHandler>(
+        "controlRemoteStreaming", mRemoteStreamingHandler, REMOTE_VIEW_R2,
+        [&](WCPRemoteStreamingHandler& h) { return h.controlStreaming(mClientId.load(), remoteId, control); });
+}
+
 // ---- optional-module handlers
 
 int32_t WCPSource::addOptionalModuleHandler(const char* moduleName, const char* handlerName,
@@ -450,9 +592,53 @@ int32_t WCPSource::removeOptionalModuleStreamingModuleHandler() {
     return WCP_OK;
 }
 
-OPTIONAL_MODULE_OPERATIONS(RemoteStreaming, "RemoteStreaming", "WCPRemoteStreamingHandler", mRemoteStreamingHandler)
+int32_t WCPSource::addOptionalModuleRemoteStreamingModuleHandler() {
+    SOURCE_ENTER("addOptionalModuleRemoteStreamingModuleHandler");
+    auto* module = dynamic_cast<wcp::RemoteStreamingModule*>(
+        mProtocol != nullptr ? mProtocol->getOptionModule("RemoteStreaming", wcp::CLIENT) : nullptr);
+    if (module == nullptr) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s %s init fail\n", "addOptionalModule",
+                                "WCPRemoteStreamingHandler");
+        return WCP_ERROR_CREATE_FAILED;
+    }
+    mRemoteStreamingHandler.reset();
+    mRemoteStreamingHandler = std::make_unique<WCPRemoteStreamingHandler>(this, module, mIPAddress);
+    SOURCE_EXIT("addOptionalModuleRemoteStreamingModuleHandler");
+    return WCP_OK;
+}
+
+int32_t WCPSource::removeOptionalModuleRemoteStreamingModuleHandler() {
+    SOURCE_ENTER("removeOptionalModuleRemoteStreamingModuleHandler");
+    mRemoteStreamingHandler.reset();
+    SOURCE_EXIT("removeOptionalModuleRemoteStreamingModuleHandler");
+    return WCP_OK;
+}
+
 OPTIONAL_MODULE_OPERATIONS(RemoteControl, "RemoteControl", "WCPRemoteControlHandler", mRemoteControlHandler)
-OPTIONAL_MODULE_OPERATIONS(Moderation, "Moderation", "WCPModerationHandler", mModerationHandler)
+
+int32_t WCPSource::addOptionalModuleModerationModuleHandler() {
+    SOURCE_ENTER("addOptionalModuleModerationModuleHandler");
+    auto* module = dynamic_cast<wcp::ModerationModule*>(
+        mProtocol != nullptr ? mProtocol->getOptionModule("Moderation", wcp::CLIENT) : nullptr);
+    if (module == nullptr) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s %s init fail\n", "addOptionalModule",
+                                "WCPModerationHandler");
+        return WCP_ERROR_CREATE_FAILED;
+    }
+    // The earlier handler uninstalls itself before the new one installs.
+    mModerationHandler.reset();
+    mModerationHandler = std::make_unique<WCPModerationHandler>(this, module);
+    SOURCE_EXIT("addOptionalModuleModerationModuleHandler");
+    return WCP_OK;
+}
+
+int32_t WCPSource::removeOptionalModuleModerationModuleHandler() {
+    SOURCE_ENTER("removeOptionalModuleModerationModuleHandler");
+    mModerationHandler.reset();
+    SOURCE_EXIT("removeOptionalModuleModerationModuleHandler");
+    return WCP_OK;
+}
+
 int32_t WCPSource::addOptionalModuleLaserPointerModuleHandler() {
     SOURCE_ENTER("addOptionalModuleLaserPointerModuleHandler");
     auto* module = mProtocol != nullptr

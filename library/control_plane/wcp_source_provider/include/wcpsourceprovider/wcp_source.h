@@ -196,6 +196,25 @@ public:
     int32_t hideShowLaserPointer(int sessionId, int pointerId, bool hidden);
     int32_t requestStateLaserPointer(int clientId);
 
+    // Moderation, with the source's own client id. -32765 until the moderation module is set up.
+    int32_t openModeration();
+    int32_t closeModeration();
+    int32_t startModeration();
+    int32_t stopModeration();
+    int32_t setupModeration(int sessionId, ModerationSessionType type, std::string sdp, std::string ice);
+    int32_t roleChangeModeration(ModerationLoginType loginType, std::string first, std::string second, ModerationRole role);
+    int32_t listSyncModeration();
+    int32_t controlModeration(int presenterId, int sessionId, ModerationControl action, ModerationFocus focus,
+                              ModerationPosition position, int permission);
+    int32_t passwordChangeModeration(ModerationLoginType loginType, std::string password, std::string newPassword);
+
+    // Remote view. -32757 for an id below 1; -32765 until the remote streaming module is set up.
+    int32_t openRemoteStreaming(int clientId);
+    int32_t closeRemoteStreaming(int clientId, int remoteId);
+    int32_t startRemoteStreaming(int clientId, int remoteId);
+    int32_t stopRemoteStreaming(int clientId, int remoteId);
+    int32_t controlRemoteStreaming(int clientId, int remoteId, RemoteStreamingControl control);
+
     // Optional-module handlers, made from the receiver's module-setup answer. 0, or -32766 when the
     // protocol has no such module.
     int32_t addOptionalModuleStreamingModuleHandler();
@@ -246,6 +265,10 @@ private:
     // no handler, else use's result.
     template <typename Handler, typename Use>
     int32_t withFeatureHandler(const char* operation, const std::unique_ptr<WCPOptionalModuleHandler>& field,
+                               const char* missing, Use use);
+    // Like withHandler, for a feature handler kept in its optional-module field.
+    template <typename Handler, typename Use>
+    int32_t withModuleHandler(const char* operation, const std::unique_ptr<WCPOptionalModuleHandler>& field,
                                const char* missing, Use use);
 
     std::atomic<bool> mSourceActive{false};

@@ -1,0 +1,247 @@
+#include "wcpsourceprovider/wcp_remote_streaming_handler.h"
+
+#include <QHostAddress>
+#include <QUrl>
+#include <cassert>
+#include <optional>
+
+#include "wcp_id_text.h"
+#include "wcpsourceprovider/wcp_log.h"
+#include "wcpsourceprovider/wcp_source.h"
+
+namespace wcp = wirelesscollaborationprotocol;
+
+namespace wcpsourceprovider {
+
+#define REMOTE_VIEW_ENTER(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPRemoteStreamingHandler::%s++\n", name)
+#define REMOTE_VIEW_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPRemoteStreamingHandler::%s--\n", name)
+
+namespace {
+
+constexpr const char* kHandler = "WCPRemoteStreamingHandler";
+
+// Both ids of a record, or nothing (with the drop line).
+bool bothIds(const std::string& clientText, const std::string& remoteText, const char* operation, int32_t& clientId,
+             int32_t& remoteId) {
+    auto client = idOrDrop(kHandler, clientText, "ClientID", operation);
+    if (!client) return false;
+    auto remote = idOrDrop(kHandler, remoteText, "RemoteID", operation);
+    if (!remote) return false;
+    clientId = *client;
+    remoteId = *remote;
+    return true;
+}
+
+}  // namespace
+
+WCPRemoteStreamingHandler::WCPRemoteStreamingHandler(WCPSource* source, wcp::RemoteStreamingModule* module,
+                                                     std::string receiverAddress)
+    : WCPOptionalModuleHandler(source, module, "RemoteStreaming"),
+      mSource(source),
+      mModule(module),
+      mReceiverAddress(std::move(receiverAddress)) {
+    REMOTE_VIEW_ENTER("WCPRemoteStreamingHandler");
+    assert(mModule != nullptr && "mModule != nullptr");
+    mModule->setModuleFunctionHandler(this);
+    REMOTE_VIEW_EXIT("WCPRemoteStreamingHandler");
+}
+
+WCPRemoteStreamingHandler::~WCPRemoteStreamingHandler() {
+    REMOTE_VIEW_ENTER("~WCPRemoteStreamingHandler");
+    mModule->setModuleFunctionHandler(nullptr);
+    REMOTE_VIEW_EXIT("~WCPRemoteStreamingHandler");
+}
+
+// ---- value tables
+
+wcp::RemoteStreamingControl WCPRemoteStreamingHandler::toModuleControl(RemoteStreamingControl control) {
+    if (control == REMOTE_STREAMING_PAUSE) return wcp::REMOTE_STREAMING_CONTROL_PAUSE;
+    if (control == REMOTE_STREAMING_RESUME) return wcp::REMOTE_STREAMING_CONTROL_RESUME;
+    return wcp::REMOTE_STREAMING_CONTROL_NO_ACTION;
+}
+
+RemoteStreamingControl WCPRemoteStreamingHandler::fromModuleControl(wcp::RemoteStreamingControl control) {
+    if (control == wcp::REMOTE_STREAMING_CONTROL_PAUSE) return REMOTE_STREAMING_PAUSE;
+    if (control == wcp::REMOTE_STREAMING_CONTROL_RESUME) return REMOTE_STREAMING_RESUME;
+    return REMOTE_STREAMING_OTHER;
+}
+
+RemoteStreamingState WCPRemoteStreamingHandler::fromModuleState(wcp::RemoteStreamingState state) {
+    switch (state) {
+        case wcp::REMOTE_STREAMING_STATE_PLAYING: return REMOTE_STREAMING_STATE_PLAYING;
+        case wcp::REMOTE_STREAMING_STATE_PAUSED: return REMOTE_STREAMING_STATE_PAUSED;
+        case wcp::REMOTE_STREAMING_STATE_STOPPED: return REMOTE_STREAMING_STATE_STOPPED;
+        default: return REMOTE_STREAMING_STATE_OTHER;
+    }
+}
+
+bool WCPRemoteStreamingHandler::isReceiverStream(const std::string& url, const std::string& receiverAddress) {
+    QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
+    if (!parsed.isValid() || parsed.host().isEmpty()) return false;
+    QString scheme = parsed.scheme().toLower();
+    if (scheme != "rtsp" && scheme != "rtsps") return false;
+    QHostAddress host;
+    QHostAddress receiver;
+    if (host.setAddress(parsed.host()) && receiver.setAddress(QString::fromStdString(receiverAddress))) {
+        return host.isEqual(receiver, QHostAddress::ConvertV4MappedToIPv4);
+    }
+    return parsed.host().compare(QString::fromStdString(receiverAddress), Qt::CaseInsensitive) == 0;
+}
+
+// ---- operations
+
+int32_t WCPRemoteStreamingHandler::checkIds(const char* operation, int clientId, int remoteId) const {
+    if (clientId < 0 || remoteId < 0) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPRemoteStreamingHandler::%s invalid client id (%d) or remote id (%d).\n",
+                                operation, clientId, remoteId);
+        return WCP_ERROR_INVALID_ARGUMENT;
+    }
+    return WCP_OK;
+}
+
+int32_t WCPRemoteStreamingHandler::openStreaming(int clientId) {
+    REMOTE_VIEW_ENTER("openStreaming");
+    if (mSource == nullptr || mSource->getClientId() == -1) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPRemoteStreamingHandler::%s invalid client id.\n", "openStreaming");
+        return WCP_ERROR_NOT_READY;
+    }
+    mModule->open(clientId);
+    REMOTE_VIEW_EXIT("openStreaming");
+    return WCP_OK;
+}
+
+int32_t WCPRemoteStreamingHandler::closeStreaming(int clientId, int remoteId) {
+    REMOTE_VIEW_ENTER("closeStreaming");
+    if (int32_t refused = checkIds("closeStreaming", clientId, remoteId)) return refused;
+    mModule->close(clientId, remoteId);
+    REMOTE_VIEW_EXIT("closeStreaming");
+    return WCP_OK;
+}
+
+int32_t WCPRemoteStreamingHandler::startStreaming(int clientId, int remoteId) {
+    REMOTE_VIEW_ENTER("startStreaming");
+    if (int32_t refused = checkIds("startStreaming", clientId, remoteId)) return refused;
+    mModule->start(clientId, remoteId);
+    REMOTE_VIEW_EXIT("startStreaming");
+    return WCP_OK;
+}
+
+int32_t WCPRemoteStreamingHandler::stopStreaming(int clientId, int remoteId) {
+    REMOTE_VIEW_ENTER("stopStreaming");
+    if (int32_t refused = checkIds("stopStreaming", clientId, remoteId)) return refused;
+    mModule->stop(clientId, remoteId);
+    REMOTE_VIEW_EXIT("stopStreaming");
+    return WCP_OK;
+}
+
+int32_t WCPRemoteStreamingHandler::controlStreaming(int clientId, int remoteId, RemoteStreamingControl control) {
+    REMOTE_VIEW_ENTER("controlStreaming");
+    wcp::RemoteStreamingControl action = toModuleControl(control);
+    if (int32_t refused = checkIds("controlStreaming", clientId, remoteId)) return refused;
+    mModule->control(clientId, remoteId, action);
+    REMOTE_VIEW_EXIT("controlStreaming");
+    return WCP_OK;
+}
+
+// ---- module up-calls. The sender never runs the module as server: the request slots only trace.
+
+#define TRACE_ONLY(Slot, Parm)                         \
+    void WCPRemoteStreamingHandler::Slot(wcp::Parm&) { \
+        REMOTE_VIEW_ENTER(#Slot);                      \
+        REMOTE_VIEW_EXIT(#Slot);                       \
+    }
+
+TRACE_ONLY(openRequest, RemoteStreamingOpenRequestParm)
+TRACE_ONLY(closeRequest, RemoteStreamingCloseRequestParm)
+TRACE_ONLY(startRequest, RemoteStreamingStartRequestParm)
+TRACE_ONLY(stopRequest, RemoteStreamingStopRequestParm)
+TRACE_ONLY(controlRequest, RemoteStreamingControlRequestParm)
+
+void WCPRemoteStreamingHandler::openResponse(wcp::RemoteStreamingOpenResponseParm& parm) {
+    REMOTE_VIEW_ENTER("openResponse");
+    auto clientId = idOrDrop(kHandler, parm.clientId, "ClientID", "openResponse");
+    if (!clientId) return;
+    std::optional<int32_t> remoteId;
+    if (parm.isAccept) {
+        remoteId = idOrDrop(kHandler, parm.remoteId, "RemoteID", "openResponse");
+        if (!remoteId) return;
+    }
+    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+        if (parm.isAccept) {
+            callback->remoteStreamingOpenSuccess(*clientId, *remoteId);
+        } else {
+            callback->remoteStreamingOpenFailure(*clientId, parm.rejectCode);
+        }
+    }
+    REMOTE_VIEW_EXIT("openResponse");
+}
+
+void WCPRemoteStreamingHandler::closeResponse(wcp::RemoteStreamingCloseResponseParm& parm) {
+    REMOTE_VIEW_ENTER("closeResponse");
+    int32_t clientId = 0, remoteId = 0;
+    if (!bothIds(parm.clientId, parm.remoteId, "closeResponse", clientId, remoteId)) return;
+    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->remoteStreamingClosed(clientId, remoteId);
+    REMOTE_VIEW_EXIT("closeResponse");
+}
+
+void WCPRemoteStreamingHandler::startResponse(wcp::RemoteStreamingStartResponseParm& parm) {
+    REMOTE_VIEW_ENTER("startResponse");
+    int32_t clientId = 0, remoteId = 0;
+    if (!bothIds(parm.clientId, parm.remoteId, "startResponse", clientId, remoteId)) return;
+    std::string url = parm.streamingUrl;
+    bool hasUrl = parm.result;
+    // The player opens what it is given: only the connected receiver's own RTSP stream is passed on.
+    if (hasUrl && !isReceiverStream(url, mReceiverAddress)) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR,
+                                "WCPRemoteStreamingHandler::%s StreamingURL is not an rtsp stream of the receiver, refused\n",
+                                "startResponse");
+        url.clear();
+        hasUrl = false;
+    }
+    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+        callback->remoteStreamingStartResult(clientId, remoteId, url, hasUrl);
+    }
+    REMOTE_VIEW_EXIT("startResponse");
+}
+
+void WCPRemoteStreamingHandler::stopResponse(wcp::RemoteStreamingStopResponseParm& parm) {
+    REMOTE_VIEW_ENTER("stopResponse");
+    int32_t clientId = 0, remoteId = 0;
+    if (!bothIds(parm.clientId, parm.remoteId, "stopResponse", clientId, remoteId)) return;
+    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+        callback->remoteStreamingStopResult(clientId, remoteId, parm.result);
+    }
+    REMOTE_VIEW_EXIT("stopResponse");
+}
+
+void WCPRemoteStreamingHandler::controlResponse(wcp::RemoteStreamingControlResponseParm& parm) {
+    REMOTE_VIEW_ENTER("controlResponse");
+    int32_t clientId = 0, remoteId = 0;
+    if (!bothIds(parm.clientId, parm.remoteId, "controlResponse", clientId, remoteId)) return;
+    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+        callback->remoteStreamingControlResult(clientId, remoteId, parm.result);
+    }
+    REMOTE_VIEW_EXIT("controlResponse");
+}
+
+void WCPRemoteStreamingHandler::requestControlNotification(wcp::RemoteStreamingRequestControlNotificationParm& parm) {
+    REMOTE_VIEW_ENTER("requestControlNotification");
+    int32_t clientId = 0, remoteId = 0;
+    if (!bothIds(parm.clientId, parm.remoteId, "requestControlNotification", clientId, remoteId)) return;
+    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+        callback->remoteStreamingRequestControlNotification(clientId, remoteId, fromModuleControl(parm.action));
+    }
+    REMOTE_VIEW_EXIT("requestControlNotification");
+}
+
+void WCPRemoteStreamingHandler::stateNotifyNotification(wcp::RemoteStreamingStateNotifyNotificationParm& parm) {
+    REMOTE_VIEW_ENTER("stateNotifyNotification");
+    int32_t clientId = 0, remoteId = 0;
+    if (!bothIds(parm.clientId, parm.remoteId, "stateNotifyNotification", clientId, remoteId)) return;
+    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+        callback->remoteStreamingStateNotifyNotification(clientId, remoteId, fromModuleState(parm.state));
+    }
+    REMOTE_VIEW_EXIT("stateNotifyNotification");
+}
+
+}  // namespace wcpsourceprovider
