@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
-#include <random>
 #include <thread>
 
 extern char** environ;
@@ -91,32 +90,44 @@ TempDir::~TempDir() {
 
 bool XvfbServer::start(int width, int height, int depth) {
     stop();
-    std::mt19937 random(static_cast<unsigned>(getpid()) ^ static_cast<unsigned>(time(nullptr)));
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        int number = 100 + static_cast<int>(random() % 800);
-        std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-        if (access(lock.c_str(), F_OK) == 0) continue;
-        std::string display = ":" + std::to_string(number);
-        std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-        if (!mProcess.start({"Xvfb", display, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"})) return false;
-        std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        bool up = waitUntil([&] { return access(socket.c_str(), F_OK) == 0 || !mProcess.running(); },
-                            std::chrono::seconds(10));
-        if (!up || !mProcess.running()) {
-            mProcess.stop();
-            continue;  // display taken by a racing server: try another number
-        }
-        const char* previous = std::getenv("DISPLAY");
-        mHadDisplay = previous != nullptr;
-        if (previous) mPreviousDisplay = previous;
-        mDisplay = display;
-        setenv("DISPLAY", display.c_str(), 1);
-        // The socket exists a moment before the server accepts clients.
-        waitUntil([&] { int rc = 1; runCommand("xdpyinfo -display " + display + " >/dev/null 2>&1", &rc); return rc == 0; },
-                  std::chrono::seconds(5));
-        return true;
+    // Xvfb picks a free display number itself and writes it to the pipe (-displayfd): choosing a
+    // number here would race with tests starting their own servers at the same moment.
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
+    bool started = mProcess.start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp",
+                                   "-noreset"});
+    close(fds[1]);
+    if (!started) {
+        close(fds[0]);
+        return false;
     }
-    return false;
+    std::string number;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    while (std::chrono::steady_clock::now() < deadline && mProcess.running()) {
+        char c;
+        ssize_t n = read(fds[0], &c, 1);
+        if (n == 1) {
+            if (c == '\n') break;
+            number.push_back(c);
+            continue;
+        }
+        if (n == 0) break;  // every writer closed
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    close(fds[0]);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
+        mProcess.stop();
+        return false;
+    }
+    std::string display = ":" + number;
+    const char* previous = std::getenv("DISPLAY");
+    mHadDisplay = previous != nullptr;
+    if (previous) mPreviousDisplay = previous;
+    mDisplay = display;
+    setenv("DISPLAY", display.c_str(), 1);
+    return true;
 }
 
 void XvfbServer::stop() {
