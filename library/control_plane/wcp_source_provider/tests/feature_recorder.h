@@ -1,5 +1,5 @@
-// An application that records the feature callbacks (streaming, laser pointer, annotation) as
-// "name" + "detail" lines, on top of the log-in driving of RecordingApplication.
+// An application that records the feature callbacks (streaming, laser pointer, remote control,
+// annotation) as "name" + "detail" lines, on top of the log-in driving of RecordingApplication.
 #pragma once
 
 #include <chrono>
@@ -20,6 +20,10 @@ public:
     std::vector<std::string> featureEvents() {
         std::lock_guard<std::mutex> lock(mFeatureMutex);
         return mFeatureEvents;
+    }
+    void clearFeatures() {
+        std::lock_guard<std::mutex> lock(mFeatureMutex);
+        mFeatureEvents.clear();
     }
     int featureCount(const std::string& name) {
         std::lock_guard<std::mutex> lock(mFeatureMutex);
@@ -96,6 +100,59 @@ public:
     void laserPointerStateUpdate(int32_t clientId, bool state) override { add("laserPointerStateUpdate", clientId, state); }
     void laserPointerScreenInfo(int32_t clientId, int32_t screenWidth, int32_t screenHeight) override {
         add("laserPointerScreenInfo", clientId, screenWidth, screenHeight);
+    }
+
+    void remoteControlOpenResult(int32_t clientId, int32_t sessionId, bool accepted) override {
+        add("remoteControlOpenResult", clientId, sessionId, accepted);
+    }
+    void remoteControlClosed(int32_t clientId, int32_t sessionId) override { add("remoteControlClosed", clientId, sessionId); }
+    void remoteControlSetupResult(int32_t clientId, int32_t sessionId, bool mouse, bool keyboard, bool touch,
+                                  uint32_t sourceScreenHeight, uint32_t sourceScreenWidth) override {
+        add("remoteControlSetupResult", clientId, sessionId, mouse, keyboard, touch, sourceScreenHeight, sourceScreenWidth);
+    }
+    void remoteControlMouseEventNotification(int32_t clientId, int32_t sessionId, wcpsourceprovider::MouseActionType action,
+                                             wcpsourceprovider::MouseKeyType key, int32_t x, int32_t y) override {
+        add("remoteControlMouseEventNotification", clientId, sessionId, static_cast<int>(action), static_cast<int>(key), x, y);
+    }
+    void remoteControlKeyboardEventNotification(int32_t clientId, int32_t sessionId,
+                                                wcpsourceprovider::KeyboardActionType action, int32_t keyCode) override {
+        add("remoteControlKeyboardEventNotification", clientId, sessionId, static_cast<int>(action), keyCode);
+    }
+    void remoteControlTouchEventNotification(int32_t clientId, int32_t sessionId, wcpsourceprovider::TouchActionType action,
+                                             int32_t points, int32_t x, int32_t y) override {
+        add("remoteControlTouchEventNotification", clientId, sessionId, static_cast<int>(action), points, x, y);
+    }
+    void remoteControlAreaNotification(int32_t clientId, uint32_t sourceScreenHeight, uint32_t sourceScreenWidth) override {
+        add("remoteControlAreaNotification", clientId, sourceScreenHeight, sourceScreenWidth);
+    }
+
+    void remoteAnnotationOpenSuccess(int32_t clientId, int32_t sessionId) override {
+        add("remoteAnnotationOpenSuccess", clientId, sessionId);
+    }
+    void remoteAnnotationOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) override {
+        add("remoteAnnotationOpenFailure", clientId, sessionId, rejectCode);
+    }
+    void remoteAnnotationClosed(int32_t clientId, int32_t sessionId) override { add("remoteAnnotationClosed", clientId, sessionId); }
+    void remoteAnnotationSetupResult(int32_t clientId, int32_t sessionId, int32_t annotationId, int32_t screenWidth,
+                                     int32_t screenHeight, std::string colorCode) override {
+        add("remoteAnnotationSetupResult", clientId, sessionId, annotationId, screenWidth, screenHeight, colorCode);
+    }
+    void remoteAnnotationVacancyUpdate(int32_t clientId, bool vacancy) override {
+        add("remoteAnnotationVacancyUpdate", clientId, vacancy);
+    }
+    void remoteAnnotationStateUpdate(int32_t clientId, bool state) override { add("remoteAnnotationStateUpdate", clientId, state); }
+    void remoteAnnotationOpenSLSuccess(int32_t clientId, int32_t sessionId) override {
+        add("remoteAnnotationOpenSLSuccess", clientId, sessionId);
+    }
+    void remoteAnnotationOpenSLFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) override {
+        add("remoteAnnotationOpenSLFailure", clientId, sessionId, rejectCode);
+    }
+    void remoteAnnotationClosedSL(int32_t clientId, int32_t sessionId) override {
+        add("remoteAnnotationClosedSL", clientId, sessionId);
+    }
+    void remoteAnnotationSetupSLResult(int32_t clientId, int32_t sessionId, int32_t slAnnotationId,
+                                       int32_t largestUndo) override {
+        add("remoteAnnotationSetupSLResult", clientId, sessionId, slAnnotationId, largestUndo);
     }
 
 protected:
