@@ -115,3 +115,76 @@ TEST_F(FeatureReceiver, LaserPointerOpenSetupMoveClose) {
     ASSERT_TRUE(feature.waitForFeature("laserPointerOpenSuccess", 2));
     EXPECT_EQ(feature.featureDetail("laserPointerOpenSuccess"), "1 5");
 }
+
+TEST_F(FeatureReceiver, AnnotationWholeScreenAndSplitLayout) {
+    int port = start({});
+    ASSERT_GT(port, 0);
+    ASSERT_EQ(connect(port), 0);
+    ASSERT_TRUE(feature.waitFor("remoteAnnotationModuleSetupOk"));
+    ASSERT_TRUE(feature.waitFor("configSyncResult"));
+    const int client = source->getClientId();
+
+    ASSERT_EQ(source->requestStateRemoteAnnotation(client), 0);
+    ASSERT_EQ(source->checkVacancyRemoteAnnotation(client), 0);
+    ASSERT_TRUE(feature.waitForFeature("remoteAnnotationStateUpdate"));
+    ASSERT_TRUE(feature.waitForFeature("remoteAnnotationVacancyUpdate"));
+    EXPECT_EQ(feature.featureDetail("remoteAnnotationVacancyUpdate"), "1 true");
+
+    ASSERT_EQ(source->openRemoteAnnotation(6), 0);
+    ASSERT_TRUE(feature.waitForFeature("remoteAnnotationOpenSuccess"));
+    EXPECT_EQ(feature.featureDetail("remoteAnnotationOpenSuccess"), "1 6");
+    ASSERT_EQ(source->setupRemoteAnnotation(6), 0);
+    ASSERT_TRUE(feature.waitForFeature("remoteAnnotationSetupResult"));
+    EXPECT_EQ(feature.featureDetail("remoteAnnotationSetupResult"), "1 6 1 1920 1080 #FF0000");
+    EXPECT_EQ(source->setupRemoteAnnotationCanvas(6, 1, 4, "#00FF00"), 0);
+    for (auto pen : {ANNOTATION_PEN_DOWN, ANNOTATION_PEN_MOVE, ANNOTATION_PEN_UP}) {
+        EXPECT_EQ(source->drawRemoteAnnotationCanvas(6, 1, 960, 540, pen), 0);
+    }
+    EXPECT_EQ(source->drawRemoteAnnotationCanvas(6, 1, 960, 540, static_cast<AnnotationPenEvent>(7)), WCP_ERROR_INVALID_ARGUMENT);
+    ASSERT_EQ(source->closeRemoteAnnotation(6), 0);
+    ASSERT_TRUE(feature.waitForFeature("remoteAnnotationClosed"));
+
+    // The split layout, in a new session once the first is closed.
+    ASSERT_EQ(source->openSLRemoteAnnotation(8), 0);
+    ASSERT_TRUE(feature.waitForFeature("remoteAnnotationOpenSLSuccess"));
+    EXPECT_EQ(feature.featureDetail("remoteAnnotationOpenSLSuccess"), "1 8");
+    ASSERT_EQ(source->setupSLRemoteAnnotation(8), 0);
+    ASSERT_TRUE(feature.waitForFeature("remoteAnnotationSetupSLResult"));
+    EXPECT_EQ(feature.featureDetail("remoteAnnotationSetupSLResult"), "1 8 1 10");
+    EXPECT_EQ(source->setupSLRemoteAnnotationSource(8, 1, 1280, 720), 0);
+    EXPECT_EQ(source->setupSLRemoteAnnotationCanvas(8, 1, 3, "#0000FF"), 0);
+    EXPECT_EQ(source->drawSLRemoteAnnotationCanvas(8, 1, 0.25f, 0.5f, ANNOTATION_PEN_DOWN), 0);
+    EXPECT_EQ(source->eraseSLRemoteAnnotationCanvas(8, 1, 0.25f, 0.5f, ANNOTATION_PEN_UP), 0);
+    EXPECT_EQ(source->clearSLRemoteAnnotationCanvas(8, 1), 0);
+    ASSERT_EQ(source->closeSLRemoteAnnotation(8), 0);
+    ASSERT_TRUE(feature.waitForFeature("remoteAnnotationClosedSL"));
+    EXPECT_EQ(feature.featureDetail("remoteAnnotationClosedSL"), "1 8");
+}
+
+TEST_F(FeatureReceiver, RemoteControlOpenSetupClose) {
+    int port = start({});
+    ASSERT_GT(port, 0);
+    ASSERT_EQ(connect(port), 0);
+    // Remote control reports no set-up of its own; its handler is made before the annotation one's.
+    ASSERT_TRUE(feature.waitFor("remoteAnnotationModuleSetupOk"));
+    ASSERT_EQ(source->openRemoteControl(3), 0);
+    ASSERT_TRUE(feature.waitForFeature("remoteControlOpenResult"));
+    EXPECT_EQ(feature.featureDetail("remoteControlOpenResult"), "1 3 true");
+    ASSERT_EQ(source->setupRemoteControl(3, {REMOTE_CONTROL_MOUSE, REMOTE_CONTROL_KEYBOARD}), 0);
+    ASSERT_TRUE(feature.waitForFeature("remoteControlSetupResult"));
+    EXPECT_EQ(feature.featureDetail("remoteControlSetupResult"), "1 3 true true false 1080 1920");
+    ASSERT_EQ(source->closeRemoteControl(3), 0);
+    ASSERT_TRUE(feature.waitForFeature("remoteControlClosed"));
+    EXPECT_EQ(feature.featureDetail("remoteControlClosed"), "1 3");
+}
+
+TEST_F(FeatureReceiver, RemoteControlRefused) {
+    int port = start({"--refuse", "remote-control"});
+    ASSERT_GT(port, 0);
+    ASSERT_EQ(connect(port), 0);
+    // Remote control reports no set-up of its own; its handler is made before the annotation one's.
+    ASSERT_TRUE(feature.waitFor("remoteAnnotationModuleSetupOk"));
+    ASSERT_EQ(source->openRemoteControl(3), 0);
+    ASSERT_TRUE(feature.waitForFeature("remoteControlOpenResult"));
+    EXPECT_EQ(feature.featureDetail("remoteControlOpenResult"), "1 3 false");
+}
