@@ -84,8 +84,8 @@ private:
     wirelesscollaborationprotocol::BasicModule* mModule;
 };
 
-// Where a feature module's handler binds to the source. It marks the module as set up for this
-// connection; the feature's own handler class takes its place and carries its operations.
+// The common base of the six feature handlers: the source keeps each by this type, with the name of
+// the module it serves on this connection.
 class WCPOptionalModuleHandler {
 public:
     WCPOptionalModuleHandler(WCPSource* source, wirelesscollaborationprotocol::Module* module, std::string name);
