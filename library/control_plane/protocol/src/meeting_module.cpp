@@ -148,14 +148,7 @@ int MeetingModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Respons
         logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "%s", kServerRole);
         return 0;
     }
-    try {
-        if (handleResponse(*response, *request) == 0) return 0;
-    } catch (const std::exception& error) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "Dropped a malformed reply: %s", error.what());
-        return 0;
-    }
-    logExit("jsonResponseMessageHandler");
-    return 1;
+    return dropIfMalformed("jsonResponseMessageHandler", "reply", [&] { return handleResponse(*response, *request); });
 }
 
 int MeetingModule::handleResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
@@ -257,15 +250,7 @@ int MeetingModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Not
         logLine(Platform::WCP_LOG_ERROR, "jsonNotificationMessageHandler", "The state is not a WORK.");
         return 0;
     }
-    try {
-        if (handleNotification(*notification) == 0) return 0;
-    } catch (const std::exception& error) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonNotificationMessageHandler", "Dropped a malformed notification: %s",
-                error.what());
-        return 0;
-    }
-    logExit("jsonNotificationMessageHandler");
-    return 1;
+    return dropIfMalformed("jsonNotificationMessageHandler", "notification", [&] { return handleNotification(*notification); });
 }
 
 int MeetingModule::handleNotification(const jsonrpcpp::Notification& notification) {
@@ -357,14 +342,7 @@ int MeetingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request>
         logLine(Platform::WCP_LOG_ERROR, "jsonRequestMessageHandler", "%s", kClientRole);
         return 0;
     }
-    try {
-        if (handleRequest(*request) == 0) return 0;
-    } catch (const std::exception& error) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonRequestMessageHandler", "Dropped a malformed request: %s", error.what());
-        return 0;
-    }
-    logExit("jsonRequestMessageHandler");
-    return 1;
+    return dropIfMalformed("jsonRequestMessageHandler", "request", [&] { return handleRequest(*request); });
 }
 
 int MeetingModule::handleRequest(const jsonrpcpp::Request& request) {

@@ -441,14 +441,7 @@ int ModerationModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Resp
         logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "The request or response is invalid.");
         return 0;
     }
-    try {
-        if (handleResponse(*response, *request) == 0) return 0;
-    } catch (const std::exception& error) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "Dropped a malformed reply: %s", error.what());
-        return 0;
-    }
-    logExit("jsonResponseMessageHandler");
-    return 1;
+    return dropIfMalformed("jsonResponseMessageHandler", "reply", [&] { return handleResponse(*response, *request); });
 }
 
 int ModerationModule::handleResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
@@ -612,15 +605,7 @@ int ModerationModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::
         logLine(Platform::WCP_LOG_ERROR, "jsonNotificationMessageHandler", "The notification is invalid.");
         return 0;
     }
-    try {
-        if (handleNotification(*notification) == 0) return 0;
-    } catch (const std::exception& error) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonNotificationMessageHandler", "Dropped a malformed notification: %s",
-                error.what());
-        return 0;
-    }
-    logExit("jsonNotificationMessageHandler");
-    return 1;
+    return dropIfMalformed("jsonNotificationMessageHandler", "notification", [&] { return handleNotification(*notification); });
 }
 
 int ModerationModule::handleNotification(const jsonrpcpp::Notification& notification) {
@@ -731,14 +716,10 @@ int ModerationModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Reque
         logLine(Platform::WCP_LOG_ERROR, "jsonRequestMessageHandler", "The request is invalid.");
         return 0;
     }
-    try {
+    return dropIfMalformed("jsonRequestMessageHandler", "request", [&] {
         handleRequest(*request);
-    } catch (const std::exception& error) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonRequestMessageHandler", "Dropped a malformed request: %s", error.what());
-        return 0;
-    }
-    logExit("jsonRequestMessageHandler");
-    return 1;
+        return 1;
+    });
 }
 
 int ModerationModule::handleRequest(const jsonrpcpp::Request& request) {

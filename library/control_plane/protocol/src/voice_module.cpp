@@ -106,14 +106,7 @@ int VoiceModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response>
         logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "The request or response is invalid.");
         return 0;
     }
-    try {
-        if (handleResponse(*response, *request) == 0) return 0;
-    } catch (const std::exception& error) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "Dropped a malformed reply: %s", error.what());
-        return 0;
-    }
-    logExit("jsonResponseMessageHandler");
-    return 1;
+    return dropIfMalformed("jsonResponseMessageHandler", "reply", [&] { return handleResponse(*response, *request); });
 }
 
 int VoiceModule::handleResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
@@ -174,15 +167,7 @@ int VoiceModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notif
         logLine(Platform::WCP_LOG_ERROR, "jsonNotificationMessageHandler", "The notification is invalid.");
         return 0;
     }
-    try {
-        if (handleNotification(*notification) == 0) return 0;
-    } catch (const std::exception& error) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonNotificationMessageHandler", "Dropped a malformed notification: %s",
-                error.what());
-        return 0;
-    }
-    logExit("jsonNotificationMessageHandler");
-    return 1;
+    return dropIfMalformed("jsonNotificationMessageHandler", "notification", [&] { return handleNotification(*notification); });
 }
 
 int VoiceModule::handleNotification(const jsonrpcpp::Notification& notification) {
@@ -225,14 +210,10 @@ int VoiceModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> r
         logLine(Platform::WCP_LOG_ERROR, "jsonRequestMessageHandler", "The request is invalid.");
         return 0;
     }
-    try {
+    return dropIfMalformed("jsonRequestMessageHandler", "request", [&] {
         handleRequest(*request);
-    } catch (const std::exception& error) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonRequestMessageHandler", "Dropped a malformed request: %s", error.what());
-        return 0;
-    }
-    logExit("jsonRequestMessageHandler");
-    return 1;
+        return 1;
+    });
 }
 
 int VoiceModule::handleRequest(const jsonrpcpp::Request& request) {

@@ -3,6 +3,7 @@
 // peer sent (with checked readers), fill a record and pass it up to the module's callback handler.
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,21 @@ protected:
     // ever sees "%s" with a finished line. Never pass a login code or a password.
     void logLine(Platform::WCP_LOG_LEVEL level, const char* operation, const char* format, ...) const
         __attribute__((format(printf, 4, 5)));
+
+    // Runs the body of a message handler. A body that throws (a message the checked readers let
+    // through but the body cannot take) drops the message with an error line "Dropped a malformed
+    // <what>" instead of ending the program. 1 and the exit line when the body gives 1, else 0.
+    template <typename Body>
+    int dropIfMalformed(const char* operation, const char* what, Body body) {
+        try {
+            if (body() == 0) return 0;
+        } catch (const std::exception& error) {
+            logLine(Platform::WCP_LOG_ERROR, operation, "Dropped a malformed %s: %s", what, error.what());
+            return 0;
+        }
+        logExit(operation);
+        return 1;
+    }
 
     // Builds the request {id, method, params}, hands it to the Protocol and returns the id used.
     int sendRequest(const std::string& method, const Json& params);
