@@ -3,25 +3,20 @@
 namespace remotetest {
 
 ConnectedPair::ConnectedPair() {
-    connection.connectAndPump();
-    EXPECT_EQ(connection.clientState(), wcp::StateMachine::STATE_WORK);
-    EXPECT_EQ(connection.serverState(), wcp::StateMachine::STATE_WORK);
-}
-
-void ConnectedPair::createModules(const std::string& name) {
-    connection.client->createOptionalModule(name, wcp::MODULE_SUPPORT_CLIENT);
-    connection.server->createOptionalModule(name, wcp::MODULE_SUPPORT_SERVER);
+    connectAndPump();
+    EXPECT_EQ(clientState(), wcp::StateMachine::STATE_WORK);
+    EXPECT_EQ(serverState(), wcp::StateMachine::STATE_WORK);
 }
 
 std::vector<std::string> ConnectedPair::takeClientSent() {
-    auto frames = connection.clientFrames();
+    auto frames = clientFrames();
     std::vector<std::string> fresh(frames.begin() + static_cast<long>(std::min(mClientTaken, frames.size())), frames.end());
     mClientTaken = frames.size();
     return fresh;
 }
 
 std::vector<std::string> ConnectedPair::takeServerSent() {
-    auto frames = connection.serverFrames();
+    auto frames = serverFrames();
     std::vector<std::string> fresh(frames.begin() + static_cast<long>(std::min(mServerTaken, frames.size())), frames.end());
     mServerTaken = frames.size();
     return fresh;

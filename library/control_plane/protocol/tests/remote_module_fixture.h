@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "protocol/protocol.h"
+#include "connected_pair.h"
 #include "protocol_testing/connection.h"
 #include "protocol_testing/harness.h"
 
@@ -33,32 +34,23 @@ private:
     std::vector<Recorded> mCalls;
 };
 
-class ConnectedPair {
+// The shared working pair, with what the remote-module tests add: frames taken since the last take
+// of that end, and the id of a request the receiver never sees.
+class ConnectedPair : public wcptest::ConnectedPair {
 public:
     // Both engines run the whole road to the working state.
     ConnectedPair();
 
-    // Creates the named module on both sides (client side on the sender, server side on the receiver).
-    void createModules(const std::string& name);
-    wcp::Module* clientModule(const std::string& name) { return connection.client->getOptionModule(name, wcp::CLIENT); }
-    wcp::Module* serverModule(const std::string& name) { return connection.server->getOptionModule(name, wcp::SERVER); }
-
-    // Delivers everything queued in both directions.
-    void pump() { connection.channels.pump(); }
+    void createModules(const std::string& name) { addModule(name); }
     // Forgets what is queued (the peer never sees it).
-    void drop() { connection.channels.dropQueued(); }
-    // Frames each end sent since the last call, without their timestamp member and without keepalives.
+    void drop() { channels.dropQueued(); }
+    // Frames each end sent since the last take of that end.
     std::vector<std::string> takeClientSent();
     std::vector<std::string> takeServerSent();
-    // Bytes arriving at the sender (or receiver) as if the peer had sent them.
-    void deliverToClient(const std::string& text) { connection.channels.inject(0, text); }
-    void deliverToServer(const std::string& text) { connection.channels.inject(1, text); }
+    void deliverToClient(const std::string& text) { toClient(text); }
+    void deliverToServer(const std::string& text) { toServer(text); }
     // Id of the one request the client sent since the last take; it never reaches the receiver.
     int takeClientRequestId();
-
-    wcptest::ConnectionPair connection;
-    wcptest::FakePlatform& clientPlatform = connection.clientPlatform;
-    wcptest::FakePlatform& serverPlatform = connection.serverPlatform;
 
 private:
     size_t mClientTaken = 0;

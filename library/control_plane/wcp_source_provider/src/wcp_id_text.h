@@ -38,3 +38,20 @@ inline std::optional<int32_t> idOrDrop(const char* handler, const std::string& t
 }
 
 }  // namespace wcpsourceprovider
+
+namespace wcpsourceprovider {
+
+// The client id and a second id (session or remote id, named otherName in the drop line) of one
+// record, both or nothing.
+inline bool idPairOrDrop(const char* handler, const char* operation, const std::string& clientText, int32_t& clientId,
+                         const std::string& otherText, const char* otherName, int32_t& otherId) {
+    auto client = idOrDrop(handler, clientText, "ClientID", operation);
+    if (!client) return false;
+    auto other = idOrDrop(handler, otherText, otherName, operation);
+    if (!other) return false;
+    clientId = *client;
+    otherId = *other;
+    return true;
+}
+
+}  // namespace wcpsourceprovider

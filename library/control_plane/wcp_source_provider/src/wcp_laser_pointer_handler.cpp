@@ -1,10 +1,8 @@
 #include "wcpsourceprovider/wcp_laser_pointer_handler.h"
 
 #include <cassert>
-#include <cctype>
-#include <climits>
-#include <optional>
 
+#include "wcp_id_text.h"
 #include "wcpsourceprovider/wcp_log.h"
 
 namespace wcp = wirelesscollaborationprotocol;
@@ -16,38 +14,15 @@ namespace wcpsourceprovider {
 
 namespace {
 
-// The leading number of an id text: blanks and a sign before it are accepted, anything after it is
-// ignored. No digits, or a number outside 32 bits, gives nothing.
-std::optional<int32_t> leadingNumber(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    long long value = 0;
-    size_t digits = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, ++digits) {
-        value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT32_MAX) + 1) return std::nullopt;
-    }
-    if (digits == 0) return std::nullopt;
-    if (negative) value = -value;
-    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-    return static_cast<int32_t>(value);
-}
-
 // A callback with an invented id would act on somebody else's session: such a message is dropped.
 bool ids(const char* operation, const std::string& clientText, int32_t& clientId, const std::string* sessionText = nullptr,
          int32_t* sessionId = nullptr) {
-    std::optional<int32_t> client = leadingNumber(clientText);
-    std::optional<int32_t> session = sessionText != nullptr ? leadingNumber(*sessionText) : std::optional<int32_t>(0);
-    if (!client || !session) {
-        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPLaserPointerHandler::%s identifier is not a number, dropped\n",
-                                operation);
-        return false;
+    if (sessionText != nullptr) {
+        return idPairOrDrop("WCPLaserPointerHandler", operation, clientText, clientId, *sessionText, "SessionID", *sessionId);
     }
-    clientId = *client;
-    if (sessionId != nullptr) *sessionId = *session;
-    return true;
+    auto client = idOrDrop("WCPLaserPointerHandler", clientText, "ClientID", operation);
+    if (client) clientId = *client;
+    return client.has_value();
 }
 
 }  // namespace

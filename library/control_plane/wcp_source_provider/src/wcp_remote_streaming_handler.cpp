@@ -21,15 +21,9 @@ namespace {
 constexpr const char* kHandler = "WCPRemoteStreamingHandler";
 
 // Both ids of a record, or nothing (with the drop line).
-bool bothIds(const std::string& clientText, const std::string& remoteText, const char* operation, int32_t& clientId,
-             int32_t& remoteId) {
-    auto client = idOrDrop(kHandler, clientText, "ClientID", operation);
-    if (!client) return false;
-    auto remote = idOrDrop(kHandler, remoteText, "RemoteID", operation);
-    if (!remote) return false;
-    clientId = *client;
-    remoteId = *remote;
-    return true;
+bool bothIds(const std::string& clientText, const std::string& otherText, const char* operation, int32_t& clientId,
+             int32_t& otherId) {
+    return idPairOrDrop(kHandler, operation, clientText, clientId, otherText, "RemoteID", otherId);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "wcpsourceprovider/wcp_log.h"
 #include "wcpsourceprovider/wcp_message_channel.h"
 #include "wcpsourceprovider/wcp_moderation_handler.h"
+#include "wcpsourceprovider/wcp_remote_annotation_handler.h"
+#include "wcpsourceprovider/wcp_remote_control_handler.h"
 #include "wcpsourceprovider/wcp_remote_streaming_handler.h"
 #include "wcpsourceprovider/wcp_platform.h"
 #include "wcpsourceprovider/wcp_laser_pointer_handler.h"
@@ -264,144 +266,14 @@ int32_t WCPSource::updateInfo(InfoType type, std::string text) {
                        [&](WCPBasicHandler& handler) { handler.updateInfoToServer(mClientId.load(), type, text); });
 }
 
-// ---- streaming
+// ---- feature modules
+//
+// Every feature operation: the entry line, the id checks of the operation, then on the session
+// thread the handler of its module (or the missing-handler line and -32765), the handler's result,
+// and the exit line when that is 0.
 
 template <typename Handler, typename Use>
 int32_t WCPSource::withFeatureHandler(const char* operation, const std::unique_ptr<WCPOptionalModuleHandler>& field,
-                                      const char* missing, Use use) {
-    int32_t result = WCP_OK;
-    runOnSessionThread([&] {
-        if (!field) {
-            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s %s\n", operation, missing);
-            result = WCP_ERROR_NOT_READY;
-            return;
-        }
-        result = use(static_cast<Handler&>(*field));
-    });
-    return result;
-}
-
-int32_t WCPSource::openStreaming(int sessionId) {
-    SOURCE_ENTER("openStreaming");
-    if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    int32_t result = withFeatureHandler<WCPStreamingHandler>("openStreaming", mStreamingHandler, "streaming module not init", [&](WCPStreamingHandler& handler) {
-        handler.openStreaming(sessionId);
-        return WCP_OK;
-    });
-    if (result == WCP_OK) SOURCE_EXIT("openStreaming");
-    return result;
-}
-
-int32_t WCPSource::closeStreaming(int sessionId) {
-    SOURCE_ENTER("closeStreaming");
-    if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    int32_t result = withFeatureHandler<WCPStreamingHandler>("closeStreaming", mStreamingHandler, "streaming module not init", [&](WCPStreamingHandler& handler) {
-        handler.closeStreaming(sessionId);
-        return WCP_OK;
-    });
-    if (result == WCP_OK) SOURCE_EXIT("closeStreaming");
-    return result;
-}
-
-int32_t WCPSource::setupStreaming(int sessionId, StreamingType type, std::string sdp, std::string ice) {
-    SOURCE_ENTER("setupStreaming");
-    if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    int32_t result = withFeatureHandler<WCPStreamingHandler>("setupStreaming", mStreamingHandler, "streaming module not setup", [&](WCPStreamingHandler& handler) {
-        handler.setupStreaming(sessionId, type, sdp, ice);
-        return WCP_OK;
-    });
-    if (result == WCP_OK) SOURCE_EXIT("setupStreaming");
-    return result;
-}
-
-int32_t WCPSource::controlStreaming(int sessionId, StreamingControl control, StreamingFocus focus, StreamingPosition position,
-                                    int fileIndex) {
-    SOURCE_ENTER("controlStreaming");
-    if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    int32_t result = withFeatureHandler<WCPStreamingHandler>("controlStreaming", mStreamingHandler, "streaming module not setup", [&](WCPStreamingHandler& handler) {
-        if (!mSourceActive.load()) {
-            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s streaming not start\n", "controlStreaming");
-            return static_cast<int32_t>(WCP_ERROR_NOT_READY);
-        }
-        return handler.controlStreaming(sessionId, control, focus, position, fileIndex);
-    });
-    if (result == WCP_OK) SOURCE_EXIT("controlStreaming");
-    return result;
-}
-
-int32_t WCPSource::startStreaming(int sessionId, bool focus, StreamingPosition position, StreamingType type) {
-    SOURCE_ENTER("startStreaming");
-    if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    int32_t result = withFeatureHandler<WCPStreamingHandler>("startStreaming", mStreamingHandler, "streaming module not setup", [&](WCPStreamingHandler& handler) {
-        handler.startStreaming(sessionId, focus, position, type);
-        return WCP_OK;
-    });
-    if (result == WCP_OK) SOURCE_EXIT("startStreaming");
-    return result;
-}
-
-int32_t WCPSource::stopStreaming(int sessionId) {
-    SOURCE_ENTER("stopStreaming");
-    if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    int32_t result = withFeatureHandler<WCPStreamingHandler>("stopStreaming", mStreamingHandler, "streaming module not setup", [&](WCPStreamingHandler& handler) {
-        handler.stopStreaming(sessionId);
-        return WCP_OK;
-    });
-    if (result == WCP_OK) SOURCE_EXIT("stopStreaming");
-    return result;
-}
-
-int32_t WCPSource::splitStreaming(int sessionId) {
-    SOURCE_ENTER("splitStreaming");
-    if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    int32_t result = withFeatureHandler<WCPStreamingHandler>("splitStreaming", mStreamingHandler, "streaming module not setup", [&](WCPStreamingHandler& handler) {
-        handler.splitStreaming(sessionId);
-        return WCP_OK;
-    });
-    if (result == WCP_OK) SOURCE_EXIT("splitStreaming");
-    return result;
-}
-
-// ---- laser pointer
-
-#define LASER_OPERATION(Name, Params, Call)                                                                        \
-    int32_t WCPSource::Name Params {                                                                               \
-        SOURCE_ENTER(#Name);                                                                                       \
-        if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;                                                      \
-        int32_t result = withFeatureHandler<WCPLaserPointerHandler>(#Name, mLaserPointerHandler,                   \
-                                                                    "laser pointer module not init",               \
-                                                                    [&](WCPLaserPointerHandler& handler) {         \
-                                                                        handler.Call;                              \
-                                                                        return static_cast<int32_t>(WCP_OK);       \
-                                                                    });                                            \
-        if (result == WCP_OK) SOURCE_EXIT(#Name);                                                                  \
-        return result;                                                                                             \
-    }
-
-LASER_OPERATION(openLaserPointer, (int sessionId), openLaserPointer(mClientId.load(), sessionId))
-LASER_OPERATION(closeLaserPointer, (int sessionId), closeLaserPointer(mClientId.load(), sessionId))
-LASER_OPERATION(setupLaserPointer, (int sessionId), setupLaserPointer(mClientId.load(), sessionId))
-LASER_OPERATION(controlLaserPointer, (int sessionId, int pointerId, int x, int y),
-                controlLaserPointer(mClientId.load(), sessionId, pointerId, x, y))
-LASER_OPERATION(pauseResumeLaserPointer, (int sessionId, int pointerId, bool paused),
-                pauseResumeLaserPointer(mClientId.load(), sessionId, pointerId, paused))
-LASER_OPERATION(hideShowLaserPointer, (int sessionId, int pointerId, bool hidden),
-                hideShowLaserPointer(mClientId.load(), sessionId, pointerId, hidden))
-
-int32_t WCPSource::requestStateLaserPointer(int clientId) {
-    SOURCE_ENTER("requestStateLaserPointer");
-    int32_t result = withFeatureHandler<WCPLaserPointerHandler>("requestStateLaserPointer", mLaserPointerHandler,
-                                                                "laser pointer module not init",
-                                                                [&](WCPLaserPointerHandler& handler) {
-                                                                    handler.requestStateLaserPointer(clientId);
-                                                                    return static_cast<int32_t>(WCP_OK);
-                                                                });
-    if (result == WCP_OK) SOURCE_EXIT("requestStateLaserPointer");
-    return result;
-}
-
-template <typename Handler, typename Use>
-int32_t WCPSource::withModuleHandler(const char* operation, const std::unique_ptr<WCPOptionalModuleHandler>& field,
                                       const char* missing, Use use) {
     int32_t result = WCP_OK;
     runOnSessionThread([&] {
@@ -417,116 +289,128 @@ int32_t WCPSource::withModuleHandler(const char* operation, const std::unique_pt
     return result;
 }
 
+// The missing-handler lines, by module and by how far the module got.
+#define STREAMING_NOT_INIT "WCPSource::%s streaming module not init\n"
+#define STREAMING_NOT_SETUP "WCPSource::%s streaming module not setup\n"
+#define REMOTE_VIEW_NOT_INIT "WCPSource::%s remote streaming module not init\n"
+#define REMOTE_VIEW_NOT_SETUP "WCPSource::%s remote streaming module not setup\n"
+#define REMOTE_CONTROL_NOT_INIT "WCPSource::%s remote control module not init\n"
+#define MODERATION_NOT_INIT "WCPSource::%s moderation module not init\n"
+#define MODERATION_NOT_SETUP "WCPSource::%s moderation module not setup\n"
+#define MODERATION_SESSION_NOT_SETUP "WCPSource::%s Moderation module not setup\n"
+#define MODERATION_START "WCPSource::%s moderation module start\n"
+#define LASER_NOT_INIT "WCPSource::%s laser pointer module not init\n"
+#define ANNOTATION_NOT_INIT "WCPSource::%s remote annotation module not init\n"
+
+// An operation whose handler call cannot fail once the handler exists, after the check that its
+// session id is 1 or more.
+#define SESSION_OPERATION(Handler, Field, Missing, Name, Params, Call)                                          \
+    int32_t WCPSource::Name Params {                                                                            \
+        SOURCE_ENTER(#Name);                                                                                    \
+        if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;                                                   \
+        return withFeatureHandler<Handler>(#Name, Field, Missing, [&](Handler& handler) -> int32_t {            \
+            return handler.Call;                                                                                \
+        });                                                                                                     \
+    }
+
+// ---- streaming
+
+#define STREAMING_OPERATION(Missing, Name, Params, Call) \
+    SESSION_OPERATION(WCPStreamingHandler, mStreamingHandler, Missing, Name, Params, Call)
+
+STREAMING_OPERATION(STREAMING_NOT_INIT, openStreaming, (int sessionId), openStreaming(sessionId))
+STREAMING_OPERATION(STREAMING_NOT_INIT, closeStreaming, (int sessionId), closeStreaming(sessionId))
+STREAMING_OPERATION(STREAMING_NOT_SETUP, setupStreaming, (int sessionId, StreamingType type, std::string sdp, std::string ice),
+                    setupStreaming(sessionId, type, sdp, ice))
+STREAMING_OPERATION(STREAMING_NOT_SETUP, startStreaming, (int sessionId, bool focus, StreamingPosition position, StreamingType type),
+                    startStreaming(sessionId, focus, position, type))
+STREAMING_OPERATION(STREAMING_NOT_SETUP, stopStreaming, (int sessionId), stopStreaming(sessionId))
+STREAMING_OPERATION(STREAMING_NOT_SETUP, splitStreaming, (int sessionId), splitStreaming(sessionId))
+
+int32_t WCPSource::controlStreaming(int sessionId, StreamingControl control, StreamingFocus focus, StreamingPosition position,
+                                    int fileIndex) {
+    SOURCE_ENTER("controlStreaming");
+    if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
+    return withFeatureHandler<WCPStreamingHandler>("controlStreaming", mStreamingHandler, STREAMING_NOT_SETUP,
+                                                   [&](WCPStreamingHandler& handler) -> int32_t {
+                                                       if (!mSourceActive.load()) {
+                                                           wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR,
+                                                                                   "WCPSource::%s streaming not start\n",
+                                                                                   "controlStreaming");
+                                                           return WCP_ERROR_NOT_READY;
+                                                       }
+                                                       return handler.controlStreaming(sessionId, control, focus, position,
+                                                                                       fileIndex);
+                                                   });
+}
+
+// ---- laser pointer, with the source's own client id
+
+#define LASER_OPERATION(Name, Params, Call) \
+    SESSION_OPERATION(WCPLaserPointerHandler, mLaserPointerHandler, LASER_NOT_INIT, Name, Params, Call)
+
+LASER_OPERATION(openLaserPointer, (int sessionId), openLaserPointer(mClientId.load(), sessionId))
+LASER_OPERATION(closeLaserPointer, (int sessionId), closeLaserPointer(mClientId.load(), sessionId))
+LASER_OPERATION(setupLaserPointer, (int sessionId), setupLaserPointer(mClientId.load(), sessionId))
+LASER_OPERATION(controlLaserPointer, (int sessionId, int pointerId, int x, int y),
+                controlLaserPointer(mClientId.load(), sessionId, pointerId, x, y))
+LASER_OPERATION(pauseResumeLaserPointer, (int sessionId, int pointerId, bool paused),
+                pauseResumeLaserPointer(mClientId.load(), sessionId, pointerId, paused))
+LASER_OPERATION(hideShowLaserPointer, (int sessionId, int pointerId, bool hidden),
+                hideShowLaserPointer(mClientId.load(), sessionId, pointerId, hidden))
+
+int32_t WCPSource::requestStateLaserPointer(int clientId) {
+    SOURCE_ENTER("requestStateLaserPointer");
+    return withFeatureHandler<WCPLaserPointerHandler>(
+        "requestStateLaserPointer", mLaserPointerHandler, LASER_NOT_INIT,
+        [&](WCPLaserPointerHandler& handler) -> int32_t { return handler.requestStateLaserPointer(clientId); });
+}
+
 // ---- moderation: no id checks, the receiver knows this sender by its client id.
 
-#define MODERATION_M1 "WCPSource::%s moderation module not init\n"
-#define MODERATION_M2 "WCPSource::%s moderation module not setup\n"
-#define MODERATION_M3 "WCPSource::%s Moderation module not setup\n"
-#define MODERATION_M4 "WCPSource::%s moderation module start\n"
+#define MODERATION_OPERATION(Missing, Name, Params, Call)                                                              \
+    int32_t WCPSource::Name Params {                                                                                   \
+        SOURCE_ENTER(#Name);                                                                                           \
+        return withFeatureHandler<WCPModerationHandler>(#Name, mModerationHandler, Missing,                            \
+                                                        [&](WCPModerationHandler& h) -> int32_t { return h.Call; });   \
+    }
 
-int32_t WCPSource::openModeration() {
-    SOURCE_ENTER("openModeration");
-    return withModuleHandler<WCPModerationHandler>("openModeration", mModerationHandler, MODERATION_M1,
-                                                    [&](WCPModerationHandler& h) { return h.openModeration(mClientId.load()); });
-}
-
-int32_t WCPSource::closeModeration() {
-    SOURCE_ENTER("closeModeration");
-    return withModuleHandler<WCPModerationHandler>("closeModeration", mModerationHandler, MODERATION_M1,
-                                                    [&](WCPModerationHandler& h) { return h.closeModeration(mClientId.load()); });
-}
-
-int32_t WCPSource::startModeration() {
-    SOURCE_ENTER("startModeration");
-    return withModuleHandler<WCPModerationHandler>("startModeration", mModerationHandler, MODERATION_M2,
-                                                    [&](WCPModerationHandler& h) { return h.startModeration(mClientId.load()); });
-}
-
-int32_t WCPSource::stopModeration() {
-    SOURCE_ENTER("stopModeration");
-    return withModuleHandler<WCPModerationHandler>("stopModeration", mModerationHandler, MODERATION_M2,
-                                                    [&](WCPModerationHandler& h) { return h.stopModeration(mClientId.load()); });
-}
-
-int32_t WCPSource::setupModeration(int sessionId, ModerationSessionType type, std::string sdp, std::string ice) {
-    SOURCE_ENTER("setupModeration");
-    return withModuleHandler<WCPModerationHandler>("setupModeration", mModerationHandler, MODERATION_M3,
-                                                    [&](WCPModerationHandler& h) {
-                                                        return h.setupModeration(sessionId, type, sdp, ice);
-                                                    });
-}
-
-int32_t WCPSource::roleChangeModeration(ModerationLoginType loginType, std::string first, std::string second,
-                                        ModerationRole role) {
-    SOURCE_ENTER("roleChangeModeration");
-    return withModuleHandler<WCPModerationHandler>("roleChangeModeration", mModerationHandler, MODERATION_M4,
-                                                    [&](WCPModerationHandler& h) {
-                                                        return h.roleChangeModeration(mClientId.load(), loginType, first,
-                                                                                      second, role);
-                                                    });
-}
-
-int32_t WCPSource::listSyncModeration() {
-    SOURCE_ENTER("listSyncModeration");
-    return withModuleHandler<WCPModerationHandler>("listSyncModeration", mModerationHandler, MODERATION_M4,
-                                                    [&](WCPModerationHandler& h) { return h.listSyncModeration(mClientId.load()); });
-}
-
-int32_t WCPSource::controlModeration(int presenterId, int sessionId, ModerationControl action, ModerationFocus focus,
-                                     ModerationPosition position, int permission) {
-    SOURCE_ENTER("controlModeration");
-    return withModuleHandler<WCPModerationHandler>("controlModeration", mModerationHandler, MODERATION_M4,
-                                                    [&](WCPModerationHandler& h) {
-                                                        return h.controlModeration(mClientId.load(), presenterId, sessionId,
-                                                                                   action, focus, position, permission);
-                                                    });
-}
-
-int32_t WCPSource::passwordChangeModeration(ModerationLoginType loginType, std::string password, std::string newPassword) {
-    SOURCE_ENTER("passwordChangeModeration");
-    return withModuleHandler<WCPModerationHandler>("passwordChangeModeration", mModerationHandler, MODERATION_M4,
-                                                    [&](WCPModerationHandler& h) {
-                                                        return h.passwordChange(mClientId.load(), loginType, password,
-                                                                                newPassword);
-                                                    });
-}
+MODERATION_OPERATION(MODERATION_NOT_INIT, openModeration, (), openModeration(mClientId.load()))
+MODERATION_OPERATION(MODERATION_NOT_INIT, closeModeration, (), closeModeration(mClientId.load()))
+MODERATION_OPERATION(MODERATION_NOT_SETUP, startModeration, (), startModeration(mClientId.load()))
+MODERATION_OPERATION(MODERATION_NOT_SETUP, stopModeration, (), stopModeration(mClientId.load()))
+MODERATION_OPERATION(MODERATION_SESSION_NOT_SETUP, setupModeration,
+                     (int sessionId, ModerationSessionType type, std::string sdp, std::string ice),
+                     setupModeration(sessionId, type, sdp, ice))
+MODERATION_OPERATION(MODERATION_START, roleChangeModeration,
+                     (ModerationLoginType loginType, std::string first, std::string second, ModerationRole role),
+                     roleChangeModeration(mClientId.load(), loginType, first, second, role))
+MODERATION_OPERATION(MODERATION_START, listSyncModeration, (), listSyncModeration(mClientId.load()))
+MODERATION_OPERATION(MODERATION_START, controlModeration,
+                     (int presenterId, int sessionId, ModerationControl action, ModerationFocus focus,
+                      ModerationPosition position, int permission),
+                     controlModeration(mClientId.load(), presenterId, sessionId, action, focus, position, permission))
+MODERATION_OPERATION(MODERATION_START, passwordChangeModeration,
+                     (ModerationLoginType loginType, std::string password, std::string newPassword),
+                     passwordChange(mClientId.load(), loginType, password, newPassword))
 
 // ---- remote view: the handler is asked with the source's own client id.
 
-#define REMOTE_VIEW_R1 "WCPSource::%s remote streaming module not init\n"
-#define REMOTE_VIEW_R2 "WCPSource::%s remote streaming module not setup\n"
+#define REMOTE_VIEW_OPERATION(Missing, Name, Params, Check, Call)                                                        \
+    int32_t WCPSource::Name Params {                                                                                     \
+        SOURCE_ENTER(#Name);                                                                                             \
+        if (!(Check)) return WCP_ERROR_INVALID_ARGUMENT;                                                                 \
+        return withFeatureHandler<WCPRemoteStreamingHandler>(#Name, mRemoteStreamingHandler, Missing,                    \
+                                                             [&](WCPRemoteStreamingHandler& h) -> int32_t { return h.Call; }); \
+    }
 
-int32_t WCPSource::openRemoteStreaming(int clientId) {
-    SOURCE_ENTER("openRemoteStreaming");
-    if (clientId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    return withModuleHandler<WCPRemoteStreamingHandler>(
-        "openRemoteStreaming", mRemoteStreamingHandler, REMOTE_VIEW_R1,
-        [&](WCPRemoteStreamingHandler& h) { return h.openStreaming(mClientId.load()); });
-}
-
-int32_t WCPSource::closeRemoteStreaming(int clientId, int remoteId) {
-    SOURCE_ENTER("closeRemoteStreaming");
-    if (clientId < 1 || remoteId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    return withModuleHandler<WCPRemoteStreamingHandler>(
-        "closeRemoteStreaming", mRemoteStreamingHandler, REMOTE_VIEW_R1,
-        [&](WCPRemoteStreamingHandler& h) { return h.closeStreaming(mClientId.load(), remoteId); });
-}
-
-int32_t WCPSource::startRemoteStreaming(int clientId, int remoteId) {
-    SOURCE_ENTER("startRemoteStreaming");
-    if (clientId < 1 || remoteId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    return withModuleHandler<WCPRemoteStreamingHandler>(
-        "startRemoteStreaming", mRemoteStreamingHandler, REMOTE_VIEW_R2,
-        [&](WCPRemoteStreamingHandler& h) { return h.startStreaming(mClientId.load(), remoteId); });
-}
-
-int32_t WCPSource::stopRemoteStreaming(int clientId, int remoteId) {
-    SOURCE_ENTER("stopRemoteStreaming");
-    if (clientId < 1 || remoteId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    return withModuleHandler<WCPRemoteStreamingHandler>(
-        "stopRemoteStreaming", mRemoteStreamingHandler, REMOTE_VIEW_R2,
-        [&](WCPRemoteStreamingHandler& h) { return h.stopStreaming(mClientId.load(), remoteId); });
-}
+REMOTE_VIEW_OPERATION(REMOTE_VIEW_NOT_INIT, openRemoteStreaming, (int clientId), clientId >= 1, openStreaming(mClientId.load()))
+REMOTE_VIEW_OPERATION(REMOTE_VIEW_NOT_INIT, closeRemoteStreaming, (int clientId, int remoteId), clientId >= 1 && remoteId >= 1,
+                      closeStreaming(mClientId.load(), remoteId))
+REMOTE_VIEW_OPERATION(REMOTE_VIEW_NOT_SETUP, startRemoteStreaming, (int clientId, int remoteId), clientId >= 1 && remoteId >= 1,
+                      startStreaming(mClientId.load(), remoteId))
+REMOTE_VIEW_OPERATION(REMOTE_VIEW_NOT_SETUP, stopRemoteStreaming, (int clientId, int remoteId), clientId >= 1 && remoteId >= 1,
+                      stopStreaming(mClientId.load(), remoteId))
 
 int32_t WCPSource::controlRemoteStreaming(int clientId, int remoteId, RemoteStreamingControl control) {
     SOURCE_ENTER("controlRemoteStreaming");
@@ -535,134 +419,108 @@ int32_t WCPSource::controlRemoteStreaming(int clientId, int remoteId, RemoteStre
                                 "controlRemoteStreaming", clientId, remoteId);
         return WCP_ERROR_INVALID_ARGUMENT;
     }
-    return withModuleHandler<WCPRemoteStreamingHandler>(
-        "controlRemoteStreaming", mRemoteStreamingHandler, REMOTE_VIEW_R2,
-        [&](WCPRemoteStreamingHandler& h) { return h.controlStreaming(mClientId.load(), remoteId, control); });
+    return withFeatureHandler<WCPRemoteStreamingHandler>(
+        "controlRemoteStreaming", mRemoteStreamingHandler, REMOTE_VIEW_NOT_SETUP,
+        [&](WCPRemoteStreamingHandler& h) -> int32_t { return h.controlStreaming(mClientId.load(), remoteId, control); });
 }
+
+// ---- remote control, with the source's own client id
+
+#define REMOTE_CONTROL_OPERATION(Name, Params, Call) \
+    SESSION_OPERATION(WCPRemoteControlHandler, mRemoteControlHandler, REMOTE_CONTROL_NOT_INIT, Name, Params, Call)
+
+REMOTE_CONTROL_OPERATION(openRemoteControl, (int sessionId), openRemoteControl(mClientId.load(), sessionId))
+REMOTE_CONTROL_OPERATION(closeRemoteControl, (int sessionId), closeRemoteControl(mClientId.load(), sessionId))
+REMOTE_CONTROL_OPERATION(setupRemoteControl, (int sessionId, std::vector<RemoteControlModuleName> modules),
+                         setupRemoteControl(mClientId.load(), sessionId, modules))
+
+// ---- annotation, with the source's own client id
+
+#define ANNOTATION_OPERATION(Name, Params, Call) \
+    SESSION_OPERATION(WCPRemoteAnnotationHandler, mRemoteAnnotationHandler, ANNOTATION_NOT_INIT, Name, Params, Call)
+
+ANNOTATION_OPERATION(openRemoteAnnotation, (int sessionId), openRemoteAnnotation(mClientId.load(), sessionId))
+ANNOTATION_OPERATION(closeRemoteAnnotation, (int sessionId), closeRemoteAnnotation(mClientId.load(), sessionId))
+ANNOTATION_OPERATION(setupRemoteAnnotation, (int sessionId), setupRemoteAnnotation(mClientId.load(), sessionId))
+ANNOTATION_OPERATION(setupRemoteAnnotationCanvas, (int sessionId, int annotationId, int paintSize, std::string colorCode),
+                     setupCanvas(mClientId.load(), sessionId, annotationId, paintSize, colorCode))
+ANNOTATION_OPERATION(drawRemoteAnnotationCanvas, (int sessionId, int annotationId, int x, int y, AnnotationPenEvent event),
+                     drawCanvas(mClientId.load(), sessionId, annotationId, x, y, event))
+ANNOTATION_OPERATION(eraseRemoteAnnotationCanvas, (int sessionId, int annotationId, int x, int y, AnnotationPenEvent event),
+                     eraseCanvas(mClientId.load(), sessionId, annotationId, x, y, event))
+ANNOTATION_OPERATION(openSLRemoteAnnotation, (int sessionId), openSLRemoteAnnotation(mClientId.load(), sessionId))
+ANNOTATION_OPERATION(closeSLRemoteAnnotation, (int sessionId), closeSLRemoteAnnotation(mClientId.load(), sessionId))
+ANNOTATION_OPERATION(setupSLRemoteAnnotation, (int sessionId), setupSLRemoteAnnotation(mClientId.load(), sessionId))
+ANNOTATION_OPERATION(setupSLRemoteAnnotationSource, (int sessionId, int slAnnotationId, int imageWidth, int imageHeight),
+                     setupSLSource(mClientId.load(), sessionId, slAnnotationId, imageWidth, imageHeight))
+ANNOTATION_OPERATION(setupSLRemoteAnnotationCanvas, (int sessionId, int slAnnotationId, int paintSize, std::string colorCode),
+                     setupSLCanvas(mClientId.load(), sessionId, slAnnotationId, paintSize, colorCode))
+ANNOTATION_OPERATION(drawSLRemoteAnnotationCanvas, (int sessionId, int slAnnotationId, float x, float y, AnnotationPenEvent event),
+                     drawSLCanvas(mClientId.load(), sessionId, slAnnotationId, x, y, event))
+ANNOTATION_OPERATION(eraseSLRemoteAnnotationCanvas, (int sessionId, int slAnnotationId, float x, float y, AnnotationPenEvent event),
+                     eraseSLCanvas(mClientId.load(), sessionId, slAnnotationId, x, y, event))
+ANNOTATION_OPERATION(clearSLRemoteAnnotationCanvas, (int sessionId, int slAnnotationId),
+                     clearSLCanvas(mClientId.load(), sessionId, slAnnotationId))
+ANNOTATION_OPERATION(undoSLRemoteAnnotationCanvas, (int sessionId, int slAnnotationId),
+                     undoSLCanvas(mClientId.load(), sessionId, slAnnotationId))
+ANNOTATION_OPERATION(redoSLRemoteAnnotationCanvas, (int sessionId, int slAnnotationId),
+                     redoSLCanvas(mClientId.load(), sessionId, slAnnotationId))
+
+#define ANNOTATION_CLIENT_OPERATION(Name, Call)                                                                        \
+    int32_t WCPSource::Name(int clientId) {                                                                            \
+        SOURCE_ENTER(#Name);                                                                                           \
+        return withFeatureHandler<WCPRemoteAnnotationHandler>(                                                         \
+            #Name, mRemoteAnnotationHandler, ANNOTATION_NOT_INIT,                                                      \
+            [&](WCPRemoteAnnotationHandler& h) -> int32_t { return h.Call(clientId); });                               \
+    }
+
+ANNOTATION_CLIENT_OPERATION(requestStateRemoteAnnotation, requestStateRemoteAnnotation)
+ANNOTATION_CLIENT_OPERATION(checkVacancyRemoteAnnotation, checkVacancyRemoteAnnotation)
 
 // ---- optional-module handlers
 
-int32_t WCPSource::addOptionalModuleHandler(const char* moduleName, const char* handlerName,
-                                            std::unique_ptr<WCPOptionalModuleHandler>& field) {
-    wcp::Module* module = mProtocol != nullptr ? mProtocol->getOptionModule(moduleName, wcp::CLIENT) : nullptr;
+template <typename Handler, typename ModuleType, typename... Extra>
+int32_t WCPSource::addFeatureHandler(const char* operation, const char* moduleName, const char* handlerName,
+                                     std::unique_ptr<WCPOptionalModuleHandler>& field, Extra&&... extra) {
+    SOURCE_ENTER(operation);
+    auto* module = dynamic_cast<ModuleType*>(mProtocol != nullptr ? mProtocol->getOptionModule(moduleName, wcp::CLIENT) : nullptr);
     if (module == nullptr) {
         wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s %s init fail\n", "addOptionalModule", handlerName);
         return WCP_ERROR_CREATE_FAILED;
     }
-    // A setup answer that names a module twice replaces the earlier handler.
-    field = std::make_unique<WCPOptionalModuleHandler>(this, module, moduleName);
-    return WCP_OK;
-}
-
-#define OPTIONAL_MODULE_OPERATIONS(Name, ModuleName, HandlerName, Field)                  \
-    int32_t WCPSource::addOptionalModule##Name##ModuleHandler() {                         \
-        SOURCE_ENTER("addOptionalModule" #Name "ModuleHandler");                          \
-        int32_t result = addOptionalModuleHandler(ModuleName, HandlerName, Field);        \
-        if (result == WCP_OK) SOURCE_EXIT("addOptionalModule" #Name "ModuleHandler");     \
-        return result;                                                                    \
-    }                                                                                     \
-    int32_t WCPSource::removeOptionalModule##Name##ModuleHandler() {                      \
-        SOURCE_ENTER("removeOptionalModule" #Name "ModuleHandler");                       \
-        Field.reset();                                                                    \
-        SOURCE_EXIT("removeOptionalModule" #Name "ModuleHandler");                        \
-        return WCP_OK;                                                                    \
-    }
-
-int32_t WCPSource::addOptionalModuleStreamingModuleHandler() {
-    SOURCE_ENTER("addOptionalModuleStreamingModuleHandler");
-    auto* module = mProtocol != nullptr ? dynamic_cast<wcp::StreamingModule*>(mProtocol->getOptionModule("Streaming", wcp::CLIENT))
-                                        : nullptr;
-    if (module == nullptr) {
-        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s %s init fail\n", "addOptionalModule",
-                                "WCPStreamingHandler");
-        return WCP_ERROR_CREATE_FAILED;
-    }
     // A setup answer that names the module twice replaces the earlier handler; the old one must
     // uninstall itself before the new one installs.
-    mStreamingHandler.reset();
-    mStreamingHandler = std::make_unique<WCPStreamingHandler>(this, module);
-    SOURCE_EXIT("addOptionalModuleStreamingModuleHandler");
+    field.reset();
+    field = std::make_unique<Handler>(this, module, std::forward<Extra>(extra)...);
+    SOURCE_EXIT(operation);
     return WCP_OK;
 }
 
-int32_t WCPSource::removeOptionalModuleStreamingModuleHandler() {
-    SOURCE_ENTER("removeOptionalModuleStreamingModuleHandler");
-    mStreamingHandler.reset();
-    SOURCE_EXIT("removeOptionalModuleStreamingModuleHandler");
+int32_t WCPSource::removeFeatureHandler(const char* operation, std::unique_ptr<WCPOptionalModuleHandler>& field) {
+    SOURCE_ENTER(operation);
+    field.reset();
+    SOURCE_EXIT(operation);
     return WCP_OK;
 }
 
-int32_t WCPSource::addOptionalModuleRemoteStreamingModuleHandler() {
-    SOURCE_ENTER("addOptionalModuleRemoteStreamingModuleHandler");
-    auto* module = dynamic_cast<wcp::RemoteStreamingModule*>(
-        mProtocol != nullptr ? mProtocol->getOptionModule("RemoteStreaming", wcp::CLIENT) : nullptr);
-    if (module == nullptr) {
-        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s %s init fail\n", "addOptionalModule",
-                                "WCPRemoteStreamingHandler");
-        return WCP_ERROR_CREATE_FAILED;
+#define FEATURE_HANDLER_OPERATIONS(Name, ModuleName, Handler, ModuleType, Field, ...)                                    \
+    int32_t WCPSource::addOptionalModule##Name##ModuleHandler() {                                                        \
+        return addFeatureHandler<Handler, ModuleType>("addOptionalModule" #Name "ModuleHandler", ModuleName, #Handler,   \
+                                                      Field __VA_OPT__(, ) __VA_ARGS__);                                 \
+    }                                                                                                                    \
+    int32_t WCPSource::removeOptionalModule##Name##ModuleHandler() {                                                     \
+        return removeFeatureHandler("removeOptionalModule" #Name "ModuleHandler", Field);                                \
     }
-    mRemoteStreamingHandler.reset();
-    mRemoteStreamingHandler = std::make_unique<WCPRemoteStreamingHandler>(this, module, mIPAddress);
-    SOURCE_EXIT("addOptionalModuleRemoteStreamingModuleHandler");
-    return WCP_OK;
-}
 
-int32_t WCPSource::removeOptionalModuleRemoteStreamingModuleHandler() {
-    SOURCE_ENTER("removeOptionalModuleRemoteStreamingModuleHandler");
-    mRemoteStreamingHandler.reset();
-    SOURCE_EXIT("removeOptionalModuleRemoteStreamingModuleHandler");
-    return WCP_OK;
-}
-
-OPTIONAL_MODULE_OPERATIONS(RemoteControl, "RemoteControl", "WCPRemoteControlHandler", mRemoteControlHandler)
-
-int32_t WCPSource::addOptionalModuleModerationModuleHandler() {
-    SOURCE_ENTER("addOptionalModuleModerationModuleHandler");
-    auto* module = dynamic_cast<wcp::ModerationModule*>(
-        mProtocol != nullptr ? mProtocol->getOptionModule("Moderation", wcp::CLIENT) : nullptr);
-    if (module == nullptr) {
-        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s %s init fail\n", "addOptionalModule",
-                                "WCPModerationHandler");
-        return WCP_ERROR_CREATE_FAILED;
-    }
-    // The earlier handler uninstalls itself before the new one installs.
-    mModerationHandler.reset();
-    mModerationHandler = std::make_unique<WCPModerationHandler>(this, module);
-    SOURCE_EXIT("addOptionalModuleModerationModuleHandler");
-    return WCP_OK;
-}
-
-int32_t WCPSource::removeOptionalModuleModerationModuleHandler() {
-    SOURCE_ENTER("removeOptionalModuleModerationModuleHandler");
-    mModerationHandler.reset();
-    SOURCE_EXIT("removeOptionalModuleModerationModuleHandler");
-    return WCP_OK;
-}
-
-int32_t WCPSource::addOptionalModuleLaserPointerModuleHandler() {
-    SOURCE_ENTER("addOptionalModuleLaserPointerModuleHandler");
-    auto* module = mProtocol != nullptr
-                       ? dynamic_cast<wcp::LaserPointerModule*>(mProtocol->getOptionModule("LaserPointer", wcp::CLIENT))
-                       : nullptr;
-    if (module == nullptr) {
-        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s %s init fail\n", "addOptionalModule",
-                                "WCPLaserPointerHandler");
-        return WCP_ERROR_CREATE_FAILED;
-    }
-    mLaserPointerHandler.reset();
-    mLaserPointerHandler = std::make_unique<WCPLaserPointerHandler>(this, module);
-    SOURCE_EXIT("addOptionalModuleLaserPointerModuleHandler");
-    return WCP_OK;
-}
-
-int32_t WCPSource::removeOptionalModuleLaserPointerModuleHandler() {
-    SOURCE_ENTER("removeOptionalModuleLaserPointerModuleHandler");
-    mLaserPointerHandler.reset();
-    SOURCE_EXIT("removeOptionalModuleLaserPointerModuleHandler");
-    return WCP_OK;
-}
-
-OPTIONAL_MODULE_OPERATIONS(RemoteAnnotation, "RemoteAnnotation", "WCPRemoteAnnotationHandler", mRemoteAnnotationHandler)
+FEATURE_HANDLER_OPERATIONS(Streaming, "Streaming", WCPStreamingHandler, wcp::StreamingModule, mStreamingHandler)
+FEATURE_HANDLER_OPERATIONS(RemoteStreaming, "RemoteStreaming", WCPRemoteStreamingHandler, wcp::RemoteStreamingModule,
+                           mRemoteStreamingHandler, mIPAddress)
+FEATURE_HANDLER_OPERATIONS(RemoteControl, "RemoteControl", WCPRemoteControlHandler, wcp::RemoteControlModule,
+                           mRemoteControlHandler)
+FEATURE_HANDLER_OPERATIONS(Moderation, "Moderation", WCPModerationHandler, wcp::ModerationModule, mModerationHandler)
+FEATURE_HANDLER_OPERATIONS(LaserPointer, "LaserPointer", WCPLaserPointerHandler, wcp::LaserPointerModule, mLaserPointerHandler)
+FEATURE_HANDLER_OPERATIONS(RemoteAnnotation, "RemoteAnnotation", WCPRemoteAnnotationHandler, wcp::RemoteAnnotationModule,
+                           mRemoteAnnotationHandler)
 
 std::vector<std::string> WCPSource::boundOptionalModules() const {
     std::vector<std::string> names;

@@ -1,5 +1,6 @@
-// An application that records the feature callbacks (streaming, laser pointer, annotation) as
-// "name" + "detail" lines, on top of the log-in driving of RecordingApplication.
+// An application that records the feature callbacks (streaming, moderation, remote view, remote
+// control, laser pointer, annotation) as "name detail" lines, on top of the log-in driving of
+// RecordingApplication; and a fixture with a source logged in to the test receiver process.
 #pragma once
 
 #include <chrono>
@@ -9,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "client_fixture.h"
 #include "support/client_harness.h"
+#include "wcpsourceprovider/wcp_types.h"
 
 namespace clienttest {
 
@@ -20,6 +23,10 @@ public:
     std::vector<std::string> featureEvents() {
         std::lock_guard<std::mutex> lock(mFeatureMutex);
         return mFeatureEvents;
+    }
+    void clearFeatures() {
+        std::lock_guard<std::mutex> lock(mFeatureMutex);
+        mFeatureEvents.clear();
     }
     int featureCount(const std::string& name) {
         std::lock_guard<std::mutex> lock(mFeatureMutex);
@@ -98,6 +105,105 @@ public:
         add("laserPointerScreenInfo", clientId, screenWidth, screenHeight);
     }
 
+    void remoteControlOpenResult(int32_t clientId, int32_t sessionId, bool accepted) override {
+        add("remoteControlOpenResult", clientId, sessionId, accepted);
+    }
+    void remoteControlClosed(int32_t clientId, int32_t sessionId) override { add("remoteControlClosed", clientId, sessionId); }
+    void remoteControlSetupResult(int32_t clientId, int32_t sessionId, bool mouse, bool keyboard, bool touch,
+                                  uint32_t sourceScreenHeight, uint32_t sourceScreenWidth) override {
+        add("remoteControlSetupResult", clientId, sessionId, mouse, keyboard, touch, sourceScreenHeight, sourceScreenWidth);
+    }
+    void remoteControlMouseEventNotification(int32_t clientId, int32_t sessionId, wcpsourceprovider::MouseActionType action,
+                                             wcpsourceprovider::MouseKeyType key, int32_t x, int32_t y) override {
+        add("remoteControlMouseEventNotification", clientId, sessionId, static_cast<int>(action), static_cast<int>(key), x, y);
+    }
+    void remoteControlKeyboardEventNotification(int32_t clientId, int32_t sessionId,
+                                                wcpsourceprovider::KeyboardActionType action, int32_t keyCode) override {
+        add("remoteControlKeyboardEventNotification", clientId, sessionId, static_cast<int>(action), keyCode);
+    }
+    void remoteControlTouchEventNotification(int32_t clientId, int32_t sessionId, wcpsourceprovider::TouchActionType action,
+                                             int32_t points, int32_t x, int32_t y) override {
+        add("remoteControlTouchEventNotification", clientId, sessionId, static_cast<int>(action), points, x, y);
+    }
+    void remoteControlAreaNotification(int32_t clientId, uint32_t sourceScreenHeight, uint32_t sourceScreenWidth) override {
+        add("remoteControlAreaNotification", clientId, sourceScreenHeight, sourceScreenWidth);
+    }
+
+    void remoteAnnotationOpenSuccess(int32_t clientId, int32_t sessionId) override {
+        add("remoteAnnotationOpenSuccess", clientId, sessionId);
+    }
+    void remoteAnnotationOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) override {
+        add("remoteAnnotationOpenFailure", clientId, sessionId, rejectCode);
+    }
+    void remoteAnnotationClosed(int32_t clientId, int32_t sessionId) override { add("remoteAnnotationClosed", clientId, sessionId); }
+    void remoteAnnotationSetupResult(int32_t clientId, int32_t sessionId, int32_t annotationId, int32_t screenWidth,
+                                     int32_t screenHeight, std::string colorCode) override {
+        add("remoteAnnotationSetupResult", clientId, sessionId, annotationId, screenWidth, screenHeight, colorCode);
+    }
+    void remoteAnnotationVacancyUpdate(int32_t clientId, bool vacancy) override {
+        add("remoteAnnotationVacancyUpdate", clientId, vacancy);
+    }
+    void remoteAnnotationStateUpdate(int32_t clientId, bool state) override { add("remoteAnnotationStateUpdate", clientId, state); }
+    void remoteAnnotationOpenSLSuccess(int32_t clientId, int32_t sessionId) override {
+        add("remoteAnnotationOpenSLSuccess", clientId, sessionId);
+    }
+    void remoteAnnotationOpenSLFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) override {
+        add("remoteAnnotationOpenSLFailure", clientId, sessionId, rejectCode);
+    }
+    void remoteAnnotationClosedSL(int32_t clientId, int32_t sessionId) override {
+        add("remoteAnnotationClosedSL", clientId, sessionId);
+    }
+    void remoteAnnotationSetupSLResult(int32_t clientId, int32_t sessionId, int32_t slAnnotationId,
+                                       int32_t largestUndo) override {
+        add("remoteAnnotationSetupSLResult", clientId, sessionId, slAnnotationId, largestUndo);
+    }
+
+    void moderationOpenSuccess(int32_t clientId) override { add("moderationOpenSuccess", clientId); }
+    void moderationOpenFailure(int32_t clientId) override { add("moderationOpenFailure", clientId); }
+    void moderationClosed(int32_t clientId) override { add("moderationClosed", clientId); }
+    void moderationStartResult(bool withoutPassword, int32_t passwordLength) override {
+        add("moderationStartResult", withoutPassword, passwordLength);
+    }
+    void moderationStopResult(bool result) override { add("moderationStopResult", result); }
+    void moderationListSyncResult(std::vector<wcpsourceprovider::ModerationClientInfo> clients) override {
+        add("moderationListSyncResult", describe(clients));
+    }
+    void moderationRoleChangeResult(wcpsourceprovider::ModerationRole role, int32_t status) override {
+        add("moderationRoleChangeResult", static_cast<int>(role), status);
+    }
+    void moderationControlResult(int32_t status) override { add("moderationControlResult", status); }
+    void moderationPasswordChangeResult(int32_t status) override { add("moderationPasswordChangeResult", status); }
+
+    void remoteStreamingOpenSuccess(int32_t clientId, int32_t remoteId) override {
+        add("remoteStreamingOpenSuccess", clientId, remoteId);
+    }
+    void remoteStreamingOpenFailure(int32_t clientId, std::string rejectCode) override {
+        add("remoteStreamingOpenFailure", clientId, rejectCode);
+    }
+    void remoteStreamingClosed(int32_t clientId, int32_t remoteId) override { add("remoteStreamingClosed", clientId, remoteId); }
+    void remoteStreamingStartResult(int32_t clientId, int32_t remoteId, std::string url, bool hasUrl) override {
+        add("remoteStreamingStartResult", clientId, remoteId, url.empty() ? "-" : url, hasUrl);
+    }
+    void remoteStreamingStopResult(int32_t clientId, int32_t remoteId, bool result) override {
+        add("remoteStreamingStopResult", clientId, remoteId, result);
+    }
+    void remoteStreamingControlResult(int32_t clientId, int32_t remoteId, bool result) override {
+        add("remoteStreamingControlResult", clientId, remoteId, result);
+    }
+
+    static std::string describe(const std::vector<wcpsourceprovider::ModerationClientInfo>& clients) {
+        std::ostringstream out;
+        for (const auto& client : clients) {
+            out << "[" << client.clientName << "|" << client.clientId << "|" << client.clientStreaming;
+            for (const auto& s : client.sessions) {
+                out << " (" << s.sessionId << " " << s.type << " " << s.state << " " << s.audio << " " << s.focus << " "
+                    << s.position << ")";
+            }
+            out << "]";
+        }
+        return out.str();
+    }
+
 protected:
     template <typename... Args>
     void add(const std::string& name, const Args&... args) {
@@ -116,5 +222,35 @@ private:
     std::condition_variable mFeatureChanged;
     std::vector<std::string> mFeatureEvents;
 };
+
+#ifdef RECEIVER_BINARY
+// A source logged in to the test receiver run as a process, with the feature callbacks recorded.
+class FeatureFixture : public ClientFixture {
+protected:
+    // setupOk: the module-set-up callback to wait for (empty: none).
+    void connectTo(std::vector<std::string> options, const std::string& setupOk) {
+        int port = launchReceiverProcess(process, RECEIVER_BINARY, dir.path(), options, "0");
+        ASSERT_GT(port, 0);
+        int32_t result = -1;
+        session.run([&] {
+            source = provider.createSource("127.0.0.1", port);
+            if (source == nullptr) return;
+            features.source = source;
+            source->setSourceCallbackFunctionHandler(&features);
+            source->setAuthenticationTypeNoneSupport(true);
+            source->setAuthenticationTypePasswordSupport(true);
+            result = source->start();
+        });
+        ASSERT_EQ(result, 0);
+        ASSERT_TRUE(features.waitFor("configSyncResult"));
+        if (!setupOk.empty()) {
+            ASSERT_TRUE(features.waitFor(setupOk));
+        }
+    }
+
+    sendertest::ChildProcess process;
+    FeatureRecorder features{session.thread()};
+};
+#endif
 
 }  // namespace clienttest

@@ -140,7 +140,7 @@ TEST_F(LaserFixture, AnswersAndNotificationsReachTheApplication) {
                                        "laserPointerScreenInfo 9 1920 1080",
                                        "laserPointerClosed 9 3",
                                    }));
-    EXPECT_TRUE(LogCapture::contains("[PROVIDER][E] WCPLaserPointerHandler::stateNotification identifier is not a number"));
+    EXPECT_TRUE(LogCapture::contains("[PROVIDER][E] WCPLaserPointerHandler::stateNotification ClientID is not a number"));
 }
 
 TEST(LaserSource, RefusesBeforeTheModuleIsSetUp) {

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "client_fixture.h"
-#include "moderation_view_recorder.h"
+#include "feature_recorder.h"
 #include "wcp_id_text.h"
 #include "wcpsourceprovider/wcp_moderation_handler.h"
 
@@ -109,7 +109,7 @@ TEST(ModerationTables, PresenterListConversion) {
     odd.position = wcp::MODERATION_POSITION_AUTO;
     wcp::ModerationClientInfo alice{"Alice", "12", true, {window, video, odd}};
     wcp::ModerationClientInfo bob{"Bob", "13", false, {}};
-    EXPECT_EQ(ModerationViewRecorder::describe(WCPModerationHandler::fromModuleClients({alice, bob})),
+    EXPECT_EQ(FeatureRecorder::describe(WCPModerationHandler::fromModuleClients({alice, bob})),
               "[Alice|12|1 (3 2 0 1 1 2) (4 0 2 2 0 5) (x 0 0 2 1 4)][Bob|13|0]");
     EXPECT_TRUE(WCPModerationHandler::fromModuleClients({}).empty());
 }
@@ -202,39 +202,39 @@ TEST_F(ModerationReceiver, ModeratorWithPasswordListAndControl) {
 
     ASSERT_EQ(source->openModeration(), 0);
     ASSERT_TRUE(features.waitForFeature("moderationOpenSuccess"));
-    EXPECT_EQ(features.lastFeature("moderationOpenSuccess"), std::to_string(source->getClientId()));
+    EXPECT_EQ(features.featureDetail("moderationOpenSuccess"), std::to_string(source->getClientId()));
 
     ASSERT_EQ(source->startModeration(), 0);
     ASSERT_TRUE(features.waitForFeature("moderationStartResult"));
-    EXPECT_EQ(features.lastFeature("moderationStartResult"), "false 4");
+    EXPECT_EQ(features.featureDetail("moderationStartResult"), "false 4");
 
     // A wrong password is refused with the receiver's status, reported with the role asked for.
     ASSERT_EQ(source->roleChangeModeration(MODERATION_LOGIN_PASSWORD, "0000", "0000", MODERATION_ROLE_MODERATOR), 0);
     ASSERT_TRUE(features.waitForFeature("moderationRoleChangeResult"));
-    EXPECT_EQ(features.lastFeature("moderationRoleChangeResult"), "1 2");
+    EXPECT_EQ(features.featureDetail("moderationRoleChangeResult"), "1 2");
     ASSERT_EQ(source->roleChangeModeration(MODERATION_LOGIN_PASSWORD, password, password, MODERATION_ROLE_MODERATOR), 0);
     ASSERT_TRUE(features.waitForFeature("moderationRoleChangeResult", 2));
-    EXPECT_EQ(features.lastFeature("moderationRoleChangeResult"), "1 0");
+    EXPECT_EQ(features.featureDetail("moderationRoleChangeResult"), "1 0");
 
     ASSERT_EQ(source->listSyncModeration(), 0);
     ASSERT_TRUE(features.waitForFeature("moderationListSyncResult"));
-    EXPECT_EQ(features.lastFeature("moderationListSyncResult"), "[Alice|12|1][Bob|13|0]");
+    EXPECT_EQ(features.featureDetail("moderationListSyncResult"), "[Alice|12|1][Bob|13|0]");
 
     ASSERT_EQ(source->controlModeration(12, 1, MODERATION_CONTROL_THUMBNAIL, static_cast<ModerationFocus>(7),
                                         MODERATION_POSITION_NONE, 0),
               0);
     ASSERT_TRUE(features.waitForFeature("moderationControlResult"));
-    EXPECT_EQ(features.lastFeature("moderationControlResult"), "0");
+    EXPECT_EQ(features.featureDetail("moderationControlResult"), "0");
 
     ASSERT_EQ(source->passwordChangeModeration(MODERATION_LOGIN_PASSWORD, password, "123456"), 0);
     ASSERT_TRUE(features.waitForFeature("moderationPasswordChangeResult"));
-    EXPECT_EQ(features.lastFeature("moderationPasswordChangeResult"), "0");
+    EXPECT_EQ(features.featureDetail("moderationPasswordChangeResult"), "0");
 
     ASSERT_EQ(source->setupModeration(4, MODERATION_SESSION_SCREEN, "v=0", ""), 0);
 
     ASSERT_EQ(source->stopModeration(), 0);
     ASSERT_TRUE(features.waitForFeature("moderationStopResult"));
-    EXPECT_EQ(features.lastFeature("moderationStopResult"), "true");
+    EXPECT_EQ(features.featureDetail("moderationStopResult"), "true");
     ASSERT_EQ(source->closeModeration(), 0);
     ASSERT_TRUE(features.waitForFeature("moderationClosed"));
 
@@ -247,12 +247,12 @@ TEST_F(ModerationReceiver, WithoutModeratorPassword) {
     connectTo({});
     ASSERT_EQ(source->startModeration(), 0);
     ASSERT_TRUE(features.waitForFeature("moderationStartResult"));
-    EXPECT_EQ(features.lastFeature("moderationStartResult"), "true 0");
+    EXPECT_EQ(features.featureDetail("moderationStartResult"), "true 0");
     // Without a presenter file the receiver lists this sender only.
     ASSERT_EQ(source->listSyncModeration(), 0);
     ASSERT_TRUE(features.waitForFeature("moderationListSyncResult"));
     std::string id = std::to_string(source->getClientId());
-    EXPECT_EQ(features.lastFeature("moderationListSyncResult"), "[Sender " + id + "|" + id + "|0]");
+    EXPECT_EQ(features.featureDetail("moderationListSyncResult"), "[Sender " + id + "|" + id + "|0]");
 }
 
 TEST(FeatureIdText, LeadingNumberOrNothing) {

@@ -1,7 +1,7 @@
 // The remote view handler: its value tables, the check of the stream address, its refusals, and
 // remote view against the test receiver run as a process.
 #include "client_fixture.h"
-#include "moderation_view_recorder.h"
+#include "feature_recorder.h"
 #include "wcpsourceprovider/wcp_remote_streaming_handler.h"
 
 using namespace clienttest;
@@ -59,19 +59,19 @@ TEST_F(RemoteStreamingReceiver, OpenStartStopClose) {
     std::string ids = std::to_string(id) + " 1";
     ASSERT_EQ(source->openRemoteStreaming(id), 0);
     ASSERT_TRUE(features.waitForFeature("remoteStreamingOpenSuccess"));
-    EXPECT_EQ(features.lastFeature("remoteStreamingOpenSuccess"), ids);
+    EXPECT_EQ(features.featureDetail("remoteStreamingOpenSuccess"), ids);
     ASSERT_EQ(source->startRemoteStreaming(id, 1), 0);
     ASSERT_TRUE(features.waitForFeature("remoteStreamingStartResult"));
-    EXPECT_EQ(features.lastFeature("remoteStreamingStartResult"), ids + " rtsp://127.0.0.1:8554/screen true");
+    EXPECT_EQ(features.featureDetail("remoteStreamingStartResult"), ids + " rtsp://127.0.0.1:8554/screen true");
     ASSERT_EQ(source->controlRemoteStreaming(id, 1, REMOTE_STREAMING_PAUSE), 0);
     ASSERT_TRUE(features.waitForFeature("remoteStreamingControlResult"));
-    EXPECT_EQ(features.lastFeature("remoteStreamingControlResult"), ids + " true");
+    EXPECT_EQ(features.featureDetail("remoteStreamingControlResult"), ids + " true");
     ASSERT_EQ(source->stopRemoteStreaming(id, 1), 0);
     ASSERT_TRUE(features.waitForFeature("remoteStreamingStopResult"));
-    EXPECT_EQ(features.lastFeature("remoteStreamingStopResult"), ids + " true");
+    EXPECT_EQ(features.featureDetail("remoteStreamingStopResult"), ids + " true");
     ASSERT_EQ(source->closeRemoteStreaming(id, 1), 0);
     ASSERT_TRUE(features.waitForFeature("remoteStreamingClosed"));
-    EXPECT_EQ(features.lastFeature("remoteStreamingClosed"), ids);
+    EXPECT_EQ(features.featureDetail("remoteStreamingClosed"), ids);
 }
 
 TEST_F(RemoteStreamingReceiver, StreamOfAnotherHostIsNotPassedOn) {
@@ -81,7 +81,7 @@ TEST_F(RemoteStreamingReceiver, StreamOfAnotherHostIsNotPassedOn) {
     int id = source->getClientId();
     ASSERT_EQ(source->startRemoteStreaming(id, 1), 0);
     ASSERT_TRUE(features.waitForFeature("remoteStreamingStartResult"));
-    EXPECT_EQ(features.lastFeature("remoteStreamingStartResult"), std::to_string(id) + " 1 - false");
+    EXPECT_EQ(features.featureDetail("remoteStreamingStartResult"), std::to_string(id) + " 1 - false");
     EXPECT_TRUE(LogCapture::contains(
         "WCPRemoteStreamingHandler::startResponse StreamingURL is not an rtsp stream of the receiver, refused"));
 }

@@ -215,6 +215,33 @@ public:
     int32_t stopRemoteStreaming(int clientId, int remoteId);
     int32_t controlRemoteStreaming(int clientId, int remoteId, RemoteStreamingControl control);
 
+    // Remote control, with the source's own client id. -32757 for a session id below 1; -32765
+    // until the remote control module is set up.
+    int32_t openRemoteControl(int sessionId);
+    int32_t closeRemoteControl(int sessionId);
+    int32_t setupRemoteControl(int sessionId, std::vector<RemoteControlModuleName> modules);
+
+    // Annotation, with the source's own client id; the "SL" operations are the split layout.
+    // -32757 for a session id below 1 or an unknown pen event; -32765 until the module is set up.
+    int32_t openRemoteAnnotation(int sessionId);
+    int32_t closeRemoteAnnotation(int sessionId);
+    int32_t setupRemoteAnnotation(int sessionId);
+    int32_t setupRemoteAnnotationCanvas(int sessionId, int annotationId, int paintSize, std::string colorCode);
+    int32_t drawRemoteAnnotationCanvas(int sessionId, int annotationId, int x, int y, AnnotationPenEvent event);
+    int32_t eraseRemoteAnnotationCanvas(int sessionId, int annotationId, int x, int y, AnnotationPenEvent event);
+    int32_t requestStateRemoteAnnotation(int clientId);
+    int32_t checkVacancyRemoteAnnotation(int clientId);
+    int32_t openSLRemoteAnnotation(int sessionId);
+    int32_t closeSLRemoteAnnotation(int sessionId);
+    int32_t setupSLRemoteAnnotation(int sessionId);
+    int32_t setupSLRemoteAnnotationSource(int sessionId, int slAnnotationId, int imageWidth, int imageHeight);
+    int32_t setupSLRemoteAnnotationCanvas(int sessionId, int slAnnotationId, int paintSize, std::string colorCode);
+    int32_t drawSLRemoteAnnotationCanvas(int sessionId, int slAnnotationId, float x, float y, AnnotationPenEvent event);
+    int32_t eraseSLRemoteAnnotationCanvas(int sessionId, int slAnnotationId, float x, float y, AnnotationPenEvent event);
+    int32_t clearSLRemoteAnnotationCanvas(int sessionId, int slAnnotationId);
+    int32_t undoSLRemoteAnnotationCanvas(int sessionId, int slAnnotationId);
+    int32_t redoSLRemoteAnnotationCanvas(int sessionId, int slAnnotationId);
+
     // Optional-module handlers, made from the receiver's module-setup answer. 0, or -32766 when the
     // protocol has no such module.
     int32_t addOptionalModuleStreamingModuleHandler();
@@ -259,17 +286,16 @@ private:
     void teardown(bool final);
     template <typename Handler, typename Use>
     int32_t withHandler(const char* operation, Handler* const& handler, const char* missing, Use use);
-    int32_t addOptionalModuleHandler(const char* moduleName, const char* handlerName,
-                                     std::unique_ptr<WCPOptionalModuleHandler>& field);
-    // Runs use(handler) on the session thread; -32765 with the missing line when the feature has
-    // no handler, else use's result.
+    // Runs use(handler) on the session thread: -32765 with the missing line (a printf format taking
+    // the operation's name) when the feature has no handler, else use's result; the exit line on 0.
     template <typename Handler, typename Use>
     int32_t withFeatureHandler(const char* operation, const std::unique_ptr<WCPOptionalModuleHandler>& field,
                                const char* missing, Use use);
-    // Like withHandler, for a feature handler kept in its optional-module field.
-    template <typename Handler, typename Use>
-    int32_t withModuleHandler(const char* operation, const std::unique_ptr<WCPOptionalModuleHandler>& field,
-                               const char* missing, Use use);
+    // Makes the feature's handler on its module of this connection, replacing an earlier one.
+    template <typename Handler, typename ModuleType, typename... Extra>
+    int32_t addFeatureHandler(const char* operation, const char* moduleName, const char* handlerName,
+                              std::unique_ptr<WCPOptionalModuleHandler>& field, Extra&&... extra);
+    int32_t removeFeatureHandler(const char* operation, std::unique_ptr<WCPOptionalModuleHandler>& field);
 
     std::atomic<bool> mSourceActive{false};
     WCPPlatform* mPlatform;

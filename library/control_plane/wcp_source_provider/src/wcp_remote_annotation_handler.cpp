@@ -1,0 +1,319 @@
+#include "wcpsourceprovider/wcp_remote_annotation_handler.h"
+
+#include <cassert>
+
+#include "wcp_id_text.h"
+#include "wcpsourceprovider/wcp_log.h"
+#include "wcpsourceprovider/wcp_source.h"
+
+namespace wcp = wirelesscollaborationprotocol;
+
+namespace wcpsourceprovider {
+
+#define ANNOTATION_ENTER(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPRemoteAnnotationHandler::%s++\n", name)
+#define ANNOTATION_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPRemoteAnnotationHandler::%s--\n", name)
+
+namespace {
+
+constexpr const char* kHandler = "WCPRemoteAnnotationHandler";
+
+bool bothIds(const std::string& clientText, const std::string& otherText, const char* operation, int32_t& clientId,
+             int32_t& otherId) {
+    return idPairOrDrop(kHandler, operation, clientText, clientId, otherText, "SessionID", otherId);
+}
+
+int32_t notSent(const char* operation, const char* call) {
+    wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPRemoteAnnotationHandler::%s %s fail \n", operation, call);
+    return WCP_ERROR_SEND_FAILED;
+}
+
+int32_t invalidSession(const char* operation, int sessionId) {
+    wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPRemoteAnnotationHandler::%s Invalid session ID = %d\n", operation,
+                            sessionId);
+    return WCP_ERROR_INVALID_ARGUMENT;
+}
+
+}  // namespace
+
+WCPRemoteAnnotationHandler::WCPRemoteAnnotationHandler(WCPSource* source, wcp::RemoteAnnotationModule* module)
+    : WCPOptionalModuleHandler(source, module, "RemoteAnnotation"), mSource(source), mModule(module) {
+    ANNOTATION_ENTER("WCPRemoteAnnotationHandler");
+    assert(mModule != nullptr && "mModule != nullptr");
+    mModule->setModuleFunctionHandler(this);
+    ANNOTATION_EXIT("WCPRemoteAnnotationHandler");
+}
+
+WCPRemoteAnnotationHandler::~WCPRemoteAnnotationHandler() {
+    ANNOTATION_ENTER("~WCPRemoteAnnotationHandler");
+    mModule->setModuleFunctionHandler(nullptr);
+    ANNOTATION_EXIT("~WCPRemoteAnnotationHandler");
+}
+
+std::optional<wcp::AnnotationPenEvent> WCPRemoteAnnotationHandler::toModulePenEvent(AnnotationPenEvent event) {
+    switch (event) {
+        case ANNOTATION_PEN_UP: return wcp::ANNOTATION_PEN_UP;
+        case ANNOTATION_PEN_DOWN: return wcp::ANNOTATION_PEN_DOWN;
+        case ANNOTATION_PEN_MOVE: return wcp::ANNOTATION_PEN_MOVE;
+    }
+    return std::nullopt;
+}
+
+// ---- whole-screen operations
+
+int WCPRemoteAnnotationHandler::heldSession(int sessionId) {
+    if (mSessionId == -1) mSessionId = sessionId;
+    return mSessionId;
+}
+
+int32_t WCPRemoteAnnotationHandler::openRemoteAnnotation(int clientId, int sessionId) {
+    ANNOTATION_ENTER("openRemoteAnnotation");
+    mModule->open(clientId, heldSession(sessionId));
+    ANNOTATION_EXIT("openRemoteAnnotation");
+    return WCP_OK;
+}
+
+int32_t WCPRemoteAnnotationHandler::closeRemoteAnnotation(int clientId, int sessionId) {
+    ANNOTATION_ENTER("closeRemoteAnnotation");
+    if (sessionId >= 0) mModule->close(clientId, sessionId);
+    ANNOTATION_EXIT("closeRemoteAnnotation");
+    return WCP_OK;
+}
+
+int32_t WCPRemoteAnnotationHandler::setupRemoteAnnotation(int clientId, int sessionId) {
+    ANNOTATION_ENTER("setupRemoteAnnotation");
+    if (sessionId < 0) return invalidSession("setupRemoteAnnotation", sessionId);
+    mModule->setup(clientId, sessionId);
+    ANNOTATION_EXIT("setupRemoteAnnotation");
+    return WCP_OK;
+}
+
+int32_t WCPRemoteAnnotationHandler::checkVacancyRemoteAnnotation(int clientId) {
+    ANNOTATION_ENTER("checkVacancyRemoteAnnotation");
+    if (mModule->checkVacancy(clientId) == 0) return notSent("checkVacancyRemoteAnnotation", "checkVacancy");
+    ANNOTATION_EXIT("checkVacancyRemoteAnnotation");
+    return WCP_OK;
+}
+
+int32_t WCPRemoteAnnotationHandler::requestStateRemoteAnnotation(int clientId) {
+    ANNOTATION_ENTER("requestStateRemoteAnnotation");
+    if (mModule->requestStateNotification(clientId) == 0) return notSent("requestStateRemoteAnnotation", "requestStateNotification");
+    ANNOTATION_EXIT("requestStateRemoteAnnotation");
+    return WCP_OK;
+}
+
+int32_t WCPRemoteAnnotationHandler::setupCanvas(int clientId, int sessionId, int annotationId, int paintSize,
+                                                std::string colorCode) {
+    ANNOTATION_ENTER("setupCanvas");
+    if (mModule->sendSetupCanvasNotification(clientId, sessionId, annotationId, paintSize, std::move(colorCode)) == 0)
+        return notSent("setupCanvas", "sendSetupCanvasNotification");
+    ANNOTATION_EXIT("setupCanvas");
+    return WCP_OK;
+}
+
+// Every stroke operation: the pen event mapped first (nothing sent for an unknown one), then sent.
+#define ANNOTATION_STROKE(Name, Coordinate, Send)                                                                       \
+    int32_t WCPRemoteAnnotationHandler::Name(int clientId, int sessionId, int annotationId, Coordinate x, Coordinate y, \
+                                             AnnotationPenEvent event) {                                                \
+        ANNOTATION_ENTER(#Name);                                                                                        \
+        auto action = toModulePenEvent(event);                                                                          \
+        if (!action) {                                                                                                  \
+            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPRemoteAnnotationHandler::%s unexpected pen event = %d\n", \
+                                    #Name, static_cast<int>(event));                                                    \
+            return WCP_ERROR_INVALID_ARGUMENT;                                                                          \
+        }                                                                                                               \
+        if (mModule->Send(clientId, sessionId, annotationId, x, y, *action) == 0) return notSent(#Name, #Send);         \
+        ANNOTATION_EXIT(#Name);                                                                                         \
+        return WCP_OK;                                                                                                  \
+    }
+
+ANNOTATION_STROKE(drawCanvas, int, sendDrawCanvasNotification)
+ANNOTATION_STROKE(eraseCanvas, int, sendEraseCanvasNotification)
+ANNOTATION_STROKE(drawSLCanvas, float, sendSLDrawCanvasNotification)
+ANNOTATION_STROKE(eraseSLCanvas, float, sendSLEraseCanvasNotification)
+
+// ---- split layout
+
+int32_t WCPRemoteAnnotationHandler::openSLRemoteAnnotation(int clientId, int sessionId) {
+    ANNOTATION_ENTER("openSLRemoteAnnotation");
+    mModule->openSL(clientId, heldSession(sessionId));
+    ANNOTATION_EXIT("openSLRemoteAnnotation");
+    return WCP_OK;
+}
+
+int32_t WCPRemoteAnnotationHandler::closeSLRemoteAnnotation(int clientId, int sessionId) {
+    ANNOTATION_ENTER("closeSLRemoteAnnotation");
+    if (sessionId >= 0) mModule->closeSL(clientId, sessionId);
+    ANNOTATION_EXIT("closeSLRemoteAnnotation");
+    return WCP_OK;
+}
+
+int32_t WCPRemoteAnnotationHandler::setupSLRemoteAnnotation(int clientId, int sessionId) {
+    ANNOTATION_ENTER("setupSLRemoteAnnotation");
+    if (sessionId < 0) return invalidSession("setupSLRemoteAnnotation", sessionId);
+    mModule->setupSL(clientId, sessionId);
+    ANNOTATION_EXIT("setupSLRemoteAnnotation");
+    return WCP_OK;
+}
+
+int32_t WCPRemoteAnnotationHandler::setupSLSource(int clientId, int sessionId, int slAnnotationId, int imageWidth,
+                                                  int imageHeight) {
+    ANNOTATION_ENTER("setupSLSource");
+    if (mModule->sendSLSetupSourceNotification(clientId, sessionId, slAnnotationId, imageWidth, imageHeight) == 0)
+        return notSent("setupSLSource", "sendSLSetupSourceNotification");
+    ANNOTATION_EXIT("setupSLSource");
+    return WCP_OK;
+}
+
+int32_t WCPRemoteAnnotationHandler::setupSLCanvas(int clientId, int sessionId, int slAnnotationId, int paintSize,
+                                                  std::string colorCode) {
+    ANNOTATION_ENTER("setupSLCanvas");
+    if (mModule->sendSLSetupCanvasNotification(clientId, sessionId, slAnnotationId, paintSize, std::move(colorCode)) == 0)
+        return notSent("setupSLCanvas", "sendSLSetupCanvasNotification");
+    ANNOTATION_EXIT("setupSLCanvas");
+    return WCP_OK;
+}
+
+#define ANNOTATION_SL_EDIT(Name, Send)                                                                 \
+    int32_t WCPRemoteAnnotationHandler::Name(int clientId, int sessionId, int slAnnotationId) {        \
+        ANNOTATION_ENTER(#Name);                                                                       \
+        if (mModule->Send(clientId, sessionId, slAnnotationId) == 0) return notSent(#Name, #Send);     \
+        ANNOTATION_EXIT(#Name);                                                                        \
+        return WCP_OK;                                                                                 \
+    }
+
+ANNOTATION_SL_EDIT(clearSLCanvas, sendSLClearCanvasNotification)
+ANNOTATION_SL_EDIT(undoSLCanvas, sendSLUndoCanvasNotification)
+ANNOTATION_SL_EDIT(redoSLCanvas, sendSLRedoCanvasNotification)
+
+// ---- up-calls
+
+#define ANNOTATION_RECEIVER_ONLY(Name, Parm)             \
+    void WCPRemoteAnnotationHandler::Name(wcp::Parm&) {  \
+        ANNOTATION_ENTER(#Name);                         \
+        ANNOTATION_EXIT(#Name);                          \
+    }
+
+// Requests only a server serves, and the canvas notifications only a receiver consumes.
+ANNOTATION_RECEIVER_ONLY(openRequest, RemoteAnnotationOpenRequestParm)
+ANNOTATION_RECEIVER_ONLY(closeRequest, RemoteAnnotationCloseRequestParm)
+ANNOTATION_RECEIVER_ONLY(setupRequest, RemoteAnnotationSetupRequestParm)
+ANNOTATION_RECEIVER_ONLY(vacancyCheckRequest, RemoteAnnotationVacancyCheckRequestParm)
+ANNOTATION_RECEIVER_ONLY(requestStateNotification, RemoteAnnotationRequestStateNotificationParm)
+ANNOTATION_RECEIVER_ONLY(setupCanvasNotification, RemoteAnnotationSetupCanvasNotificationParm)
+ANNOTATION_RECEIVER_ONLY(drawCanvasNotification, RemoteAnnotationDrawCanvasNotificationParm)
+ANNOTATION_RECEIVER_ONLY(eraseCanvasNotification, RemoteAnnotationEraseCanvasNotificationParm)
+ANNOTATION_RECEIVER_ONLY(openSLRequest, RemoteAnnotationSplitLayoutOpenRequestParm)
+ANNOTATION_RECEIVER_ONLY(closeSLRequest, RemoteAnnotationSplitLayoutCloseRequestParm)
+ANNOTATION_RECEIVER_ONLY(setupSLRequest, RemoteAnnotationSplitLayoutSetupRequestParm)
+ANNOTATION_RECEIVER_ONLY(setupSLSourceNotification, RemoteAnnotationSplitLayoutSetupSourceNotificationParm)
+ANNOTATION_RECEIVER_ONLY(setupSLCanvasNotification, RemoteAnnotationSplitLayoutSetupCanvasNotificationParm)
+ANNOTATION_RECEIVER_ONLY(drawSLCanvasNotification, RemoteAnnotationSplitLayoutDrawCanvasNotificationParm)
+ANNOTATION_RECEIVER_ONLY(eraseSLCanvasNotification, RemoteAnnotationSplitLayoutEraseCanvasNotificationParm)
+
+#define ANNOTATION_SL_EDIT_RECEIVED(Name)                                                      \
+    void WCPRemoteAnnotationHandler::Name(std::string, std::string, unsigned int) {           \
+        ANNOTATION_ENTER(#Name);                                                               \
+        ANNOTATION_EXIT(#Name);                                                                \
+    }
+
+ANNOTATION_SL_EDIT_RECEIVED(clearSLCanvasNotification)
+ANNOTATION_SL_EDIT_RECEIVED(undoSLCanvasNotification)
+ANNOTATION_SL_EDIT_RECEIVED(redoSLCanvasNotification)
+
+void WCPRemoteAnnotationHandler::openResponse(wcp::RemoteAnnotationOpenResponseParm& parm) {
+    ANNOTATION_ENTER("openResponse");
+    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+        int32_t clientId = 0, sessionId = 0;
+        if (!bothIds(parm.clientId, parm.sessionId, "openResponse", clientId, sessionId)) return;
+        if (parm.isAccept) app->remoteAnnotationOpenSuccess(clientId, sessionId);
+        else app->remoteAnnotationOpenFailure(clientId, sessionId, parm.rejectCode);
+    }
+    ANNOTATION_EXIT("openResponse");
+}
+
+void WCPRemoteAnnotationHandler::closeResponse(wcp::RemoteAnnotationCloseResponseParm& parm) {
+    ANNOTATION_ENTER("closeResponse");
+    // Cleared before the application hears of it, so an open from its callback goes out anew.
+    mSessionId = -1;
+    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+        int32_t clientId = 0, sessionId = 0;
+        if (!bothIds(parm.clientId, parm.sessionId, "closeResponse", clientId, sessionId)) return;
+        app->remoteAnnotationClosed(clientId, sessionId);
+    }
+    ANNOTATION_EXIT("closeResponse");
+}
+
+void WCPRemoteAnnotationHandler::setupResponse(wcp::RemoteAnnotationSetupResponseParm& parm) {
+    ANNOTATION_ENTER("setupResponse");
+    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+        int32_t clientId = 0, sessionId = 0;
+        if (!bothIds(parm.clientId, parm.sessionId, "setupResponse", clientId, sessionId)) return;
+        app->remoteAnnotationSetupResult(clientId, sessionId, parm.annotationId, parm.screenWidth, parm.screenHeight,
+                                         parm.defaultColorCode);
+    }
+    ANNOTATION_EXIT("setupResponse");
+}
+
+void WCPRemoteAnnotationHandler::vacancyCheckResponse(wcp::RemoteAnnotationVacancyCheckResponseParm& parm) {
+    ANNOTATION_ENTER("vacancyCheckResponse");
+    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+        auto clientId = idOrDrop(kHandler, parm.clientId, "ClientID", "vacancyCheckResponse");
+        if (!clientId) return;
+        app->remoteAnnotationVacancyUpdate(*clientId, parm.annotationVacancy);
+    }
+    ANNOTATION_EXIT("vacancyCheckResponse");
+}
+
+void WCPRemoteAnnotationHandler::updateStateNotification(wcp::RemoteAnnotationStateNotificationParm& parm) {
+    ANNOTATION_ENTER("updateStateNotification");
+    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+        auto clientId = idOrDrop(kHandler, parm.clientId, "ClientID", "updateStateNotification");
+        if (!clientId) return;
+        app->remoteAnnotationStateUpdate(*clientId, parm.annotationState);
+    }
+    ANNOTATION_EXIT("updateStateNotification");
+}
+
+void WCPRemoteAnnotationHandler::updateVacancyNotification(wcp::RemoteAnnotationVacancyNotificationParm& parm) {
+    ANNOTATION_ENTER("updateVacancyNotification");
+    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+        auto clientId = idOrDrop(kHandler, parm.clientId, "ClientID", "updateVacancyNotification");
+        if (!clientId) return;
+        app->remoteAnnotationVacancyUpdate(*clientId, parm.annotationVacancy);
+    }
+    ANNOTATION_EXIT("updateVacancyNotification");
+}
+
+void WCPRemoteAnnotationHandler::openSLResponse(wcp::RemoteAnnotationSplitLayoutOpenResponseParm& parm) {
+    ANNOTATION_ENTER("openSLResponse");
+    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+        int32_t clientId = 0, sessionId = 0;
+        if (!bothIds(parm.clientId, parm.sessionId, "openSLResponse", clientId, sessionId)) return;
+        if (parm.isAccept) app->remoteAnnotationOpenSLSuccess(clientId, sessionId);
+        else app->remoteAnnotationOpenSLFailure(clientId, sessionId, parm.rejectCode);
+    }
+    ANNOTATION_EXIT("openSLResponse");
+}
+
+void WCPRemoteAnnotationHandler::closeSLResponse(wcp::RemoteAnnotationSplitLayoutCloseResponseParm& parm) {
+    ANNOTATION_ENTER("closeSLResponse");
+    mSessionId = -1;
+    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+        int32_t clientId = 0, sessionId = 0;
+        if (!bothIds(parm.clientId, parm.sessionId, "closeSLResponse", clientId, sessionId)) return;
+        app->remoteAnnotationClosedSL(clientId, sessionId);
+    }
+    ANNOTATION_EXIT("closeSLResponse");
+}
+
+void WCPRemoteAnnotationHandler::setupSLResponse(wcp::RemoteAnnotationSplitLayoutSetupResponseParm& parm) {
+    ANNOTATION_ENTER("setupSLResponse");
+    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+        int32_t clientId = 0, sessionId = 0;
+        if (!bothIds(parm.clientId, parm.sessionId, "setupSLResponse", clientId, sessionId)) return;
+        app->remoteAnnotationSetupSLResult(clientId, sessionId, parm.slAnnotationId, parm.maxUndoCount);
+    }
+    ANNOTATION_EXIT("setupSLResponse");
+}
+
+}  // namespace wcpsourceprovider

@@ -1,0 +1,203 @@
+// The annotation handler between a sender engine and a receiver engine over the in-memory channel
+// pair: the session id shared by both layouts, the refusals, the strokes on the wire and the answers
+// that reach the application.
+#include <gtest/gtest.h>
+
+#include "feature_recorder.h"
+#include "protocol_testing/connection.h"
+#include "wcpsourceprovider/wcp_remote_annotation_handler.h"
+#include "wcpsourceprovider/wcp_source.h"
+
+using namespace clienttest;
+using namespace wcpsourceprovider;
+namespace wcp = wirelesscollaborationprotocol;
+using wcptest::Json;
+
+namespace {
+
+class AnnotationFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LogCapture::clear();
+        app.drive = false;
+        source.setSourceCallbackFunctionHandler(&app);
+        pair.connectAndPump();
+        ASSERT_EQ(pair.clientState(), wcp::StateMachine::STATE_WORK);
+        pair.client->createOptionalModule("RemoteAnnotation", wcp::MODULE_SUPPORT_CLIENT);
+        pair.server->createOptionalModule("RemoteAnnotation", wcp::MODULE_SUPPORT_SERVER);
+        module = dynamic_cast<wcp::RemoteAnnotationModule*>(pair.client->getOptionModule("RemoteAnnotation", wcp::CLIENT));
+        receiver = dynamic_cast<wcp::RemoteAnnotationModule*>(pair.server->getOptionModule("RemoteAnnotation", wcp::SERVER));
+        ASSERT_NE(module, nullptr);
+        ASSERT_NE(receiver, nullptr);
+        handler = std::make_unique<WCPRemoteAnnotationHandler>(&source, module);
+        mark = pair.clientFrames().size();
+    }
+    void TearDown() override { handler.reset(); }
+    void pump() { pair.channels.pump(); }
+    std::vector<Json> sent() {
+        std::vector<Json> frames;
+        auto all = pair.clientFrames();
+        for (size_t i = mark; i < all.size(); ++i) frames.push_back(Json::parse(all[i]));
+        mark = all.size();
+        return frames;
+    }
+
+    wcptest::ConnectionPair pair;
+    wcp::RemoteAnnotationModule* module = nullptr;
+    wcp::RemoteAnnotationModule* receiver = nullptr;
+    FeatureRecorder app;
+    WCPSource source{nullptr, "127.0.0.1", 3140};
+    std::unique_ptr<WCPRemoteAnnotationHandler> handler;
+    size_t mark = 0;
+};
+
+}  // namespace
+
+TEST(AnnotationTables, PenEventKeepsItsNumberAndNothingElsePasses) {
+    for (int e : {0, 1, 2}) {
+        auto mapped = WCPRemoteAnnotationHandler::toModulePenEvent(static_cast<AnnotationPenEvent>(e));
+        ASSERT_TRUE(mapped) << e;
+        EXPECT_EQ(static_cast<int>(*mapped), e);
+    }
+    for (int e : {-1, 3, 100}) EXPECT_FALSE(WCPRemoteAnnotationHandler::toModulePenEvent(static_cast<AnnotationPenEvent>(e))) << e;
+}
+
+TEST_F(AnnotationFixture, OpensReuseTheHeldSessionUntilACloseAnswer) {
+    EXPECT_EQ(handler->openRemoteAnnotation(9, 6), 0);
+    EXPECT_EQ(handler->openRemoteAnnotation(9, 9), 0);
+    EXPECT_EQ(handler->openSLRemoteAnnotation(9, 11), 0);
+    EXPECT_EQ(handler->closeRemoteAnnotation(9, -1), 0);
+    EXPECT_EQ(handler->closeRemoteAnnotation(9, 6), 0);  // a close operation keeps the id
+    EXPECT_EQ(handler->sessionId(), 6);
+    std::vector<Json> frames = sent();
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[0]["method"], "RemoteAnnotation.Open");
+    EXPECT_EQ(frames[0]["params"].dump(), R"({"ClientID":"9","SessionID":"6"})");
+    EXPECT_EQ(frames[1]["params"].dump(), R"({"ClientID":"9","SessionID":"6"})");
+    EXPECT_EQ(frames[2]["method"], "RemoteAnnotation.SLOpen");
+    EXPECT_EQ(frames[2]["params"]["SessionID"], "6");
+    EXPECT_EQ(frames[3]["method"], "RemoteAnnotation.Close");
+
+    // The answer clears the id before the application hears of it, so its next open goes out anew.
+    pump();
+    struct Reopen : FeatureRecorder {
+        WCPRemoteAnnotationHandler* handler = nullptr;
+        int heldAtCallback = 0;
+        void remoteAnnotationClosed(int32_t clientId, int32_t sessionId) override {
+            heldAtCallback = handler->sessionId();
+            FeatureRecorder::remoteAnnotationClosed(clientId, sessionId);
+        }
+    } reopen;
+    reopen.drive = false;
+    reopen.handler = handler.get();
+    source.setSourceCallbackFunctionHandler(&reopen);
+    ASSERT_EQ(receiver->reportClose(9, 6), 1);
+    pump();
+    EXPECT_EQ(reopen.featureDetail("remoteAnnotationClosed"), "9 6");
+    EXPECT_EQ(reopen.heldAtCallback, -1);
+    EXPECT_EQ(handler->openRemoteAnnotation(9, 9), 0);
+    frames = sent();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0]["params"]["SessionID"], "9");
+    source.setSourceCallbackFunctionHandler(&app);
+}
+
+TEST_F(AnnotationFixture, RefusalsSendNothing) {
+    EXPECT_EQ(handler->setupRemoteAnnotation(9, -1), WCP_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(handler->setupSLRemoteAnnotation(9, -2), WCP_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(handler->closeSLRemoteAnnotation(9, -1), 0);
+    EXPECT_EQ(handler->drawCanvas(9, 6, 2, 10, 20, static_cast<AnnotationPenEvent>(3)), WCP_ERROR_INVALID_ARGUMENT);
+    EXPECT_EQ(handler->eraseSLCanvas(9, 6, 2, 0.5f, 0.5f, static_cast<AnnotationPenEvent>(-1)), WCP_ERROR_INVALID_ARGUMENT);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(LogCapture::contains("[PROVIDER][E] WCPRemoteAnnotationHandler::setupRemoteAnnotation Invalid session ID = -1"));
+    EXPECT_TRUE(LogCapture::contains("[PROVIDER][E] WCPRemoteAnnotationHandler::setupSLRemoteAnnotation Invalid session ID = -2"));
+    EXPECT_TRUE(LogCapture::contains("[PROVIDER][E] WCPRemoteAnnotationHandler::drawCanvas unexpected pen event = 3"));
+    EXPECT_TRUE(LogCapture::contains("[PROVIDER][E] WCPRemoteAnnotationHandler::eraseSLCanvas unexpected pen event = -1"));
+    EXPECT_FALSE(LogCapture::contains("WCPRemoteAnnotationHandler::drawCanvas--"));
+}
+
+TEST_F(AnnotationFixture, WholeScreenAndSplitLayoutOnTheWire) {
+    EXPECT_EQ(handler->requestStateRemoteAnnotation(9), 0);
+    EXPECT_EQ(handler->checkVacancyRemoteAnnotation(9), 0);
+    EXPECT_EQ(handler->setupRemoteAnnotation(9, 6), 0);
+    EXPECT_EQ(handler->setupCanvas(9, 6, 2, 4, "#00FF00"), 0);
+    EXPECT_EQ(handler->drawCanvas(9, 6, 2, 960, 540, ANNOTATION_PEN_DOWN), 0);
+    EXPECT_EQ(handler->eraseCanvas(9, 6, 2, 961, 541, ANNOTATION_PEN_UP), 0);
+    EXPECT_EQ(handler->setupSLRemoteAnnotation(9, 6), 0);
+    EXPECT_EQ(handler->setupSLSource(9, 6, 5, 1280, 720), 0);
+    EXPECT_EQ(handler->setupSLCanvas(9, 6, 5, 3, "#0000FF"), 0);
+    EXPECT_EQ(handler->drawSLCanvas(9, 6, 5, 0.25f, 0.5f, ANNOTATION_PEN_MOVE), 0);
+    EXPECT_EQ(handler->clearSLCanvas(9, 6, 5), 0);
+    EXPECT_EQ(handler->undoSLCanvas(9, 6, 5), 0);
+    EXPECT_EQ(handler->redoSLCanvas(9, 6, 5), 0);
+    std::vector<Json> frames = sent();
+    std::vector<std::string> methods;
+    for (const auto& f : frames) methods.push_back(f["method"]);
+    EXPECT_EQ(methods, (std::vector<std::string>{
+                           "RemoteAnnotation.RequestStateNotify", "RemoteAnnotation.VacancyCheck", "RemoteAnnotation.Setup",
+                           "RemoteAnnotation.SetupNotify", "RemoteAnnotation.DrawNotify", "RemoteAnnotation.EraseNotify",
+                           "RemoteAnnotation.SLSetup", "RemoteAnnotation.SLSourceSetupNotify", "RemoteAnnotation.SLDrawSetupNotify",
+                           "RemoteAnnotation.SLDrawNotify", "RemoteAnnotation.SLClearNotify", "RemoteAnnotation.SLUndoNotify",
+                           "RemoteAnnotation.SLRedoNotify"}));
+    ASSERT_EQ(frames.size(), 13u);
+    EXPECT_EQ(frames[3]["params"]["AnnotationID"], 2);
+    EXPECT_EQ(frames[3]["params"]["AnnotationPaintSize"], 4);
+    EXPECT_EQ(frames[3]["params"]["ColorCode"], "#00FF00");
+    EXPECT_EQ(frames[4]["params"]["x"], 960);
+    EXPECT_EQ(frames[4]["params"]["Action"], "down");
+    EXPECT_EQ(frames[5]["params"]["Action"], "up");
+    EXPECT_EQ(frames[7]["params"]["ImageWidth"], 1280);
+    EXPECT_EQ(frames[7]["params"]["ImageHeight"], 720);
+    EXPECT_EQ(frames[9]["params"]["Action"], "move");
+    EXPECT_EQ(frames[9]["params"]["x"], "0.250000");
+    EXPECT_EQ(frames[9]["params"]["y"], "0.500000");
+}
+
+TEST_F(AnnotationFixture, AnswersAndNotificationsReachTheApplication) {
+    handler->openRemoteAnnotation(9, 6);
+    handler->setupRemoteAnnotation(9, 6);
+    handler->checkVacancyRemoteAnnotation(9);
+    pump();
+    ASSERT_EQ(receiver->acceptOpen(9, 6), 1);
+    ASSERT_EQ(receiver->reportSetup(9, 6, 2, 1920, 1080, "#FF8800"), 1);
+    ASSERT_EQ(receiver->reportVacancy(9, true), 1);
+    ASSERT_EQ(receiver->notifyVacancy(9, false), 1);
+    ASSERT_EQ(receiver->reportState(9, true), 1);
+    handler->openSLRemoteAnnotation(9, 6);
+    handler->setupSLRemoteAnnotation(9, 6);
+    pump();
+    ASSERT_EQ(receiver->rejectSLOpen(9, 6, "RejectMaxDevicesReached"), 1);
+    ASSERT_EQ(receiver->reportSLSetup(9, 6, 5, 20), 1);
+    handler->closeSLRemoteAnnotation(9, 6);
+    pump();
+    ASSERT_EQ(receiver->reportSLClose(9, 6), 1);
+    pump();
+    EXPECT_EQ(app.featureEvents(), (std::vector<std::string>{
+                                       "remoteAnnotationOpenSuccess 9 6",
+                                       "remoteAnnotationSetupResult 9 6 2 1920 1080 #FF8800",
+                                       "remoteAnnotationVacancyUpdate 9 true",
+                                       "remoteAnnotationVacancyUpdate 9 false",
+                                       "remoteAnnotationStateUpdate 9 true",
+                                       "remoteAnnotationOpenSLFailure 9 6 RejectMaxDevicesReached",
+                                       "remoteAnnotationSetupSLResult 9 6 5 20",
+                                       "remoteAnnotationClosedSL 9 6",
+                                   }));
+    EXPECT_EQ(handler->sessionId(), -1);
+
+    // An id that is no number: no callback with a made-up id.
+    wcp::RemoteAnnotationOpenResponseParm odd{0, "six", "9", true, ""};
+    handler->openResponse(odd);
+    EXPECT_EQ(app.featureCount("remoteAnnotationOpenSuccess"), 1);
+    EXPECT_TRUE(LogCapture::contains("[PROVIDER][E] WCPRemoteAnnotationHandler::openResponse SessionID is not a number, dropped"));
+}
+
+TEST(AnnotationSource, RefusesBeforeTheModuleIsSetUp) {
+    LogCapture::clear();
+    WCPSource source{nullptr, "127.0.0.1", 3140};
+    EXPECT_EQ(source.drawSLRemoteAnnotationCanvas(0, 1, 0.1f, 0.1f, ANNOTATION_PEN_DOWN), WCP_ERROR_INVALID_ARGUMENT);
+    EXPECT_FALSE(LogCapture::contains("[PROVIDER][E]"));
+    EXPECT_EQ(source.openRemoteAnnotation(4), WCP_ERROR_NOT_READY);
+    EXPECT_EQ(source.checkVacancyRemoteAnnotation(0), WCP_ERROR_NOT_READY);  // no id check for this one
+    EXPECT_TRUE(LogCapture::contains("[PROVIDER][E] WCPSource::checkVacancyRemoteAnnotation remote annotation module not init"));
+    EXPECT_FALSE(LogCapture::contains("WCPSource::openRemoteAnnotation--"));
+}
