@@ -42,6 +42,11 @@ std::string presenterList(const std::vector<ModerationClientInfo>& clients) {
 
 // Pointer positions on the receiver's 1920x1080 screen: a short sweep across it.
 constexpr int kLaserPositions[][2] = {{480, 270}, {960, 540}, {1440, 810}};
+// The pen, when the receiver names no colour of its own, and the shared picture's size.
+constexpr int kPaintSize = 4;
+constexpr const char* kDefaultColor = "#FF0000";
+constexpr int kSourceWidth = 1920;
+constexpr int kSourceHeight = 1080;
 }  // namespace
 
 Probe::Probe(ProbeOptions options) : mOptions(std::move(options)) {}
@@ -151,11 +156,21 @@ void Probe::beginLaserPointer() {
     check("openLaserPointer", mSource->openLaserPointer(mOptions.sessionId));
 }
 
-void Probe::beginAnnotation() { failScenario("not available in this build"); }
+void Probe::beginAnnotation() {
+    mStep = Step::AnnotationState;
+    check("requestStateRemoteAnnotation", mSource->requestStateRemoteAnnotation(mSource->getClientId()));
+}
 
-void Probe::beginRemoteControl() { failScenario("not available in this build"); }
+// Remote control belongs to a sharing session: one is opened and started first.
+void Probe::beginRemoteControl() {
+    mStep = Step::StreamingOpen;
+    check("openStreaming", mSource->openStreaming(mOptions.sessionId));
+}
 
-void Probe::closeRemoteControlNow() {}
+void Probe::closeRemoteControlNow() {
+    mStep = Step::RemoteControlClose;
+    check("closeRemoteControl", mSource->closeRemoteControl(mOptions.sessionId));
+}
 
 void Probe::beginRemoteView() {
     mStep = Step::RemoteViewOpen;
@@ -309,9 +324,8 @@ void Probe::streamingStartResult(int32_t sessionId, bool result, int32_t fullscr
         failScenario("the receiver did not start the streaming session");
         return;
     }
-    // Remote control runs over a started sharing session.
     mStep = Step::RemoteControlOpen;
-    check("openRemoteControl", WCP_ERROR_NOT_READY);
+    check("openRemoteControl", mSource->openRemoteControl(mOptions.sessionId));
 }
 
 void Probe::streamingStopResult(int32_t sessionId, bool result) {
@@ -404,58 +418,147 @@ void Probe::laserPointerScreenInfo(int32_t clientId, int32_t screenWidth, int32_
 
 void Probe::remoteAnnotationStateUpdate(int32_t clientId, bool state) {
     say("callback remoteAnnotationStateUpdate clientId=%d state=%s", clientId, yes(state));
+    if (!at(Step::AnnotationState)) return;
+    mStep = Step::AnnotationVacancy;
+    check("checkVacancyRemoteAnnotation", mSource->checkVacancyRemoteAnnotation(mSource->getClientId()));
 }
 
 void Probe::remoteAnnotationVacancyUpdate(int32_t clientId, bool vacancy) {
     say("callback remoteAnnotationVacancyUpdate clientId=%d vacancy=%s", clientId, yes(vacancy));
+    if (!at(Step::AnnotationVacancy)) return;
+    // Without a vacancy the open is tried all the same: the receiver's answer says more.
+    mStep = Step::AnnotationOpen;
+    check("openRemoteAnnotation", mSource->openRemoteAnnotation(mOptions.sessionId));
 }
 
 void Probe::remoteAnnotationOpenSuccess(int32_t clientId, int32_t sessionId) {
     say("callback remoteAnnotationOpenSuccess clientId=%d sessionId=%d", clientId, sessionId);
+    if (!at(Step::AnnotationOpen)) return;
+    mStep = Step::AnnotationSetup;
+    check("setupRemoteAnnotation", mSource->setupRemoteAnnotation(mOptions.sessionId));
 }
 
 void Probe::remoteAnnotationOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) {
     say("callback remoteAnnotationOpenFailure clientId=%d sessionId=%d reject=%s", clientId, sessionId, rejectCode.c_str());
+    if (at(Step::AnnotationOpen)) failScenario("the receiver refused annotation");
 }
 
 void Probe::remoteAnnotationSetupResult(int32_t clientId, int32_t sessionId, int32_t annotationId, int32_t screenWidth,
                                         int32_t screenHeight, std::string colorCode) {
     say("callback remoteAnnotationSetupResult clientId=%d sessionId=%d annotationId=%d canvas=%dx%d color=%s", clientId,
         sessionId, annotationId, screenWidth, screenHeight, colorCode.c_str());
+    if (!at(Step::AnnotationSetup)) return;
+    mColorCode = colorCode.empty() ? kDefaultColor : colorCode;
+    const int session = mOptions.sessionId;
+    if (!check("setupRemoteAnnotationCanvas",
+               mSource->setupRemoteAnnotationCanvas(session, annotationId, kPaintSize, mColorCode))) {
+        return;
+    }
+    // One stroke from a quarter to three quarters of the canvas, in its own units.
+    struct Point {
+        const char* name;
+        AnnotationPenEvent pen;
+        int x, y;
+    } stroke[] = {{"drawRemoteAnnotationCanvas down", ANNOTATION_PEN_DOWN, screenWidth / 4, screenHeight / 4},
+                  {"drawRemoteAnnotationCanvas move", ANNOTATION_PEN_MOVE, screenWidth / 2, screenHeight / 2},
+                  {"drawRemoteAnnotationCanvas move", ANNOTATION_PEN_MOVE, screenWidth * 3 / 4, screenHeight * 3 / 4},
+                  {"drawRemoteAnnotationCanvas up", ANNOTATION_PEN_UP, screenWidth * 3 / 4, screenHeight * 3 / 4}};
+    for (const auto& point : stroke) {
+        if (!check(point.name, mSource->drawRemoteAnnotationCanvas(session, annotationId, point.x, point.y, point.pen))) {
+            return;
+        }
+    }
+    mStep = Step::AnnotationClose;
+    check("closeRemoteAnnotation", mSource->closeRemoteAnnotation(session));
 }
 
 void Probe::remoteAnnotationClosed(int32_t clientId, int32_t sessionId) {
     say("callback remoteAnnotationClosed clientId=%d sessionId=%d", clientId, sessionId);
+    if (!at(Step::AnnotationClose)) return;
+    mStep = Step::AnnotationOpenSL;
+    check("openSLRemoteAnnotation", mSource->openSLRemoteAnnotation(mOptions.sessionId));
 }
 
 void Probe::remoteAnnotationOpenSLSuccess(int32_t clientId, int32_t sessionId) {
     say("callback remoteAnnotationOpenSLSuccess clientId=%d sessionId=%d", clientId, sessionId);
+    if (!at(Step::AnnotationOpenSL)) return;
+    mStep = Step::AnnotationSetupSL;
+    check("setupSLRemoteAnnotation", mSource->setupSLRemoteAnnotation(mOptions.sessionId));
 }
 
 void Probe::remoteAnnotationOpenSLFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) {
     say("callback remoteAnnotationOpenSLFailure clientId=%d sessionId=%d reject=%s", clientId, sessionId,
         rejectCode.c_str());
+    if (at(Step::AnnotationOpenSL)) failScenario("the receiver refused split-layout annotation");
 }
 
 void Probe::remoteAnnotationSetupSLResult(int32_t clientId, int32_t sessionId, int32_t slAnnotationId, int32_t largestUndo) {
     say("callback remoteAnnotationSetupSLResult clientId=%d sessionId=%d slAnnotationId=%d maxUndo=%d", clientId, sessionId,
         slAnnotationId, largestUndo);
+    if (!at(Step::AnnotationSetupSL)) return;
+    const int session = mOptions.sessionId;
+    if (!check("setupSLRemoteAnnotationSource",
+               mSource->setupSLRemoteAnnotationSource(session, slAnnotationId, kSourceWidth, kSourceHeight))) {
+        return;
+    }
+    if (!check("setupSLRemoteAnnotationCanvas",
+               mSource->setupSLRemoteAnnotationCanvas(session, slAnnotationId, kPaintSize, mColorCode))) {
+        return;
+    }
+    // In the split layout a position is a fraction of the picture.
+    struct Point {
+        const char* name;
+        AnnotationPenEvent pen;
+        float x, y;
+    } stroke[] = {{"drawSLRemoteAnnotationCanvas down", ANNOTATION_PEN_DOWN, 0.25f, 0.25f},
+                  {"drawSLRemoteAnnotationCanvas move", ANNOTATION_PEN_MOVE, 0.5f, 0.5f},
+                  {"drawSLRemoteAnnotationCanvas up", ANNOTATION_PEN_UP, 0.5f, 0.5f}};
+    for (const auto& point : stroke) {
+        if (!check(point.name, mSource->drawSLRemoteAnnotationCanvas(session, slAnnotationId, point.x, point.y, point.pen))) {
+            return;
+        }
+    }
+    if (!check("clearSLRemoteAnnotationCanvas", mSource->clearSLRemoteAnnotationCanvas(session, slAnnotationId))) return;
+    mStep = Step::AnnotationCloseSL;
+    check("closeSLRemoteAnnotation", mSource->closeSLRemoteAnnotation(session));
 }
 
 void Probe::remoteAnnotationClosedSL(int32_t clientId, int32_t sessionId) {
     say("callback remoteAnnotationClosedSL clientId=%d sessionId=%d", clientId, sessionId);
+    if (at(Step::AnnotationCloseSL)) nextScenario();
 }
 
 // ---- remote control
 
 void Probe::remoteControlOpenResult(int32_t clientId, int32_t sessionId, bool accepted) {
     say("callback remoteControlOpenResult clientId=%d sessionId=%d accepted=%s", clientId, sessionId, yes(accepted));
+    if (!at(Step::RemoteControlOpen)) return;
+    if (!accepted) {
+        failScenario("the receiver refused remote control");
+        return;
+    }
+    mStep = Step::RemoteControlSetup;
+    check("setupRemoteControl mouse,keyboard,touch",
+          mSource->setupRemoteControl(mOptions.sessionId, {REMOTE_CONTROL_MOUSE, REMOTE_CONTROL_KEYBOARD, REMOTE_CONTROL_TOUCH}));
 }
 
 void Probe::remoteControlSetupResult(int32_t clientId, int32_t sessionId, bool mouse, bool keyboard, bool touch,
                                      uint32_t sourceScreenHeight, uint32_t sourceScreenWidth) {
     say("callback remoteControlSetupResult clientId=%d sessionId=%d mouse=%s keyboard=%s touch=%s source=%ux%u", clientId,
         sessionId, yes(mouse), yes(keyboard), yes(touch), sourceScreenWidth, sourceScreenHeight);
+    if (!at(Step::RemoteControlSetup)) return;
+    mStep = Step::RemoteControlEvents;
+    mInputEvents = 0;
+    if (mOptions.remoteControlEvents > 0) return;
+    QTimer::singleShot(mOptions.remoteControlWaitMs, this, [this] {
+        if (at(Step::RemoteControlEvents)) closeRemoteControlNow();
+    });
+}
+
+void Probe::inputEvent() {
+    if (!at(Step::RemoteControlEvents)) return;
+    ++mInputEvents;
+    if (mOptions.remoteControlEvents > 0 && mInputEvents >= mOptions.remoteControlEvents) closeRemoteControlNow();
 }
 
 void Probe::remoteControlAreaNotification(int32_t clientId, uint32_t sourceScreenHeight, uint32_t sourceScreenWidth) {
@@ -466,22 +569,28 @@ void Probe::remoteControlMouseEventNotification(int32_t clientId, int32_t sessio
                                                 MouseKeyType key, int32_t x, int32_t y) {
     say("callback remoteControlMouseEventNotification clientId=%d sessionId=%d action=%d key=%d x=%d y=%d", clientId,
         sessionId, static_cast<int>(action), static_cast<int>(key), x, y);
+    inputEvent();
 }
 
 void Probe::remoteControlKeyboardEventNotification(int32_t clientId, int32_t sessionId, KeyboardActionType action,
                                                    int32_t keyCode) {
     say("callback remoteControlKeyboardEventNotification clientId=%d sessionId=%d action=%d keyCode=%d", clientId,
         sessionId, static_cast<int>(action), keyCode);
+    inputEvent();
 }
 
 void Probe::remoteControlTouchEventNotification(int32_t clientId, int32_t sessionId, TouchActionType action,
                                                 int32_t points, int32_t x, int32_t y) {
     say("callback remoteControlTouchEventNotification clientId=%d sessionId=%d action=%d points=%d x=%d y=%d", clientId,
         sessionId, static_cast<int>(action), points, x, y);
+    inputEvent();
 }
 
 void Probe::remoteControlClosed(int32_t clientId, int32_t sessionId) {
     say("callback remoteControlClosed clientId=%d sessionId=%d", clientId, sessionId);
+    if (!at(Step::RemoteControlClose)) return;
+    mStep = Step::StreamingStop;
+    check("stopStreaming", mSource->stopStreaming(mOptions.sessionId));
 }
 
 // ---- remote view

@@ -181,6 +181,8 @@ private:
     void beginRemoteView();
     void beginModeration();
     void closeRemoteControlNow();
+    // A mouse, keyboard or touch event arrived: counted towards --remote-events.
+    void inputEvent();
 
     ProbeOptions mOptions;
     wcpsourceprovider::WCPSourceProvider mProvider;
@@ -195,12 +197,7 @@ private:
     Step mStep = Step::None;
     // Facts the following steps need, learnt from earlier answers.
     int32_t mRemoteId = -1;
-    int32_t mAnnotationId = -1;
-    int32_t mSLAnnotationId = -1;
-    int32_t mCanvasWidth = 0;
-    int32_t mCanvasHeight = 0;
     std::string mColorCode;
     int mInputEvents = 0;
-    int mRemoteControlWaitGeneration = 0;
     int mExitCode = 1;
 };
