@@ -147,8 +147,9 @@ private:
 class RemoteControlServer : public ModuleServer,
                             public wcp::RemoteControlModule::RemoteControlModuleCallbackFunctionHandler {
 public:
-    RemoteControlServer(wcp::RemoteControlModule* module, const ReceiverOptions& options, int clientId)
-        : mModule(module), mOptions(options), mClientId(clientId) {
+    RemoteControlServer(wcp::RemoteControlModule* module, wcp::Protocol* protocol, const ReceiverOptions& options,
+                        int clientId)
+        : mModule(module), mProtocol(protocol), mOptions(options), mClientId(clientId) {
         mModule->setModuleFunctionHandler(this);
     }
     ~RemoteControlServer() override { mModule->setModuleFunctionHandler(nullptr); }
@@ -159,7 +160,9 @@ public:
     }
     void closeRequest(wcp::RemoteControlCloseRequestParm& parm) override { mModule->reportClose(mClientId, number(parm.sessionId)); }
     void setupRequest(wcp::RemoteControlSetupRequestParm& parm) override {
-        mModule->reportSetup(mClientId, number(parm.sessionId), parm.modules, kScreenHeight, kScreenWidth);
+        if (mModule->reportSetup(mClientId, number(parm.sessionId), parm.modules, kScreenHeight, kScreenWidth) == 1) {
+            sendRemoteInput(parm.sessionId);
+        }
     }
     void stateSyncRequest(wcp::RemoteControlStateSyncRequestParm&) override { mModule->reportState(mClientId, true); }
     void openResponse(wcp::RemoteControlOpenResponseParm&) override {}
@@ -171,7 +174,36 @@ public:
     void controlAreaNotification(wcp::RemoteControlControlAreaNotificationParm&) override {}
 
 private:
+    // The screen the events are placed on, then the scripted events. They go out as raw
+    // notifications, past the module's own gates, so a script may also hold kinds that were not
+    // granted or ids of another session: what a sender must drop.
+    void sendRemoteInput(const std::string& sessionId) {
+        if (mOptions.remoteInput.empty()) return;
+        const std::string clientId = std::to_string(mClientId);
+        wcp::RemoteControlControlAreaNotificationParm area;
+        area.clientId = clientId;
+        area.sourceScreenHeight = kScreenHeight;
+        area.sourceScreenWidth = kScreenWidth;
+        mModule->controlAreaNotify(area);
+        for (const nlohmann::json& event : mOptions.remoteInput) {
+            nlohmann::json params = event;
+            if (!params.contains(wcp::RemoteControlModule::PARAM_CLIENT_ID)) {
+                params[wcp::RemoteControlModule::PARAM_CLIENT_ID] = clientId;
+            }
+            if (!params.contains(wcp::RemoteControlModule::PARAM_SESSION_ID)) {
+                params[wcp::RemoteControlModule::PARAM_SESSION_ID] = sessionId;
+            }
+            nlohmann::json notification = {{"jsonrpc", "2.0"},
+                                           {"method", wcp::RemoteControlModule::METHOD_REMOTE_CONTROL_EVENT},
+                                           {"params", params}};
+            std::string text = notification.dump();
+            wcp::Message message(wcp::MESSAGE_TYPE_NOTIFICATION, text.data(), text.size());
+            mProtocol->onMessageSend(&message);
+        }
+    }
+
     wcp::RemoteControlModule* mModule;
+    wcp::Protocol* mProtocol;
     const ReceiverOptions& mOptions;
     int mClientId;
 };
@@ -326,13 +358,20 @@ std::unique_ptr<ModuleServer> makeServer(wcp::Module* module, wcp::Protocol*, co
     else return std::make_unique<Server>(typed, clientId);
 }
 
+std::unique_ptr<ModuleServer> makeRemoteControlServer(wcp::Module* module, wcp::Protocol* protocol,
+                                                      const ReceiverOptions& options, int clientId) {
+    auto* typed = dynamic_cast<wcp::RemoteControlModule*>(module);
+    if (typed == nullptr) return nullptr;
+    return std::make_unique<RemoteControlServer>(typed, protocol, options, clientId);
+}
+
 }  // namespace
 
 void registerModuleServers() {
     registerModuleServer("Streaming", &makeServer<wcp::StreamingModule, StreamingServer, true>);
     registerModuleServer("LaserPointer", &makeServer<wcp::LaserPointerModule, LaserPointerServer, false>);
     registerModuleServer("RemoteStreaming", &makeServer<wcp::RemoteStreamingModule, RemoteStreamingServer, true>);
-    registerModuleServer("RemoteControl", &makeServer<wcp::RemoteControlModule, RemoteControlServer, true>);
+    registerModuleServer("RemoteControl", &makeRemoteControlServer);
     registerModuleServer("RemoteAnnotation", &makeServer<wcp::RemoteAnnotationModule, RemoteAnnotationServer, true>);
     registerModuleServer("Moderation", &makeServer<wcp::ModerationModule, ModerationServer, true>);
 }

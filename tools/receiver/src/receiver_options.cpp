@@ -1,8 +1,34 @@
 #include "receiver_options.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 
 namespace testreceiver {
+
+namespace {
+
+bool readRemoteInput(const QString& path, std::vector<nlohmann::json>* events, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QString("--remote-input: cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    nlohmann::json list = nlohmann::json::parse(file.readAll().toStdString(), nullptr, false);
+    if (list.is_discarded() || !list.is_array()) {
+        *error = QString("--remote-input: %1 does not hold a JSON array").arg(path);
+        return false;
+    }
+    for (size_t index = 0; index < list.size(); ++index) {
+        if (!list[index].is_object()) {
+            *error = QString("--remote-input: entry %1 of %2 is not a JSON object").arg(index).arg(path);
+            return false;
+        }
+        events->push_back(list[index]);
+    }
+    return true;
+}
+
+}  // namespace
 
 std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QString* error) {
     QCommandLineParser parser;
@@ -25,6 +51,10 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     QCommandLineOption presenters("presenters", "Presenter list for moderation (JSON file).", "file");
     QCommandLineOption moderatorPassword("moderator-password", "Moderator password.", "password");
     QCommandLineOption refuse("refuse", "Refuse: streaming, remote-view, remote-control, annotation (repeatable).", "what");
+    QCommandLineOption remoteInput("remote-input",
+                                   "After each remote-control setup, send these events (JSON array of "
+                                   "RemoteControl.Event params).",
+                                   "file");
     QCommandLineOption noKeepalive("no-keepalive", "Hostile: never send keepalives.");
     QCommandLineOption silentAfter("silent-after", "Hostile: send nothing after N messages.", "n");
     QCommandLineOption garbage("garbage", "Hostile: send a garbage frame before every answer.");
@@ -34,7 +64,7 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     QCommandLineOption stall("stall-handshake", "Hostile: accept connections but never complete TLS.");
     QCommandLineOption closeMid("close-mid-message", "Hostile: after N received messages, close in mid-frame.", "n");
     parser.addOptions({address, port, cert, key, writeCert, log, name, type, code, attempts, locked, features, modules,
-                       reject, presenters, moderatorPassword, refuse, noKeepalive, silentAfter, garbage, errorReplies,
+                       reject, presenters, moderatorPassword, refuse, remoteInput, noKeepalive, silentAfter, garbage, errorReplies,
                        unanswered, receiverRequests, stall, closeMid});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
@@ -101,6 +131,9 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
             *error = "--refuse takes streaming, remote-view, remote-control or annotation: " + what;
             return std::nullopt;
         }
+    }
+    if (parser.isSet(remoteInput) && !readRemoteInput(parser.value(remoteInput), &options.remoteInput, error)) {
+        return std::nullopt;
     }
     HostileOptions& hostile = options.hostile;
     hostile.noKeepalive = parser.isSet(noKeepalive);

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,9 @@ struct ReceiverOptions {
     bool refuseRemoteView = false;
     bool refuseRemoteControl = false;
     bool refuseAnnotation = false;
+    // Input the receiver's user "makes" once a remote-control setup is answered: the "params" of
+    // one "RemoteControl.Event" each, sent as they stand (ids filled in where absent), granted or not.
+    std::vector<nlohmann::json> remoteInput;
 
     HostileOptions hostile;
 };

@@ -391,6 +391,120 @@ TEST(TestReceiver, ModerationRoleChangeWithThePassword) {
     EXPECT_EQ(receiver.log().find("s3cr3t"), std::string::npos);
 }
 
+// Records the sender-side up-calls of the remote control module, one line each, in arrival order.
+struct RemoteControlRecorder : wcp::RemoteControlModule::RemoteControlModuleCallbackFunctionHandler {
+    std::vector<std::string> calls;
+    void openRequest(wcp::RemoteControlOpenRequestParm&) override {}
+    void closeRequest(wcp::RemoteControlCloseRequestParm&) override {}
+    void setupRequest(wcp::RemoteControlSetupRequestParm&) override {}
+    void stateSyncRequest(wcp::RemoteControlStateSyncRequestParm&) override {}
+    void openResponse(wcp::RemoteControlOpenResponseParm& p) override { calls.push_back(p.isAccept ? "open" : "open-refused"); }
+    void closeResponse(wcp::RemoteControlCloseResponseParm&) override { calls.push_back("close"); }
+    void setupResponse(wcp::RemoteControlSetupResponseParm& p) override {
+        calls.push_back("setup " + p.clientId + " " + p.sessionId + " " + std::to_string(p.modules.size()));
+    }
+    void stateSyncResponse(wcp::RemoteControlStateSyncResponeParm&) override {}
+    void controlEventFromNotification(wcp::RemoteControlEventNotificationParm& p) override {
+        std::string line = "event " + p.clientId + " " + p.sessionId + " ";
+        auto numbers = [](std::initializer_list<int32_t> values) {
+            std::string text;
+            for (int32_t value : values) text += (text.empty() ? "" : ",") + std::to_string(value);
+            return text;
+        };
+        switch (p.eventType) {
+            case wcp::REMOTE_CONTROL_MODULE_MOUSE:
+                line += "mouse " + numbers({p.mouseEvent.action, p.mouseEvent.key, p.mouseEvent.x, p.mouseEvent.y});
+                break;
+            case wcp::REMOTE_CONTROL_MODULE_KEYBOARD:
+                line += "keyboard " + numbers({p.keyboardEvent.action, p.keyboardEvent.keyCode});
+                break;
+            case wcp::REMOTE_CONTROL_MODULE_TOUCH:
+                line += "touch " + numbers({p.touchEvent.action, p.touchEvent.numberOfPoint, p.touchEvent.x, p.touchEvent.y});
+                break;
+            case wcp::REMOTE_CONTROL_MODULE_REMOTE_TEXT: line += std::string("text ") + p.remoteTextEvent.content; break;
+            default: line += "kind " + std::to_string(p.eventType);
+        }
+        calls.push_back(line);
+    }
+    void stateNotification(wcp::RemoteControlStateNotificationParm&) override {}
+    void controlAreaNotification(wcp::RemoteControlControlAreaNotificationParm& p) override {
+        calls.push_back("area " + p.clientId + " " + std::to_string(p.sourceScreenWidth) + "x" +
+                        std::to_string(p.sourceScreenHeight));
+    }
+};
+
+TEST(TestReceiver, RemoteInputFollowsTheSetupInOrder) {
+    ReceiverProcess receiver;
+    const std::string script = receiver.dir.path() + "/input.json";
+    {
+        QFile file(QString::fromStdString(script));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // Touch is not granted below and the last event names another session: both are sent anyway.
+        file.write(R"([{"MouseEvent":{"MouseAction":"down","MouseKey":"left","x":100,"y":200}},
+                       {"KeyboardEvent":{"KeyboardAction":"down","KeyCode":29}},
+                       {"TouchEvent":{"TouchAction":"move","NumberOfPoint":2,"x":5,"y":6}},
+                       {"RemoteTextEvent":{"RemoteTextContent":"hi"}},
+                       {"ClientID":"99","SessionID":"42","MouseEvent":{"MouseAction":"up","MouseKey":"right","x":1,"y":2}}])");
+    }
+    ASSERT_TRUE(receiver.start({"--remote-input", script}));
+    TestSender sender;
+    sender.open(receiver);
+    ASSERT_TRUE(sender.reach(S::STATE_WORK));
+    setUpModules(sender);
+    auto* control = dynamic_cast<wcp::RemoteControlModule*>(sender.protocol.getOptionModule("RemoteControl", wcp::CLIENT));
+    ASSERT_NE(control, nullptr);
+    RemoteControlRecorder record;
+    control->setModuleFunctionHandler(&record);
+    control->open(1, 5);
+    ASSERT_TRUE(waitFor([&] { return record.calls.size() == 1; }));
+    // The open alone sends no input.
+    waitFor([] { return false; }, 300);
+    ASSERT_EQ(record.calls, std::vector<std::string>{"open"});
+
+    control->setup(1, 5, {wcp::REMOTE_CONTROL_MODULE_MOUSE, wcp::REMOTE_CONTROL_MODULE_KEYBOARD});
+    ASSERT_TRUE(waitFor([&] { return record.calls.size() == 8; })) << ::testing::PrintToString(record.calls);
+    EXPECT_EQ(record.calls, (std::vector<std::string>{
+                                "open",
+                                "setup 1 5 2",
+                                "area 1 1920x1080",
+                                "event 1 5 mouse 1,2,100,200",
+                                "event 1 5 keyboard 1,29",
+                                "event 1 5 touch 2,2,5,6",
+                                "event 1 5 text hi",
+                                "event 99 42 mouse 0,0,1,2",
+                            }));
+    control->setModuleFunctionHandler(nullptr);
+    EXPECT_EQ(sender.protocol.getCurrentState(), S::STATE_WORK);
+}
+
+TEST(TestReceiver, RefusesABadRemoteInputFile) {
+    sendertest::TempDir dir("receiver-input");
+    struct Case {
+        const char* name;
+        const char* content;  // null: the file does not exist
+        const char* message;
+    } cases[] = {
+        {"missing", nullptr, "--remote-input: cannot read "},
+        {"not_json", "[{\"MouseEvent\":", "does not hold a JSON array"},
+        {"object", R"({"MouseEvent":{}})", "does not hold a JSON array"},
+        {"array_of_numbers", R"([{"MouseEvent":{}}, 3])", "entry 1 of "},
+    };
+    for (const auto& c : cases) {
+        std::string path = dir.path() + "/" + c.name + ".json";
+        if (c.content != nullptr) {
+            QFile file(QString::fromStdString(path));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.content);
+        }
+        int rc = 0;
+        std::string out = sendertest::runCommand(
+            std::string(RECEIVER_BINARY) + " --port 0 --remote-input " + path + " 2>&1", &rc);
+        EXPECT_EQ(rc, 2) << c.name;
+        EXPECT_NE(out.find(c.message), std::string::npos) << c.name << ": " << out;
+        EXPECT_EQ(out.find("listening"), std::string::npos) << c.name;
+    }
+}
+
 TEST(TestReceiver, RefusesWhatItIsToldTo) {
     ReceiverProcess receiver;
     ASSERT_TRUE(receiver.start({"--refuse", "streaming", "--refuse", "remote-view"}));
