@@ -81,7 +81,9 @@ TEST(Platform, IdentityTexts) {
     EXPECT_EQ(first.getUUID(), second.getUUID());
     EXPECT_EQ(first.getUUID().size(), 36u);
     std::string machineId = QSysInfo::machineUniqueId().toStdString();
-    if (!machineId.empty()) EXPECT_EQ(first.getUUID().find(machineId), std::string::npos);
+    if (!machineId.empty()) {
+        EXPECT_EQ(first.getUUID().find(machineId), std::string::npos);
+    }
     // Derived one way and stable: the same input gives the same id, another input another one.
     EXPECT_EQ(WCPPlatform::deriveSenderUUID("abc"), WCPPlatform::deriveSenderUUID("abc"));
     EXPECT_NE(WCPPlatform::deriveSenderUUID("abc"), WCPPlatform::deriveSenderUUID("abd"));
