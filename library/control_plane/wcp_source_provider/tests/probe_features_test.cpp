@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,12 +11,7 @@
 
 namespace {
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using clienttest::readTextFile;
 
 struct ProbeRun {
     std::string out;  // standard output: one line per operation and callback
@@ -45,7 +39,7 @@ protected:
                                              " --timeout 20 --verbose --settings " + settings + " " +
                                              arguments + " 2>" + err,
                                          &run.exitCode);
-        run.log = readAll(err);
+        run.log = readTextFile(err);
         return run;
     }
     std::string writeFile(const std::string& name, const std::string& content) {

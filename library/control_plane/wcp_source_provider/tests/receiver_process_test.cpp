@@ -1,22 +1,9 @@
 // The client against the test receiver run as its own process (tools/receiver), and the probe's
 // output of a full log-in. One case uses the receivers' fixed port 3140.
-#include <fstream>
-#include <sstream>
 
 #include "client_fixture.h"
 
 using namespace clienttest;
-
-namespace {
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
 
 class ReceiverProcess : public ClientFixture {
 protected:
@@ -131,7 +118,7 @@ TEST_F(ReceiverProcess, ProbeShowsAFullLogIn) {
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     }
     EXPECT_EQ(out.find(code), std::string::npos);
-    std::string log = readAll(dir.path() + "/probe.err");
+    std::string log = readTextFile(dir.path() + "/probe.err");
     EXPECT_NE(log.find("VerificationOfPinHash"), std::string::npos);
     EXPECT_EQ(log.find(code), std::string::npos);
 }

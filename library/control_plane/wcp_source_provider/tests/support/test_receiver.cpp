@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <QHostAddress>
 #include <QMetaObject>
@@ -113,6 +115,13 @@ struct Connection {
 };
 
 }  // namespace
+
+std::string readTextFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 int launchReceiverProcess(sendertest::ChildProcess& process, const std::string& binary, const std::string& folder,
                           const std::vector<std::string>& options, const std::string& port) {

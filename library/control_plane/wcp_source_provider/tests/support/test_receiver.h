@@ -29,6 +29,9 @@ namespace clienttest {
 int launchReceiverProcess(sendertest::ChildProcess& process, const std::string& binary, const std::string& folder,
                           const std::vector<std::string>& options, const std::string& port = "0");
 
+// The whole text of a file a process wrote ("" when there is none).
+std::string readTextFile(const std::string& path);
+
 // Certificates written by openssl into a folder of the test.
 struct TestCertificates {
     // A self-signed receiver certificate.
