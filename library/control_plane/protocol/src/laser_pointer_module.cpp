@@ -81,13 +81,7 @@ LaserPointerModule::LaserPointerModule(Platform* platform, Protocol* protocol, R
 
 LaserPointerModule::~LaserPointerModule() {
     logEnter("~LaserPointerModule");
-    {
-        std::lock_guard<std::mutex> lock(mPendingMutex);
-        mOpenRequest.reset();
-        mCloseRequest.reset();
-        mSetupRequest.reset();
-        mStateSyncRequest.reset();
-    }
+    mPending.clear(mOpenRequest, mCloseRequest, mSetupRequest, mStateSyncRequest);
     logExit("~LaserPointerModule");
 }
 
@@ -424,19 +418,6 @@ int LaserPointerModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp
 // ---------------------------------------------------------------------------------------------
 // Receiver side: the sender's requests.
 
-template <typename Parm>
-LaserPointerModule::Slot<Parm> LaserPointerModule::replaceSlot(Slot<Parm>& slot, const Parm& parm,
-                                                              const jsonrpcpp::Id& replyId) {
-    std::lock_guard<std::mutex> lock(mPendingMutex);
-    return std::exchange(slot, std::make_shared<Pending<Parm>>(Pending<Parm>{parm, replyId}));
-}
-
-template <typename Parm>
-LaserPointerModule::Slot<Parm> LaserPointerModule::takePending(Slot<Parm>& slot) {
-    std::lock_guard<std::mutex> lock(mPendingMutex);
-    return std::exchange(slot, nullptr);
-}
-
 int LaserPointerModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) {
     logEnter(kRequestName);
     if (!request) return 0;
@@ -474,19 +455,19 @@ int LaserPointerModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Req
     };
     if (method == METHOD_LASER_POINTER_OPEN) {
         LaserPointerOpenRequestParm parm{messageId, *sessionId, *clientId};
-        answerReplaced(replaceSlot(mOpenRequest, parm, request->id()));
+        answerReplaced(mPending.replace(mOpenRequest, parm, request->id()));
         if (mModuleFunctionHandler) mModuleFunctionHandler->openRequest(parm);
     } else if (method == METHOD_LASER_POINTER_CLOSE) {
         LaserPointerCloseRequestParm parm{messageId, *sessionId, *clientId};
-        answerReplaced(replaceSlot(mCloseRequest, parm, request->id()));
+        answerReplaced(mPending.replace(mCloseRequest, parm, request->id()));
         if (mModuleFunctionHandler) mModuleFunctionHandler->closeRequest(parm);
     } else if (method == METHOD_LASER_POINTER_SETUP) {
         LaserPointerSetupRequestParm parm{messageId, *sessionId, *clientId};
-        answerReplaced(replaceSlot(mSetupRequest, parm, request->id()));
+        answerReplaced(mPending.replace(mSetupRequest, parm, request->id()));
         if (mModuleFunctionHandler) mModuleFunctionHandler->setupRequest(parm);
     } else {
         LaserPointerStateSyncRequestParm parm{messageId, *clientId};
-        answerReplaced(replaceSlot(mStateSyncRequest, parm, request->id()));
+        answerReplaced(mPending.replace(mStateSyncRequest, parm, request->id()));
         if (mModuleFunctionHandler) mModuleFunctionHandler->stateSyncRequest(parm);
     }
     logExit(kRequestName);
@@ -505,7 +486,7 @@ bool LaserPointerModule::serverRole(const char* operation) const {
 int LaserPointerModule::acceptOpen(int clientId, int sessionId) {
     logEnter("acceptOpen");
     if (!serverRole("acceptOpen")) return 0;
-    auto pending = takePending(mOpenRequest);
+    auto pending = mPending.take(mOpenRequest);
     if (!pending) {
         logLine(Platform::WCP_LOG_ERROR, "acceptOpen", "mOpenRequest not exist, client ID = %d, session ID = %d",
                 clientId, sessionId);
@@ -522,7 +503,7 @@ int LaserPointerModule::acceptOpen(int clientId, int sessionId) {
 int LaserPointerModule::rejectOpen(int clientId, int sessionId, std::string rejectCode) {
     logEnter("rejectOpen");
     if (!serverRole("rejectOpen")) return 0;
-    auto pending = takePending(mOpenRequest);
+    auto pending = mPending.take(mOpenRequest);
     if (!pending) {
         logLine(Platform::WCP_LOG_ERROR, "rejectOpen", "mOpenRequest not exist, client ID = %d, session ID = %d",
                 clientId, sessionId);
@@ -540,7 +521,7 @@ int LaserPointerModule::rejectOpen(int clientId, int sessionId, std::string reje
 int LaserPointerModule::reportClose(int clientId, int sessionId) {
     logEnter("reportClose");
     if (!serverRole("reportClose")) return 0;
-    auto pending = takePending(mCloseRequest);
+    auto pending = mPending.take(mCloseRequest);
     if (!pending) {
         logLine(Platform::WCP_LOG_ERROR, "reportClose", "mCloseRequest not exist, client ID = %d, session ID = %d",
                 clientId, sessionId);
@@ -558,7 +539,7 @@ int LaserPointerModule::reportSetup(int clientId, int sessionId, int pointerId, 
     const std::string word = colorWord(color);
     Slot<LaserPointerSetupRequestParm> pending;
     {
-        std::lock_guard<std::mutex> lock(mPendingMutex);
+        std::lock_guard<std::mutex> lock(mPending.mutex());
         if (!mSetupRequest) {
             logLine(Platform::WCP_LOG_ERROR, "reportSetup", "mSetupRequest not exist, client ID = %d, session ID = %d",
                     clientId, sessionId);
@@ -584,7 +565,7 @@ int LaserPointerModule::reportSetup(int clientId, int sessionId, int pointerId, 
 int LaserPointerModule::reportState(int clientId, bool state) {
     logEnter("reportState");
     if (!serverRole("reportState")) return 0;
-    auto pending = takePending(mStateSyncRequest);
+    auto pending = mPending.take(mStateSyncRequest);
     if (!pending) {
         logLine(Platform::WCP_LOG_ERROR, "reportState", "mStateSyncRequest not exist, client ID = %d", clientId);
         return 0;

@@ -191,15 +191,8 @@ StreamingModule::StreamingModule(Platform* platform, Protocol* protocol, Role ro
 
 StreamingModule::~StreamingModule() {
     logEnter("~StreamingModule");
-    {
-        std::lock_guard<std::mutex> lock(mPendingMutex);
-        mOpenStreamingRequest.reset();
-        mCloseStreamingRequest.reset();
-        mStartStreamingRequest.reset();
-        mStopStreamingRequest.reset();
-        mControlStreamingRequest.reset();
-        mSplitStreamingRequest.reset();
-    }
+    mPending.clear(mOpenStreamingRequest, mCloseStreamingRequest, mStartStreamingRequest, mStopStreamingRequest,
+                   mControlStreamingRequest, mSplitStreamingRequest);
     logExit("~StreamingModule");
 }
 
@@ -702,13 +695,13 @@ int StreamingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Reques
         parm.position = valueOf(kPositionWords, position, STREAMING_POSITION_NONE);
         parm.type = typeFromWord(type);
         if (typeRead == Read::Ok && parm.type == STREAMING_TYPE_NONE) {
-            if (slotBusy(mStartStreamingRequest)) return refuseDuplicate();
+            if (mPending.busy(mStartStreamingRequest)) return refuseDuplicate();
             // The sender waits for this answer: a start of a kind nobody can serve is a failed start.
             logLine(Platform::WCP_LOG_ERROR, kName, "Can't find the parameter of type.");
             sendResponse(request->id(), VALUE_FAIL);
             return 0;
         }
-        if (!fillSlot(mStartStreamingRequest, parm, request->id())) return refuseDuplicate();
+        if (!mPending.fill(mStartStreamingRequest, parm, request->id())) return refuseDuplicate();
         if (mModuleFunctionHandler) mModuleFunctionHandler->startRequest(parm);
     } else if (method == METHOD_STREAMING_CONTROL) {
         StreamingControlRequestParm parm;
@@ -728,23 +721,23 @@ int StreamingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Reques
         parm.action = valueOf(kControlWords, action, STREAMING_CONTROL_NONE);
         if (focusRead == Read::Ok) parm.focus = focus ? STREAMING_FOCUS_TRUE : STREAMING_FOCUS_FALSE;
         parm.position = valueOf(kPositionWords, position, STREAMING_POSITION_NONE);
-        if (!fillSlot(mControlStreamingRequest, parm, request->id())) return refuseDuplicate();
+        if (!mPending.fill(mControlStreamingRequest, parm, request->id())) return refuseDuplicate();
         if (mModuleFunctionHandler) mModuleFunctionHandler->controlRequest(parm);
     } else if (method == METHOD_STREAMING_OPEN) {
         StreamingOpenRequestParm parm{messageId, *sessionId};
-        if (!fillSlot(mOpenStreamingRequest, parm, request->id())) return refuseDuplicate();
+        if (!mPending.fill(mOpenStreamingRequest, parm, request->id())) return refuseDuplicate();
         if (mModuleFunctionHandler) mModuleFunctionHandler->openRequest(parm);
     } else if (method == METHOD_STREAMING_CLOSE) {
         StreamingCloseRequestParm parm{messageId, *sessionId};
-        if (!fillSlot(mCloseStreamingRequest, parm, request->id())) return refuseDuplicate();
+        if (!mPending.fill(mCloseStreamingRequest, parm, request->id())) return refuseDuplicate();
         if (mModuleFunctionHandler) mModuleFunctionHandler->closeRequest(parm);
     } else if (method == METHOD_STREAMING_STOP) {
         StreamingStopRequestParm parm{messageId, *sessionId};
-        if (!fillSlot(mStopStreamingRequest, parm, request->id())) return refuseDuplicate();
+        if (!mPending.fill(mStopStreamingRequest, parm, request->id())) return refuseDuplicate();
         if (mModuleFunctionHandler) mModuleFunctionHandler->stopRequest(parm);
     } else {
         StreamingSplitRequestParm parm{messageId, *sessionId};
-        if (!fillSlot(mSplitStreamingRequest, parm, request->id())) return refuseDuplicate();
+        if (!mPending.fill(mSplitStreamingRequest, parm, request->id())) return refuseDuplicate();
         if (mModuleFunctionHandler) mModuleFunctionHandler->splitRequest(parm);
     }
     logExit(kName);
@@ -760,31 +753,11 @@ bool StreamingModule::serverRole(const char* operation) const {
     return false;
 }
 
-template <typename Parm>
-bool StreamingModule::fillSlot(Slot<Parm>& slot, const Parm& parm, const jsonrpcpp::Id& replyId) {
-    std::lock_guard<std::mutex> lock(mPendingMutex);
-    if (slot) return false;
-    slot = std::make_shared<Pending<Parm>>(Pending<Parm>{parm, replyId});
-    return true;
-}
-
-template <typename Parm>
-bool StreamingModule::slotBusy(const Slot<Parm>& slot) {
-    std::lock_guard<std::mutex> lock(mPendingMutex);
-    return slot != nullptr;
-}
-
-template <typename Parm>
-StreamingModule::Slot<Parm> StreamingModule::takePending(Slot<Parm>& slot) {
-    std::lock_guard<std::mutex> lock(mPendingMutex);
-    return std::exchange(slot, nullptr);
-}
-
 int StreamingModule::acceptOpen(int clientId, int sessionId, bool isSupportFileSharing,
                                 std::vector<std::string> supportFileType) {
     logEnter("acceptOpen");
     if (!serverRole("acceptOpen")) return 0;
-    auto pending = takePending(mOpenStreamingRequest);
+    auto pending = mPending.take(mOpenStreamingRequest);
     if (!pending) {
         logLine(Platform::WCP_LOG_ERROR, "acceptOpen", "mOpenStreamingRequest not exist, client ID = %d, session ID = %d",
                 clientId, sessionId);
@@ -803,7 +776,7 @@ int StreamingModule::acceptOpen(int clientId, int sessionId, bool isSupportFileS
 int StreamingModule::rejectOpen(int clientId, int sessionId, std::string rejectCode) {
     logEnter("rejectOpen");
     if (!serverRole("rejectOpen")) return 0;
-    auto pending = takePending(mOpenStreamingRequest);
+    auto pending = mPending.take(mOpenStreamingRequest);
     if (!pending) {
         logLine(Platform::WCP_LOG_ERROR, "rejectOpen", "mOpenStreamingRequest not exist, client ID = %d, session ID = %d",
                 clientId, sessionId);
@@ -821,7 +794,7 @@ int StreamingModule::rejectOpen(int clientId, int sessionId, std::string rejectC
 int StreamingModule::reportClose(int clientId, int sessionId) {
     logEnter("reportClose");
     if (!serverRole("reportClose")) return 0;
-    auto pending = takePending(mCloseStreamingRequest);
+    auto pending = mPending.take(mCloseStreamingRequest);
     if (!pending) {
         logLine(Platform::WCP_LOG_ERROR, "reportClose", "mCloseStreamingRequest not exist, client ID = %d, session ID = %d",
                 clientId, sessionId);
@@ -837,7 +810,7 @@ int StreamingModule::reportClose(int clientId, int sessionId) {
 int StreamingModule::reportStart(int clientId, int sessionId, bool ok, int fullscreenClientId) {
     logEnter("reportStart");
     if (!serverRole("reportStart")) return 0;
-    auto pending = takePending(mStartStreamingRequest);
+    auto pending = mPending.take(mStartStreamingRequest);
     if (!pending) {
         logLine(Platform::WCP_LOG_ERROR, "reportStart", "mStartStreamingRequest not exist, client ID = %d, session ID = %d",
                 clientId, sessionId);
@@ -858,7 +831,7 @@ int StreamingModule::reportStart(int clientId, int sessionId, bool ok, int fulls
 int StreamingModule::reportStop(int clientId, int sessionId, bool ok) {
     logEnter("reportStop");
     if (!serverRole("reportStop")) return 0;
-    auto pending = takePending(mStopStreamingRequest);
+    auto pending = mPending.take(mStopStreamingRequest);
     if (!pending) {
         logLine(Platform::WCP_LOG_ERROR, "reportStop", "mStopStreamingRequest not exist, client ID = %d, session ID = %d",
                 clientId, sessionId);
@@ -873,7 +846,7 @@ int StreamingModule::reportStop(int clientId, int sessionId, bool ok) {
 int StreamingModule::reportControl(int clientId, int sessionId, bool ok) {
     logEnter("reportControl");
     if (!serverRole("reportControl")) return 0;
-    auto pending = takePending(mControlStreamingRequest);
+    auto pending = mPending.take(mControlStreamingRequest);
     if (!pending) {
         logLine(Platform::WCP_LOG_ERROR, "reportControl",
                 "mControlStreamingRequest not exist, client ID = %d, session ID = %d", clientId, sessionId);
@@ -887,7 +860,7 @@ int StreamingModule::reportControl(int clientId, int sessionId, bool ok) {
 int StreamingModule::reportSplit(int clientId, bool ok) {
     logEnter("reportSplit");
     if (!serverRole("reportSplit")) return 0;
-    auto pending = takePending(mSplitStreamingRequest);
+    auto pending = mPending.take(mSplitStreamingRequest);
     if (!pending) return 0;
     sendResponse(pending->replyId, ok ? VALUE_OK : VALUE_FAILED);
     logExit("reportSplit");

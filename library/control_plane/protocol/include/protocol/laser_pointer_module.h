@@ -10,6 +10,7 @@
 #include <string>
 
 #include "protocol/module.h"
+#include "protocol/pending_requests.h"
 
 namespace wirelesscollaborationprotocol {
 
@@ -187,23 +188,12 @@ public:
     static std::string colorWord(PointerColorType color);
 
 private:
-    // A pending request: the record the host saw and the id exactly as it came.
     template <typename Parm>
-    struct Pending {
-        Parm parm;
-        jsonrpcpp::Id replyId;
-    };
-    template <typename Parm>
-    using Slot = std::shared_ptr<Pending<Parm>>;
+    using Slot = PendingSlot<Parm>;
 
     int sendPointerRequest(const char* operation, const std::string& method, int clientId, int sessionId);
     bool mayNotify(const char* operation, const char* refusal) const;
     bool serverRole(const char* operation) const;
-    // Puts the request into its slot and returns the one it replaced, if any.
-    template <typename Parm>
-    Slot<Parm> replaceSlot(Slot<Parm>& slot, const Parm& parm, const jsonrpcpp::Id& replyId);
-    template <typename Parm>
-    Slot<Parm> takePending(Slot<Parm>& slot);
 
     int handleOpenResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
     int handleCloseResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
@@ -213,8 +203,7 @@ private:
     Role mRole;
     // Whether this side, as receiver, accepted the peer's last open; gates the receiver's notifications.
     std::atomic<bool> mOpenSuccess{false};
-    // Guards the four slots: the receiver's host may answer from its own thread while requests arrive.
-    std::mutex mPendingMutex;
+    PendingRequests mPending;
     Slot<LaserPointerOpenRequestParm> mOpenRequest;
     Slot<LaserPointerCloseRequestParm> mCloseRequest;
     Slot<LaserPointerSetupRequestParm> mSetupRequest;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "protocol/module.h"
+#include "protocol/pending_requests.h"
 
 namespace wirelesscollaborationprotocol {
 
@@ -324,15 +325,8 @@ public:
     static StreamingType typeFromWord(const std::string& word);
 
 private:
-    // A pending request: the record the host saw, and the id exactly as it came, so that the answer
-    // carries the peer's own id even when it was not a number.
     template <typename Parm>
-    struct Pending {
-        Parm parm;
-        jsonrpcpp::Id replyId;
-    };
-    template <typename Parm>
-    using Slot = std::shared_ptr<Pending<Parm>>;
+    using Slot = PendingSlot<Parm>;
 
     // Open, Close, Stop and Split carry the session alone.
     int sendSessionRequest(const char* operation, const std::string& method, int sessionId);
@@ -350,18 +344,9 @@ private:
 
     bool clientRole(const char* operation) const;
     bool serverRole(const char* operation) const;
-    // False when a request of that kind is already pending (the slot is left as it was).
-    template <typename Parm>
-    bool fillSlot(Slot<Parm>& slot, const Parm& parm, const jsonrpcpp::Id& replyId);
-    template <typename Parm>
-    bool slotBusy(const Slot<Parm>& slot);
-    // Takes a pending request out of its slot: the caller answers it.
-    template <typename Parm>
-    Slot<Parm> takePending(Slot<Parm>& slot);
 
     Role mRole;
-    // Guards the six slots: the receiver's host may answer from its own thread while requests arrive.
-    std::mutex mPendingMutex;
+    PendingRequests mPending;
     Slot<StreamingOpenRequestParm> mOpenStreamingRequest;
     Slot<StreamingCloseRequestParm> mCloseStreamingRequest;
     Slot<StreamingStartRequestParm> mStartStreamingRequest;
