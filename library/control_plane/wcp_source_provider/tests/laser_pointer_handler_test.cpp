@@ -2,8 +2,7 @@
 // against a second open, the refusals, what goes on the wire and what reaches the application.
 #include <gtest/gtest.h>
 
-#include "feature_recorder.h"
-#include "protocol_testing/harness.h"
+#include "handler_fixture.h"
 #include "wcpsourceprovider/wcp_laser_pointer_handler.h"
 #include "wcpsourceprovider/wcp_source.h"
 
@@ -14,39 +13,9 @@ using wcptest::Json;
 
 namespace {
 
-class LaserFixture : public ::testing::Test {
+class LaserFixture : public HandlerFixture<WCPLaserPointerHandler, wcp::LaserPointerModule> {
 protected:
-    void SetUp() override {
-        LogCapture::clear();
-        app.drive = false;
-        source.setSourceCallbackFunctionHandler(&app);
-        protocol = std::make_unique<wcp::Protocol>(&platform, wcp::CLIENT);
-        ASSERT_EQ(protocol->start(&pair.client(), 3000, 30000, false), 1);
-        protocol->createOptionalModule("LaserPointer", wcp::MODULE_SUPPORT_CLIENT);
-        module = dynamic_cast<wcp::LaserPointerModule*>(protocol->getOptionModule("LaserPointer", wcp::CLIENT));
-        ASSERT_NE(module, nullptr);
-        handler = std::make_unique<WCPLaserPointerHandler>(&source, module);
-    }
-    void TearDown() override {
-        handler.reset();
-        protocol->stop();
-    }
-    std::vector<Json> sent() {
-        std::vector<Json> frames;
-        for (const std::string& bytes : pair.client().sent) {
-            Json frame = wcptest::parseFrame(bytes);
-            if (frame.value("method", "") != "keepalive") frames.push_back(frame);
-        }
-        return frames;
-    }
-
-    wcptest::FakePlatform platform;
-    wcptest::ChannelPair pair;
-    std::unique_ptr<wcp::Protocol> protocol;
-    wcp::LaserPointerModule* module = nullptr;
-    FeatureRecorder app;
-    WCPSource source{nullptr, "127.0.0.1", 3140};
-    std::unique_ptr<WCPLaserPointerHandler> handler;
+    LaserFixture() : HandlerFixture("LaserPointer") {}
 };
 
 }  // namespace

@@ -3,8 +3,7 @@
 // that reach the application.
 #include <gtest/gtest.h>
 
-#include "feature_recorder.h"
-#include "protocol_testing/connection.h"
+#include "handler_fixture.h"
 #include "wcpsourceprovider/wcp_remote_annotation_handler.h"
 #include "wcpsourceprovider/wcp_source.h"
 
@@ -15,40 +14,9 @@ using wcptest::Json;
 
 namespace {
 
-class AnnotationFixture : public ::testing::Test {
+class AnnotationFixture : public HandlerFixture<WCPRemoteAnnotationHandler, wcp::RemoteAnnotationModule> {
 protected:
-    void SetUp() override {
-        LogCapture::clear();
-        app.drive = false;
-        source.setSourceCallbackFunctionHandler(&app);
-        pair.connectAndPump();
-        ASSERT_EQ(pair.clientState(), wcp::StateMachine::STATE_WORK);
-        pair.client->createOptionalModule("RemoteAnnotation", wcp::MODULE_SUPPORT_CLIENT);
-        pair.server->createOptionalModule("RemoteAnnotation", wcp::MODULE_SUPPORT_SERVER);
-        module = dynamic_cast<wcp::RemoteAnnotationModule*>(pair.client->getOptionModule("RemoteAnnotation", wcp::CLIENT));
-        receiver = dynamic_cast<wcp::RemoteAnnotationModule*>(pair.server->getOptionModule("RemoteAnnotation", wcp::SERVER));
-        ASSERT_NE(module, nullptr);
-        ASSERT_NE(receiver, nullptr);
-        handler = std::make_unique<WCPRemoteAnnotationHandler>(&source, module);
-        mark = pair.clientFrames().size();
-    }
-    void TearDown() override { handler.reset(); }
-    void pump() { pair.channels.pump(); }
-    std::vector<Json> sent() {
-        std::vector<Json> frames;
-        auto all = pair.clientFrames();
-        for (size_t i = mark; i < all.size(); ++i) frames.push_back(Json::parse(all[i]));
-        mark = all.size();
-        return frames;
-    }
-
-    wcptest::ConnectionPair pair;
-    wcp::RemoteAnnotationModule* module = nullptr;
-    wcp::RemoteAnnotationModule* receiver = nullptr;
-    FeatureRecorder app;
-    WCPSource source{nullptr, "127.0.0.1", 3140};
-    std::unique_ptr<WCPRemoteAnnotationHandler> handler;
-    size_t mark = 0;
+    AnnotationFixture() : HandlerFixture("RemoteAnnotation") {}
 };
 
 }  // namespace
@@ -69,7 +37,7 @@ TEST_F(AnnotationFixture, OpensReuseTheHeldSessionUntilACloseAnswer) {
     EXPECT_EQ(handler->closeRemoteAnnotation(9, -1), 0);
     EXPECT_EQ(handler->closeRemoteAnnotation(9, 6), 0);  // a close operation keeps the id
     EXPECT_EQ(handler->sessionId(), 6);
-    std::vector<Json> frames = sent();
+    std::vector<Json> frames = takeSent();
     ASSERT_EQ(frames.size(), 4u);
     EXPECT_EQ(frames[0]["method"], "RemoteAnnotation.Open");
     EXPECT_EQ(frames[0]["params"].dump(), R"({"ClientID":"9","SessionID":"6"})");
@@ -96,7 +64,7 @@ TEST_F(AnnotationFixture, OpensReuseTheHeldSessionUntilACloseAnswer) {
     EXPECT_EQ(reopen.featureDetail("remoteAnnotationClosed"), "9 6");
     EXPECT_EQ(reopen.heldAtCallback, -1);
     EXPECT_EQ(handler->openRemoteAnnotation(9, 9), 0);
-    frames = sent();
+    frames = takeSent();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0]["params"]["SessionID"], "9");
     source.setSourceCallbackFunctionHandler(&app);
@@ -108,7 +76,7 @@ TEST_F(AnnotationFixture, RefusalsSendNothing) {
     EXPECT_EQ(handler->closeSLRemoteAnnotation(9, -1), 0);
     EXPECT_EQ(handler->drawCanvas(9, 6, 2, 10, 20, static_cast<AnnotationPenEvent>(3)), WCP_ERROR_INVALID_ARGUMENT);
     EXPECT_EQ(handler->eraseSLCanvas(9, 6, 2, 0.5f, 0.5f, static_cast<AnnotationPenEvent>(-1)), WCP_ERROR_INVALID_ARGUMENT);
-    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(takeSent().empty());
     EXPECT_TRUE(LogCapture::contains("[PROVIDER][E] WCPRemoteAnnotationHandler::setupRemoteAnnotation Invalid session ID = -1"));
     EXPECT_TRUE(LogCapture::contains("[PROVIDER][E] WCPRemoteAnnotationHandler::setupSLRemoteAnnotation Invalid session ID = -2"));
     EXPECT_TRUE(LogCapture::contains("[PROVIDER][E] WCPRemoteAnnotationHandler::drawCanvas unexpected pen event = 3"));
@@ -130,7 +98,7 @@ TEST_F(AnnotationFixture, WholeScreenAndSplitLayoutOnTheWire) {
     EXPECT_EQ(handler->clearSLCanvas(9, 6, 5), 0);
     EXPECT_EQ(handler->undoSLCanvas(9, 6, 5), 0);
     EXPECT_EQ(handler->redoSLCanvas(9, 6, 5), 0);
-    std::vector<Json> frames = sent();
+    std::vector<Json> frames = takeSent();
     std::vector<std::string> methods;
     for (const auto& f : frames) methods.push_back(f["method"]);
     EXPECT_EQ(methods, (std::vector<std::string>{

@@ -3,8 +3,7 @@
 // keeps the receiver's input away from this machine unless remote control is open and granted.
 #include <gtest/gtest.h>
 
-#include "feature_recorder.h"
-#include "protocol_testing/connection.h"
+#include "handler_fixture.h"
 #include "wcpsourceprovider/wcp_remote_control_handler.h"
 #include "wcpsourceprovider/wcp_source.h"
 
@@ -17,54 +16,10 @@ namespace {
 
 using Modules = std::vector<wcp::RemoteControlModuleName>;
 
-// One sender connection and one receiver connection in the working state with the remote control
-// module on both, and the handler on the sender's.
-struct Rig {
-    explicit Rig(WCPSource& source) {
-        pair.connectAndPump();
-        pair.client->createOptionalModule("RemoteControl", wcp::MODULE_SUPPORT_CLIENT);
-        pair.server->createOptionalModule("RemoteControl", wcp::MODULE_SUPPORT_SERVER);
-        module = dynamic_cast<wcp::RemoteControlModule*>(pair.client->getOptionModule("RemoteControl", wcp::CLIENT));
-        receiver = dynamic_cast<wcp::RemoteControlModule*>(pair.server->getOptionModule("RemoteControl", wcp::SERVER));
-        if (module != nullptr) handler = std::make_unique<WCPRemoteControlHandler>(&source, module);
-        mark = pair.clientFrames().size();
-    }
-    ~Rig() { handler.reset(); }
-
-    wcptest::ConnectionPair pair;
-    wcp::RemoteControlModule* module = nullptr;
-    wcp::RemoteControlModule* receiver = nullptr;
-    std::unique_ptr<WCPRemoteControlHandler> handler;
-    size_t mark = 0;
-};
-
-class RemoteControlFixture : public ::testing::Test {
+class RemoteControlFixture : public HandlerFixture<WCPRemoteControlHandler, wcp::RemoteControlModule> {
 protected:
-    void SetUp() override {
-        LogCapture::clear();
-        app.drive = false;
-        source.setSourceCallbackFunctionHandler(&app);
-        fresh();
-    }
-    // A new pair of connections (the application's record is kept).
-    void fresh() {
-        rig.reset();
-        rig = std::make_unique<Rig>(source);
-        ASSERT_EQ(rig->pair.clientState(), wcp::StateMachine::STATE_WORK);
-        ASSERT_NE(rig->handler, nullptr);
-        ASSERT_NE(rig->receiver, nullptr);
-        handler = rig->handler.get();
-        receiver = rig->receiver;
-    }
-    void pump() { rig->pair.channels.pump(); }
+    RemoteControlFixture() : HandlerFixture("RemoteControl") {}
 
-    // Requests the sender put on the wire since the connection was made.
-    std::vector<Json> sent() {
-        std::vector<Json> frames;
-        auto all = rig->pair.clientFrames();
-        for (size_t i = rig->mark; i < all.size(); ++i) frames.push_back(Json::parse(all[i]));
-        return frames;
-    }
     void open(bool accepted = true) {
         ASSERT_EQ(handler->openRemoteControl(9, 4), 0);
         pump();
@@ -83,9 +38,8 @@ protected:
         grant(granted, wanted);
     }
     // A "RemoteControl.Event" as the receiver's bytes, past the receiver's own send checks.
-    void receive(const std::string& params) {
-        rig->pair.channels.inject(0, R"({"jsonrpc":"2.0","method":"RemoteControl.Event","params":)" + params + "}");
-        pump();
+    void receiveEvent(const std::string& params) {
+        receive(R"({"jsonrpc":"2.0","method":"RemoteControl.Event","params":)" + params + "}");
     }
     std::vector<std::string> inputEvents() {
         std::vector<std::string> events;
@@ -94,12 +48,6 @@ protected:
         }
         return events;
     }
-
-    FeatureRecorder app;
-    WCPSource source{nullptr, "127.0.0.1", 3140};
-    std::unique_ptr<Rig> rig;
-    WCPRemoteControlHandler* handler = nullptr;
-    wcp::RemoteControlModule* receiver = nullptr;
 };
 
 const char* const kMouseDownLeft = R"({"ClientID":"9","SessionID":"4","MouseEvent":{"MouseAction":"down","MouseKey":"left","x":100,"y":200}})";
@@ -198,13 +146,13 @@ TEST_F(RemoteControlFixture, AnswersReachTheApplication) {
 TEST_F(RemoteControlFixture, GrantedEventsReachTheApplicationUnchanged) {
     openAndGrant(Modules{wcp::REMOTE_CONTROL_MODULE_MOUSE, wcp::REMOTE_CONTROL_MODULE_KEYBOARD, wcp::REMOTE_CONTROL_MODULE_TOUCH},
                  {REMOTE_CONTROL_MOUSE, REMOTE_CONTROL_KEYBOARD, REMOTE_CONTROL_TOUCH});
-    receive(kMouseDownLeft);
-    receive(R"({"ClientID":"9","SessionID":"4","MouseEvent":{"MouseAction":"move","MouseKey":"right","x":-5,"y":70000}})");
-    receive(R"({"ClientID":"9","SessionID":"4","KeyboardEvent":{"KeyboardAction":"down","KeyCode":65}})");
-    receive(R"({"ClientID":"9","SessionID":"4","TouchEvent":{"TouchAction":"move","NumberOfPoint":2,"x":10,"y":20}})");
+    receiveEvent(kMouseDownLeft);
+    receiveEvent(R"({"ClientID":"9","SessionID":"4","MouseEvent":{"MouseAction":"move","MouseKey":"right","x":-5,"y":70000}})");
+    receiveEvent(R"({"ClientID":"9","SessionID":"4","KeyboardEvent":{"KeyboardAction":"down","KeyCode":65}})");
+    receiveEvent(R"({"ClientID":"9","SessionID":"4","TouchEvent":{"TouchAction":"move","NumberOfPoint":2,"x":10,"y":20}})");
     // A scroll has no partner on this side, and a command is not input to inject.
-    receive(R"({"ClientID":"9","SessionID":"4","MouseEvent":{"MouseAction":"scroll","MouseKey":"left","x":1,"y":1}})");
-    receive(R"({"ClientID":"9","SessionID":"4","CommandEvent":{"CommandAction":"display_keyboard"}})");
+    receiveEvent(R"({"ClientID":"9","SessionID":"4","MouseEvent":{"MouseAction":"scroll","MouseKey":"left","x":1,"y":1}})");
+    receiveEvent(R"({"ClientID":"9","SessionID":"4","CommandEvent":{"CommandAction":"display_keyboard"}})");
     EXPECT_EQ(inputEvents(), (std::vector<std::string>{
                                  "remoteControlMouseEventNotification 9 4 1 2 100 200",
                                  "remoteControlMouseEventNotification 9 4 2 0 -5 70000",
@@ -224,7 +172,7 @@ TEST_F(RemoteControlFixture, TheReceiverSessionAndClientOfTheOpenAreKept) {
     pump();
     ASSERT_EQ(receiver->reportSetup(3, 7, Modules{wcp::REMOTE_CONTROL_MODULE_KEYBOARD}, 1080, 1920), 1);
     pump();
-    receive(R"({"ClientID":"3","SessionID":"7","KeyboardEvent":{"KeyboardAction":"up","KeyCode":36}})");
+    receiveEvent(R"({"ClientID":"3","SessionID":"7","KeyboardEvent":{"KeyboardAction":"up","KeyCode":36}})");
     EXPECT_EQ(inputEvents(), std::vector<std::string>{"remoteControlKeyboardEventNotification 3 7 0 36"});
 }
 
@@ -254,7 +202,7 @@ TEST_F(RemoteControlFixture, EventsOutsideAnOpenGrantedSessionAreDropped) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fresh();
+        ASSERT_NO_FATAL_FAILURE(connectFresh());
         app.clearFeatures();
         switch (c.step) {
             case NOTHING: break;
@@ -284,7 +232,7 @@ TEST_F(RemoteControlFixture, EventsOutsideAnOpenGrantedSessionAreDropped) {
             }
         }
         LogCapture::clear();
-        receive(c.event);
+        receiveEvent(c.event);
         EXPECT_TRUE(inputEvents().empty());
         EXPECT_TRUE(LogCapture::contains(c.log)) << LogCapture::all();
         EXPECT_FALSE(LogCapture::contains("WCPRemoteControlHandler::controlEventFromNotification--"));
@@ -295,7 +243,7 @@ TEST_F(RemoteControlFixture, WithoutAnApplicationEventsAreConsumed) {
     openAndGrant(Modules{wcp::REMOTE_CONTROL_MODULE_MOUSE});
     source.setSourceCallbackFunctionHandler(nullptr);
     LogCapture::clear();
-    receive(kMouseDownLeft);
+    receiveEvent(kMouseDownLeft);
     EXPECT_TRUE(inputEvents().empty());
     EXPECT_TRUE(LogCapture::contains("WCPRemoteControlHandler::controlEventFromNotification--"));
 }

@@ -3,8 +3,7 @@
 // and what reaches the application for each answer and notification.
 #include <gtest/gtest.h>
 
-#include "feature_recorder.h"
-#include "protocol_testing/harness.h"
+#include "handler_fixture.h"
 #include "wcpsourceprovider/wcp_source.h"
 #include "wcpsourceprovider/wcp_streaming_handler.h"
 
@@ -15,41 +14,9 @@ using wcptest::Json;
 
 namespace {
 
-class StreamingFixture : public ::testing::Test {
+class StreamingFixture : public HandlerFixture<WCPStreamingHandler, wcp::StreamingModule> {
 protected:
-    void SetUp() override {
-        LogCapture::clear();
-        app.drive = false;
-        source.setSourceCallbackFunctionHandler(&app);
-        protocol = std::make_unique<wcp::Protocol>(&platform, wcp::CLIENT);
-        ASSERT_EQ(protocol->start(&pair.client(), 3000, 30000, false), 1);
-        protocol->createOptionalModule("Streaming", wcp::MODULE_SUPPORT_CLIENT);
-        module = dynamic_cast<wcp::StreamingModule*>(protocol->getOptionModule("Streaming", wcp::CLIENT));
-        ASSERT_NE(module, nullptr);
-        handler = std::make_unique<WCPStreamingHandler>(&source, module);
-    }
-    void TearDown() override {
-        handler.reset();
-        protocol->stop();
-    }
-
-    // The frames sent so far, keepalives left out.
-    std::vector<Json> sent() {
-        std::vector<Json> frames;
-        for (const std::string& bytes : pair.client().sent) {
-            Json frame = wcptest::parseFrame(bytes);
-            if (frame.value("method", "") != "keepalive") frames.push_back(frame);
-        }
-        return frames;
-    }
-
-    wcptest::FakePlatform platform;
-    wcptest::ChannelPair pair;
-    std::unique_ptr<wcp::Protocol> protocol;
-    wcp::StreamingModule* module = nullptr;
-    FeatureRecorder app;
-    WCPSource source{nullptr, "127.0.0.1", 3140};
-    std::unique_ptr<WCPStreamingHandler> handler;
+    StreamingFixture() : HandlerFixture("Streaming") {}
 };
 
 }  // namespace
