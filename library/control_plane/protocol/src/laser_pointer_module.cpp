@@ -225,23 +225,16 @@ int LaserPointerModule::handleOpenResponse(const jsonrpcpp::Response& response, 
     parm.clientId = json::getString(request.params(), PARAM_CLIENT_ID).value_or("");
     parm.sessionId = json::getString(request.params(), PARAM_SESSION_ID).value_or("");
     const Json& result = response.result();
-    if (const Json* accept = json::member(result, PARAM_IS_ACCEPT)) {
-        auto flag = json::asBool(accept);
-        if (!flag) {
-            logLine(Platform::WCP_LOG_ERROR, kResponseName, "Invalid open response: %s is not a boolean.",
-                    PARAM_IS_ACCEPT.c_str());
-            return 0;
-        }
-        parm.isAccept = *flag;
-        if (const Json* code = json::member(result, PARAM_REJECTION_CODE)) {
-            auto text = json::asString(code);
-            if (!text) {
-                logLine(Platform::WCP_LOG_ERROR, kResponseName, "Invalid open response: %s is not a string.",
-                        PARAM_REJECTION_CODE.c_str());
-                return 0;
-            }
-            parm.rejectCode = *text;
-        }
+    const json::Read accept = json::readOptional(result, PARAM_IS_ACCEPT, parm.isAccept);
+    if (accept == json::Read::WrongType) {
+        logLine(Platform::WCP_LOG_ERROR, kResponseName, "Invalid open response: %s is not a boolean.", PARAM_IS_ACCEPT.c_str());
+        return 0;
+    }
+    // A reject code counts only beside the accept flag.
+    if (accept == json::Read::Ok && json::readOptional(result, PARAM_REJECTION_CODE, parm.rejectCode) == json::Read::WrongType) {
+        logLine(Platform::WCP_LOG_ERROR, kResponseName, "Invalid open response: %s is not a string.",
+                PARAM_REJECTION_CODE.c_str());
+        return 0;
     }
     if (mModuleFunctionHandler) mModuleFunctionHandler->openResponse(parm);
     return 1;

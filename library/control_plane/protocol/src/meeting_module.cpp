@@ -186,16 +186,11 @@ int MeetingModule::handleResponse(const jsonrpcpp::Response& response, const jso
         parm.messageId = messageId;
         parm.clientId = *clientId;
         parm.isAccept = true;
-        if (const Json* accept = json::member(result, PARAM_IS_ACCEPT)) {
-            auto value = json::asBool(accept);
-            if (!value) return invalid("Invalid reply: \"IsAccept\" is not a boolean.");
-            parm.isAccept = *value;
-            const Json* code = json::member(result, PARAM_REJECTION_CODE);
-            if (!parm.isAccept && code != nullptr) {
-                auto text = json::asString(code);
-                if (!text) return invalid("Invalid reply: \"RejectCode\" is not a string.");
-                parm.rejectCode = *text;
-            }
+        const json::Read accept = json::readOptional(result, PARAM_IS_ACCEPT, parm.isAccept);
+        if (accept == json::Read::WrongType) return invalid("Invalid reply: \"IsAccept\" is not a boolean.");
+        if (accept == json::Read::Ok && !parm.isAccept &&
+            json::readOptional(result, PARAM_REJECTION_CODE, parm.rejectCode) == json::Read::WrongType) {
+            return invalid("Invalid reply: \"RejectCode\" is not a string.");
         }
         if (mModuleFunctionHandler) mModuleFunctionHandler->openResponse(parm);
         return 1;
@@ -208,11 +203,9 @@ int MeetingModule::handleResponse(const jsonrpcpp::Response& response, const jso
         const std::pair<const std::string*, bool*> flags[] = {
             {&PARAM_CAMERA, &parm.camera}, {&PARAM_MICROPHONE, &parm.microphone}, {&PARAM_SPEAKER, &parm.speaker}};
         for (const auto& [key, field] : flags) {
-            const Json* value = json::member(result, *key);
-            if (value == nullptr) continue;
-            auto flag = json::asBool(value);
-            if (!flag) return invalid("Invalid reply: a peripheral flag is not a boolean.");
-            *field = *flag;
+            if (json::readOptional(result, *key, *field) == json::Read::WrongType) {
+                return invalid("Invalid reply: a peripheral flag is not a boolean.");
+            }
         }
         if (mModuleFunctionHandler) mModuleFunctionHandler->peripheralSyncResponse(parm);
         return 1;
@@ -263,17 +256,8 @@ int MeetingModule::handleNotification(const jsonrpcpp::Notification& notificatio
     };
     // Optional members: absent keeps the default, present with another JSON type refuses.
     bool typesOk = true;
-    auto optionalString = [&](const std::string& key, std::string& out) {
-        if (const Json* value = json::member(params, key)) {
-            auto text = json::asString(value);
-            if (text) out = *text; else typesOk = false;
-        }
-    };
-    auto optionalBool = [&](const std::string& key, bool& out) {
-        if (const Json* value = json::member(params, key)) {
-            auto flag = json::asBool(value);
-            if (flag) out = *flag; else typesOk = false;
-        }
+    auto optional = [&](const std::string& key, auto& out) {
+        if (json::readOptional(params, key, out) == json::Read::WrongType) typesOk = false;
     };
 
     if (method == METHOD_MEETING_SETUP || method == METHOD_MEETING_STATE_NOTIFY) {
@@ -284,8 +268,8 @@ int MeetingModule::handleNotification(const jsonrpcpp::Notification& notificatio
             MeetingSetupNotificationParm parm;
             parm.clientId = *clientId;
             parm.sessionId = *sessionId;
-            optionalString(PARAM_SDP, parm.sdp);
-            optionalString(PARAM_ICE, parm.ice);
+            optional(PARAM_SDP, parm.sdp);
+            optional(PARAM_ICE, parm.ice);
             if (!typesOk) return invalid("Invalid notification: \"SDP\" or \"ICE\" is not a string.");
             if (mModuleFunctionHandler) mModuleFunctionHandler->setupNotification(parm);
             return 1;
@@ -294,7 +278,7 @@ int MeetingModule::handleNotification(const jsonrpcpp::Notification& notificatio
         parm.clientId = *clientId;
         parm.sessionId = *sessionId;
         std::string state;
-        optionalString(PARAM_STATE, state);
+        optional(PARAM_STATE, state);
         if (!typesOk) return invalid("Invalid notification: \"State\" is not a string.");
         for (int index = 0; index < 4; ++index) {
             if (state == *kStates[index]) parm.state = static_cast<MeetingState>(index + 1);
@@ -310,9 +294,9 @@ int MeetingModule::handleNotification(const jsonrpcpp::Notification& notificatio
         if (!params.is_map()) return invalid("Invalid notification: the parameters are not an object.");
         if (method == METHOD_MEETING_PERIPHERAL_UPDATE) {
             MeetingPeripheralUpdateNotificationParm parm;
-            optionalBool(PARAM_CAMERA, parm.camera);
-            optionalBool(PARAM_MICROPHONE, parm.microphone);
-            optionalBool(PARAM_SPEAKER, parm.speaker);
+            optional(PARAM_CAMERA, parm.camera);
+            optional(PARAM_MICROPHONE, parm.microphone);
+            optional(PARAM_SPEAKER, parm.speaker);
             if (!typesOk) return invalid("Invalid notification: a peripheral flag is not a boolean.");
             if (mModuleFunctionHandler) mModuleFunctionHandler->peripheralUpdateNotification(parm);
             return 1;
@@ -321,7 +305,7 @@ int MeetingModule::handleNotification(const jsonrpcpp::Notification& notificatio
         if (!clientId) return invalid("Invalid notification.");
         MeetingVacancyNotifyNotificationParm parm;
         parm.clientId = *clientId;
-        optionalBool(PARAM_HOSTVIEW_VACANCY, parm.hostviewVacancy);
+        optional(PARAM_HOSTVIEW_VACANCY, parm.hostviewVacancy);
         if (!typesOk) return invalid("Invalid notification: \"HostviewVacancy\" is not a boolean.");
         if (mModuleFunctionHandler) mModuleFunctionHandler->vacancyNotifyNotification(parm);
         return 1;

@@ -150,28 +150,6 @@ int32_t idNumber(const jsonrpcpp::Id& id) {
     return id.type() == jsonrpcpp::Id::value_t::integer ? id.int_id() : 0;
 }
 
-// The outcome of reading an optional member: absent, present with the expected type, or present with
-// another type (which refuses the whole message).
-enum class Read { Absent, Ok, WrongType };
-
-Read readString(const jsonrpcpp::Parameter& params, const std::string& key, std::string& out) {
-    const Json* value = json::member(params, key);
-    if (value == nullptr) return Read::Absent;
-    auto text = json::asString(value);
-    if (!text) return Read::WrongType;
-    out = std::move(*text);
-    return Read::Ok;
-}
-
-Read readBool(const jsonrpcpp::Parameter& params, const std::string& key, bool& out) {
-    const Json* value = json::member(params, key);
-    if (value == nullptr) return Read::Absent;
-    auto flag = json::asBool(value);
-    if (!flag) return Read::WrongType;
-    out = *flag;
-    return Read::Ok;
-}
-
 }  // namespace
 
 std::string StreamingModule::typeWord(StreamingType type) {
@@ -349,33 +327,18 @@ int StreamingModule::handleOpenResponse(const jsonrpcpp::Response& response) {
         return 0;
     }
     parm.clientId = *clientId;
-    if (const Json* accept = json::member(result, PARAM_IS_ACCEPT)) {
-        auto flag = json::asBool(accept);
-        if (!flag) {
-            logLine(Platform::WCP_LOG_ERROR, kName, "Invalid open response: %s is not a boolean.", PARAM_IS_ACCEPT.c_str());
-            return 0;
-        }
-        parm.isAccept = *flag;
+    if (json::readOptional(result, PARAM_IS_ACCEPT, parm.isAccept) == json::Read::WrongType) {
+        logLine(Platform::WCP_LOG_ERROR, kName, "Invalid open response: %s is not a boolean.", PARAM_IS_ACCEPT.c_str());
+        return 0;
     }
-    if (!parm.isAccept) {
-        if (const Json* code = json::member(result, PARAM_REJECTION_CODE)) {
-            auto text = json::asString(code);
-            if (!text) {
-                logLine(Platform::WCP_LOG_ERROR, kName, "Invalid open response: %s is not a string.",
-                        PARAM_REJECTION_CODE.c_str());
-                return 0;
-            }
-            parm.rejectCode = *text;
-        }
+    if (!parm.isAccept && json::readOptional(result, PARAM_REJECTION_CODE, parm.rejectCode) == json::Read::WrongType) {
+        logLine(Platform::WCP_LOG_ERROR, kName, "Invalid open response: %s is not a string.", PARAM_REJECTION_CODE.c_str());
+        return 0;
     }
-    if (const Json* sharing = json::member(result, PARAM_IS_SUPPORT_FILE_SHARING)) {
-        auto flag = json::asBool(sharing);
-        if (!flag) {
-            logLine(Platform::WCP_LOG_ERROR, kName, "Invalid open response: %s is not a boolean.",
-                    PARAM_IS_SUPPORT_FILE_SHARING.c_str());
-            return 0;
-        }
-        parm.isSupportFileSharing = *flag;
+    if (json::readOptional(result, PARAM_IS_SUPPORT_FILE_SHARING, parm.isSupportFileSharing) == json::Read::WrongType) {
+        logLine(Platform::WCP_LOG_ERROR, kName, "Invalid open response: %s is not a boolean.",
+                PARAM_IS_SUPPORT_FILE_SHARING.c_str());
+        return 0;
     }
     if (parm.isSupportFileSharing) {
         if (const Json* types = json::member(result, PARAM_SUPPORT_FILE_TYPE)) {
@@ -545,8 +508,8 @@ int StreamingModule::handleSetupNotification(const jsonrpcpp::Notification& noti
     StreamingSetupNotificationParm parm;
     parm.clientId = *clientId;
     parm.sessionId = *sessionId;
-    if (readString(params, PARAM_SDP, parm.sdp) == Read::WrongType ||
-        readString(params, PARAM_ICE, parm.ice) == Read::WrongType) {
+    if (json::readOptional(params, PARAM_SDP, parm.sdp) == json::Read::WrongType ||
+        json::readOptional(params, PARAM_ICE, parm.ice) == json::Read::WrongType) {
         logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
         return 0;
     }
@@ -565,7 +528,7 @@ int StreamingModule::handleRequestControlNotification(const jsonrpcpp::Notificat
     auto clientId = json::getString(params, PARAM_CLIENT_ID);
     auto sessionId = json::getString(params, PARAM_SESSION_ID);
     std::string action;
-    if (!clientId || !sessionId || readString(params, PARAM_ACTION, action) == Read::WrongType) {
+    if (!clientId || !sessionId || json::readOptional(params, PARAM_ACTION, action) == json::Read::WrongType) {
         logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
         return 0;
     }
@@ -597,16 +560,16 @@ int StreamingModule::handleStateNotification(const jsonrpcpp::Notification& noti
     std::string position;
     std::string reason;
     bool focus = false;
-    Read focusRead = readBool(params, PARAM_FOCUS, focus);
-    if (readString(params, PARAM_STATE, state) == Read::WrongType || focusRead == Read::WrongType ||
-        readString(params, PARAM_POSITION, position) == Read::WrongType ||
-        readString(params, PARAM_REASON, reason) == Read::WrongType ||
-        readString(params, PARAM_VALUE, parm.value) == Read::WrongType) {
+    json::Read focusRead = json::readOptional(params, PARAM_FOCUS, focus);
+    if (json::readOptional(params, PARAM_STATE, state) == json::Read::WrongType || focusRead == json::Read::WrongType ||
+        json::readOptional(params, PARAM_POSITION, position) == json::Read::WrongType ||
+        json::readOptional(params, PARAM_REASON, reason) == json::Read::WrongType ||
+        json::readOptional(params, PARAM_VALUE, parm.value) == json::Read::WrongType) {
         logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
         return 0;
     }
     parm.state = valueOf(kStateWords, state, STREAMING_STATE_NONE);
-    if (focusRead == Read::Ok) parm.focus = focus ? STREAMING_FOCUS_TRUE : STREAMING_FOCUS_FALSE;
+    if (focusRead == json::Read::Ok) parm.focus = focus ? STREAMING_FOCUS_TRUE : STREAMING_FOCUS_FALSE;
     parm.position = valueOf(kPositionWords, position, STREAMING_POSITION_NONE);
     parm.reason = valueOf(kReasonWords, reason, STREAMING_STATE_CHANGE_REASON_NONE);
     if (mModuleFunctionHandler) mModuleFunctionHandler->stateNotifyNotification(parm);
@@ -688,13 +651,13 @@ int StreamingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Reques
         StreamingStartRequestParm parm{messageId, *sessionId};
         std::string type;
         std::string position;
-        if (readBool(params, PARAM_FOCUS, parm.focus) == Read::WrongType) return refuseMember(PARAM_FOCUS);
-        if (readString(params, PARAM_POSITION, position) == Read::WrongType) return refuseMember(PARAM_POSITION);
-        const Read typeRead = readString(params, PARAM_TYPE, type);
-        if (typeRead == Read::WrongType) return refuseMember(PARAM_TYPE);
+        if (json::readOptional(params, PARAM_FOCUS, parm.focus) == json::Read::WrongType) return refuseMember(PARAM_FOCUS);
+        if (json::readOptional(params, PARAM_POSITION, position) == json::Read::WrongType) return refuseMember(PARAM_POSITION);
+        const json::Read typeRead = json::readOptional(params, PARAM_TYPE, type);
+        if (typeRead == json::Read::WrongType) return refuseMember(PARAM_TYPE);
         parm.position = valueOf(kPositionWords, position, STREAMING_POSITION_NONE);
         parm.type = typeFromWord(type);
-        if (typeRead == Read::Ok && parm.type == STREAMING_TYPE_NONE) {
+        if (typeRead == json::Read::Ok && parm.type == STREAMING_TYPE_NONE) {
             if (mPending.busy(mStartStreamingRequest)) return refuseDuplicate();
             // The sender waits for this answer: a start of a kind nobody can serve is a failed start.
             logLine(Platform::WCP_LOG_ERROR, kName, "Can't find the parameter of type.");
@@ -710,16 +673,16 @@ int StreamingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Reques
         std::string action;
         std::string position;
         bool focus = false;
-        if (readString(params, PARAM_ACTION, action) == Read::WrongType) return refuseMember(PARAM_ACTION);
-        const Read focusRead = readBool(params, PARAM_FOCUS, focus);
-        if (focusRead == Read::WrongType) return refuseMember(PARAM_FOCUS);
-        if (readString(params, PARAM_POSITION, position) == Read::WrongType) return refuseMember(PARAM_POSITION);
-        if (readString(params, PARAM_FILE_INDEX, parm.fileIndex) == Read::WrongType) return refuseMember(PARAM_FILE_INDEX);
-        if (readString(params, PARAM_FILE_MATRIX, parm.fileMatrix) == Read::WrongType) {
+        if (json::readOptional(params, PARAM_ACTION, action) == json::Read::WrongType) return refuseMember(PARAM_ACTION);
+        const json::Read focusRead = json::readOptional(params, PARAM_FOCUS, focus);
+        if (focusRead == json::Read::WrongType) return refuseMember(PARAM_FOCUS);
+        if (json::readOptional(params, PARAM_POSITION, position) == json::Read::WrongType) return refuseMember(PARAM_POSITION);
+        if (json::readOptional(params, PARAM_FILE_INDEX, parm.fileIndex) == json::Read::WrongType) return refuseMember(PARAM_FILE_INDEX);
+        if (json::readOptional(params, PARAM_FILE_MATRIX, parm.fileMatrix) == json::Read::WrongType) {
             return refuseMember(PARAM_FILE_MATRIX);
         }
         parm.action = valueOf(kControlWords, action, STREAMING_CONTROL_NONE);
-        if (focusRead == Read::Ok) parm.focus = focus ? STREAMING_FOCUS_TRUE : STREAMING_FOCUS_FALSE;
+        if (focusRead == json::Read::Ok) parm.focus = focus ? STREAMING_FOCUS_TRUE : STREAMING_FOCUS_FALSE;
         parm.position = valueOf(kPositionWords, position, STREAMING_POSITION_NONE);
         if (!mPending.fill(mControlStreamingRequest, parm, request->id())) return refuseDuplicate();
         if (mModuleFunctionHandler) mModuleFunctionHandler->controlRequest(parm);

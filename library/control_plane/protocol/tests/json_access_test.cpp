@@ -33,6 +33,27 @@ TEST(JsonAccess, ReadsOnlyTheRightType) {
     EXPECT_EQ(json::getArray(kObject, "o"), nullptr);
 }
 
+// Absent keeps the value, the right type replaces it, another type (null too) is reported and
+// keeps it.
+TEST(JsonAccess, OptionalMembersTable) {
+    const struct {
+        const char* key;
+        json::Read text, flag;
+    } cases[] = {
+        {"s", json::Read::Ok, json::Read::WrongType},      {"b", json::Read::WrongType, json::Read::Ok},
+        {"n", json::Read::WrongType, json::Read::WrongType}, {"i", json::Read::WrongType, json::Read::WrongType},
+        {"missing", json::Read::Absent, json::Read::Absent},
+    };
+    for (const auto& c : cases) {
+        std::string text = "kept";
+        bool flag = false;
+        EXPECT_EQ(json::readOptional(kObject, c.key, text), c.text) << c.key;
+        EXPECT_EQ(json::readOptional(kObject, c.key, flag), c.flag) << c.key;
+        EXPECT_EQ(text, c.text == json::Read::Ok ? "text" : "kept") << c.key;
+        EXPECT_EQ(flag, c.flag == json::Read::Ok) << c.key;
+    }
+}
+
 TEST(JsonAccess, NonObjectsHaveNoMembers) {
     for (const Json& value : {Json::array({"s"}), Json("s"), Json(nullptr), Json(3)}) {
         EXPECT_EQ(json::member(value, "s"), nullptr) << value.dump();

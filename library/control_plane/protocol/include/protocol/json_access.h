@@ -51,4 +51,27 @@ const Json* getArray(const Container& c, const std::string& key) {
     return value != nullptr && value->is_array() ? value : nullptr;
 }
 
+// The outcome of reading an optional member: absent (`into` left as it was), present with the
+// expected type (stored in `into`), or present with another type.
+enum class Read { Absent, Ok, WrongType };
+
+template <typename Container>
+Read readOptional(const Container& c, const std::string& key, bool& into) {
+    const Json* value = member(c, key);
+    if (value == nullptr) return Read::Absent;
+    auto typed = asBool(value);
+    if (!typed) return Read::WrongType;
+    into = *typed;
+    return Read::Ok;
+}
+template <typename Container>
+Read readOptional(const Container& c, const std::string& key, std::string& into) {
+    const Json* value = member(c, key);
+    if (value == nullptr) return Read::Absent;
+    auto typed = asString(value);
+    if (!typed) return Read::WrongType;
+    into = std::move(*typed);
+    return Read::Ok;
+}
+
 }  // namespace wirelesscollaborationprotocol::json
