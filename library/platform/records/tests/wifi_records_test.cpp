@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "../linux/nl80211_beacon_source.h"
+#include "wifi_records.h"
 #include "platform/wifi_controller.h"
 
 using namespace SenderPlatform;

@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "nl80211_beacon_source.h"
+#include "wifi_records.h"
 #include "platform/wifi_controller.h"
 
 namespace SenderPlatform {
