@@ -27,8 +27,16 @@ bool CameraFeedClient::connectTo(const std::string& path) {
     return true;
 }
 
-bool CameraFeedClient::send(uint32_t msgid) {
-    return mFd >= 0 && ::send(mFd, &msgid, sizeof msgid, MSG_NOSIGNAL) == sizeof msgid;
+bool CameraFeedClient::send(uint32_t msgid) { return sendRaw(&msgid, sizeof msgid); }
+
+bool CameraFeedClient::sendRaw(const void* data, size_t size) {
+    return mFd >= 0 && ::send(mFd, data, size, MSG_NOSIGNAL) == static_cast<ssize_t>(size);
+}
+
+bool CameraFeedClient::handBack(uint32_t buffer) {
+    CameraReleaseMessage message;
+    message.buffer = buffer;
+    return sendRaw(&message, sizeof message);
 }
 
 bool CameraFeedClient::receive(Message* out, std::chrono::milliseconds timeout) {
@@ -55,9 +63,20 @@ bool CameraFeedClient::receive(Message* out, std::chrono::milliseconds timeout) 
     if (header.msgid == CAMERA_MSG_FRAME && got == static_cast<ssize_t>(sizeof header) && fd >= 0) {
         out->frame = header;
         int seals = fcntl(fd, F_GET_SEALS);
-        out->sealed = seals >= 0 && (seals & F_SEAL_WRITE) && (seals & F_SEAL_SHRINK);
+        out->sealed = seals >= 0 && (seals & (F_SEAL_WRITE | F_SEAL_FUTURE_WRITE)) && (seals & F_SEAL_SHRINK) &&
+                      (seals & F_SEAL_GROW);
         struct stat info {};
-        if (fstat(fd, &info) == 0 && static_cast<uint64_t>(info.st_size) >= header.size && header.size > 0) {
+        bool sized = fstat(fd, &info) == 0;
+        out->inode = sized ? static_cast<uint64_t>(info.st_ino) : 0;
+        if (out->sealed && sized && info.st_size > 0) {
+            // What the seals promise, tried for real.
+            void* writable = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_WRITE, MAP_SHARED, fd, 0);
+            if (writable != MAP_FAILED) {
+                out->sealed = false;
+                munmap(writable, static_cast<size_t>(info.st_size));
+            }
+        }
+        if (sized && static_cast<uint64_t>(info.st_size) >= header.size && header.size > 0) {
             void* mapped = mmap(nullptr, header.size, PROT_READ, MAP_SHARED, fd, 0);
             if (mapped != MAP_FAILED) {
                 auto* bytes = static_cast<uint8_t*>(mapped);
@@ -67,6 +86,7 @@ bool CameraFeedClient::receive(Message* out, std::chrono::milliseconds timeout) 
         }
     }
     if (fd >= 0) close(fd);
+    if (header.msgid == CAMERA_MSG_FRAME && fd >= 0 && !mKeep) handBack(header.buffer);
     return true;
 }
 

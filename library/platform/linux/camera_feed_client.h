@@ -18,6 +18,7 @@ public:
         CameraFrameMessage frame;     // for CAMERA_MSG_FRAME
         std::vector<uint8_t> pixels;  // the memfd's content, for CAMERA_MSG_FRAME
         bool sealed = false;          // the memfd could not be written by anyone
+        uint64_t inode = 0;           // tells the service's shared buffers apart
     };
 
     CameraFeedClient() = default;
@@ -28,13 +29,20 @@ public:
     bool connectTo(const std::string& path);
     // Sends a message with this id (CAMERA_MSG_CONNECT to start receiving frames).
     bool send(uint32_t msgid);
-    // Waits for the next message; false on time-out or when the service has gone.
+    // Waits for the next message; false on time-out or when the service has gone. A frame's buffer
+    // is handed back once its pixels are copied, unless keepBuffers(true).
     bool receive(Message* out, std::chrono::milliseconds timeout);
+    void keepBuffers(bool keep) { mKeep = keep; }
+    // Hands a frame's buffer back (by message.frame.buffer).
+    bool handBack(uint32_t buffer);
+    // Sends bytes as they are, as one message.
+    bool sendRaw(const void* data, size_t size);
     void disconnect();
     int socket() const { return mFd; }
 
 private:
     int mFd = -1;
+    bool mKeep = false;
 };
 
 }  // namespace SenderSystem

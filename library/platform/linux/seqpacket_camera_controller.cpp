@@ -43,9 +43,8 @@ bool sendPacket(int socket, const void* data, size_t size, int fd) {
     return sendmsg(socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT) == static_cast<ssize_t>(size);
 }
 
-// The pixels of one frame in a memfd sealed against every change, so that no client can alter what
-// the others read. -1 on failure.
-int frameMemfd(const CameraFrame& frame, CameraFrameMessage* header) {
+// Where each plane of a packed I420 frame starts, and the bytes the whole frame takes.
+uint64_t packedLayout(const CameraFrame& frame, CameraFrameMessage* header) {
     const int chromaWidth = (frame.width + 1) / 2;
     const int chromaHeight = (frame.height + 1) / 2;
     const int widths[3] = {frame.width, chromaWidth, chromaWidth};
@@ -57,30 +56,18 @@ int frameMemfd(const CameraFrame& frame, CameraFrameMessage* header) {
         size += static_cast<uint64_t>(widths[p]) * static_cast<uint64_t>(heights[p]);
     }
     header->size = size;
-    int fd = memfd_create("camera-frame", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    if (fd < 0) return -1;
-    if (ftruncate(fd, static_cast<off_t>(size)) != 0) {
-        close(fd);
-        return -1;
-    }
-    void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (mapped == MAP_FAILED) {
-        close(fd);
-        return -1;
-    }
-    auto* out = static_cast<uint8_t*>(mapped);
+    return size;
+}
+
+void copyPacked(const CameraFrame& frame, const CameraFrameMessage& header, uint8_t* out) {
+    const int heights[3] = {frame.height, (frame.height + 1) / 2, (frame.height + 1) / 2};
     for (int p = 0; p < 3; ++p) {
+        const size_t width = header.strides[p];
         for (int row = 0; row < heights[p]; ++row) {
-            std::memcpy(out + header->offsets[p] + static_cast<size_t>(row) * widths[p],
-                        frame.planes[p] + static_cast<ptrdiff_t>(row) * frame.strides[p], static_cast<size_t>(widths[p]));
+            std::memcpy(out + header.offsets[p] + static_cast<size_t>(row) * width,
+                        frame.planes[p] + static_cast<ptrdiff_t>(row) * frame.strides[p], width);
         }
     }
-    munmap(mapped, size);
-    if (fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
 }
 
 bool validFrame(const CameraFrame* frame) {
@@ -116,9 +103,27 @@ struct CameraFeedServer::Connection {
     int fd;
     bool client = false;  // has sent the connect message
     bool dropped = false;
+    std::vector<uint32_t> held;  // buffers sent and not yet handed back, one entry per frame
+    size_t lost = 0;             // frames lost in a row
 };
 
-CameraFeedServer::CameraFeedServer(std::chrono::milliseconds sendBudget) : mSendBudget(sendBudget) {}
+// One shared buffer: a memfd mapped writable here only. Its seals keep every later mapping, and so
+// every client's, read-only, and its size fixed.
+struct CameraFeedServer::Buffer {
+    ~Buffer() {
+        if (mapped != nullptr) munmap(mapped, size);
+        if (fd >= 0) close(fd);
+    }
+    uint32_t id = 0;
+    int fd = -1;
+    uint8_t* mapped = nullptr;
+    size_t size = 0;
+    size_t holders = 0;    // clients that have it and have not handed it back
+    bool writing = false;  // the frame thread is filling or sending it
+};
+
+CameraFeedServer::CameraFeedServer(std::chrono::milliseconds sendBudget)
+    : mSendBudget(sendBudget), mLostBudget(std::max<size_t>(1, static_cast<size_t>(sendBudget.count()) * 30 / 1000)) {}
 
 CameraFeedServer::~CameraFeedServer() {
     if (mThread.joinable()) {
@@ -213,11 +218,12 @@ void CameraFeedServer::serve() {
             if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
             std::lock_guard<std::mutex> lock(mMutex);
             if (got <= 0) {
-                mConnections.erase(std::remove(mConnections.begin(), mConnections.end(), connection),
-                                   mConnections.end());
+                removeLocked(connection);
             } else if (got >= 4 && message[0] == CAMERA_MSG_CONNECT) {
                 if (!connection->client) platformLog("camera server received connect message from client %d!", connection->fd);
                 connection->client = true;
+            } else if (got == static_cast<ssize_t>(sizeof(CameraReleaseMessage)) && message[0] == CAMERA_MSG_RELEASE) {
+                release(*connection, message[1]);
             } else {
                 platformLog("Unexpected camera message ID %u", got >= 4 ? message[0] : 0u);
             }
@@ -231,8 +237,87 @@ size_t CameraFeedServer::clientCount() {
                                              [](const auto& c) { return c->client && !c->dropped; }));
 }
 
-// Sends outside the lock, so that connects are not held up by a slow client; a client that cannot
-// take the message within the budget, or whose socket is gone, is dropped.
+size_t CameraFeedServer::buffersCreated() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mBuffersCreated;
+}
+
+size_t CameraFeedServer::buffersHeld() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return static_cast<size_t>(std::count_if(mBuffers.begin(), mBuffers.end(), [](const auto& b) { return b->holders > 0; }));
+}
+
+// Under mMutex. A buffer handed back that this client does not hold changes nothing: another client
+// may still be reading it.
+void CameraFeedServer::release(Connection& connection, uint32_t buffer) {
+    auto held = std::find(connection.held.begin(), connection.held.end(), buffer);
+    if (held == connection.held.end()) {
+        platformLog("camera client %d released buffer %u it does not hold", connection.fd, buffer);
+        return;
+    }
+    connection.held.erase(held);
+    for (const auto& b : mBuffers) {
+        if (b->id == buffer && b->holders > 0) --b->holders;
+    }
+}
+
+// Under mMutex: whatever the client still holds is free again for the others.
+void CameraFeedServer::removeLocked(const std::shared_ptr<Connection>& connection) {
+    while (!connection->held.empty()) release(*connection, connection->held.back());
+    connection->dropped = true;
+    mConnections.erase(std::remove(mConnections.begin(), mConnections.end(), connection), mConnections.end());
+}
+
+// A free buffer of at least size bytes, marked as being written; null when every buffer is held.
+std::shared_ptr<CameraFeedServer::Buffer> CameraFeedServer::takeBuffer(size_t size) {
+    std::shared_ptr<Buffer> reuse;
+    size_t slot = mBuffers.size();
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (size_t i = 0; i < mBuffers.size(); ++i) {
+            const auto& b = mBuffers[i];
+            if (b->holders != 0 || b->writing) continue;
+            if (b->size >= size) {
+                b->writing = true;
+                return b;
+            }
+            if (slot == mBuffers.size()) slot = i;  // free but too small: replaced below
+        }
+        if (slot == mBuffers.size() && mBuffers.size() >= kMaxBuffers) return nullptr;
+        if (slot < mBuffers.size()) mBuffers[slot]->writing = true;
+    }
+    auto buffer = std::make_shared<Buffer>();
+    buffer->fd = memfd_create("camera-frame", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    bool made = buffer->fd >= 0 && ftruncate(buffer->fd, static_cast<off_t>(size)) == 0;
+    if (made) {
+        void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, buffer->fd, 0);
+        made = mapped != MAP_FAILED;
+        if (made) {
+            buffer->mapped = static_cast<uint8_t*>(mapped);
+            buffer->size = size;
+        }
+    }
+    // The mapping above stays writable; no later one can be.
+    made = made && fcntl(buffer->fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_FUTURE_WRITE | F_SEAL_SEAL) == 0;
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (!made) {
+        if (slot < mBuffers.size()) mBuffers[slot]->writing = false;
+        return nullptr;
+    }
+    buffer->id = mNextBuffer++;
+    buffer->writing = true;
+    ++mBuffersCreated;
+    if (slot < mBuffers.size()) {
+        mBuffers[slot] = buffer;
+    } else {
+        mBuffers.push_back(buffer);
+    }
+    return buffer;
+}
+
+// The stop message, from the main thread: sent outside the lock, so that connects are not held up
+// by a slow client; a client that cannot take it within the budget, or whose socket is gone, is
+// dropped.
 void CameraFeedServer::sendToClients(const void* message, size_t size, int fd) {
     std::vector<std::shared_ptr<Connection>> clients;
     {
@@ -267,10 +352,7 @@ void CameraFeedServer::sendToClients(const void* message, size_t size, int fd) {
     }
     if (failed.empty()) return;
     std::lock_guard<std::mutex> lock(mMutex);
-    for (const auto& client : failed) {
-        client->dropped = true;
-        mConnections.erase(std::remove(mConnections.begin(), mConnections.end(), client), mConnections.end());
-    }
+    for (const auto& client : failed) removeLocked(client);
 }
 
 size_t CameraFeedServer::sendFrame(const CameraFrame& frame, uint64_t timestamp, uint32_t fpsNumerator,
@@ -282,14 +364,49 @@ size_t CameraFeedServer::sendFrame(const CameraFrame& frame, uint64_t timestamp,
     header.timestamp = timestamp;
     header.fpsNumerator = fpsNumerator;
     header.fpsDenominator = fpsDenominator;
-    int fd = frameMemfd(frame, &header);
-    if (fd < 0) {
-        platformLog("%s", "unable to allocate a shared buffer for the frame");
-        return 0;
+    std::shared_ptr<Buffer> buffer = takeBuffer(packedLayout(frame, &header));
+    if (!buffer) {
+        if (!mPoolExhausted) platformLog("%s", "no free shared buffer: frame lost for every client");
+        mPoolExhausted = true;
+        return clientCount();
     }
-    sendToClients(&header, sizeof header, fd);
-    close(fd);  // each client that got the frame holds its own reference now
-    return clientCount();
+    mPoolExhausted = false;
+    copyPacked(frame, header, buffer->mapped);
+    header.buffer = buffer->id;
+
+    // Each send is one non-blocking call under the lock: the frame thread waits for no client, and a
+    // buffer handed back at once is found held.
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::vector<std::shared_ptr<Connection>> clients;
+    for (const auto& c : mConnections) {
+        if (c->client && !c->dropped) clients.push_back(c);
+    }
+    for (const auto& client : clients) {
+        bool sent = false;
+        if (client->held.size() < kClientShare) {
+            client->held.push_back(buffer->id);
+            ++buffer->holders;
+            sent = sendPacket(client->fd, &header, sizeof header, buffer->fd);
+            if (!sent) {
+                client->held.pop_back();
+                --buffer->holders;
+                if (errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOBUFS && errno != EINTR) {
+                    platformLog("failed to send message to %d, removing it from the clients!", client->fd);
+                    removeLocked(client);
+                    continue;
+                }
+            }
+        }
+        if (sent) {
+            client->lost = 0;
+        } else if (++client->lost >= mLostBudget) {
+            platformLog("failed to send message to %d, removing it from the clients!", client->fd);
+            removeLocked(client);
+        }
+    }
+    buffer->writing = false;
+    return static_cast<size_t>(std::count_if(mConnections.begin(), mConnections.end(),
+                                             [](const auto& c) { return c->client && !c->dropped; }));
 }
 
 void CameraFeedServer::stop() {
@@ -302,6 +419,7 @@ void CameraFeedServer::closeAll() {
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mConnections.clear();
+        mBuffers.clear();
     }
     if (mListenFd >= 0) {
         close(mListenFd);

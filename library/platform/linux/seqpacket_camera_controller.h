@@ -1,6 +1,8 @@
 // The virtual camera feed as a local service: a Unix SOCK_SEQPACKET socket in the user's runtime
 // folder, served by a thread of its own. Clients connect and send the connect message; each frame
-// then reaches them as a sealed memfd with a small header.
+// then reaches them in one of a few shared memfd buffers with a small header, and they hand the
+// buffer back when they have read it. The frame thread never waits for a client: one that cannot
+// take a frame at once loses it.
 #pragma once
 
 #include <atomic>
@@ -18,8 +20,14 @@ namespace SenderSystem {
 
 class CameraFeedServer {
 public:
-    // sendBudget: how long one message may wait for a client that does not read before that client
-    // is dropped.
+    // Most buffers one client may hold at once; a client holding that many loses the next frames.
+    static constexpr size_t kClientShare = 3;
+    // Most buffers the service keeps; with all of them held a frame is lost for every client.
+    static constexpr size_t kMaxBuffers = 8;
+
+    // sendBudget: how long the stop message may wait for a client that does not read, and how much
+    // of the feed, counted in frames at the announced 30 a second, a client may lose in a row before
+    // it is dropped.
     explicit CameraFeedServer(std::chrono::milliseconds sendBudget);
     ~CameraFeedServer();
     CameraFeedServer(const CameraFeedServer&) = delete;
@@ -34,11 +42,19 @@ public:
     // Sends one frame to every client; returns the number of clients left afterwards.
     size_t sendFrame(const CameraFrame& frame, uint64_t timestamp, uint32_t fpsNumerator, uint32_t fpsDenominator);
     size_t clientCount();
+    // How many shared buffers were made so far, and how many are held by clients now.
+    size_t buffersCreated();
+    size_t buffersHeld();
+    const std::string& path() const { return mPath; }
 
 private:
     struct Connection;
+    struct Buffer;
     void serve();
     void sendToClients(const void* message, size_t size, int fd);
+    std::shared_ptr<Buffer> takeBuffer(size_t size);
+    void release(Connection& connection, uint32_t buffer);
+    void removeLocked(const std::shared_ptr<Connection>& connection);
     void closeAll();
 
     std::chrono::milliseconds mSendBudget;
@@ -46,8 +62,13 @@ private:
     int mListenFd = -1;
     int mWakeFds[2] = {-1, -1};
     std::thread mThread;
-    std::mutex mMutex;  // guards mConnections
+    size_t mLostBudget;  // frames
+    std::mutex mMutex;  // guards mConnections, mBuffers and what they hold
     std::vector<std::shared_ptr<Connection>> mConnections;
+    std::vector<std::shared_ptr<Buffer>> mBuffers;
+    uint32_t mNextBuffer = 1;
+    size_t mBuffersCreated = 0;
+    bool mPoolExhausted = false;  // frame thread only: logs once per run of lost frames
 };
 
 class SeqPacketCameraController : public CameraController {

@@ -9,11 +9,13 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "../linux/camera_feed_client.h"
 #include "../linux/seqpacket_camera_controller.h"
 #include "platform/factories.h"
 #include "testing/processes.h"
+#include "x_test_support.h"
 
 using namespace SenderSystem;
 using namespace std::chrono_literals;
@@ -327,6 +329,112 @@ TEST_F(CameraFeed, ASlowClientCostsTheFrameThreadAtMostItsBudget) {
     EXPECT_EQ(controller->server()->clientCount(), 1u) << "the slow client was never dropped";
     // Generous: a loaded machine may add delay, but never a multiple of the budget.
     EXPECT_LT(longest, budget + 2s);
+}
+
+TEST_F(CameraFeed, ADeafClientCostsTheFrameThreadNoWaitAndOnlyLosesItsOwnFrames) {
+    // A budget far longer than the run: the deaf client stays a client throughout, so every frame
+    // meets it.
+    auto controller = started(1000s);
+    auto deaf = client(*controller);  // never reads, never hands a buffer back
+    auto reader = client(*controller);
+    TestPicture picture(640, 480, 5);
+    CameraFrame frame = picture.frame();
+    std::vector<double> costs;
+    for (int i = 0; i < 200; ++i) {
+        auto begin = std::chrono::steady_clock::now();
+        controller->onFrame(&frame, static_cast<unsigned long>(i));
+        costs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        CameraFeedClient::Message message;
+        ASSERT_TRUE(reader->receive(&message, 10s)) << i;
+        ASSERT_EQ(message.frame.timestamp, static_cast<uint64_t>(i)) << "the reader lost a frame";
+    }
+    EXPECT_EQ(controller->server()->clientCount(), 2u);
+    std::sort(costs.begin(), costs.end());
+    double median = costs[costs.size() / 2];
+    std::printf("frame thread per 640x480 frame with a deaf client: median %.3f ms, longest %.3f ms\n", median,
+                costs.back());
+    // The copy into the shared buffer is most of it; waiting for the deaf client would be seconds.
+    EXPECT_LT(median, 1.0);
+    EXPECT_LT(costs.back(), 500.0);
+    // The deaf client pins its share of buffers and no more.
+    EXPECT_LE(controller->server()->buffersCreated(), CameraFeedServer::kClientShare + 3);
+}
+
+TEST_F(CameraFeed, FramesTravelInAFewReusedSharedBuffers) {
+    auto controller = started();
+    auto c = client(*controller);
+    std::set<uint64_t> inodes;
+    for (int i = 0; i < 100; ++i) {
+        TestPicture picture(64, 48, static_cast<uint8_t>(i));
+        CameraFrame frame = picture.frame();
+        controller->onFrame(&frame, static_cast<unsigned long>(i));
+        CameraFeedClient::Message message;
+        ASSERT_TRUE(c->receive(&message, 10s)) << i;
+        ASSERT_EQ(message.pixels, picture.packed()) << "frame " << i << " came out of a buffer still in use";
+        EXPECT_TRUE(message.sealed);
+        inodes.insert(message.inode);
+    }
+    EXPECT_LE(inodes.size(), 3u) << "a fresh memfd per frame";
+    EXPECT_EQ(controller->server()->buffersCreated(), inodes.size());
+    EXPECT_TRUE(platformtest::waitFor([&] { return controller->server()->buffersHeld() == 0; }, 10s));
+    // A larger picture needs larger buffers; the small ones are replaced, not kept beside them.
+    TestPicture large(320, 240, 1);
+    CameraFrame frame = large.frame();
+    for (int i = 0; i < 10; ++i) {
+        controller->onFrame(&frame, 1000u + static_cast<unsigned long>(i));
+        CameraFeedClient::Message message;
+        ASSERT_TRUE(c->receive(&message, 10s));
+        ASSERT_EQ(message.pixels, large.packed());
+    }
+    EXPECT_LE(controller->server()->buffersCreated(), inodes.size() + 3u);
+}
+
+TEST_F(CameraFeed, ABufferIsWrittenAgainOnlyOnceEveryClientHandedItBack) {
+    auto controller = started();
+    auto first = client(*controller);
+    auto keeper = client(*controller);
+    keeper->keepBuffers(true);
+    TestPicture one(16, 16, 1), two(16, 16, 2), three(16, 16, 3);
+    CameraFrame frame = one.frame();
+    controller->onFrame(&frame, 1);
+    CameraFeedClient::Message fromFirst, kept;
+    ASSERT_TRUE(first->receive(&fromFirst, 10s));
+    ASSERT_TRUE(keeper->receive(&kept, 10s));
+    ASSERT_EQ(kept.inode, fromFirst.inode) << "one buffer serves every client";
+    // Handing back twice, or a buffer never received, frees nothing that the keeper still reads.
+    ASSERT_TRUE(first->handBack(fromFirst.frame.buffer));
+    ASSERT_TRUE(first->handBack(999));
+    auto returnsLogged = [&] {
+        std::lock_guard<std::mutex> lock(gLogMutex);
+        return std::count_if(gLines.begin(), gLines.end(),
+                             [](const std::string& l) { return l.find("does not hold") != std::string::npos; });
+    };
+    ASSERT_TRUE(platformtest::waitFor([&] { return returnsLogged() == 2; }, 10s));
+    EXPECT_EQ(controller->server()->buffersHeld(), 1u);
+
+    frame = two.frame();
+    controller->onFrame(&frame, 2);
+    CameraFeedClient::Message second;
+    ASSERT_TRUE(first->receive(&second, 10s));
+    EXPECT_NE(second.inode, kept.inode) << "the keeper's buffer was written over";
+    EXPECT_EQ(second.pixels, two.packed());
+    CameraFeedClient::Message keptSecond;
+    ASSERT_TRUE(keeper->receive(&keptSecond, 10s));
+
+    // Handed back by the keeper, the first buffer is the one used next.
+    ASSERT_TRUE(keeper->handBack(kept.frame.buffer));
+    ASSERT_TRUE(platformtest::waitFor([&] { return controller->server()->buffersHeld() == 1; }, 10s));
+    frame = three.frame();
+    controller->onFrame(&frame, 3);
+    CameraFeedClient::Message third;
+    ASSERT_TRUE(first->receive(&third, 10s));
+    EXPECT_EQ(third.inode, kept.inode);
+    EXPECT_EQ(third.pixels, three.packed());
+
+    // A client that hangs up gives back whatever it held.
+    keeper->disconnect();
+    EXPECT_TRUE(platformtest::waitFor([&] { return controller->server()->buffersHeld() == 0; }, 10s));
+    EXPECT_EQ(controller->server()->clientCount(), 1u);
 }
 
 TEST_F(CameraFeed, FactoryMakesAServingController) {
