@@ -8,7 +8,6 @@
 #include <QDBusVariant>
 #include <QThread>
 
-#include <thread>
 
 #include "network_manager_events.h"
 #include "platform/platform_log.h"
@@ -136,7 +135,14 @@ NetworkManagerWifiController::NetworkManagerWifiController(Options options)
                                      SLOT(propertiesChanged(QString, QVariantMap, QStringList, QDBusMessage)));
 }
 
+// A running join is not waited for through its scan and activation waits: closing ends them, and
+// the task then only finishes the D-Bus call it is in.
 NetworkManagerWifiController::~NetworkManagerWifiController() {
+    {
+        std::lock_guard<std::mutex> lock(mClosingMutex);
+        mClosing = true;
+    }
+    mClosingChanged.notify_all();
     for (auto* task : {&mJoinTask, &mAutoConnectTask, &mDefaultNetworkTask}) {
         if (task->valid()) task->wait();
     }
@@ -148,6 +154,11 @@ NetworkManagerWifiController::~NetworkManagerWifiController() {
         delete mEventThread;
     }
     QDBusConnection::disconnectFromBus(mBusName);
+}
+
+bool NetworkManagerWifiController::pause(std::chrono::milliseconds duration) {
+    std::unique_lock<std::mutex> lock(mClosingMutex);
+    return !mClosingChanged.wait_for(lock, duration, [this] { return mClosing.load(); });
 }
 
 void NetworkManagerWifiController::stopMonitoring() {
@@ -244,7 +255,7 @@ bool NetworkManagerWifiController::requestScanAndWait(const QString& device) {
     while (std::chrono::steady_clock::now() < deadline) {
         QVariant now = property(mBusName, device, kWirelessInterface, "LastScan");
         if (now.isValid() && now != before) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!pause(std::chrono::milliseconds(100))) return false;
     }
     return false;
 }
@@ -340,7 +351,7 @@ bool NetworkManagerWifiController::waitActivated(const QString& activeConnection
         uint32_t value = state.toUInt();
         if (value == kActiveActivated) return true;
         if (value == kActiveDeactivating || value == kActiveDeactivated) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!pause(std::chrono::milliseconds(100))) return false;
     }
     return false;
 }
@@ -363,22 +374,15 @@ bool NetworkManagerWifiController::deprioritise(const PendingProfile& profile) {
     return updated;
 }
 
-bool NetworkManagerWifiController::joinNetwork(int aInterfaceId, const std::string& ssid, const std::string& password) {
-    QString device = devicePath(aInterfaceId);
-    if (device.isEmpty()) return false;
-    QString known = findConnection(ssid);
-    QString point = findAccessPoint(device, ssid);
-    if (point.isEmpty()) {
-        requestScanAndWait(device);
-        point = findAccessPoint(device, ssid);
-    }
-    if (point.isEmpty()) return false;
-
+// One association with the access point: through the profile when there is one, otherwise through
+// a new profile, which *created then names.
+bool NetworkManagerWifiController::associate(const QString& device, const QString& point, const std::string& ssid,
+                                             const std::string& password, const QString& profile,
+                                             std::optional<PendingProfile>* created) {
     QString active;
-    std::optional<PendingProfile> created;
-    if (!known.isEmpty()) {
+    if (!profile.isEmpty()) {
         QDBusMessage reply = call(mBusName, kManagerPath, kManagerInterface, "ActivateConnection",
-                                  {QVariant::fromValue(QDBusObjectPath(known)), QVariant::fromValue(QDBusObjectPath(device)),
+                                  {QVariant::fromValue(QDBusObjectPath(profile)), QVariant::fromValue(QDBusObjectPath(device)),
                                    QVariant::fromValue(QDBusObjectPath(point))});
         if (!succeeded(reply) || reply.arguments().isEmpty()) return false;
         active = reply.arguments().at(0).value<QDBusObjectPath>().path();
@@ -395,18 +399,39 @@ bool NetworkManagerWifiController::joinNetwork(int aInterfaceId, const std::stri
                                   {QVariant::fromValue(settings), QVariant::fromValue(QDBusObjectPath(device)),
                                    QVariant::fromValue(QDBusObjectPath(point))});
         if (!succeeded(reply) || reply.arguments().size() < 2) return false;
-        created = PendingProfile{reply.arguments().at(0).value<QDBusObjectPath>().path(), password};
+        *created = PendingProfile{reply.arguments().at(0).value<QDBusObjectPath>().path(), password};
         active = reply.arguments().at(1).value<QDBusObjectPath>().path();
         std::lock_guard<std::mutex> lock(mPendingMutex);
-        mPending = created;
+        mPending = *created;
     }
-    bool joined = waitActivated(active);
+    return waitActivated(active);
+}
+
+// The access point NetworkManager last saw is tried first; when that association fails, or it saw
+// none of that name, a fresh scan gives the one tried once more.
+bool NetworkManagerWifiController::joinNetwork(int aInterfaceId, const std::string& ssid, const std::string& password) {
+    QString device = devicePath(aInterfaceId);
+    if (device.isEmpty()) return false;
+    QString profile = findConnection(ssid);
+    std::optional<PendingProfile> created;
+    bool joined = false;
+    QString point = findAccessPoint(device, ssid);
+    if (!point.isEmpty()) {
+        joined = associate(device, point, ssid, password, profile, &created);
+        if (!joined && !mClosing) platformLog("%s", "association with the cached network failed: scanning again");
+    }
+    if (!joined && !mClosing) {
+        requestScanAndWait(device);
+        point = mClosing ? QString() : findAccessPoint(device, ssid);
+        // A profile made by the first attempt is the one to use again, not a second of the same name.
+        if (!point.isEmpty()) joined = associate(device, point, ssid, password, created ? created->connection : profile, &created);
+    }
     if (created) {
         // A receiver's network must not become one the machine joins on its own later. After a
-        // failed join there is no reason to wait.
+        // failed join there is no reason to wait, nor when the controller is closing.
         if (joined) {
             platformLog("%s", "connect succeed: will reorder to last");
-            std::this_thread::sleep_for(mOptions.deprioritiseDelay);
+            pause(mOptions.deprioritiseDelay);
         }
         if (deprioritise(*created)) {
             std::lock_guard<std::mutex> lock(mPendingMutex);
@@ -432,6 +457,11 @@ bool NetworkManagerWifiController::connect(int aInterfaceId, const std::string& 
     mJoinTask = std::async(std::launch::async, [this, aInterfaceId, ssid, password] {
         bool joined = joinNetwork(aInterfaceId, ssid, password);
         mConnecting = false;
+        if (mClosing) {
+            // The owner is destroying the controller: nobody is left to tell.
+            platformLog("%s", "join ended: the Wi-Fi controller is closing");
+            return;
+        }
         if (joined) platformLog("%s", "Connect succeed");
         if (auto* callback = mControlCallback.load()) {
             callback->connectResult(aInterfaceId, joined ? WDC_SUCCESS : WDC_CONNECT_FAILED);
@@ -448,6 +478,8 @@ bool NetworkManagerWifiController::autoConnect(int aInterfaceId, const std::stri
     mAutoConnectTask = std::async(std::launch::async, [this, aInterfaceId, ssid] {
         QString device = devicePath(aInterfaceId);
         QString known = device.isEmpty() ? QString() : findConnection(ssid);
+        // Only a stored profile holds credentials to join with.
+        if (!device.isEmpty() && known.isEmpty()) platformLog("autoConnect: no stored profile for SSID '%s'", ssid.c_str());
         bool started = false;
         if (!known.isEmpty()) {
             QDBusMessage reply = call(mBusName, kManagerPath, kManagerInterface, "ActivateConnection",
@@ -455,6 +487,7 @@ bool NetworkManagerWifiController::autoConnect(int aInterfaceId, const std::stri
                                        QVariant::fromValue(QDBusObjectPath("/"))});
             started = succeeded(reply);
         }
+        if (mClosing) return;
         if (started) {
             raiseState(WIFI_STATE_CONNECTING);
         } else if (auto* callback = mControlCallback.load()) {

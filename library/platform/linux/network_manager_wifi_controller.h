@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -92,6 +93,10 @@ private:
     QString findConnection(const std::string& ssid);
     bool waitActivated(const QString& activeConnection);
     bool joinNetwork(int aInterfaceId, const std::string& ssid, const std::string& password);
+    bool associate(const QString& device, const QString& point, const std::string& ssid, const std::string& password,
+                   const QString& profile, std::optional<PendingProfile>* created);
+    // Waits for the given time; false when the controller is closing, which ends every wait at once.
+    bool pause(std::chrono::milliseconds duration);
     bool deprioritise(const PendingProfile& profile);
     void stopMonitoring();
     void raiseState(SystemWifiStateType state);
@@ -110,6 +115,9 @@ private:
     std::atomic<bool> mBeaconRequested{false};
     std::atomic<bool> mConnecting{false};
     std::atomic<bool> mMonitoring{false};
+    std::atomic<bool> mClosing{false};
+    std::mutex mClosingMutex;
+    std::condition_variable mClosingChanged;
 
     std::atomic<WifiDeviceControllerControlCallback*> mControlCallback{nullptr};
     std::atomic<WifiDeviceControllerWifiBeaconDataCallback*> mBeaconCallback{nullptr};

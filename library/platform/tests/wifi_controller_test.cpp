@@ -8,6 +8,7 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 
+#include <cstdarg>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -104,6 +105,24 @@ private:
     std::vector<std::thread::id> mThreads;
 };
 
+std::mutex gLogMutex;
+std::vector<std::string> gLines;
+
+void recordLine(std::string format, ...) {
+    va_list args;
+    va_start(args, format);
+    char buffer[1024];
+    std::vsnprintf(buffer, sizeof buffer, format.c_str(), args);
+    va_end(args);
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    gLines.push_back(buffer);
+}
+
+bool logged(const std::string& line) {
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    return std::find(gLines.begin(), gLines.end(), line + "\n") != gLines.end();
+}
+
 const char* const kNm = "org.freedesktop.NetworkManager";
 const char* const kNmPath = "/org/freedesktop/NetworkManager";
 const char* const kMock = "org.freedesktop.DBus.Mock";
@@ -120,6 +139,7 @@ protected:
         ASSERT_TRUE(mTest->isConnected());
     }
     void TearDown() override {
+        SenderPlatform::setPlatformLogHandler(nullptr);
         mController.reset();
         mTest.reset();
         QDBusConnection::disconnectFromBus("wifi-test-control");
@@ -173,11 +193,26 @@ protected:
         for (const auto& p : qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().value(0))) paths << p.path();
         return paths;
     }
-    void makeController(std::chrono::milliseconds delay = 300ms) {
+    // What the mock was asked, in order, by the methods whose code records it.
+    std::string trail() {
+        return mock("Trail", {}, kNmPath, "test.Trail").arguments().value(0).toStringList().join(",").toStdString();
+    }
+    void recordTrail() {
+        replaceMethod(kNmPath, "test.Trail", "Trail", "", "as", "ret = getattr(self, 'trail', [])");
+        replaceMethod(mDevice, "org.freedesktop.NetworkManager.Device.Wireless", "RequestScan", "a{sv}", "",
+                      QString(kTrail) + ".append('scan')");
+    }
+    size_t callsOf(const QString& path, const QString& method) {
+        replaceMethod(kNmPath, "test.Trail", "CallCount", "ss", "u", "ret = len(objects[args[0]].GetMethodCalls(args[1]))");
+        return mock("CallCount", {path, method}, kNmPath, "test.Trail").arguments().value(0).toUInt();
+    }
+    static constexpr const char* kTrail = "objects['/org/freedesktop/NetworkManager'].__dict__.setdefault('trail', [])";
+
+    void makeController(std::chrono::milliseconds delay = 300ms, std::chrono::milliseconds waits = 5s) {
         NetworkManagerWifiController::Options options;
         options.deprioritiseDelay = delay;
-        options.scanTimeout = 5s;
-        options.activationTimeout = 10s;
+        options.scanTimeout = waits;
+        options.activationTimeout = waits * 2;
         options.beacons = std::make_unique<FixedBeacons>();
         mController = std::make_unique<NetworkManagerWifiController>(std::move(options));
         mController->setcontrolcallback(&mCalls);
@@ -443,6 +478,117 @@ TEST_F(WifiOnNetworkManager, AJoinOfANetworkOutOfRangeFails) {
     ASSERT_TRUE(mCalls.waitFor("connectResult 0 -32767"));
     ASSERT_TRUE(mController->connect(2, "HomeNet", "", "", "", ""));
     ASSERT_TRUE(mCalls.waitFor("connectResult 2 -32767"));
+}
+
+TEST_F(WifiOnNetworkManager, AFailedAssociationWithTheCachedNetworkIsTriedOnceMoreAfterAFreshScan) {
+    const std::string refuse = "raise dbus.exceptions.DBusException('no association', name='org.freedesktop.NetworkManager.Failed')";
+    const std::string addAndActivate = "ret = self.add_and_activate_connection(self, args[0], args[1], args[2])";
+    const std::string activate = "ret = self.activate_connection(self, args[0], args[1], args[2])";
+    const std::string first = std::string("t = ") + kTrail + "\nt.append('associate')\nfirst = t.count('associate') == 1\n";
+    struct Case {
+        const char* what;
+        bool knownProfile;
+        std::string addAndActivateCode;
+        std::string activateCode;
+        const char* result;
+        int newProfiles;
+    };
+    const Case cases[] = {
+        {"a new network refused once", false, first + "if first: " + refuse + "\n" + addAndActivate, activate,
+         "connectResult 0 0", 1},
+        {"a new network refused every time", false, first + refuse, activate, "connectResult 0 -32767", 0},
+        // The first attempt made a profile: the second one uses it rather than making another.
+        {"a new network whose first activation falls through", false,
+         first + addAndActivate +
+             "\nif first: objects[ret[1]].Set('org.freedesktop.NetworkManager.Connection.Active', 'State', dbus.UInt32(4))",
+         first + activate, "connectResult 0 0", 1},
+        {"a known network refused once", true, first + addAndActivate, first + "if first: " + refuse + "\n" + activate,
+         "connectResult 0 0", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startNetworkManager();
+        if (c.knownProfile) addProfile("receiver", "ReceiverNet");
+        recordTrail();
+        replaceMethod(kNmPath, kNm, "AddAndActivateConnection", "a{sa{sv}}oo", "oo", QString::fromStdString(c.addAndActivateCode));
+        replaceMethod(kNmPath, kNm, "ActivateConnection", "ooo", "o", QString::fromStdString(c.activateCode));
+        QStringList before = connections();
+        makeController(50ms);
+        ASSERT_TRUE(mController->connect(0, "ReceiverNet", "pw", "", "", ""));
+        ASSERT_TRUE(platformtest::waitFor([&] { return mCalls.count("connectResult") == 1; }, 20s));
+        EXPECT_TRUE(mCalls.has(c.result)) << testing::PrintToString(mCalls.calls());
+        EXPECT_EQ(trail(), "associate,scan,associate");
+        EXPECT_EQ(connections().size(), before.size() + c.newProfiles);
+        mController.reset();
+        mCalls.clear();
+        mNetworkManager.stop();
+    }
+}
+
+TEST_F(WifiOnNetworkManager, AutoConnectJoinsOnlyThroughAStoredProfile) {
+    SenderPlatform::setPlatformLogHandler(recordLine);
+    startNetworkManager();
+    addProfile("home", "HomeNet");
+    makeController();
+    ASSERT_TRUE(mController->autoConnect(0, "ReceiverNet"));
+    ASSERT_TRUE(mCalls.waitFor("connectResult 0 -32767"));
+    EXPECT_TRUE(logged("autoConnect: no stored profile for SSID 'ReceiverNet'"));
+    EXPECT_EQ(callsOf(kNmPath, "ActivateConnection"), 0u);
+    EXPECT_EQ(callsOf(kNmPath, "AddAndActivateConnection"), 0u) << "a profile was made without credentials";
+
+    mCalls.clear();
+    ASSERT_TRUE(mController->autoConnect(0, "HomeNet"));
+    ASSERT_TRUE(mCalls.waitFor("state 3"));
+    EXPECT_EQ(callsOf(kNmPath, "ActivateConnection"), 1u);
+    EXPECT_TRUE(platformtest::waitFor([&] { return mController->getCurrentSSID(0) == "HomeNet"; }));
+    EXPECT_EQ(mCalls.count("connectResult"), 0u);
+}
+
+TEST_F(WifiOnNetworkManager, DestroyingTheControllerDuringAJoinEndsItsWaitsAtOnce) {
+    const std::string activating =
+        "ret = self.add_and_activate_connection(self, args[0], args[1], args[2])\n"
+        "objects[ret[1]].Set('org.freedesktop.NetworkManager.Connection.Active', 'State', dbus.UInt32(1))";
+    struct Case {
+        const char* what;
+        const char* ssid;
+        std::string addAndActivateCode;  // empty: the mock's own
+        std::function<bool()> inTheWait;
+    };
+    const Case cases[] = {
+        // Out of range: the join waits for a scan that NetworkManager never stamps as done.
+        {"waiting for a scan", "Elsewhere", "", [&] { return callsOf(mDevice, "RequestScan") == 1; }},
+        {"waiting for the activation", "ReceiverNet", activating,
+         [&] { return callsOf(kNmPath, "AddAndActivateConnection") == 1; }},
+        {"waiting to take the new profile out of automatic joining", "ReceiverNet", "",
+         [] { return logged("connect succeed: will reorder to last"); }},
+    };
+    SenderPlatform::setPlatformLogHandler(recordLine);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        startNetworkManager();
+        QDBusMessage added = mock("AddProperty", {QString("org.freedesktop.NetworkManager.Device.Wireless"),
+                                                  QString("LastScan"), QVariant::fromValue(QDBusVariant(qlonglong(1)))},
+                                  mDevice);
+        ASSERT_EQ(added.type(), QDBusMessage::ReplyMessage);
+        if (!c.addAndActivateCode.empty()) {
+            replaceMethod(kNmPath, kNm, "AddAndActivateConnection", "a{sa{sv}}oo", "oo", QString::fromStdString(c.addAndActivateCode));
+        }
+        QStringList before = connections();
+        makeController(60s, 60s);
+        ASSERT_TRUE(mController->connect(0, c.ssid, "pw", "", "", ""));
+        ASSERT_TRUE(platformtest::waitFor(c.inTheWait, 20s));
+        auto begin = std::chrono::steady_clock::now();
+        mController.reset();
+        EXPECT_LT(std::chrono::steady_clock::now() - begin, 1s);
+        EXPECT_EQ(mCalls.count("connectResult"), 0u) << "a callback into an owner that is destroying the controller";
+        // A profile made for the receiver's network is still taken out of automatic joining.
+        QStringList after = connections();
+        if (after.size() > before.size()) {
+            EXPECT_EQ(settingsOf(after.back())["connection"]["autoconnect"].toBool(), false);
+        }
+        mCalls.clear();
+        mNetworkManager.stop();
+    }
 }
 
 TEST_F(WifiOnNetworkManager, FactoryMakesANetworkManagerController) {
