@@ -33,10 +33,9 @@ namespace SenderSystem {
 
 namespace {
 
-// The virtual audio device is a PulseAudio null sink named after the driver it stands in for; the
-// virtual camera is a video4linux loopback device with the camera plug-in's name.
+// The virtual audio device is a PulseAudio null sink named after the driver it stands in for (the
+// virtual camera's name is in video_device.h).
 const char* const kAudioDriverName = "Brisquel";
-const char* const kCameraDriverName = "Pindrel";
 const char* const kDebugMarker = ".lumenweave/vorune-debug.txt";
 const char* const kSettingsOrganization = "vorune";
 const char* const kSettingsApplication = "sender";
@@ -189,16 +188,8 @@ bool LinuxSystemController::checkForDebugMode() {
 }
 
 void LinuxSystemController::checkCameraDevice() {
-    bool found = false;
-    QDir devices(QString::fromStdString(mLocations.videoDeviceClassDir));
-    for (const QString& entry : devices.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
-        QFile nameFile(devices.filePath(entry + "/name"));
-        if (nameFile.open(QIODevice::ReadOnly) && QString::fromUtf8(nameFile.readAll()).contains(kCameraDriverName)) {
-            found = true;
-            break;
-        }
-    }
-    cameraDriver = found;
+    if (!mLocations.videoDevices) mLocations.videoDevices = systemVideoDevices();
+    cameraDriver = !findCameraDevice(*mLocations.videoDevices, kCameraCardName).empty();
     platformLog("checkCameraDevice cameraInstalled = '%d'", cameraDriver ? 1 : 0);
 }
 

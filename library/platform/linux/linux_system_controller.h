@@ -8,10 +8,12 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/platform_log.h"
 #include "platform/system_controller.h"
+#include "video_device.h"
 
 // Xlib's macros clash with Qt's headers: only its display type is named here.
 typedef struct _XDisplay Display;
@@ -20,8 +22,9 @@ namespace SenderSystem {
 
 // Where the controller looks for things outside its own process; tests point them elsewhere.
 struct SystemLocations {
-    // Where video4linux devices are listed; the virtual camera is the one named after its driver.
-    std::string videoDeviceClassDir = "/sys/class/video4linux";
+    // The video devices; the virtual camera is the one whose card is named after the camera plug-in.
+    // Null: the kernel's.
+    std::shared_ptr<VideoDeviceIo> videoDevices;
 };
 
 class LinuxSystemController : public SystemController {

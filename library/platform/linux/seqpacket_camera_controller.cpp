@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "camera_feed_protocol.h"
+#include "loopback_camera_feeder.h"
 
 using SenderPlatform::platformLog;
 
@@ -212,21 +213,32 @@ void CameraFeedServer::serve() {
         for (size_t i = 0; i < watched.size(); ++i) {
             short events = fds[i + 2].revents;
             if (events == 0) continue;
-            const auto& connection = watched[i];
-            uint32_t message[4] = {};
-            ssize_t got = (events & POLLIN) ? recv(connection->fd, message, sizeof message, MSG_DONTWAIT) : 0;
-            if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
             std::lock_guard<std::mutex> lock(mMutex);
-            if (got <= 0) {
-                removeLocked(connection);
-            } else if (got >= 4 && message[0] == CAMERA_MSG_CONNECT) {
-                if (!connection->client) platformLog("camera server received connect message from client %d!", connection->fd);
-                connection->client = true;
-            } else if (got == static_cast<ssize_t>(sizeof(CameraReleaseMessage)) && message[0] == CAMERA_MSG_RELEASE) {
-                release(*connection, message[1]);
-            } else {
-                platformLog("Unexpected camera message ID %u", got >= 4 ? message[0] : 0u);
-            }
+            readLocked(watched[i]);
+        }
+    }
+}
+
+// Under mMutex, on the service thread and on the frame thread before each frame. False when the
+// connection is gone.
+bool CameraFeedServer::readLocked(const std::shared_ptr<Connection>& connection) {
+    if (connection->dropped) return false;
+    for (;;) {
+        uint32_t message[4] = {};
+        ssize_t got = recv(connection->fd, message, sizeof message, MSG_DONTWAIT);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+        if (got <= 0) {
+            removeLocked(connection);
+            return false;
+        }
+        if (got >= 4 && message[0] == CAMERA_MSG_CONNECT) {
+            if (!connection->client) platformLog("camera server received connect message from client %d!", connection->fd);
+            connection->client = true;
+        } else if (got == static_cast<ssize_t>(sizeof(CameraReleaseMessage)) && message[0] == CAMERA_MSG_RELEASE) {
+            release(*connection, message[1]);
+        } else {
+            platformLog("Unexpected camera message ID %u", got >= 4 ? message[0] : 0u);
         }
     }
 }
@@ -357,6 +369,13 @@ void CameraFeedServer::sendToClients(const void* message, size_t size, int fd) {
 
 size_t CameraFeedServer::sendFrame(const CameraFrame& frame, uint64_t timestamp, uint32_t fpsNumerator,
                                    uint32_t fpsDenominator) {
+    {
+        // What clients handed back since the last frame counts now, however late the service thread
+        // runs: a client that keeps up needs a single buffer.
+        std::lock_guard<std::mutex> lock(mMutex);
+        std::vector<std::shared_ptr<Connection>> connections = mConnections;
+        for (const auto& connection : connections) readLocked(connection);
+    }
     if (clientCount() == 0) return 0;
     CameraFrameMessage header;
     header.width = static_cast<uint32_t>(frame.width);
@@ -432,12 +451,15 @@ void CameraFeedServer::closeAll() {
     }
 }
 
-SeqPacketCameraController::SeqPacketCameraController(PlatformLogFunction handler, std::chrono::milliseconds sendBudget)
-    : mHandler(handler), mSendBudget(sendBudget) {
+SeqPacketCameraController::SeqPacketCameraController(PlatformLogFunction handler, std::chrono::milliseconds sendBudget,
+                                                     std::shared_ptr<VideoDeviceIo> devices)
+    : mHandler(handler), mSendBudget(sendBudget), mDevices(devices ? std::move(devices) : systemVideoDevices()) {
     SenderPlatform::setPlatformLogHandler(handler);
 }
 
-SeqPacketCameraController::~SeqPacketCameraController() = default;
+SeqPacketCameraController::~SeqPacketCameraController() {
+    mFeeder.reset();
+}
 
 void SeqPacketCameraController::init() {
     platformLog("%s", "virtual void SenderSystem::SeqPacketCameraController::init()");
@@ -447,7 +469,12 @@ void SeqPacketCameraController::init() {
         return;
     }
     mServer = std::make_unique<CameraFeedServer>(mSendBudget);
-    mServer->run(cameraServicePath());
+    if (!mServer->run(cameraServicePath())) return;
+    // The camera that desktop applications see; without the device the service still serves.
+    std::string device = findCameraDevice(*mDevices);
+    if (device.empty()) return;
+    mFeeder = std::make_unique<LoopbackCameraFeeder>(mDevices, device);
+    if (!mFeeder->start(mServer->path())) mFeeder.reset();
 }
 
 void SeqPacketCameraController::deinit() {
@@ -455,6 +482,7 @@ void SeqPacketCameraController::deinit() {
     std::lock_guard<std::mutex> lock(mServerMutex);
     if (!mServer) return;
     mServer->stop();
+    mFeeder.reset();
     mServer.reset();
 }
 

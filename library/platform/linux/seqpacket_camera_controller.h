@@ -15,6 +15,7 @@
 
 #include "platform/camera_controller.h"
 #include "platform/platform_log.h"
+#include "video_device.h"
 
 namespace SenderSystem {
 
@@ -53,6 +54,7 @@ private:
     void serve();
     void sendToClients(const void* message, size_t size, int fd);
     std::shared_ptr<Buffer> takeBuffer(size_t size);
+    bool readLocked(const std::shared_ptr<Connection>& connection);
     void release(Connection& connection, uint32_t buffer);
     void removeLocked(const std::shared_ptr<Connection>& connection);
     void closeAll();
@@ -71,10 +73,15 @@ private:
     bool mPoolExhausted = false;  // frame thread only: logs once per run of lost frames
 };
 
+class LoopbackCameraFeeder;
+
+// init() also starts the feeder into the loopback camera device when there is one (devices: null
+// for the kernel's).
 class SeqPacketCameraController : public CameraController {
 public:
     explicit SeqPacketCameraController(PlatformLogFunction handler,
-                                       std::chrono::milliseconds sendBudget = std::chrono::milliseconds(1000));
+                                       std::chrono::milliseconds sendBudget = std::chrono::milliseconds(1000),
+                                       std::shared_ptr<VideoDeviceIo> devices = nullptr);
     ~SeqPacketCameraController() override;
 
     void init() override;
@@ -83,13 +90,16 @@ public:
 
     // The server while init() is in force, for tests.
     CameraFeedServer* server() { return mServer.get(); }
+    bool feeding() const { return mFeeder != nullptr; }
 
 private:
     PlatformLogFunction mHandler;
     std::chrono::milliseconds mSendBudget;
+    std::shared_ptr<VideoDeviceIo> mDevices;
     // deinit on the main thread may meet a last onFrame on the frame thread.
     std::mutex mServerMutex;
     std::unique_ptr<CameraFeedServer> mServer;
+    std::unique_ptr<LoopbackCameraFeeder> mFeeder;  // main thread only; ends before the server
 };
 
 }  // namespace SenderSystem

@@ -15,6 +15,7 @@
 #include "../linux/seqpacket_camera_controller.h"
 #include "platform/factories.h"
 #include "testing/processes.h"
+#include "fake_video_devices.h"
 #include "x_test_support.h"
 
 using namespace SenderSystem;
@@ -435,6 +436,147 @@ TEST_F(CameraFeed, ABufferIsWrittenAgainOnlyOnceEveryClientHandedItBack) {
     keeper->disconnect();
     EXPECT_TRUE(platformtest::waitFor([&] { return controller->server()->buffersHeld() == 0; }, 10s));
     EXPECT_EQ(controller->server()->clientCount(), 1u);
+}
+
+// The picture as the device wants it: planar with its row length, or packed 4:2:2 from the 4:2:0
+// chroma, each chroma row serving two picture rows.
+std::vector<uint8_t> asYuv420(const TestPicture& picture, uint32_t rowBytes) {
+    const int cw = (picture.width + 1) / 2, ch = (picture.height + 1) / 2;
+    const int widths[3] = {picture.width, cw, cw};
+    const int heights[3] = {picture.height, ch, ch};
+    const uint32_t rows[3] = {rowBytes, rowBytes / 2, rowBytes / 2};
+    std::vector<uint8_t> out;
+    for (int p = 0; p < 3; ++p) {
+        for (int y = 0; y < heights[p]; ++y) {
+            auto row = picture.data[p].begin() + y * picture.strides[p];
+            out.insert(out.end(), row, row + widths[p]);
+            out.resize(out.size() + rows[p] - widths[p], 0);
+        }
+    }
+    return out;
+}
+
+std::vector<uint8_t> asYuyv(const TestPicture& picture, uint32_t rowBytes) {
+    std::vector<uint8_t> out;
+    for (int y = 0; y < picture.height; ++y) {
+        size_t start = out.size();
+        for (int x = 0; x < picture.width; x += 2) {
+            auto at = [&](int plane, int px, int py) { return picture.data[plane][py * picture.strides[plane] + px]; };
+            out.push_back(at(0, x, y));
+            out.push_back(at(1, x / 2, y / 2));
+            out.push_back(at(0, std::min(x + 1, picture.width - 1), y));
+            out.push_back(at(2, x / 2, y / 2));
+        }
+        out.resize(start + rowBytes, 0);
+    }
+    return out;
+}
+
+class CameraLoopback : public CameraFeed {
+protected:
+    static constexpr const char* kNode = "/dev/video3";
+    std::unique_ptr<SeqPacketCameraController> feeding(platformtest::FakeVideoDevices::Device device) {
+        mDevices->add("/dev/video0", {.card = "Integrated Webcam", .caps = V4L2_CAP_VIDEO_CAPTURE});
+        mDevices->add(kNode, std::move(device));
+        auto controller = std::make_unique<SeqPacketCameraController>(recordLine, 1000ms, mDevices);
+        controller->init();
+        EXPECT_TRUE(controller->feeding());
+        waitForClients(*controller, 1);  // the feeder
+        return controller;
+    }
+    size_t formatRequests() { return mDevices->device(kNode).formatsSet.size(); }
+    size_t linesWith(const std::string& text) {
+        std::lock_guard<std::mutex> lock(gLogMutex);
+        return static_cast<size_t>(std::count_if(gLines.begin(), gLines.end(),
+                                                 [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+    }
+    std::shared_ptr<platformtest::FakeVideoDevices> mDevices = std::make_shared<platformtest::FakeVideoDevices>();
+};
+
+TEST_F(CameraLoopback, TheFeedIsWrittenToTheDeviceInAFormatItTakes) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> formats;
+        uint32_t rowPadding;
+        int width, height;
+        uint32_t expectedFormat;
+    };
+    const Case cases[] = {
+        {"planar", {V4L2_PIX_FMT_YUV420}, 0, 34, 18, V4L2_PIX_FMT_YUV420},
+        {"planar with longer rows", {V4L2_PIX_FMT_YUYV, V4L2_PIX_FMT_YUV420}, 16, 34, 18, V4L2_PIX_FMT_YUV420},
+        {"packed only", {V4L2_PIX_FMT_YUYV}, 0, 34, 18, V4L2_PIX_FMT_YUYV},
+        {"packed with longer rows and an odd width", {V4L2_PIX_FMT_YUYV}, 8, 33, 17, V4L2_PIX_FMT_YUYV},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto controller = feeding({.card = "Pindrel", .formats = c.formats, .rowPadding = c.rowPadding});
+        TestPicture picture(c.width, c.height, 21);
+        CameraFrame frame = picture.frame();
+        controller->onFrame(&frame, 1);
+        ASSERT_TRUE(mDevices->waitForFrames(kNode, 1));
+        auto device = mDevices->device(kNode);
+        ASSERT_FALSE(device.formatsSet.empty());
+        const v4l2_pix_format& format = device.formatsSet.back();
+        EXPECT_EQ(format.pixelformat, c.expectedFormat);
+        EXPECT_EQ(format.width, static_cast<uint32_t>(c.width));
+        EXPECT_EQ(format.height, static_cast<uint32_t>(c.height));
+        EXPECT_EQ(device.frames[0].size(), format.sizeimage);
+        EXPECT_EQ(device.frames[0], c.expectedFormat == V4L2_PIX_FMT_YUV420 ? asYuv420(picture, format.bytesperline)
+                                                                             : asYuyv(picture, format.bytesperline));
+        EXPECT_EQ(device.timePerFrame.numerator, 1u);
+        EXPECT_EQ(device.timePerFrame.denominator, 30u);
+        // The same size again: written without asking the device again.
+        controller->onFrame(&frame, 2);
+        ASSERT_TRUE(mDevices->waitForFrames(kNode, 2));
+        EXPECT_EQ(formatRequests(), device.formatsSet.size());
+        controller->deinit();
+        EXPECT_FALSE(controller->feeding());
+        EXPECT_EQ(mDevices->openDescriptors(), 0u) << "the device was left open";
+        EXPECT_EQ(mDevices->device("/dev/video0").openCount, 1) << "the webcam was opened for more than its name";
+    }
+    EXPECT_EQ(linesWith("sending stop message to 1 clients"), std::size(cases)) << "the feeder is a client of the service";
+}
+
+TEST_F(CameraLoopback, ADeviceThatTakesNeitherFormatGetsNothingAndIsLoggedOnce) {
+    auto controller = feeding({.card = "Pindrel", .formats = {V4L2_PIX_FMT_MJPEG}});
+    TestPicture picture(32, 16, 1);
+    CameraFrame frame = picture.frame();
+    for (int i = 0; i < 3; ++i) controller->onFrame(&frame, static_cast<unsigned long>(i));
+    // Each frame asks for both formats.
+    ASSERT_TRUE(platformtest::waitFor([&] { return formatRequests() == 6; }));
+    EXPECT_TRUE(mDevices->device(kNode).frames.empty());
+    EXPECT_EQ(linesWith("takes 32x16 neither as YUV420 nor as YUYV"), 1u);
+}
+
+TEST_F(CameraLoopback, ANewSizeIsNegotiatedAgainAndWaitsWhileTheDeviceIsBusy) {
+    auto controller = feeding({.card = "Pindrel"});
+    TestPicture small(32, 16, 1), large(64, 32, 2);
+    CameraFrame frame = small.frame();
+    controller->onFrame(&frame, 1);
+    ASSERT_TRUE(mDevices->waitForFrames(kNode, 1));
+    frame = large.frame();
+    controller->onFrame(&frame, 2);
+    ASSERT_TRUE(mDevices->waitForFrames(kNode, 2));
+    EXPECT_EQ(mDevices->device(kNode).frames[1], asYuv420(large, 64));
+
+    mDevices->setBusy(kNode, true);  // a reader streams: the format is held
+    frame = small.frame();
+    controller->onFrame(&frame, 3);
+    ASSERT_TRUE(platformtest::waitFor([&] { return linesWith("takes 32x16 neither") == 1; }));
+    EXPECT_EQ(mDevices->device(kNode).frames.size(), 2u) << "a frame written in a format the device does not have";
+    mDevices->setBusy(kNode, false);
+    controller->onFrame(&frame, 4);
+    ASSERT_TRUE(mDevices->waitForFrames(kNode, 3));
+    EXPECT_EQ(mDevices->device(kNode).frames[2], asYuv420(small, 32));
+}
+
+TEST_F(CameraLoopback, WithoutTheCameraDeviceNothingIsFed) {
+    mDevices->add("/dev/video0", {.card = "Integrated Webcam", .caps = V4L2_CAP_VIDEO_CAPTURE});
+    SeqPacketCameraController controller(recordLine, 1000ms, mDevices);
+    controller.init();
+    EXPECT_FALSE(controller.feeding());
+    EXPECT_EQ(controller.server()->clientCount(), 0u);
+    EXPECT_EQ(mDevices->openDescriptors(), 0u);
 }
 
 TEST_F(CameraFeed, FactoryMakesAServingController) {

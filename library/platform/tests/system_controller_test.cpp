@@ -14,6 +14,7 @@
 
 #include "../linux/linux_system_controller.h"
 #include "platform/factories.h"
+#include "fake_video_devices.h"
 #include "x_test_support.h"
 
 #include <X11/Xatom.h>
@@ -207,21 +208,23 @@ TEST(DeviceId, IsRandomHexEvenAcrossFreshProcesses) {
 }
 
 TEST_F(Isolated, CameraIsTheVideoDeviceNamedAfterTheCameraPlugIn) {
-    sendertest::TempDir sysfs("platform-v4l");
-    auto device = [&](const std::string& node, const std::string& name) {
-        fs::create_directories(sysfs.path() + "/" + node);
-        std::ofstream(sysfs.path() + "/" + node + "/name") << name << "\n";
-    };
-    LinuxSystemController missing(nullptr, {sysfs.path() + "/absent"});
-    EXPECT_FALSE(missing.getCameraDevice());
-    LinuxSystemController controller(nullptr, {sysfs.path()});
+    auto devices = std::make_shared<platformtest::FakeVideoDevices>();
+    LinuxSystemController controller(nullptr, {devices});
     EXPECT_FALSE(controller.getCameraDevice()) << "no devices";
-    device("video0", "Integrated Webcam");
+    devices->add("/dev/video0", {.card = "Integrated Webcam", .caps = V4L2_CAP_VIDEO_CAPTURE});
     EXPECT_FALSE(controller.getCameraDevice());
-    device("video4", "Pindrel Virtual Camera");
+    // Named right, but not a video device (a metadata node), or not answering the question at all.
+    devices->add("/dev/video1", {.card = "Pindrel", .caps = V4L2_CAP_META_CAPTURE});
+    devices->add("/dev/video2", {.card = "Pindrel", .answers = false});
+    EXPECT_FALSE(controller.getCameraDevice());
+    devices->add("/dev/video4", {.card = "Pindrel Virtual Camera"});
     EXPECT_TRUE(controller.getCameraDevice());
-    fs::remove_all(sysfs.path() + "/video4");
+    // While fed, a loopback device with exclusive caps shows itself as a capture device.
+    devices->add("/dev/video4", {.card = "Pindrel Virtual Camera", .caps = V4L2_CAP_VIDEO_CAPTURE});
+    EXPECT_TRUE(controller.getCameraDevice());
+    devices->remove("/dev/video4");
     EXPECT_FALSE(controller.getCameraDevice()) << "looked up again on every call";
+    EXPECT_EQ(devices->openDescriptors(), 0u) << "a device was left open";
 }
 
 TEST_F(Isolated, AudioDeviceAndMicrophoneFollowTheSoundServer) {
