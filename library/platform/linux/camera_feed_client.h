@@ -1,5 +1,5 @@
-// The client side of the camera feed: what a virtual camera reads from the service. Used by the
-// tests; a camera bridge (to a video4linux loopback device, for instance) can use it too.
+// The client side of the camera feed: what a virtual camera reads from the service. The loopback
+// camera feeder and the tests use it.
 #pragma once
 
 #include <chrono>

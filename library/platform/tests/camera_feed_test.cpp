@@ -5,7 +5,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <cstdarg>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -16,6 +15,7 @@
 #include "platform/factories.h"
 #include "testing/processes.h"
 #include "fake_video_devices.h"
+#include "recorded_log.h"
 #include "x_test_support.h"
 
 using namespace SenderSystem;
@@ -23,25 +23,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::mutex gLogMutex;
-std::vector<std::string> gLines;
+using platformtest::recordLine;
 
-void recordLine(std::string format, ...) {
-    va_list args;
-    va_start(args, format);
-    char buffer[1024];
-    std::vsnprintf(buffer, sizeof buffer, format.c_str(), args);
-    va_end(args);
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    gLines.push_back(buffer);
-}
-
-size_t logged(const std::string& line) {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    size_t n = 0;
-    for (const auto& l : gLines) n += l == line + "\n" ? 1 : 0;
-    return n;
-}
+size_t logged(const std::string& line) { return platformtest::recordedCount(line); }
 
 // A small I420 picture whose every byte says which plane, row and column it is.
 struct TestPicture {
@@ -88,10 +72,7 @@ struct TestPicture {
 class CameraFeed : public testing::Test {
 protected:
     void SetUp() override {
-        {
-            std::lock_guard<std::mutex> lock(gLogMutex);
-            gLines.clear();
-        }
+        platformtest::clearRecordedLines();
         setenv("XDG_RUNTIME_DIR", mRuntime.path().c_str(), 1);
         mPath = mRuntime.path() + "/com.vorune.pindrel.server";
     }
@@ -157,8 +138,7 @@ TEST_F(CameraFeed, NothingIsSentWithoutAConnectedClient) {
     CameraFeedClient::Message message;
     EXPECT_FALSE(silent.receive(&message, 200ms));
     EXPECT_EQ(controller->server()->clientCount(), 0u);
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    EXPECT_EQ(gLines.size(), 2u) << "only init's own lines";
+    EXPECT_EQ(platformtest::recordedLines().size(), 2u) << "only init's own lines";
 }
 
 TEST_F(CameraFeed, AClientThatConnectsTwiceGetsEachFrameOnce) {
@@ -193,9 +173,8 @@ TEST_F(CameraFeed, ADeadClientIsDroppedWhileTheOthersStillGetTheFrame) {
     ASSERT_TRUE(alive->receive(&message, 10s));
     EXPECT_EQ(message.frame.timestamp, 7u);
     EXPECT_EQ(controller->server()->clientCount(), 1u);
-    std::lock_guard<std::mutex> lock(gLogMutex);
     bool failureLogged = false;
-    for (const auto& line : gLines) failureLogged |= line.find("failed to send message to") == 0;
+    for (const auto& line : platformtest::recordedLines()) failureLogged |= line.find("failed to send message to") == 0;
     EXPECT_TRUE(failureLogged);
 }
 
@@ -405,12 +384,7 @@ TEST_F(CameraFeed, ABufferIsWrittenAgainOnlyOnceEveryClientHandedItBack) {
     // Handing back twice, or a buffer never received, frees nothing that the keeper still reads.
     ASSERT_TRUE(first->handBack(fromFirst.frame.buffer));
     ASSERT_TRUE(first->handBack(999));
-    auto returnsLogged = [&] {
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        return std::count_if(gLines.begin(), gLines.end(),
-                             [](const std::string& l) { return l.find("does not hold") != std::string::npos; });
-    };
-    ASSERT_TRUE(platformtest::waitFor([&] { return returnsLogged() == 2; }, 10s));
+    ASSERT_TRUE(platformtest::waitFor([&] { return platformtest::recordedContaining("does not hold") == 2; }, 10s));
     EXPECT_EQ(controller->server()->buffersHeld(), 1u);
 
     frame = two.frame();
@@ -485,11 +459,7 @@ protected:
         return controller;
     }
     size_t formatRequests() { return mDevices->device(kNode).formatsSet.size(); }
-    size_t linesWith(const std::string& text) {
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        return static_cast<size_t>(std::count_if(gLines.begin(), gLines.end(),
-                                                 [&](const std::string& l) { return l.find(text) != std::string::npos; }));
-    }
+    size_t linesWith(const std::string& text) { return platformtest::recordedContaining(text); }
     std::shared_ptr<platformtest::FakeVideoDevices> mDevices = std::make_shared<platformtest::FakeVideoDevices>();
 };
 

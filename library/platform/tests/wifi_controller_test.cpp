@@ -8,7 +8,6 @@
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 
-#include <cstdarg>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -16,6 +15,7 @@
 
 #include "../linux/network_manager_wifi_controller.h"
 #include "platform/factories.h"
+#include "recorded_log.h"
 #include "x_test_support.h"
 
 using namespace SenderPlatform;
@@ -105,23 +105,9 @@ private:
     std::vector<std::thread::id> mThreads;
 };
 
-std::mutex gLogMutex;
-std::vector<std::string> gLines;
+using platformtest::recordLine;
 
-void recordLine(std::string format, ...) {
-    va_list args;
-    va_start(args, format);
-    char buffer[1024];
-    std::vsnprintf(buffer, sizeof buffer, format.c_str(), args);
-    va_end(args);
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    gLines.push_back(buffer);
-}
-
-bool logged(const std::string& line) {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    return std::find(gLines.begin(), gLines.end(), line + "\n") != gLines.end();
-}
+bool logged(const std::string& line) { return platformtest::recordedCount(line) > 0; }
 
 const char* const kNm = "org.freedesktop.NetworkManager";
 const char* const kNmPath = "/org/freedesktop/NetworkManager";
