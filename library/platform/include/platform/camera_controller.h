@@ -22,7 +22,8 @@ public:
     // Tells every client that the feed ends and stops serving; called on the main thread.
     virtual void deinit() = 0;
     // Sends the frame (a CameraFrame*) with its timestamp to every connected client. Called on the
-    // media engine's frame thread; returns once every client has the frame or was dropped.
+    // media engine's frame thread; waits for no client: one that cannot take the frame at once loses
+    // it, and one that loses frames for too long is dropped.
     virtual void onFrame(void* frame, unsigned long timestamp) = 0;
 };
 
