@@ -376,20 +376,21 @@ TEST_F(KnownDevices, WritesItsEntryAndExitLines) {
         address = text.str();
         sender.provideJsonStrings({});
     }
-    EXPECT_TRUE(log.contains(address + " >>>>>>> provideJsonStrings\n"));
-    EXPECT_TRUE(log.contains(address + " <<<<<<< provideJsonStrings\n"));
-    EXPECT_TRUE(log.contains(">>>>>>> importAndPickColor\n"));
-    EXPECT_TRUE(log.contains("<<<<<<< pruneDeviceList\n"));
-    EXPECT_TRUE(log.contains("Quillory::Quillory with uuid = "));
-    EXPECT_TRUE(log.contains("Given IP address: 127.0.0.1\n"));
-    EXPECT_TRUE(log.contains("Quillory: internal device map created at 0x"));
-    EXPECT_TRUE(log.contains("Imported 0 device entries.\n"));
-    EXPECT_TRUE(log.contains("pdb instance at: 0x"));
-    EXPECT_TRUE(log.contains("device id: "));
-    EXPECT_TRUE(log.contains("ipv4 reported in wifi beacon: 127.0.0.1\n"));
-    EXPECT_TRUE(log.contains("1: 1: #E4002B: #E4002B [ RED : RED ] "));
-    EXPECT_TRUE(log.contains("Quillory::~Quillory()\n"));
-    EXPECT_TRUE(log.contains("~Quillory: Farewell.\n"));
+    for (const std::string& line : {address + " >>>>>>> provideJsonStrings\n",
+                                    address + " <<<<<<< provideJsonStrings\n",
+                                    std::string(">>>>>>> importAndPickColor\n"),
+                                    std::string("<<<<<<< pruneDeviceList\n"),
+                                    std::string("Quillory::Quillory with uuid = "),
+                                    std::string("Given IP address: 127.0.0.1\n"),
+                                    std::string("Quillory: internal device map created at 0x"),
+                                    std::string("Imported 0 device entries.\n"),
+                                    std::string("pdb instance at: 0x"),
+                                    std::string("device id: "),
+                                    std::string("ipv4 reported in wifi beacon: 127.0.0.1\n"),
+                                    std::string("1: 1: #E4002B: #E4002B [ RED : RED ] "),
+                                    std::string("Quillory::~Quillory()\n"),
+                                    std::string("~Quillory: Farewell.\n")})
+        EXPECT_TRUE(log.contains(line)) << line;
 }
 
 }  // namespace
