@@ -1,0 +1,136 @@
+#pragma once
+// The known-device table: merges the pairing records that devices announce (mDNS and Wi-Fi beacons),
+// forgets devices not seen for a grace period, and gives this device a colour pair no other device in
+// the table uses. Diagnostics go to the standard log stream (std::clog).
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <tuple>
+
+#include <nlohmann/json.hpp>
+
+#include "known_devices/colors.h"
+
+namespace libquillory {
+
+struct pdb;
+
+// One entry of the list handed out: Wi-Fi address, mDNS address (dotted text), host name, Wi-Fi name,
+// colours, signal strength, password flag, solution.
+using device_list_entry =
+    std::tuple<std::string, std::string, std::string, std::string, std::array<color_info, 2>, int, int, std::string>;
+
+class Quillory {
+public:
+    struct pairing_record {
+        std::string hostname;
+        std::string ssid;
+        uint32_t mdns_ipv4addr = 0;  // first octet in the top byte
+        uint32_t wifi_ipv4addr = 0;
+        std::array<color_info, 2> colors{};
+        uint32_t seen_at = 0;  // this library's age (seconds) when the record was imported
+        uint32_t age = 0;      // the announcing device's own age (seconds)
+        int32_t rssi = 0;
+        int32_t pwd = 0;
+        std::string solution;
+    };
+
+    // The listener; every call comes on the caller's thread with the table unlocked, so a listener
+    // may call getDeviceList() from inside it.
+    class QuilloryCallBacks {
+    public:
+        virtual void quilloryInitializationComplete() = 0;  // never called by the library
+        virtual void onPairingInfoChanged() = 0;             // after every colour decision
+        virtual void onKnownDeviceListRefreshed() = 0;       // after an import that changed entries, after pruning
+        virtual void onJsonStringsImported() = 0;            // after every import
+
+    protected:
+        ~QuilloryCallBacks() = default;
+    };
+
+    // `ipv4addr` is this device's address as dotted text; a text that is not an address throws
+    // ip::invalid_format_exception. The listener is not owned and may be null.
+    Quillory(const char* ipv4addr, QuilloryCallBacks* listener);
+    ~Quillory();
+    Quillory(const Quillory&) = delete;
+    Quillory& operator=(const Quillory&) = delete;
+
+    int setMyIpv4Addr(const char* ipv4addr);
+    int setMyHostname(const char* hostname);  // a device without a host name is a sender
+    int setMySSID(const char* ssid);
+    int setGracePeriod(unsigned int seconds);
+    void registerCallBack(QuilloryCallBacks* listener);
+    QuilloryCallBacks* getCb() const;
+    void assignInitColor(color_name preferred);
+
+    int getMyAge() const;
+
+    // Imports pairing-record texts. A sender forgets its table first and rebuilds it from these
+    // texts alone; texts that do not parse or carry no valid address are skipped.
+    void provideJsonStrings(std::list<std::string> texts);
+
+    void pickColorSet();
+    void pickColorSet(color_name color1, color_name color2);
+    void assignColorSet(color_name color1, color_name color2);
+
+    // Every entry, strongest signal first (equal strengths in reverse identifier order).
+    std::unique_ptr<std::list<device_list_entry>> getDeviceList();
+    // This device's own record as compact JSON.
+    std::string getMyInfo();
+    // The compact text of each element of a JSON array (of each member value of an object).
+    std::unique_ptr<std::list<std::string>> getListFromString(const char* text);
+
+    std::string getQuilloryVersion() const;
+
+    const std::string& identifier() const { return m_uuid; }
+
+private:
+    pairing_record& ownEntry();  // the table mutex is held
+
+    Quillory* m_self;
+    std::string m_uuid;
+    QuilloryCallBacks* m_listener = nullptr;
+    std::unique_ptr<pdb> m_table;
+    std::unique_ptr<std::chrono::steady_clock::time_point> m_birth;
+    uint32_t m_ipv4addr = 0;  // 0: not set
+    std::string m_hostname;
+    std::string m_ssid;
+    color_name m_initColor = RED;
+    unsigned int m_gracePeriod = 600;
+};
+
+struct pdb {
+    std::mutex mutex;
+    std::map<std::string, Quillory::pairing_record> map;
+    pdb* self = this;
+
+    // Both write the table to the standard log stream; the caller holds `mutex`.
+    void dump_json() const;
+    void dump_to_stdout() const;
+};
+
+std::string uuid_init();
+std::unique_ptr<std::chrono::steady_clock::time_point> do_Big_Bang();
+int carbonDateMe(const std::chrono::steady_clock::time_point* birth);
+
+void importAndPickColor(std::unique_ptr<const std::list<std::string>> texts, pdb* table,
+                        Quillory::QuilloryCallBacks* listener, Quillory* self, unsigned int grace);
+unsigned int importGivenDeviceList(const std::list<std::string>& texts, pdb* table,
+                                   Quillory::QuilloryCallBacks* listener, Quillory* self);
+void pruneDeviceList(pdb* table, Quillory::QuilloryCallBacks* listener, Quillory* self, unsigned int grace);
+
+// The record conversions. json_to_pairing_record_t expects an object completed by scrub_json and
+// never throws; the seen-at field is left to the import.
+Quillory::pairing_record json_to_pairing_record_t(nlohmann::json record);
+nlohmann::json pairing_record_t_to_json(Quillory::pairing_record record);
+// Makes every member the conversion reads exist (null when missing, "color_info_t" padded to two
+// arrays of three). Returns false, changing nothing, for a null pointer, a value that is not an
+// object (or null) and a "color_info_t" that is not made of arrays.
+bool scrub_json(nlohmann::json* record);
+
+}  // namespace libquillory

@@ -1,0 +1,245 @@
+// The device list manager: records age out on its own thread; the list is handed out only while it runs.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QtGlobal>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "discovery/device_list_manager.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+using Sender::DevcieInfoRaw;
+using Sender::DeviceListManager;
+
+// The manager's clock, set by the test. Each ageing pass reads it once; the reads tell the test when
+// a pass has run.
+class TestClock {
+public:
+    SteadyClock::time_point now() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_reads;
+        m_read.notify_all();
+        return m_now;
+    }
+    void set(SteadyClock::time_point now) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_now = now;
+    }
+    // Returns once a whole pass has run with the time set before the call: the pass that read it
+    // has finished when the next one reads the clock.
+    bool awaitPass() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const uint64_t target = m_reads + 2;
+        return m_read.wait_for(lock, std::chrono::seconds(10), [&] { return m_reads >= target; });
+    }
+    DeviceListManager::Clock function() {
+        return [this] { return now(); };
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_read;
+    SteadyClock::time_point m_now = SteadyClock::now();
+    uint64_t m_reads = 0;
+};
+
+std::list<std::string> handedOut(DeviceListManager& manager) {
+    std::list<std::string> list;
+    EXPECT_TRUE(manager.getDeviceList(&list));
+    return list;
+}
+
+TEST(DeviceListManager, KeepsRecordsForTheirLifeTime) {
+    struct Record {
+        const char* json;
+        milliseconds age;  // at the pass
+    };
+    struct Case {
+        const char* name;
+        uint16_t lifeTime;
+        int newLifeTime;  // set before the pass; -1 for none
+        std::vector<Record> records;
+        std::list<std::string> kept;
+    };
+    const std::vector<Case> cases = {
+        {"younger than the life time stays",
+         15, -1, {{"a", milliseconds(14999)}, {"b", milliseconds(15000)}, {"c", milliseconds(40000)}}, {"a"}},
+        {"life time 0 removes everything", 0, -1, {{"a", milliseconds(0)}, {"b", milliseconds(5)}}, {}},
+        {"a longer life time counts from the next pass",
+         15, 60, {{"a", milliseconds(30000)}, {"b", milliseconds(59999)}, {"c", milliseconds(60000)}}, {"a", "b"}},
+        {"the order of the rest is kept",
+         15, -1,
+         {{"a", milliseconds(1)}, {"b", milliseconds(20000)}, {"c", milliseconds(2)}, {"d", milliseconds(16000)},
+          {"e", milliseconds(3)}},
+         {"a", "c", "e"}},
+        {"the same receiver twice is two records", 15, -1, {{"same", milliseconds(1)}, {"same", milliseconds(2)}},
+         {"same", "same"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestClock clock;
+        const SteadyClock::time_point passAt = SteadyClock::now() + std::chrono::hours(1);
+        clock.set(passAt);
+        DeviceListManager manager(c.lifeTime, clock.function());
+        for (const Record& record : c.records) manager.importDeviceRawInfo({record.json, passAt - record.age});
+        if (c.newLifeTime >= 0) manager.setDeviceInfoKeepLifeTime(uint16_t(c.newLifeTime));
+        ASSERT_TRUE(manager.start());
+        ASSERT_TRUE(clock.awaitPass());
+        EXPECT_EQ(handedOut(manager), c.kept);
+        EXPECT_EQ(manager.getDeviceInfoListSize(), c.kept.size());
+        EXPECT_TRUE(manager.stop());
+    }
+}
+
+TEST(DeviceListManager, ARecordLeavesAtTheFirstPassAfterItsLifeTime) {
+    TestClock clock;
+    const SteadyClock::time_point arrival = SteadyClock::now();
+    clock.set(arrival);
+    DeviceListManager manager(15, clock.function());
+    manager.importDeviceRawInfo({R"({"id":"r"})", arrival});
+    manager.start();
+
+    clock.set(arrival + milliseconds(14900));
+    ASSERT_TRUE(clock.awaitPass());
+    EXPECT_EQ(handedOut(manager), std::list<std::string>{R"({"id":"r"})"});
+
+    clock.set(arrival + milliseconds(15000));
+    ASSERT_TRUE(clock.awaitPass());
+    EXPECT_EQ(manager.getDeviceInfoListSize(), 0u);
+    manager.stop();
+}
+
+TEST(DeviceListManager, HandsOutOnlyWhileRunningAndAppends) {
+    DeviceListManager manager(60);
+    for (const char* text : {"r1", "r2", "r3"}) manager.importDeviceRawInfo({text, SteadyClock::now()});
+
+    std::list<std::string> list{"x", "y"};
+    EXPECT_FALSE(manager.getDeviceList(&list)) << "not started";
+    EXPECT_EQ(list, (std::list<std::string>{"x", "y"}));
+
+    manager.start();
+    EXPECT_FALSE(manager.getDeviceList(nullptr));
+    EXPECT_TRUE(manager.getDeviceList(&list));
+    EXPECT_EQ(list, (std::list<std::string>{"x", "y", "r1", "r2", "r3"}));
+
+    manager.stop();
+    std::list<std::string> afterStop{"z"};
+    EXPECT_FALSE(manager.getDeviceList(&afterStop));
+    EXPECT_EQ(afterStop, std::list<std::string>{"z"});
+    // Records stay while stopped and are handed out again after a new start.
+    EXPECT_EQ(manager.getDeviceInfoListSize(), 3u);
+    manager.start();
+    EXPECT_EQ(handedOut(manager).size(), 3u);
+
+    manager.forceCleanAllDeviceInfoList();
+    EXPECT_EQ(manager.getDeviceInfoListSize(), 0u);
+    EXPECT_TRUE(handedOut(manager).empty());
+    manager.stop();
+}
+
+TEST(DeviceListManager, KeepsItsLifeTime) {
+    DeviceListManager manager(15);
+    EXPECT_EQ(manager.getDeviceInfoKeepLifeTime(), 15);
+    manager.setDeviceInfoKeepLifeTime(60);
+    EXPECT_EQ(manager.getDeviceInfoKeepLifeTime(), 60);
+    manager.setDeviceInfoKeepLifeTime(65535);
+    EXPECT_EQ(manager.getDeviceInfoKeepLifeTime(), 65535);
+}
+
+TEST(DeviceListManager, StopWakesTheAgeingThreadAtOnce) {
+    TestClock clock;
+    DeviceListManager manager(15, clock.function());
+    EXPECT_TRUE(manager.stop()) << "never started";
+    manager.start();
+    ASSERT_TRUE(clock.awaitPass());  // the thread is now in its one-second sleep
+    const auto start = SteadyClock::now();
+    EXPECT_TRUE(manager.stop());
+    EXPECT_LT(SteadyClock::now() - start, milliseconds(500));
+    EXPECT_TRUE(manager.stop()) << "stopped already";
+
+    // A second start is harmless, and the manager may be restarted.
+    manager.start();
+    manager.start();
+    ASSERT_TRUE(clock.awaitPass());
+    manager.stop();
+}
+
+TEST(DeviceListManager, ADestroyedManagerStopsItsThread) {
+    auto manager = std::make_unique<DeviceListManager>(15);
+    manager->start();
+    manager->importDeviceRawInfo({"r", SteadyClock::now()});
+    manager.reset();  // would end the process if the ageing thread were left joinable
+    SUCCEED();
+}
+
+TEST(DeviceListManager, SourcesImportWhileTheStoreAges) {
+    DeviceListManager manager(0);  // every pass empties the store
+    manager.start();
+    std::atomic<bool> running{true};
+    std::vector<std::thread> sources;
+    for (int s = 0; s < 3; ++s)
+        sources.emplace_back([&] {
+            for (int i = 0; i < 2000; ++i) manager.importDeviceRawInfo({std::to_string(i), SteadyClock::now()});
+        });
+    std::thread reader([&] {
+        while (running) {
+            std::list<std::string> list;
+            manager.getDeviceList(&list);
+            manager.getDeviceInfoListSize();
+        }
+    });
+    for (std::thread& source : sources) source.join();
+    running = false;
+    reader.join();
+    manager.stop();
+    manager.setDeviceInfoKeepLifeTime(60);
+    EXPECT_LE(manager.getDeviceInfoListSize(), 6000u);
+}
+
+TEST(DeviceListManager, LogsEveryOperationWithItsPlace) {
+    static std::mutex linesMutex;
+    static std::vector<std::pair<std::string, std::string>> lines;  // message, file
+    auto previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type != QtDebugMsg) return;
+        std::lock_guard<std::mutex> lock(linesMutex);
+        lines.emplace_back(text.toStdString(), context.file ? context.file : "");
+    });
+    {
+        TestClock clock;
+        DeviceListManager manager(15, clock.function());
+        manager.start();
+        ASSERT_TRUE(clock.awaitPass());
+        std::list<std::string> list;
+        manager.getDeviceList(&list);
+        manager.stop();
+        manager.getDeviceList(&list);
+    }
+    qInstallMessageHandler(previous);
+
+    std::lock_guard<std::mutex> lock(linesMutex);
+    auto count = [&](const std::string& message) {
+        size_t n = 0;
+        for (const auto& line : lines) n += line.first == message ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(count("DeviceListManager::start++"), 1u);
+    EXPECT_EQ(count("DeviceListManager::start--"), 1u);
+    EXPECT_EQ(count("DeviceListManager::checkDeviceInfoLifeTimeTask entry"), 1u);
+    EXPECT_EQ(count("DeviceListManager::checkDeviceInfoLifeTimeTask leave"), 1u);
+    EXPECT_EQ(count("DeviceListManager::getDeviceList++"), 2u);
+    EXPECT_EQ(count("DeviceListManager::getDeviceList--"), 1u) << "a refused call writes no exit line";
+    for (const auto& line : lines)
+        EXPECT_NE(line.second.find("device_list_manager.cpp"), std::string::npos) << line.first;
+}
+
+}  // namespace
