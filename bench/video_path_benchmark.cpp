@@ -2,7 +2,9 @@
 // arrival, decoded, at the far peer connection's sink (capture, encode, RTP over loopback, decode).
 #include <benchmark/benchmark.h>
 
-#include "../library/data_plane/webrtc/receiver/tests/video_path_harness.h"
+#include "rtc_base/logging.h"
+
+#include "video_testing/video_path_harness.h"
 
 namespace {
 

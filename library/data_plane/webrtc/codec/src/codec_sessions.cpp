@@ -12,7 +12,7 @@ extern "C" {
 #include "libyuv/convert_from.h"
 #include "rtc_base/logging.h"
 
-namespace wps {
+namespace DataPlaneWebrtc {
 namespace {
 
 // "H264_High_3_1" -> ("high", 31); "H264_Baseline_AutoLevel" -> ("baseline", 0).
@@ -394,4 +394,4 @@ void VTDecompressionSession::decodeJob(Job& job) {
     mCallback(job.ref, 0, std::move(image), job.sample->presentationTimeMs);
 }
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

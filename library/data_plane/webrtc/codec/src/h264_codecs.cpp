@@ -8,7 +8,7 @@
 #include "rtc_base/checks.h"
 #include "rtc_base/logging.h"
 
-namespace wps {
+namespace DataPlaneWebrtc {
 namespace {
 
 using webrtc::H264Level;
@@ -442,4 +442,4 @@ int RTCVideoDecoderH264::decode(const RTCEncodedImage& image, bool, std::shared_
     return result;
 }
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

@@ -3,7 +3,7 @@
 #include "modules/video_coding/include/video_error_codes.h"
 #include "rtc_base/logging.h"
 
-namespace wps {
+namespace DataPlaneWebrtc {
 
 namespace {
 
@@ -191,12 +191,12 @@ std::shared_ptr<RTCVideoFrame> NativeFrameToRtcFrame(const webrtc::VideoFrame& f
     return rtcFrame;
 }
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc
 
 std::unique_ptr<webrtc::VideoEncoderFactory> CreateH264VideoEncoderFactory() {
-    return std::make_unique<wps::NativeVideoEncoderFactoryH264>(std::make_shared<wps::RTCVideoEncoderFactoryH264>());
+    return std::make_unique<DataPlaneWebrtc::NativeVideoEncoderFactoryH264>(std::make_shared<DataPlaneWebrtc::RTCVideoEncoderFactoryH264>());
 }
 
 std::unique_ptr<webrtc::VideoDecoderFactory> CreateH264VideoDecoderFactory() {
-    return std::make_unique<wps::NativeVideoDecoderFactoryH264>(std::make_shared<wps::RTCVideoDecoderFactoryH264>());
+    return std::make_unique<DataPlaneWebrtc::NativeVideoDecoderFactoryH264>(std::make_shared<DataPlaneWebrtc::RTCVideoDecoderFactoryH264>());
 }

@@ -1,6 +1,6 @@
 #include "codec/pixel_buffer.h"
 
-namespace wps {
+namespace DataPlaneWebrtc {
 namespace {
 
 size_t alignRow(size_t bytes) { return (bytes + 63) & ~size_t(63); }
@@ -95,4 +95,4 @@ size_t PixelBufferPool::allocatedCount() {
     return mBuffers.size();
 }
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

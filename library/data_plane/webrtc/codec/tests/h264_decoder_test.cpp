@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "codec_test_support.h"
+#include "video_testing/codec_pictures.h"
 #include "libyuv/convert.h"
 #include "log_lines.h"
 #include "modules/video_coding/include/video_error_codes.h"
 
-using namespace wps;
+using namespace DataPlaneWebrtc;
 using codectest::EncodedOutput;
 
 namespace {

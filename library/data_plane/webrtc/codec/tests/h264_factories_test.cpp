@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "codec/h264_factories.h"
-#include "codec_test_support.h"
+#include "video_testing/codec_pictures.h"
 #include "modules/video_coding/include/video_error_codes.h"
 
-using namespace wps;
+using namespace DataPlaneWebrtc;
 
 TEST(H264Factories, OfferOnlyH264WithTheProfiles) {
     auto encoders = CreateH264VideoEncoderFactory();

@@ -7,7 +7,7 @@
 #include "libyuv/scale_argb.h"
 #include "log_lines.h"
 
-using namespace wps;
+using namespace DataPlaneWebrtc;
 
 namespace {
 

@@ -14,6 +14,8 @@
 // Xlib last: its True/False macros break the headers above.
 #include <X11/Xlib.h>
 
+namespace DataPlaneWebrtc {
+
 namespace {
 
 // 32 frames per second: the formats are only the media engine's bookkeeping.
@@ -309,3 +311,5 @@ void MacDesktopCapturer::deliver(const rtc::scoped_refptr<webrtc::I420Buffer>& b
                 .set_rotation(webrtc::kVideoRotation_0)
                 .build());
 }
+
+}  // namespace DataPlaneWebrtc

@@ -12,6 +12,8 @@ using capturetest::FrameCollector;
 using capturetest::LogCollector;
 using Result = webrtc::DesktopCapturer::Result;
 
+using DataPlaneWebrtc::MacDesktopCapturer;
+
 namespace {
 
 // Counts its steps and delivers nothing by itself: the tests hand results to the capturer directly,

@@ -16,6 +16,8 @@
 
 using capturetest::FrameCollector;
 
+using DataPlaneWebrtc::MacDesktopCapturer;
+
 namespace {
 
 constexpr uint32_t kBars[8] = {0xFFFFFF, 0xFFFF00, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000, 0x0000FF, 0x101010};

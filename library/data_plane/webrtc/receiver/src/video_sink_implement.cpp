@@ -7,10 +7,12 @@
 #include "rtc_base/logging.h"
 #include "rtc_base/time_utils.h"
 
+namespace DataPlaneWebrtc {
+
 namespace {
 
 // Full-range black: the rest of the buffer around a smaller picture.
-void paintBlack(wps::PixelBuffer& buffer) {
+void paintBlack(PixelBuffer& buffer) {
     for (int y = 0; y < buffer.heightOfPlane(0); ++y)
         std::memset(buffer.baseAddressOfPlane(0) + y * buffer.bytesPerRowOfPlane(0), 0, buffer.widthOfPlane(0));
     for (int y = 0; y < buffer.heightOfPlane(1); ++y)
@@ -23,14 +25,14 @@ void paintBlack(wps::PixelBuffer& buffer) {
 VideoSinkImplement::VideoSinkImplement(FrameCallback frameCallback) {
     RTC_LOG(LS_INFO) << "VideoSinkImplement::" << "VideoSinkImplement" << "++";
     mFrameCallback = std::move(frameCallback);
-    mPixelBufferPool = wps::PixelBufferPool::Create(kWidth, kHeight, wps::kCVPixelFormatType_420YpCbCr8BiPlanarFullRange);
+    mPixelBufferPool = PixelBufferPool::Create(kWidth, kHeight, kCVPixelFormatType_420YpCbCr8BiPlanarFullRange);
     if (!mPixelBufferPool) {
         RTC_LOG(LS_ERROR) << "VideoSinkImplement::" << "unable to allocate pixel buffer pool error"
-                          << wps::kCVReturnAllocationFailed;
+                          << kCVReturnAllocationFailed;
         return;
     }
     const int status = mPixelBufferPool->CreatePixelBuffer(&mPixelBuffer);
-    if (status != wps::kCVReturnSuccess) {
+    if (status != kCVReturnSuccess) {
         RTC_LOG(LS_ERROR) << "VideoSinkImplement::" << "unable to allocate pixel buffer error" << status;
         return;
     }
@@ -67,11 +69,11 @@ void VideoSinkImplement::OnFrame(const webrtc::VideoFrame& frame) {
     }
 
     if (!mPixelBuffer) {
-        RTC_LOG(LS_ERROR) << "VideoSinkImplement::" << "Failed to lock base address: " << wps::kCVReturnInvalidArgument;
+        RTC_LOG(LS_ERROR) << "VideoSinkImplement::" << "Failed to lock base address: " << kCVReturnInvalidArgument;
         return;
     }
     const int status = mPixelBuffer->LockBaseAddress(0);
-    if (status != wps::kCVReturnSuccess) {
+    if (status != kCVReturnSuccess) {
         RTC_LOG(LS_ERROR) << "VideoSinkImplement::" << "Failed to lock base address: " << status;
         return;
     }
@@ -106,3 +108,5 @@ void VideoSinkImplement::OnFrame(const webrtc::VideoFrame& frame) {
     }
     mPixelBuffer->UnlockBaseAddress(0);
 }
+
+}  // namespace DataPlaneWebrtc

@@ -7,7 +7,8 @@
 #include "rtc_base/logging.h"
 #include "rtc_base/time_utils.h"
 
-using wps::PixelBufferRef;
+using DataPlaneWebrtc::PixelBufferRef;
+using DataPlaneWebrtc::VideoSinkImplement;
 
 namespace {
 
@@ -48,16 +49,16 @@ struct Seen {
 };
 
 uint8_t lumaAt(const PixelBufferRef& b, int x, int y) {
-    b->LockBaseAddress(wps::kCVPixelBufferLock_ReadOnly);
+    b->LockBaseAddress(DataPlaneWebrtc::kCVPixelBufferLock_ReadOnly);
     uint8_t v = b->baseAddressOfPlane(0)[y * b->bytesPerRowOfPlane(0) + x];
-    b->UnlockBaseAddress(wps::kCVPixelBufferLock_ReadOnly);
+    b->UnlockBaseAddress(DataPlaneWebrtc::kCVPixelBufferLock_ReadOnly);
     return v;
 }
 
 uint8_t chromaAt(const PixelBufferRef& b, int x, int y, int component) {
-    b->LockBaseAddress(wps::kCVPixelBufferLock_ReadOnly);
+    b->LockBaseAddress(DataPlaneWebrtc::kCVPixelBufferLock_ReadOnly);
     uint8_t v = b->baseAddressOfPlane(1)[(y / 2) * b->bytesPerRowOfPlane(1) + (x / 2) * 2 + component];
-    b->UnlockBaseAddress(wps::kCVPixelBufferLock_ReadOnly);
+    b->UnlockBaseAddress(DataPlaneWebrtc::kCVPixelBufferLock_ReadOnly);
     return v;
 }
 
@@ -75,7 +76,7 @@ TEST(VideoSinkImplement, WritesNV12AndCallsBackWhileLocked) {
     });
     sinkPointer = &sink;
     ASSERT_NE(sink.pixelBuffer(), nullptr);
-    EXPECT_EQ(sink.pixelBuffer()->pixelFormat(), wps::kCVPixelFormatType_420YpCbCr8BiPlanarFullRange);
+    EXPECT_EQ(sink.pixelBuffer()->pixelFormat(), DataPlaneWebrtc::kCVPixelFormatType_420YpCbCr8BiPlanarFullRange);
     const unsigned long before = static_cast<unsigned long>(rtc::TimeNanos());
     sink.OnFrame(solidFrame(solidI420(1920, 1080, 200, 60, 90)));
     EXPECT_EQ(seen.calls, 1);

@@ -2,6 +2,21 @@
 // decompression sessions, on libavcodec: libx264 encodes, FFmpeg's h264 decoder decodes. Each
 // session works on a thread of its own and delivers every submitted frame exactly once through its
 // output callback, on that thread. Invalidate() waits for the frames in flight and stops the thread.
+//
+// What one frame costs on its way through the encoder, pass by pass (each pass reads or writes the
+// whole picture once):
+//   on the engine's encoder thread (RTCVideoEncoderH264::encode)
+//     1. the engine's I420 picture into a pool buffer as NV12 (a frame that already is one of our
+//        NV12 buffers skips this pass, one that needs cropping is cropped and scaled instead);
+//   on the session's thread (VTCompressionSession::encodeJob)
+//     2. the NV12 buffer into x264's own frame, the edge replicated up to even sizes;
+//     3. x264 itself;
+//     4. its Annex B output into a length-prefixed sample (AnnexBBufferToSampleBuffer);
+//   in the output callback, still on the session's thread (RTCVideoEncoderH264::frameWasEncoded)
+//     5. the sample back into Annex B with the fragmentation (AvccSampleBufferToAnnexB);
+//     6. the slice QP read from it (H264BitstreamParser) and the bytes copied into the engine's
+//        encoded image.
+// Passes 4 and 5 only touch the compressed bytes, a few kilobytes against the picture's 3 MB.
 #pragma once
 
 #include <condition_variable>
@@ -17,7 +32,7 @@
 #include "codec/session_properties.h"
 #include "h264_rewrite/media_types.h"
 
-namespace wps {
+namespace DataPlaneWebrtc {
 
 namespace detail {
 // The jobs of one session, run one at a time on the session's own thread.
@@ -199,4 +214,4 @@ private:
     detail::SessionQueue<Job> mQueue;
 };
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

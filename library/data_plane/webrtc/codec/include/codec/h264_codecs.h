@@ -18,7 +18,7 @@
 #include "codec/video_frame_buffers.h"
 #include "common_video/h264/h264_bitstream_parser.h"
 
-namespace wps {
+namespace DataPlaneWebrtc {
 
 // Called on the encoder session's output thread; the image's bytes are valid only during the call.
 using RTCVideoEncoderCallback = std::function<bool(const RTCEncodedImage&, const std::shared_ptr<RTCCodecSpecificInfo>&,
@@ -149,4 +149,4 @@ private:
     int mSessionsCreated = 0;
 };
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-namespace wps {
+namespace DataPlaneWebrtc {
 
 // Four-character codes, as the platform spells them.
 inline constexpr uint32_t kCVPixelFormatType_420YpCbCr8BiPlanarFullRange = 0x34323066;   // '420f'
@@ -97,4 +97,4 @@ private:
     std::vector<PixelBufferRef> mBuffers;
 };
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

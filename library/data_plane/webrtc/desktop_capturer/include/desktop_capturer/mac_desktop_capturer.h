@@ -24,6 +24,8 @@
 #include "modules/desktop_capture/mouse_cursor_monitor.h"
 #include "rtc_base/thread.h"
 
+namespace DataPlaneWebrtc {
+
 class MacDesktopCapturer : public rtc::AdaptedVideoTrackSource,
                            public webrtc::DesktopCapturer,
                            public webrtc::DesktopCapturer::Callback,
@@ -138,3 +140,5 @@ private:
     rtc::scoped_refptr<webrtc::PendingTaskSafetyFlag> mSafety;
     std::recursive_mutex mCallbackMutex;
 };
+
+}  // namespace DataPlaneWebrtc

@@ -11,6 +11,8 @@
 #include "api/video/video_sink_interface.h"
 #include "codec/pixel_buffer.h"
 
+namespace DataPlaneWebrtc {
+
 class VideoSinkImplement : public rtc::VideoSinkInterface<webrtc::VideoFrame> {
 public:
     // Called on the engine's delivery thread with the address of the sink's PixelBufferRef and the
@@ -29,14 +31,16 @@ public:
     void UnRegisterFrameCallback();
 
     // For tests: whether the buffer exists, and a pool that refuses to give it.
-    const wps::PixelBufferRef& pixelBuffer() const { return mPixelBuffer; }
+    const PixelBufferRef& pixelBuffer() const { return mPixelBuffer; }
 
 private:
-    std::shared_ptr<wps::PixelBufferPool> mPixelBufferPool;
+    std::shared_ptr<PixelBufferPool> mPixelBufferPool;
     FrameCallback mFrameCallback;
-    wps::PixelBufferRef mPixelBuffer;
+    PixelBufferRef mPixelBuffer;
     std::mutex mCallbackMutex;
     // Size of the picture last written; the rest of the buffer is black.
     int mWrittenWidth = 0;
     int mWrittenHeight = 0;
 };
+
+}  // namespace DataPlaneWebrtc
