@@ -78,8 +78,13 @@ int NativeVideoEncoderH264::InitEncode(const webrtc::VideoCodec* codecSettings, 
 int32_t NativeVideoEncoderH264::RegisterEncodeCompleteCallback(webrtc::EncodedImageCallback* callback) {
     if (!callback) {
         mEncoder->setCallback(nullptr);
+        mEncoder->setDroppedFrameCallback(nullptr);
         return WEBRTC_VIDEO_CODEC_OK;
     }
+    // A frame left out is the encoder's drop in the engine's terms, so its rate statistics and
+    // frame bookkeeping see it.
+    mEncoder->setDroppedFrameCallback(
+        [callback] { callback->OnDroppedFrame(webrtc::EncodedImageCallback::DropReason::kDroppedByEncoder); });
     mEncoder->setCallback([callback](const RTCEncodedImage& image, const std::shared_ptr<RTCCodecSpecificInfo>& info,
                                      const RTCRtpFragmentationHeader&) {
         webrtc::EncodedImage native = image.nativeEncodedImage();

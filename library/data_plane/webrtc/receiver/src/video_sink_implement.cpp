@@ -25,7 +25,7 @@ void paintBlack(PixelBuffer& buffer) {
 VideoSinkImplement::VideoSinkImplement(FrameCallback frameCallback) {
     RTC_LOG(LS_INFO) << "VideoSinkImplement::" << "VideoSinkImplement" << "++";
     mFrameCallback = std::move(frameCallback);
-    mPixelBufferPool = PixelBufferPool::Create(kWidth, kHeight, kCVPixelFormatType_420YpCbCr8BiPlanarFullRange);
+    mPixelBufferPool = PixelBufferPool::Create(kWidth, kHeight, kCVPixelFormatType_420YpCbCr8BiPlanarFullRange, 1);
     if (!mPixelBufferPool) {
         RTC_LOG(LS_ERROR) << "VideoSinkImplement::" << "unable to allocate pixel buffer pool error"
                           << kCVReturnAllocationFailed;

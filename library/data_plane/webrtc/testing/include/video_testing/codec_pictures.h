@@ -4,6 +4,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "codec/h264_codecs.h"
@@ -84,6 +85,13 @@ struct EncodedOutput {
         return changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return frames.size() >= n; });
     }
 };
+
+// Waits until the encoder's session can take another frame, as a source at the frame rate finds it:
+// the encoder drops what comes while it is full, so a test that wants every frame of a burst
+// encoded feeds them no faster than this.
+inline void waitForRoom(DataPlaneWebrtc::RTCVideoEncoderH264& encoder) {
+    while (encoder.session() && !encoder.session()->HasRoomForFrame()) std::this_thread::yield();
+}
 
 inline std::shared_ptr<DataPlaneWebrtc::RTCVideoFrame> i420Frame(rtc::scoped_refptr<webrtc::I420Buffer> buffer, int64_t timeMs,
                                                      uint32_t rtp) {
