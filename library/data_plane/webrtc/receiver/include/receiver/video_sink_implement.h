@@ -1,5 +1,6 @@
-// The sink of a received video track: every decoded frame is written as NV12 (full range) into the
-// sink's one 1920x1080 picture buffer, which the frame callback then gets, synchronously, while the
+// The sink of a received video track: every decoded frame is written as NV12 into the sink's one
+// 1920x1080 picture buffer, in the full range the buffer is announced in (the engine's pictures are
+// video range: they are expanded on the way), which the frame callback then gets, synchronously, while the
 // buffer is locked. The buffer stays the sink's and is overwritten by the next frame.
 #pragma once
 
