@@ -358,6 +358,21 @@ Result runVideoPath(const Options& runOptions) {
         return ms;
     };
 
+    std::atomic<bool> busy{true};
+    std::vector<std::thread> busyThreads;
+    if (runOptions.captureEncodeCore >= 0) {
+        for (int i = 0; i < runOptions.busyThreadsOnCore; ++i) {
+            busyThreads.emplace_back([&busy, core = runOptions.captureEncodeCore] {
+                cpu_set_t set;
+                CPU_ZERO(&set);
+                CPU_SET(core, &set);
+                sched_setaffinity(0, sizeof set, &set);
+                volatile uint64_t spin = 0;
+                while (busy.load(std::memory_order_relaxed)) ++spin;
+            });
+        }
+    }
+
     // Warm-up (bandwidth estimate), then the measured seconds.
     for (int s = 0; s < runOptions.warmupSeconds; ++s) {
         pin();
@@ -405,6 +420,8 @@ Result runVideoPath(const Options& runOptions) {
     }
     drawing = false;
     painter.join();
+    busy = false;
+    for (auto& thread : busyThreads) thread.join();
 
     {
         std::lock_guard<std::mutex> lock(far.mMutex);

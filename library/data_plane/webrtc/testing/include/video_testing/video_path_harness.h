@@ -16,6 +16,8 @@ struct Options {
     int windowSeconds = 0;
     // A core for the capture and encode threads (and the encoder's own threads), -1 for none.
     int captureEncodeCore = -1;
+    // Threads that keep that core busy meanwhile (the rest of a loaded machine), at normal priority.
+    int busyThreadsOnCore = 0;
 };
 
 // One window of the measured time.
