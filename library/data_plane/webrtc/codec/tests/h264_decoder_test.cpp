@@ -163,15 +163,25 @@ TEST(H264Decoder, SessionsFollowTheParameterSets) {
     EXPECT_EQ(decoder.implementationName(), "VideoToolbox");
 }
 
-TEST(H264Decoder, AnAsynchronousFailureFailsExactlyTheNextDecode) {
-    std::vector<rtc::scoped_refptr<webrtc::I420Buffer>> pictures;
-    for (int i = 0; i < 5; ++i) pictures.push_back(codectest::desktopPicture(320, 240, i * 2));
-    auto frames = encodeAll(pictures, 300);
+// Encoded frames of a few pictures, and a decoder that has decoded the first of them.
+struct DecodingStarted {
+    DecodingStarted(int count, int w, int h, int scrollStep) {
+        std::vector<rtc::scoped_refptr<webrtc::I420Buffer>> pictures;
+        for (int i = 0; i < count; ++i) pictures.push_back(codectest::desktopPicture(w, h, i * scrollStep));
+        frames = encodeAll(pictures, 300);
+        decoder.setCallback(decoded.callback());
+        EXPECT_EQ(decoder.decode(imageOf(frames[0].bytes, 0), false, nullptr, 0), 0);
+        EXPECT_TRUE(decoded.waitFor(1));
+    }
+    std::vector<EncodedOutput::Frame> frames;
     RTCVideoDecoderH264 decoder;
     Decoded decoded;
-    decoder.setCallback(decoded.callback());
-    ASSERT_EQ(decoder.decode(imageOf(frames[0].bytes, 0), false, nullptr, 0), 0);
-    ASSERT_TRUE(decoded.waitFor(1));
+};
+
+TEST(H264Decoder, AnAsynchronousFailureFailsExactlyTheNextDecode) {
+    DecodingStarted started(5, 320, 240, 2);
+    auto& [frames, decoder, decoded] = started;
+    ASSERT_EQ(decoded.frames.size(), 1u);
     decoder.session()->FailNextFrameForTesting();
     ASSERT_EQ(decoder.decode(imageOf(frames[1].bytes, 1), false, nullptr, 0), 0);  // fails later, on the session thread
     // Let the failure arrive: the next call reports it.
@@ -195,23 +205,13 @@ TEST(H264Decoder, AnAsynchronousFailureFailsExactlyTheNextDecode) {
 }
 
 TEST(H264Decoder, AStalledDecoderHoldsAFewFramesAndItsPoolStaysBounded) {
-    std::vector<rtc::scoped_refptr<webrtc::I420Buffer>> pictures;
-    for (int i = 0; i < 10; ++i) pictures.push_back(codectest::desktopPicture(160, 120, i));
-    auto frames = encodeAll(pictures, 300);
-    RTCVideoDecoderH264 decoder;
-    Decoded decoded;
-    decoder.setCallback(decoded.callback());
-    ASSERT_EQ(decoder.decode(imageOf(frames[0].bytes, 0), false, nullptr, 0), 0);
-    ASSERT_TRUE(decoded.waitFor(1));
+    DecodingStarted started(10, 160, 120, 1);
+    auto& [frames, decoder, decoded] = started;
+    ASSERT_EQ(decoded.frames.size(), 1u);
 
     // A stalled session: the caller is held once two samples are in it, instead of queueing more.
-    std::mutex gateMutex;
-    std::condition_variable gateChanged;
-    bool open = false;
-    decoder.session()->SetDecodeHookForTesting([&] {
-        std::unique_lock<std::mutex> lock(gateMutex);
-        gateChanged.wait(lock, [&] { return open; });
-    });
+    codectest::Gate gate;
+    decoder.session()->SetDecodeHookForTesting([&] { gate.wait(); });
     std::atomic<int> returned{0};
     std::thread feeder([&] {
         for (int i = 1; i <= 3; ++i) {
@@ -223,11 +223,7 @@ TEST(H264Decoder, AStalledDecoderHoldsAFewFramesAndItsPoolStaysBounded) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the third call has had its chance
     EXPECT_EQ(returned.load(), 2);
     EXPECT_EQ(decoder.session()->FramesInFlight(), kMaxFramesInFlight);
-    {
-        std::lock_guard<std::mutex> lock(gateMutex);
-        open = true;
-        gateChanged.notify_all();
-    }
+    gate.open();
     feeder.join();
     ASSERT_TRUE(decoded.waitFor(4));
 

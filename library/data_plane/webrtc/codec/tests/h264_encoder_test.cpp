@@ -43,39 +43,13 @@ std::unique_ptr<Started> start(const RTCVideoCodecInfo& info, int w, int h, uint
     return s;
 }
 
-// Holds the encoder session's thread at the start of each frame until opened.
-class Gate {
-public:
-    void wait() {
-        std::unique_lock<std::mutex> lock(mMutex);
-        ++mArrived;
-        mChanged.notify_all();
-        mChanged.wait(lock, [&] { return mOpen; });
-    }
-    bool waitArrived(int count) {
-        std::unique_lock<std::mutex> lock(mMutex);
-        return mChanged.wait_for(lock, std::chrono::seconds(10), [&] { return mArrived >= count; });
-    }
-    void open() {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mOpen = true;
-        mChanged.notify_all();
-    }
-
-private:
-    std::mutex mMutex;
-    std::condition_variable mChanged;
-    int mArrived = 0;
-    bool mOpen = false;
-};
-
 }  // namespace
 
 TEST(H264Encoder, AStalledEncoderDropsFramesInsteadOfQueueingThem) {
     auto s = start(h264("42e01f"), 320, 240, 300);
     std::atomic<int> dropped{0};
     s->encoder->setDroppedFrameCallback([&] { ++dropped; });
-    Gate gate;
+    codectest::Gate gate;
     s->encoder->session()->SetEncodeHookForTesting([&] { gate.wait(); });
     auto picture = codectest::desktopPicture(320, 240, 0);
     const std::vector<uint64_t> key = {3};

@@ -147,13 +147,8 @@ TEST(H264Adapters, FramesTheEncoderLeavesOutAreReportedAsItsDrops) {
     codec.startBitrate = 300;
     ASSERT_EQ(encoder.InitEncode(&codec, webrtc::VideoEncoder::Settings(webrtc::VideoEncoder::Capabilities(false), 1, 1200)), 0);
     ASSERT_EQ(encoder.RegisterEncodeCompleteCallback(&sink), 0);
-    std::mutex gateMutex;
-    std::condition_variable gateChanged;
-    bool open = false;
-    h264->session()->SetEncodeHookForTesting([&] {
-        std::unique_lock<std::mutex> lock(gateMutex);
-        gateChanged.wait(lock, [&] { return open; });
-    });
+    codectest::Gate gate;
+    h264->session()->SetEncodeHookForTesting([&] { gate.wait(); });
     for (int i = 0; i < 6; ++i) {
         webrtc::VideoFrame frame = webrtc::VideoFrame::Builder()
                                        .set_video_frame_buffer(codectest::desktopPicture(320, 240, i))
@@ -167,11 +162,7 @@ TEST(H264Adapters, FramesTheEncoderLeavesOutAreReportedAsItsDrops) {
         EXPECT_EQ(sink.dropReasons, std::vector<Collect::DropReason>(
                                         6 - kMaxFramesInFlight, Collect::DropReason::kDroppedByEncoder));
     }
-    {
-        std::lock_guard<std::mutex> lock(gateMutex);
-        open = true;
-        gateChanged.notify_all();
-    }
+    gate.open();
     ASSERT_TRUE(sink.waitUntil([&] { return sink.encoded.size() == kMaxFramesInFlight; }));
     EXPECT_EQ(encoder.Release(), 0);
 }

@@ -86,6 +86,32 @@ struct EncodedOutput {
     }
 };
 
+// Holds a codec session's thread at the start of each frame (its testing hook) until opened.
+class Gate {
+public:
+    void wait() {
+        std::unique_lock<std::mutex> lock(mMutex);
+        ++mArrived;
+        mChanged.notify_all();
+        mChanged.wait(lock, [&] { return mOpen; });
+    }
+    bool waitArrived(int count) {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(lock, std::chrono::seconds(10), [&] { return mArrived >= count; });
+    }
+    void open() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mOpen = true;
+        mChanged.notify_all();
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    int mArrived = 0;
+    bool mOpen = false;
+};
+
 // Waits until the encoder's session can take another frame, as a source at the frame rate finds it:
 // the encoder drops what comes while it is full, so a test that wants every frame of a burst
 // encoded feeds them no faster than this.
