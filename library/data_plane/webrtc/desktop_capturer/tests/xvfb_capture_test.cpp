@@ -252,9 +252,10 @@ TEST(BareServerCapture, WindowSelectedAndCapturedAndStrayErrorsSurvived) {
 
     // The window capturer's own traps have swapped the error handler in and out meanwhile: an
     // error nobody traps is still ours to ignore, not the end of the process.
+    const int before = log.count("X error outside a trap ignored");
     XMapWindow(display, window + 1000);
     XSync(display, False);
-    EXPECT_EQ(log.count("X error outside a trap ignored"), 1);
+    EXPECT_EQ(log.count("X error outside a trap ignored"), before + 1);
 
     static_cast<rtc::VideoSourceInterface<webrtc::VideoFrame>*>(capturer.get())->RemoveSink(&sink);
     thread->BlockingCall([&] { capturer = nullptr; });
