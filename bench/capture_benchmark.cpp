@@ -57,7 +57,7 @@ void captureStep(benchmark::State& state) {
     webrtc::DesktopCaptureOptions options = webrtc::DesktopCaptureOptions::CreateDefault();
     auto desktop = webrtc::DesktopCapturer::CreateScreenCapturer(options);
     desktop->SelectSource(webrtc::kFullDesktopScreenId);
-    auto capturer = rtc::make_ref_counted<MacDesktopCapturer>(std::move(desktop), options, nullptr, nullptr, 0);
+    auto capturer = rtc::make_ref_counted<DataPlaneWebrtc::MacDesktopCapturer>(std::move(desktop), options, nullptr, nullptr, 0);
     DroppingSink sink;
     rtc::VideoSinkWants wants;
     static_cast<rtc::VideoSourceInterface<webrtc::VideoFrame>*>(capturer.get())->AddOrUpdateSink(&sink, wants);

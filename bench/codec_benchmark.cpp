@@ -8,10 +8,10 @@
 #include <mutex>
 #include <numeric>
 
-#include "../library/data_plane/webrtc/codec/tests/codec_test_support.h"
+#include "video_testing/codec_pictures.h"
 #include "codec/h264_codecs.h"
 
-using namespace wps;
+using namespace DataPlaneWebrtc;
 
 namespace {
 

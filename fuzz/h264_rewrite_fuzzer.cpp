@@ -8,7 +8,7 @@
 
 #include "h264_rewrite/nalu_rewriter.h"
 
-using namespace wps;
+using namespace DataPlaneWebrtc;
 
 namespace {
 

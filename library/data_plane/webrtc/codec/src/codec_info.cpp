@@ -4,7 +4,7 @@
 
 #include "rtc_base/logging.h"
 
-namespace wps {
+namespace DataPlaneWebrtc {
 
 RTCVideoCodecInfo::RTCVideoCodecInfo(std::string name, std::optional<Parameters> parameters)
     : mName(std::move(name)), mParameters(parameters ? std::move(*parameters) : Parameters()) {
@@ -101,4 +101,4 @@ webrtc::VideoCodec RTCVideoEncoderSettings::nativeVideoCodec() const {
     return codec;
 }
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

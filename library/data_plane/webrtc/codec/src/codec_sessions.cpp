@@ -12,7 +12,7 @@ extern "C" {
 #include "libyuv/convert_from.h"
 #include "rtc_base/logging.h"
 
-namespace wps {
+namespace DataPlaneWebrtc {
 namespace {
 
 // "H264_High_3_1" -> ("high", 31); "H264_Baseline_AutoLevel" -> ("baseline", 0).
@@ -85,9 +85,9 @@ int VTCompressionSession::Create(int width, int height, uint32_t pixelFormat, Ou
     session->mHeight = height;
     session->mFormat = pixelFormat;
     session->mCallback = std::move(callback);
-    session->mPool = PixelBufferPool::Create(width, height, pixelFormat);
+    session->mPool = PixelBufferPool::Create(width, height, pixelFormat, kPoolBuffers);
     if (!session->mPool) return kVTParameterErr;
-    session->mQueue.start([s = session.get()](Job& job) { s->encodeJob(job); });
+    session->mQueue.start("h264-encode", [s = session.get()](Job& job) { s->encodeJob(job); });
     *out = std::move(session);
     return 0;
 }
@@ -137,12 +137,26 @@ VTCompressionSession::Configuration VTCompressionSession::configuration() {
 }
 
 int VTCompressionSession::EncodeFrame(PixelBufferRef pixelBuffer, int64_t presentationTimeMs, bool forceKeyFrame,
-                                      void* sourceFrameRef) {
+                                      void* sourceFrameRef, uint32_t* infoFlagsOut) {
+    if (infoFlagsOut) *infoFlagsOut = 0;
     if (!pixelBuffer || pixelBuffer->width() != mWidth || pixelBuffer->height() != mHeight ||
         !IsNV12Format(pixelBuffer->pixelFormat()))
         return kVTParameterErr;
-    return mQueue.post({std::move(pixelBuffer), presentationTimeMs, forceKeyFrame, sourceFrameRef}) ? 0
-                                                                                                  : kVTInvalidSessionErr;
+    using Post = detail::SessionQueue<Job>::Post;
+    switch (mQueue.tryPost({std::move(pixelBuffer), presentationTimeMs, forceKeyFrame, sourceFrameRef})) {
+        case Post::Taken:
+            return 0;
+        case Post::Full:
+            if (infoFlagsOut) {
+                *infoFlagsOut = kVTEncodeInfo_FrameDropped;
+            } else {
+                mCallback(sourceFrameRef, 0, kVTEncodeInfo_FrameDropped, nullptr);
+            }
+            return 0;
+        case Post::Invalid:
+            break;
+    }
+    return kVTInvalidSessionErr;
 }
 
 void VTCompressionSession::Invalidate() { mQueue.invalidate(); }
@@ -229,6 +243,7 @@ bool VTCompressionSession::openEncoder() {
 }
 
 void VTCompressionSession::encodeJob(Job& job) {
+    if (mEncodeHook) mEncodeHook();
     bool changed;
     {
         std::lock_guard<std::mutex> lock(mMutex);
@@ -338,7 +353,7 @@ int VTDecompressionSession::Create(std::shared_ptr<const H264FormatDescription> 
     session->mCodec = std::move(codec);
     session->mFormat = std::move(format);
     session->mCallback = std::move(callback);
-    session->mQueue.start([s = session.get()](Job& job) { s->decodeJob(job); });
+    session->mQueue.start("h264-decode", [s = session.get()](Job& job) { s->decodeJob(job); });
     *out = std::move(session);
     return 0;
 }
@@ -353,6 +368,7 @@ int VTDecompressionSession::DecodeFrame(std::shared_ptr<SampleBuffer> sample, vo
 void VTDecompressionSession::Invalidate() { mQueue.invalidate(); }
 
 void VTDecompressionSession::decodeJob(Job& job) {
+    if (mDecodeHook) mDecodeHook();
     if (mFailNext.exchange(false)) {
         mCallback(job.ref, kVTVideoDecoderBadDataErr, nullptr, std::nullopt);
         return;
@@ -376,10 +392,20 @@ void VTDecompressionSession::decodeJob(Job& job) {
     }
     AVFrame* frame = mCodec->frame;
     if (!mPool || mPool->width() != frame->width || mPool->height() != frame->height) {
-        mPool = PixelBufferPool::Create(frame->width, frame->height, kCVPixelFormatType_420YpCbCr8BiPlanarFullRange);
+        mPool = PixelBufferPool::Create(frame->width, frame->height, kCVPixelFormatType_420YpCbCr8BiPlanarFullRange,
+                                        kPoolBuffers);
     }
     PixelBufferRef image;
-    if (!mPool || mPool->CreatePixelBuffer(&image) != 0 || image->LockBaseAddress(0) != 0 ||
+    const int poolStatus = mPool ? mPool->CreatePixelBuffer(&image) : kCVReturnError;
+    if (poolStatus == kCVReturnWouldExceedAllocationThreshold) {
+        // The engine still holds every picture of the pool: this one is lost, and the failure
+        // makes the decoder's next call ask for a key picture.
+        RTC_LOG(LS_WARNING) << "every decoded picture buffer is still in use: picture dropped";
+        av_frame_unref(frame);
+        mCallback(job.ref, kVTVideoDecoderMalfunctionErr, nullptr, std::nullopt);
+        return;
+    }
+    if (poolStatus != 0 || image->LockBaseAddress(0) != 0 ||
         (frame->format != AV_PIX_FMT_YUV420P && frame->format != AV_PIX_FMT_YUVJ420P)) {
         if (image && image->baseAddress()) image->UnlockBaseAddress(0);
         av_frame_unref(frame);
@@ -394,4 +420,4 @@ void VTDecompressionSession::decodeJob(Job& job) {
     mCallback(job.ref, 0, std::move(image), job.sample->presentationTimeMs);
 }
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

@@ -6,7 +6,7 @@
 #include "rtc_base/logging.h"
 #include "rtc_base/numerics/safe_conversions.h"
 
-namespace wps {
+namespace DataPlaneWebrtc {
 
 RTCRtpFragmentationHeader::RTCRtpFragmentationHeader(const RTPFragmentationHeader* header) {
     if (!header) return;
@@ -89,4 +89,4 @@ webrtc::EncodedImage RTCEncodedImage::nativeEncodedImage() const {
     return image;
 }
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

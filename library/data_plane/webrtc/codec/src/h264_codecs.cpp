@@ -8,7 +8,7 @@
 #include "rtc_base/checks.h"
 #include "rtc_base/logging.h"
 
-namespace wps {
+namespace DataPlaneWebrtc {
 namespace {
 
 using webrtc::H264Level;
@@ -81,6 +81,25 @@ void RTCVideoEncoderH264::setCallback(RTCVideoEncoderCallback callback) {
     mCallback = std::move(callback);
 }
 
+void RTCVideoEncoderH264::setDroppedFrameCallback(RTCVideoEncoderDropCallback callback) {
+    std::lock_guard<std::mutex> lock(mCallbackMutex);
+    mDropCallback = std::move(callback);
+}
+
+void RTCVideoEncoderH264::reportDroppedFrame() {
+    std::lock_guard<std::mutex> lock(mCallbackMutex);
+    if (mDropCallback) mDropCallback();
+}
+
+// The session still holds its frames in flight: this one is left out rather than queued behind
+// them, where it would only wait and add delay.
+int RTCVideoEncoderH264::dropFrame(bool keyFrameRequired) {
+    RTC_LOG(LS_VERBOSE) << "H264 encoder busy: frame dropped";
+    mKeyFramePending = mKeyFramePending || keyFrameRequired;
+    reportDroppedFrame();
+    return WEBRTC_VIDEO_CODEC_OK;
+}
+
 int RTCVideoEncoderH264::startEncodeWithSettings(const RTCVideoEncoderSettings* settings, int) {
     RTC_CHECK(settings);
     RTC_CHECK(settings->name() && *settings->name() == kRTCVideoCodecH264Name);
@@ -101,6 +120,7 @@ int RTCVideoEncoderH264::releaseEncoder() {
     destroyCompressionSession();
     std::lock_guard<std::mutex> lock(mCallbackMutex);
     mCallback = nullptr;
+    mDropCallback = nullptr;
     return WEBRTC_VIDEO_CODEC_OK;
 }
 
@@ -227,13 +247,29 @@ int RTCVideoEncoderH264::encode(const std::shared_ptr<RTCVideoFrame>& frame, std
     }
     keyFrameRequired = resetCompressionSessionIfNeededWithFrame(*frame) || keyFrameRequired;
     if (!mCompressionSession) return WEBRTC_VIDEO_CODEC_ERROR;
+    if (!keyFrameRequired && frameTypes) {
+        for (uint64_t type : *frameTypes) {
+            if (type == 3) {
+                keyFrameRequired = true;
+                break;
+            }
+        }
+    }
+    if (!mCompressionSession->HasRoomForFrame()) return dropFrame(keyFrameRequired);
 
+    // A pool buffer, or the reason there is none: every one still in the session is a drop.
     PixelBufferRef pixelBuffer;
+    auto takePoolBuffer = [&] {
+        const int status = mPixelBufferPool ? mPixelBufferPool->CreatePixelBuffer(&pixelBuffer) : kCVReturnError;
+        if (status != kCVReturnSuccess && status != kCVReturnWouldExceedAllocationThreshold)
+            RTC_LOG(LS_ERROR) << "Failed to get pixel buffer pool.";
+        return status;
+    };
     auto* cvBuffer = dynamic_cast<RTCCVPixelBuffer*>(frame->buffer().get());
     if (cvBuffer && cvBuffer->requiresCropping()) {
-        if (!mPixelBufferPool || mPixelBufferPool->CreatePixelBuffer(&pixelBuffer) != 0) {
-            RTC_LOG(LS_ERROR) << "Failed to get pixel buffer pool.";
-            return WEBRTC_VIDEO_CODEC_ERROR;
+        if (const int status = takePoolBuffer(); status != kCVReturnSuccess) {
+            return status == kCVReturnWouldExceedAllocationThreshold ? dropFrame(keyFrameRequired)
+                                                                     : WEBRTC_VIDEO_CODEC_ERROR;
         }
         if (cvBuffer->requiresScalingToWidth(pixelBuffer->width(), pixelBuffer->height())) {
             mFrameScaleBuffer.resize(
@@ -247,9 +283,9 @@ int RTCVideoEncoderH264::encode(const std::shared_ptr<RTCVideoFrame>& frame, std
     } else if (cvBuffer) {
         pixelBuffer = cvBuffer->pixelBuffer();
     } else {
-        if (!mPixelBufferPool || mPixelBufferPool->CreatePixelBuffer(&pixelBuffer) != 0) {
-            RTC_LOG(LS_ERROR) << "Failed to get pixel buffer pool.";
-            return WEBRTC_VIDEO_CODEC_ERROR;
+        if (const int status = takePoolBuffer(); status != kCVReturnSuccess) {
+            return status == kCVReturnWouldExceedAllocationThreshold ? dropFrame(keyFrameRequired)
+                                                                     : WEBRTC_VIDEO_CODEC_ERROR;
         }
         std::shared_ptr<RTCI420Buffer> i420 = frame->buffer()->toI420();
         bool copied = false;
@@ -269,22 +305,19 @@ int RTCVideoEncoderH264::encode(const std::shared_ptr<RTCVideoFrame>& frame, std
         }
     }
 
-    if (!keyFrameRequired && frameTypes) {
-        for (uint64_t type : *frameTypes) {
-            if (type == 3) {
-                keyFrameRequired = true;
-                break;
-            }
-        }
-    }
+    keyFrameRequired = keyFrameRequired || mKeyFramePending;
     auto codecInfo = info ? info : std::make_shared<RTCCodecSpecificInfoH264>();
     if (auto h264 = std::dynamic_pointer_cast<RTCCodecSpecificInfoH264>(codecInfo))
         h264->setPacketizationMode(mPacketizationMode);
     auto* record = new FrameEncodeRecord{shared_from_this(), codecInfo,        mWidth, mHeight,
                                          frame->timeStampNs() / 1000000, uint32_t(frame->timeStamp()), frame->rotation()};
-    const int status =
-        mCompressionSession->EncodeFrame(pixelBuffer, frame->timeStampNs() / 1000000, keyFrameRequired, record);
-    if (status != 0) delete record;  // refused: the session will not call back for it
+    uint32_t infoFlags = 0;
+    const int status = mCompressionSession->EncodeFrame(pixelBuffer, frame->timeStampNs() / 1000000, keyFrameRequired,
+                                                        record, &infoFlags);
+    // Refused or dropped at once: the session will not call back for it.
+    if (status != 0 || (infoFlags & kVTEncodeInfo_FrameDropped)) delete record;
+    if (status == 0 && (infoFlags & kVTEncodeInfo_FrameDropped)) return dropFrame(keyFrameRequired);
+    if (status == 0) mKeyFramePending = false;
     if (status == kVTInvalidSessionErr) {
         RTC_LOG(LS_ERROR) << "Invalid compression session, resetting.";
         resetCompressionSessionWithPixelFormat(pixelFormatOfFrame(*frame));
@@ -305,6 +338,7 @@ void RTCVideoEncoderH264::frameWasEncoded(int status, uint32_t flags, const std:
     }
     if (flags & kVTEncodeInfo_FrameDropped) {
         RTC_LOG(LS_INFO) << "H264 encode dropped frame.";
+        reportDroppedFrame();
         return;
     }
     const bool isKeyframe = !sample->sampleAttachments.empty() && !sample->sampleAttachments[0].notSync;
@@ -442,4 +476,4 @@ int RTCVideoDecoderH264::decode(const RTCEncodedImage& image, bool, std::shared_
     return result;
 }
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

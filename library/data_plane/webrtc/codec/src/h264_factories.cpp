@@ -3,7 +3,7 @@
 #include "modules/video_coding/include/video_error_codes.h"
 #include "rtc_base/logging.h"
 
-namespace wps {
+namespace DataPlaneWebrtc {
 
 namespace {
 
@@ -78,8 +78,13 @@ int NativeVideoEncoderH264::InitEncode(const webrtc::VideoCodec* codecSettings, 
 int32_t NativeVideoEncoderH264::RegisterEncodeCompleteCallback(webrtc::EncodedImageCallback* callback) {
     if (!callback) {
         mEncoder->setCallback(nullptr);
+        mEncoder->setDroppedFrameCallback(nullptr);
         return WEBRTC_VIDEO_CODEC_OK;
     }
+    // A frame left out is the encoder's drop in the engine's terms, so its rate statistics and
+    // frame bookkeeping see it.
+    mEncoder->setDroppedFrameCallback(
+        [callback] { callback->OnDroppedFrame(webrtc::EncodedImageCallback::DropReason::kDroppedByEncoder); });
     mEncoder->setCallback([callback](const RTCEncodedImage& image, const std::shared_ptr<RTCCodecSpecificInfo>& info,
                                      const RTCRtpFragmentationHeader&) {
         webrtc::EncodedImage native = image.nativeEncodedImage();
@@ -191,12 +196,12 @@ std::shared_ptr<RTCVideoFrame> NativeFrameToRtcFrame(const webrtc::VideoFrame& f
     return rtcFrame;
 }
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc
 
 std::unique_ptr<webrtc::VideoEncoderFactory> CreateH264VideoEncoderFactory() {
-    return std::make_unique<wps::NativeVideoEncoderFactoryH264>(std::make_shared<wps::RTCVideoEncoderFactoryH264>());
+    return std::make_unique<DataPlaneWebrtc::NativeVideoEncoderFactoryH264>(std::make_shared<DataPlaneWebrtc::RTCVideoEncoderFactoryH264>());
 }
 
 std::unique_ptr<webrtc::VideoDecoderFactory> CreateH264VideoDecoderFactory() {
-    return std::make_unique<wps::NativeVideoDecoderFactoryH264>(std::make_shared<wps::RTCVideoDecoderFactoryH264>());
+    return std::make_unique<DataPlaneWebrtc::NativeVideoDecoderFactoryH264>(std::make_shared<DataPlaneWebrtc::RTCVideoDecoderFactoryH264>());
 }

@@ -1,6 +1,6 @@
 #include "codec/pixel_buffer.h"
 
-namespace wps {
+namespace DataPlaneWebrtc {
 namespace {
 
 size_t alignRow(size_t bytes) { return (bytes + 63) & ~size_t(63); }
@@ -64,10 +64,11 @@ int PixelBuffer::widthOfPlane(size_t plane) const { return plane < mPlanes.size(
 
 int PixelBuffer::heightOfPlane(size_t plane) const { return plane < mPlanes.size() ? mPlanes[plane].height : 0; }
 
-std::shared_ptr<PixelBufferPool> PixelBufferPool::Create(int width, int height, uint32_t pixelFormat) {
+std::shared_ptr<PixelBufferPool> PixelBufferPool::Create(int width, int height, uint32_t pixelFormat,
+                                                         size_t maxBuffers) {
     PixelBufferRef probe;
-    if (PixelBuffer::Create(width, height, pixelFormat, &probe) != kCVReturnSuccess) return nullptr;
-    auto pool = std::shared_ptr<PixelBufferPool>(new PixelBufferPool(width, height, pixelFormat));
+    if (maxBuffers == 0 || PixelBuffer::Create(width, height, pixelFormat, &probe) != kCVReturnSuccess) return nullptr;
+    auto pool = std::shared_ptr<PixelBufferPool>(new PixelBufferPool(width, height, pixelFormat, maxBuffers));
     pool->mBuffers.push_back(std::move(probe));
     return pool;
 }
@@ -82,6 +83,7 @@ int PixelBufferPool::CreatePixelBuffer(PixelBufferRef* out) {
             return kCVReturnSuccess;
         }
     }
+    if (mBuffers.size() >= mMaxBuffers) return kCVReturnWouldExceedAllocationThreshold;
     PixelBufferRef buffer;
     const int status = PixelBuffer::Create(mWidth, mHeight, mFormat, &buffer);
     if (status != kCVReturnSuccess) return status;
@@ -95,4 +97,4 @@ size_t PixelBufferPool::allocatedCount() {
     return mBuffers.size();
 }
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

@@ -3,10 +3,10 @@
 #include "h264_rewrite/nalu_rewriter.h"
 #include "rtc_base/logging.h"
 
-namespace wps {
+namespace DataPlaneWebrtc {
 
 void InstallRewriteLogging() {
     SetRewriteLogFunction([](const std::string& line) { RTC_LOG(LS_ERROR) << line; });
 }
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

@@ -3,7 +3,7 @@
 #include "rtc_base/checks.h"
 #include "rtc_base/logging.h"
 
-namespace wps {
+namespace DataPlaneWebrtc {
 namespace {
 
 template <typename Shown>
@@ -40,4 +40,4 @@ void SetSessionProperty(VTSession* session, const char* key, const char* value) 
     setAndLog(session, key, SessionPropertyValue(CfStringToStdString(value)), CfStringToStdString(value));
 }
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

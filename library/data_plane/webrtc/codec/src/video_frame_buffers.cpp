@@ -6,7 +6,7 @@
 #include "rtc_base/checks.h"
 #include "rtc_base/logging.h"
 
-namespace wps {
+namespace DataPlaneWebrtc {
 namespace {
 
 // The destination for writing, the source for reading; on failure nothing stays locked and nothing
@@ -250,4 +250,4 @@ std::shared_ptr<RTCVideoFrame> RTCVideoFrame::newI420VideoFrame() const {
     return std::make_shared<RTCVideoFrame>(std::move(i420), mRotation, mTimeStampNs);
 }
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

@@ -4,7 +4,7 @@
 
 #include "codec/codec_info.h"
 
-using namespace wps;
+using namespace DataPlaneWebrtc;
 
 TEST(RTCVideoCodecInfo, EqualityHashAndSdpRoundTrip) {
     RTCVideoCodecInfo plain("H264");

@@ -2,7 +2,7 @@
 
 #include "codec/encoded_image.h"
 
-using namespace wps;
+using namespace DataPlaneWebrtc;
 
 TEST(RTCRtpFragmentationHeader, ToAndFromTheNativeHeader) {
     RTPFragmentationHeader native;

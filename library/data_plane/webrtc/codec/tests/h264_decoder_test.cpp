@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "codec_test_support.h"
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "video_testing/codec_pictures.h"
 #include "libyuv/convert.h"
 #include "log_lines.h"
 #include "modules/video_coding/include/video_error_codes.h"
 
-using namespace wps;
+using namespace DataPlaneWebrtc;
 using codectest::EncodedOutput;
 
 namespace {
@@ -24,6 +28,7 @@ std::vector<EncodedOutput::Frame> encodeAll(const std::vector<rtc::scoped_refptr
     settings.setStartBitrate(startKbit);
     EXPECT_EQ(encoder->startEncodeWithSettings(&settings, 1), 0);
     for (size_t i = 0; i < pictures.size(); ++i) {
+        codectest::waitForRoom(*encoder);
         EXPECT_EQ(encoder->encode(codectest::i420Frame(pictures[i], int64_t(i) * 33, uint32_t(i * 3000)), nullptr, nullptr), 0);
     }
     EXPECT_TRUE(output.waitFor(pictures.size(), 120000));
@@ -59,14 +64,25 @@ struct Decoded {
 std::vector<double> roundTripPsnr(const std::vector<rtc::scoped_refptr<webrtc::I420Buffer>>& pictures, uint32_t startKbit) {
     auto encoded = encodeAll(pictures, startKbit);
     RTCVideoDecoderH264 decoder;
-    Decoded decoded;
-    decoder.setCallback(decoded.callback());
+    // Copies of the pictures: the decoder's own buffers go back to its (bounded) pool at once.
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::shared_ptr<RTCI420Buffer>> copies;
+    decoder.setCallback([&](const std::shared_ptr<RTCVideoFrame>& frame) {
+        auto copy = frame->buffer()->toI420();
+        std::lock_guard<std::mutex> lock(mutex);
+        copies.push_back(std::move(copy));
+        changed.notify_all();
+    });
     for (const auto& f : encoded) EXPECT_EQ(decoder.decode(imageOf(f.bytes, f.timestamp), false, nullptr, 0), 0);
-    EXPECT_TRUE(decoded.waitFor(encoded.size()));
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return copies.size() >= encoded.size(); }));
+    }
     decoder.releaseDecoder();
     std::vector<double> psnr;
-    for (size_t i = 0; i < decoded.frames.size() && i < pictures.size(); ++i) {
-        auto i420 = decoded.frames[i]->buffer()->toI420();
+    for (size_t i = 0; i < copies.size() && i < pictures.size(); ++i) {
+        auto i420 = copies[i];
         psnr.push_back(codectest::lumaPsnr(i420->dataY(), i420->strideY(), pictures[i]->DataY(), pictures[i]->StrideY(),
                                            pictures[i]->width(), pictures[i]->height()));
     }
@@ -147,15 +163,25 @@ TEST(H264Decoder, SessionsFollowTheParameterSets) {
     EXPECT_EQ(decoder.implementationName(), "VideoToolbox");
 }
 
-TEST(H264Decoder, AnAsynchronousFailureFailsExactlyTheNextDecode) {
-    std::vector<rtc::scoped_refptr<webrtc::I420Buffer>> pictures;
-    for (int i = 0; i < 5; ++i) pictures.push_back(codectest::desktopPicture(320, 240, i * 2));
-    auto frames = encodeAll(pictures, 300);
+// Encoded frames of a few pictures, and a decoder that has decoded the first of them.
+struct DecodingStarted {
+    DecodingStarted(int count, int w, int h, int scrollStep) {
+        std::vector<rtc::scoped_refptr<webrtc::I420Buffer>> pictures;
+        for (int i = 0; i < count; ++i) pictures.push_back(codectest::desktopPicture(w, h, i * scrollStep));
+        frames = encodeAll(pictures, 300);
+        decoder.setCallback(decoded.callback());
+        EXPECT_EQ(decoder.decode(imageOf(frames[0].bytes, 0), false, nullptr, 0), 0);
+        EXPECT_TRUE(decoded.waitFor(1));
+    }
+    std::vector<EncodedOutput::Frame> frames;
     RTCVideoDecoderH264 decoder;
     Decoded decoded;
-    decoder.setCallback(decoded.callback());
-    ASSERT_EQ(decoder.decode(imageOf(frames[0].bytes, 0), false, nullptr, 0), 0);
-    ASSERT_TRUE(decoded.waitFor(1));
+};
+
+TEST(H264Decoder, AnAsynchronousFailureFailsExactlyTheNextDecode) {
+    DecodingStarted started(5, 320, 240, 2);
+    auto& [frames, decoder, decoded] = started;
+    ASSERT_EQ(decoded.frames.size(), 1u);
     decoder.session()->FailNextFrameForTesting();
     ASSERT_EQ(decoder.decode(imageOf(frames[1].bytes, 1), false, nullptr, 0), 0);  // fails later, on the session thread
     // Let the failure arrive: the next call reports it.
@@ -176,4 +202,43 @@ TEST(H264Decoder, AnAsynchronousFailureFailsExactlyTheNextDecode) {
     EXPECT_EQ(decoder.decode(imageOf(frames[0].bytes, 9), false, nullptr, 0), WEBRTC_VIDEO_CODEC_ERROR);
     ASSERT_TRUE(decoded.waitFor(before + 1));
     EXPECT_EQ(decoded.frames.back()->timeStamp(), 9);
+}
+
+TEST(H264Decoder, AStalledDecoderHoldsAFewFramesAndItsPoolStaysBounded) {
+    DecodingStarted started(10, 160, 120, 1);
+    auto& [frames, decoder, decoded] = started;
+    ASSERT_EQ(decoded.frames.size(), 1u);
+
+    // A stalled session: the caller is held once two samples are in it, instead of queueing more.
+    codectest::Gate gate;
+    decoder.session()->SetDecodeHookForTesting([&] { gate.wait(); });
+    std::atomic<int> returned{0};
+    std::thread feeder([&] {
+        for (int i = 1; i <= 3; ++i) {
+            EXPECT_EQ(decoder.decode(imageOf(frames[i].bytes, uint32_t(i)), false, nullptr, 0), 0);
+            ++returned;
+        }
+    });
+    while (returned.load() < 2) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the third call has had its chance
+    EXPECT_EQ(returned.load(), 2);
+    EXPECT_EQ(decoder.session()->FramesInFlight(), kMaxFramesInFlight);
+    gate.open();
+    feeder.join();
+    ASSERT_TRUE(decoded.waitFor(4));
+
+    // Every picture of the pool still held by the engine: the next one is lost and reported, so
+    // the call after it asks for a key picture; the pool does not grow.
+    for (int i = 4; i < 4 + int(VTDecompressionSession::kPoolBuffers) - 4; ++i)
+        ASSERT_EQ(decoder.decode(imageOf(frames[i].bytes, uint32_t(i)), false, nullptr, 0), 0);
+    ASSERT_TRUE(decoded.waitFor(VTDecompressionSession::kPoolBuffers));
+    codectest::LogLines log(rtc::LS_WARNING);
+    ASSERT_EQ(decoder.decode(imageOf(frames[8].bytes, 8), false, nullptr, 0), 0);
+    while (decoder.session()->FramesInFlight() > 0) std::this_thread::yield();
+    EXPECT_EQ(decoded.frames.size(), VTDecompressionSession::kPoolBuffers);
+    EXPECT_EQ(decoder.decode(imageOf(frames[9].bytes, 9), false, nullptr, 0), WEBRTC_VIDEO_CODEC_ERROR);
+    const auto lines = log.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "every decoded picture buffer is still in use: picture dropped"),
+              lines.end());
+    decoder.releaseDecoder();
 }

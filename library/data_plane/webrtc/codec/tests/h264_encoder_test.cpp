@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "codec_test_support.h"
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include "video_testing/codec_pictures.h"
 #include "log_lines.h"
 #include "modules/video_coding/include/video_error_codes.h"
 
-using namespace wps;
+using namespace DataPlaneWebrtc;
 using codectest::EncodedOutput;
 
 namespace {
@@ -40,6 +44,42 @@ std::unique_ptr<Started> start(const RTCVideoCodecInfo& info, int w, int h, uint
 }
 
 }  // namespace
+
+TEST(H264Encoder, AStalledEncoderDropsFramesInsteadOfQueueingThem) {
+    auto s = start(h264("42e01f"), 320, 240, 300);
+    std::atomic<int> dropped{0};
+    s->encoder->setDroppedFrameCallback([&] { ++dropped; });
+    codectest::Gate gate;
+    s->encoder->session()->SetEncodeHookForTesting([&] { gate.wait(); });
+    auto picture = codectest::desktopPicture(320, 240, 0);
+    const std::vector<uint64_t> key = {3};
+
+    // The first frame is in x264 (held at the gate), the second waits: every later one is left out,
+    // the one that asked for a key frame too, and Encode still answers 0 for each.
+    ASSERT_EQ(s->encoder->encode(codectest::i420Frame(picture, 0, 0), nullptr, nullptr), 0);
+    ASSERT_TRUE(gate.waitArrived(1));
+    for (int i = 1; i < 30; ++i) {
+        ASSERT_EQ(s->encoder->encode(codectest::i420Frame(picture, i * 33, i), nullptr, i == 5 ? &key : nullptr), 0);
+    }
+    EXPECT_EQ(dropped.load(), 28);
+    EXPECT_EQ(s->encoder->session()->FramesInFlight(), kMaxFramesInFlight);
+    EXPECT_LE(s->encoder->session()->GetPixelBufferPool()->allocatedCount(), VTCompressionSession::kPoolBuffers);
+
+    gate.open();
+    ASSERT_TRUE(s->output.waitFor(2));
+    s->encoder->session()->configuration();  // waits until the session is idle
+    // The key frame asked for with a dropped frame comes with the next frame taken.
+    ASSERT_EQ(s->encoder->encode(codectest::i420Frame(picture, 40 * 33, 40), nullptr, nullptr), 0);
+    ASSERT_TRUE(s->output.waitFor(3));
+    EXPECT_EQ(s->output.frames[0].frameType, 3u);
+    EXPECT_EQ(s->output.frames[1].frameType, 4u);
+    EXPECT_EQ(s->output.frames[1].timestamp, 1u);
+    EXPECT_EQ(s->output.frames[2].frameType, 3u);
+    EXPECT_EQ(s->output.frames[2].timestamp, 40u);
+    EXPECT_EQ(dropped.load(), 28);
+    EXPECT_LE(s->encoder->session()->GetPixelBufferPool()->allocatedCount(), VTCompressionSession::kPoolBuffers);
+    EXPECT_EQ(s->encoder->releaseEncoder(), 0);
+}
 
 TEST(H264Encoder, ProfileTableAndTheSpsItProduces) {
     struct Case {
@@ -116,6 +156,7 @@ TEST(H264Encoder, KeyFrameSpacingAndForcedKeyFrames) {
         auto s = start(h264("42e01f"), 96, 64, 300);
         auto picture = codectest::desktopPicture(96, 64, 0);
         for (int i = 0; i < c.frames; ++i) {
+            codectest::waitForRoom(*s->encoder);
             ASSERT_EQ(s->encoder->encode(codectest::i420Frame(picture, int64_t(i) * c.spacingMs, i), nullptr, nullptr), 0);
         }
         ASSERT_TRUE(s->output.waitFor(size_t(c.frames)));
@@ -130,6 +171,7 @@ TEST(H264Encoder, KeyFrameSpacingAndForcedKeyFrames) {
     const std::vector<uint64_t> key = {3}, delta = {4};
     for (int i = 0; i < 6; ++i) {
         const std::vector<uint64_t>* types = i == 3 ? &key : i == 4 ? &delta : nullptr;
+        codectest::waitForRoom(*s->encoder);
         ASSERT_EQ(s->encoder->encode(codectest::i420Frame(picture, i * 33, i), nullptr, types), 0);
     }
     ASSERT_TRUE(s->output.waitFor(6));

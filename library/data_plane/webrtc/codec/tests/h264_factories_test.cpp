@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+
 #include "codec/h264_factories.h"
-#include "codec_test_support.h"
+#include "video_testing/codec_pictures.h"
 #include "modules/video_coding/include/video_error_codes.h"
 
-using namespace wps;
+using namespace DataPlaneWebrtc;
 
 TEST(H264Factories, OfferOnlyH264WithTheProfiles) {
     auto encoders = CreateH264VideoEncoderFactory();
@@ -53,6 +56,10 @@ public:
         changed.notify_all();
         return Result(Result::OK);
     }
+    void OnDroppedFrame(DropReason reason) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        dropReasons.push_back(reason);
+    }
     int32_t Decoded(webrtc::VideoFrame& frame) override {
         std::lock_guard<std::mutex> lock(mutex);
         decoded.push_back(frame);
@@ -69,6 +76,7 @@ public:
     std::vector<webrtc::EncodedImage> encoded;
     std::vector<webrtc::VideoCodecType> codecTypes;
     std::vector<webrtc::VideoFrame> decoded;
+    std::vector<DropReason> dropReasons;
 };
 
 }  // namespace
@@ -96,6 +104,8 @@ TEST(H264Adapters, EncodeAndDecodeThroughTheEnginesInterfaces) {
                                        .set_timestamp_us(1234567 + i * 33000)
                                        .set_timestamp_rtp(9000 + i * 3000)
                                        .build();
+        // One at a time, as the engine's rate would give them: a burst would be left out.
+        ASSERT_TRUE(sink.waitUntil([&] { return sink.encoded.size() + 1 >= size_t(i); }));
         ASSERT_EQ(encoder->Encode(frame, i == 0 ? &key : &delta), 0);
     }
     ASSERT_TRUE(sink.waitUntil([&] { return sink.encoded.size() == 3; }));
@@ -122,6 +132,39 @@ TEST(H264Adapters, EncodeAndDecodeThroughTheEnginesInterfaces) {
     EXPECT_EQ(rtcFrame->buffer(), native->buffer());
     EXPECT_EQ(encoder->Release(), 0);
     EXPECT_EQ(decoder->Release(), 0);
+}
+
+TEST(H264Adapters, FramesTheEncoderLeavesOutAreReportedAsItsDrops) {
+    auto h264 = std::make_shared<RTCVideoEncoderH264>(
+        RTCVideoCodecInfo(kRTCVideoCodecH264Name,
+                          RTCVideoCodecInfo::Parameters{{"profile-level-id", "42e01f"}, {"packetization-mode", "1"}}));
+    NativeVideoEncoderH264 encoder(h264);
+    Collect sink;
+    webrtc::VideoCodec codec;
+    codec.codecType = webrtc::kVideoCodecH264;
+    codec.width = 320;
+    codec.height = 240;
+    codec.startBitrate = 300;
+    ASSERT_EQ(encoder.InitEncode(&codec, webrtc::VideoEncoder::Settings(webrtc::VideoEncoder::Capabilities(false), 1, 1200)), 0);
+    ASSERT_EQ(encoder.RegisterEncodeCompleteCallback(&sink), 0);
+    codectest::Gate gate;
+    h264->session()->SetEncodeHookForTesting([&] { gate.wait(); });
+    for (int i = 0; i < 6; ++i) {
+        webrtc::VideoFrame frame = webrtc::VideoFrame::Builder()
+                                       .set_video_frame_buffer(codectest::desktopPicture(320, 240, i))
+                                       .set_timestamp_us(i * 33000)
+                                       .set_timestamp_rtp(i * 3000)
+                                       .build();
+        ASSERT_EQ(encoder.Encode(frame, nullptr), 0);
+    }
+    {
+        std::lock_guard<std::mutex> lock(sink.mutex);
+        EXPECT_EQ(sink.dropReasons, std::vector<Collect::DropReason>(
+                                        6 - kMaxFramesInFlight, Collect::DropReason::kDroppedByEncoder));
+    }
+    gate.open();
+    ASSERT_TRUE(sink.waitUntil([&] { return sink.encoded.size() == kMaxFramesInFlight; }));
+    EXPECT_EQ(encoder.Release(), 0);
 }
 
 TEST(H264Adapters, FrameConversions) {

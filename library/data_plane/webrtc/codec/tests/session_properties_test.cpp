@@ -5,7 +5,7 @@
 #include "codec/session_properties.h"
 #include "log_lines.h"
 
-using namespace wps;
+using namespace DataPlaneWebrtc;
 
 namespace {
 

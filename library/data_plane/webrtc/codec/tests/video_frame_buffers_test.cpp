@@ -7,7 +7,7 @@
 #include "libyuv/scale_argb.h"
 #include "log_lines.h"
 
-using namespace wps;
+using namespace DataPlaneWebrtc;
 
 namespace {
 
@@ -65,6 +65,18 @@ TEST(PixelBuffer, LayoutLocksAndPools) {
     ASSERT_EQ(pool->CreatePixelBuffer(&a), kCVReturnSuccess);
     EXPECT_EQ(a.get(), first);
     EXPECT_EQ(pool->allocatedCount(), 2u);
+
+    // A bounded pool: while all its buffers are held it refuses instead of growing.
+    auto bounded = PixelBufferPool::Create(64, 64, kCVPixelFormatType_420YpCbCr8BiPlanarVideoRange, 2);
+    PixelBufferRef c, d, e;
+    ASSERT_EQ(bounded->CreatePixelBuffer(&c), kCVReturnSuccess);
+    ASSERT_EQ(bounded->CreatePixelBuffer(&d), kCVReturnSuccess);
+    EXPECT_EQ(bounded->CreatePixelBuffer(&e), kCVReturnWouldExceedAllocationThreshold);
+    EXPECT_EQ(e, nullptr);
+    d.reset();
+    ASSERT_EQ(bounded->CreatePixelBuffer(&e), kCVReturnSuccess);
+    EXPECT_EQ(bounded->allocatedCount(), 2u);
+    EXPECT_EQ(PixelBufferPool::Create(64, 64, kCVPixelFormatType_420YpCbCr8BiPlanarVideoRange, 0), nullptr);
 }
 
 TEST(RTCCVPixelBuffer, CropRectangleAndSizes) {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace capture {
+namespace DataPlaneWebrtc::capture {
 
 const int CapturePacer::kMaxFps = static_cast<int>(CapturePacer::kTargetFps * 1.1);
 
@@ -94,4 +94,4 @@ std::optional<CapturePacer::Evaluation> CapturePacer::onFrame(Clock::time_point 
     return Evaluation{fps, postDelay};
 }
 
-}  // namespace capture
+}  // namespace DataPlaneWebrtc::capture

@@ -1,5 +1,7 @@
 #include "desktop_capturer/mac_desktop_capturer.h"
 
+#include "desktop_capturer/x_capture_setup.h"
+
 #include <cstdlib>
 
 #include "api/units/time_delta.h"
@@ -13,6 +15,8 @@
 
 // Xlib last: its True/False macros break the headers above.
 #include <X11/Xlib.h>
+
+namespace DataPlaneWebrtc {
 
 namespace {
 
@@ -29,12 +33,9 @@ MacDesktopCapturer::MacDesktopCapturer(std::unique_ptr<webrtc::DesktopCapturer> 
                          std::move(windowClosedCallback), std::move(frameCallback), windowId) {
     RTC_LOG(LS_INFO) << "MacDesktopCapturer" << "++";
     mXDisplay = options.x_display();
-    if (mXDisplay && mXDisplay->display()) {
-        // WebRTC's X11 window capturer reads WM_STATE through an atom it only looks up; on a server
-        // where no window manager ever made it, the read is a BadAtom error and Xlib's default
-        // handler ends the process. Making the atom exist is harmless everywhere else.
-        XInternAtom(mXDisplay->display(), "WM_STATE", False);
-    }
+    // For options not made by CreateCaptureOptions: a source selected already has met a missing
+    // _ICC_PROFILE (and the process-wide handler), but captures still read WM_STATE.
+    if (mXDisplay) CreateCaptureAtoms(mXDisplay->display());
     RTC_LOG(LS_INFO) << "MacDesktopCapturer" << "--";
 }
 
@@ -46,9 +47,8 @@ MacDesktopCapturer::MacDesktopCapturer(std::unique_ptr<webrtc::DesktopCapturer> 
       mMouseCursorMonitor(std::move(mouseCursorMonitor)),
       mWindowID(windowId) {
     RTC_LOG(LS_INFO) << "MacDesktopCapturer" << "++";
-    RTC_CHECK(mDesktopCapturer);
-    mWindowClosedCallback = std::move(windowClosedCallback);
-    mFrameCallback = std::move(frameCallback);
+    mCallbacks->windowClosed = std::move(windowClosedCallback);
+    mCallbacks->frame = std::move(frameCallback);
     mWindowClosedNotified = false;
     Start(static_cast<webrtc::DesktopCapturer::Callback*>(this));
     // The loop's pacing only lengthens the pause by 1 ms per two-second window; where a capture
@@ -62,8 +62,17 @@ MacDesktopCapturer::MacDesktopCapturer(std::unique_ptr<webrtc::DesktopCapturer> 
 }
 
 MacDesktopCapturer::~MacDesktopCapturer() {
+    {
+        // Waits for a step that has begun; none begins after this. The members then go on this
+        // thread, whichever it is.
+        std::lock_guard<std::recursive_mutex> lock(mLoop->mutex);
+        mLoop->alive = false;
+    }
     RTC_LOG(LS_INFO) << "~MacDesktopCapturer" << "++";
-    Stop();
+    RTC_LOG(LS_INFO) << "Stop" << "++";
+    mCaptureState.store(CS_STOPPED);
+    mCaptureFormat.reset();
+    RTC_LOG(LS_INFO) << "Stop" << "--";
     RTC_LOG(LS_INFO) << "~MacDesktopCapturer" << "--";
 }
 
@@ -90,10 +99,18 @@ MacDesktopCapturer::CaptureState MacDesktopCapturer::Start(const cricket::VideoF
     if (best) mCaptureFormat = std::make_unique<cricket::VideoFormat>(*best);
 
     mCaptureThread = thread;
-    mSafety = webrtc::PendingTaskSafetyFlag::Create();
+    {
+        std::lock_guard<std::recursive_mutex> lock(mLoop->mutex);
+        ++mLoop->generation;
+    }
     mCaptureState.store(CS_RUNNING);
     mPacer.reset(mClock());
     mPermanentFailures = 0;
+    if (!mDesktopCapturer) {
+        // A stream without video: running, but there is nothing to capture.
+        RTC_LOG(LS_INFO) << "Start" << "--";
+        return CS_RUNNING;
+    }
     if (!mDesktopCapturerStarted) {
         mDesktopCapturer->Start(this);
         mDesktopCapturerStarted = true;
@@ -108,15 +125,17 @@ void MacDesktopCapturer::Stop() {
         stopOnCaptureThread();
         return;
     }
-    // The safety flag and the cursor monitor belong to the capture thread. A thread told to quit
-    // runs no more steps, and a blocking call to it would be fatal.
-    if (mCaptureThread->IsQuitting()) {
-        RTC_LOG(LS_INFO) << "Stop" << "++";
-        mCaptureState.store(CS_STOPPED);
-        RTC_LOG(LS_INFO) << "Stop" << "--";
-        return;
-    }
-    mCaptureThread->BlockingCall([this] { stopOnCaptureThread(); });
+    // The cursor monitor belongs to the capture thread. Waiting for that thread here could wait
+    // forever: it may be waiting for this one (a callback into the data plane, which calls Stop
+    // holding its own lock). The loop sees the state at its next step; the monitor goes there.
+    RTC_LOG(LS_INFO) << "Stop" << "++";
+    mCaptureState.store(CS_STOPPED);
+    mCaptureFormat.reset();
+    mCaptureThread->PostTask([this, loop = mLoop] {
+        std::lock_guard<std::recursive_mutex> lock(loop->mutex);
+        if (loop->alive && !IsRunning()) mMouseCursorMonitor.reset();
+    });
+    RTC_LOG(LS_INFO) << "Stop" << "--";
 }
 
 void MacDesktopCapturer::stopOnCaptureThread() {
@@ -124,7 +143,6 @@ void MacDesktopCapturer::stopOnCaptureThread() {
     mMouseCursorMonitor.reset();
     mCaptureState.store(CS_STOPPED);
     mCaptureFormat.reset();
-    if (mSafety) mSafety->SetNotAlive();
     RTC_LOG(LS_INFO) << "Stop" << "--";
 }
 
@@ -146,17 +164,18 @@ void MacDesktopCapturer::Start(webrtc::DesktopCapturer::Callback* callback) {
 
 void MacDesktopCapturer::SetSharedMemoryFactory(std::unique_ptr<webrtc::SharedMemoryFactory> factory) {
     RTC_LOG(LS_INFO) << "SetSharedMemoryFactory" << "++";
-    mDesktopCapturer->SetSharedMemoryFactory(std::move(factory));
+    if (mDesktopCapturer) mDesktopCapturer->SetSharedMemoryFactory(std::move(factory));
     RTC_LOG(LS_INFO) << "SetSharedMemoryFactory" << "--";
 }
 
 void MacDesktopCapturer::SetExcludedWindow(webrtc::WindowId window) {
     RTC_LOG(LS_INFO) << "SetExcludedWindow" << "++";
-    mDesktopCapturer->SetExcludedWindow(window);
+    if (mDesktopCapturer) mDesktopCapturer->SetExcludedWindow(window);
     RTC_LOG(LS_INFO) << "SetExcludedWindow" << "--";
 }
 
 void MacDesktopCapturer::CaptureFrame() {
+    if (!mDesktopCapturer) return;
     // X events (window configuration, cursor changes, damage) queue up on the shared display
     // connection: serve them without waiting before each capture.
     if (mXDisplay) mXDisplay->ProcessPendingXEvents();
@@ -170,11 +189,12 @@ void MacDesktopCapturer::scheduleNextStep() {
     // While capture keeps failing for good (the window is gone) there is nothing to pace: back off
     // until the data plane stops the capturer.
     const int delay = mPermanentFailures > 0 ? kPermanentFailureDelayMs : mPostDelay;
-    mCaptureThread->PostDelayedTask(webrtc::SafeTask(mSafety,
-                                                     [this] {
-                                                         if (IsRunning()) CaptureFrame();
-                                                     }),
-                                    webrtc::TimeDelta::Millis(delay));
+    mCaptureThread->PostDelayedTask(
+        [this, loop = mLoop, generation = mLoop->generation] {
+            std::lock_guard<std::recursive_mutex> lock(loop->mutex);
+            if (loop->alive && loop->generation == generation && IsRunning()) CaptureFrame();
+        },
+        webrtc::TimeDelta::Millis(delay));
 }
 
 void MacDesktopCapturer::OnMouseCursor(webrtc::MouseCursor* cursor) { mMouseCursor.reset(cursor); }
@@ -191,9 +211,9 @@ void MacDesktopCapturer::OnMouseCursorPosition(webrtc::MouseCursorMonitor::Curso
 void MacDesktopCapturer::UnRegisterDataCapturerCallback() {
     RTC_LOG(LS_INFO) << "UnRegisterDataCapturerCallback" << "++";
     {
-        std::lock_guard<std::recursive_mutex> lock(mCallbackMutex);
-        mWindowClosedCallback = nullptr;
-        mFrameCallback = nullptr;
+        std::lock_guard<std::recursive_mutex> lock(mCallbacks->mutex);
+        mCallbacks->windowClosed = nullptr;
+        mCallbacks->frame = nullptr;
     }
     RTC_LOG(LS_INFO) << "UnRegisterDataCapturerCallback" << "--";
 }
@@ -208,16 +228,15 @@ void MacDesktopCapturer::OnCaptureResult(webrtc::DesktopCapturer::Result result,
         } else {
             RTC_LOG(LS_VERBOSE) << "capture failed";
         }
-        std::lock_guard<std::recursive_mutex> lock(mCallbackMutex);
-        if (mWindowClosedCallback && !mWindowClosedNotified && mCaptureThread) {
+        std::lock_guard<std::recursive_mutex> lock(mCallbacks->mutex);
+        if (mCallbacks->windowClosed && !mWindowClosedNotified && mCaptureThread) {
             mWindowClosedNotified = true;
             // The data plane may tear the stream down in this callback: run it in a task of its own,
-            // outside the capture step, and keep this capturer alive until the call has returned.
-            mCaptureThread->PostTask(webrtc::SafeTask(mSafety, [this] {
-                rtc::scoped_refptr<MacDesktopCapturer> self(this);
-                std::lock_guard<std::recursive_mutex> lock(mCallbackMutex);
-                if (mWindowClosedCallback) mWindowClosedCallback();
-            }));
+            // outside the capture step, with nothing of the capturer but the callbacks.
+            mCaptureThread->PostTask([callbacks = mCallbacks] {
+                std::lock_guard<std::recursive_mutex> lock(callbacks->mutex);
+                if (callbacks->windowClosed) callbacks->windowClosed();
+            });
         }
         return;
     }
@@ -309,3 +328,5 @@ void MacDesktopCapturer::deliver(const rtc::scoped_refptr<webrtc::I420Buffer>& b
                 .set_rotation(webrtc::kVideoRotation_0)
                 .build());
 }
+
+}  // namespace DataPlaneWebrtc

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <future>
 
 #include "capture_test_support.h"
 #include "desktop_capturer/mac_desktop_capturer.h"
@@ -11,6 +12,8 @@
 using capturetest::FrameCollector;
 using capturetest::LogCollector;
 using Result = webrtc::DesktopCapturer::Result;
+
+using DataPlaneWebrtc::MacDesktopCapturer;
 
 namespace {
 
@@ -360,4 +363,59 @@ TEST_F(CapturerTest, DeliveryIsHeldToThirtyFramesPerSecond) {
     // 3 s of captures: about 90 delivered, none lost beyond the cap.
     EXPECT_GE(mSink.count(), 85u);
     EXPECT_LE(mSink.count(), 92u);
+}
+
+TEST_F(CapturerTest, WithoutADesktopCapturerItStartsDeliversNothingAndStops) {
+    // A stream type without video: the data plane hands over an empty desktop capturer.
+    LogCollector log;
+    mCapturer = rtc::make_ref_counted<MacDesktopCapturer>(nullptr, nullptr, nullptr, nullptr, 0);
+    static_cast<rtc::VideoSourceInterface<webrtc::VideoFrame>*>(mCapturer.get())->AddOrUpdateSink(&mSink, rtc::VideoSinkWants());
+    start();
+    EXPECT_TRUE(mCapturer->IsRunning());
+    mThread->BlockingCall([this] {
+        mCapturer->CaptureFrame();
+        mCapturer->SetExcludedWindow(5);
+    });
+    flush();
+    EXPECT_EQ(mSink.count(), 0u);
+    mCapturer->Stop();
+    EXPECT_FALSE(mCapturer->IsRunning());
+    start();  // and again
+    mThread->BlockingCall([this] { mCapturer->Stop(); });
+    EXPECT_FALSE(mCapturer->IsRunning());
+    EXPECT_EQ(mSink.count(), 0u);
+    EXPECT_EQ(log.markers(), (std::vector<std::string>{"MacDesktopCapturer++", "Start++", "Start--",
+                                                       "MacDesktopCapturer--", "Start++", "Start--",
+                                                       "SetExcludedWindow++", "SetExcludedWindow--", "Stop++",
+                                                       "Stop--", "Start++", "Start--", "Stop++", "Stop--"}));
+}
+
+TEST_F(CapturerTest, StopFromAnotherThreadDoesNotWaitForABusyCaptureThread) {
+    // The data plane calls Stop holding a lock that its window-closed callback, on the capture
+    // thread, is waiting for.
+    std::mutex dataPlaneLock;
+    std::atomic<bool> inCallback{false};
+    mCapturer = rtc::make_ref_counted<MacDesktopCapturer>(
+        std::make_unique<FakeDesktopCapturer>(&mSteps), nullptr,
+        [&] {
+            inCallback = true;
+            std::lock_guard<std::mutex> lock(dataPlaneLock);
+        },
+        nullptr, 0);
+    static_cast<rtc::VideoSourceInterface<webrtc::VideoFrame>*>(mCapturer.get())->AddOrUpdateSink(&mSink, rtc::VideoSinkWants());
+    start();
+    std::unique_lock<std::mutex> held(dataPlaneLock);
+    mThread->PostTask([this] { mCapturer->OnCaptureResult(Result::ERROR_PERMANENT, nullptr); });
+    while (!inCallback.load()) std::this_thread::yield();
+
+    auto stopped = std::async(std::launch::async, [this] { mCapturer->Stop(); });
+    const bool returned = stopped.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    EXPECT_TRUE(returned) << "Stop waited for the capture thread, which waits for the caller";
+    EXPECT_FALSE(mCapturer->IsRunning());
+    held.unlock();
+    stopped.wait();
+    flush();
+    const int steps = mSteps.load();
+    flush();
+    EXPECT_EQ(mSteps.load(), steps);
 }

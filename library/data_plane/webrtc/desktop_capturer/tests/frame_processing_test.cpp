@@ -5,7 +5,7 @@
 #include "desktop_capturer/frame_processing.h"
 #include "modules/desktop_capture/shared_desktop_frame.h"
 
-using namespace capture;
+using namespace DataPlaneWebrtc::capture;
 using webrtc::DesktopSize;
 
 TEST(FitToDeliverySize, TableOfCaptureSizes) {

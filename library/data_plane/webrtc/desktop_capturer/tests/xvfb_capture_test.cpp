@@ -6,6 +6,7 @@
 
 #include "capture_test_support.h"
 #include "desktop_capturer/mac_desktop_capturer.h"
+#include "desktop_capturer/x_capture_setup.h"
 #include "libyuv/convert.h"
 #include "rtc_base/thread.h"
 #include "testing/processes.h"
@@ -15,6 +16,8 @@
 #include <X11/Xutil.h>
 
 using capturetest::FrameCollector;
+
+using DataPlaneWebrtc::MacDesktopCapturer;
 
 namespace {
 
@@ -211,4 +214,51 @@ TEST_F(XvfbCaptureTest, PacedAtAboutThirtyFramesPerSecond) {
     std::printf("delivered %.1f frames per second, post delay %d ms\n", fps, mCapturer->PostDelay());
     EXPECT_GE(fps, 27.0);
     EXPECT_LE(fps, 33.0);
+}
+
+// A process without Qt or a desktop on a server nobody has used: the atoms WebRTC's window
+// capturer reads do not exist until the capture options make them.
+TEST(BareServerCapture, WindowSelectedAndCapturedAndStrayErrorsSurvived) {
+    sendertest::XvfbServer xvfb;
+    ASSERT_TRUE(xvfb.start(1280, 720, 24));
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    ASSERT_EQ(XInternAtom(display, "_ICC_PROFILE", True), None) << "the server is not bare";
+    ASSERT_EQ(XInternAtom(display, "WM_STATE", True), None) << "the server is not bare";
+    Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 100, 100, 320, 240, 0, 0, 0x00FF00);
+    XMapWindow(display, window);
+    XSync(display, False);
+
+    capturetest::LogCollector log;
+    auto thread = rtc::Thread::Create();
+    ASSERT_TRUE(thread->Start());
+    FrameCollector sink;
+    sink.keepNewest(2);
+    rtc::scoped_refptr<MacDesktopCapturer> capturer = thread->BlockingCall([&] {
+        webrtc::DesktopCaptureOptions options = DataPlaneWebrtc::CreateCaptureOptions();
+        auto desktop = webrtc::DesktopCapturer::CreateWindowCapturer(options);
+        rtc::scoped_refptr<MacDesktopCapturer> made;
+        if (!desktop || !desktop->SelectSource(static_cast<webrtc::DesktopCapturer::SourceId>(window))) return made;
+        made = rtc::make_ref_counted<MacDesktopCapturer>(std::move(desktop), options, nullptr, nullptr, 0);
+        static_cast<rtc::VideoSourceInterface<webrtc::VideoFrame>*>(made.get())->AddOrUpdateSink(&sink, rtc::VideoSinkWants());
+        made->Start(cricket::VideoFormat(1920, 1080, 33333333, cricket::FOURCC_I420));
+        return made;
+    });
+    ASSERT_NE(capturer, nullptr) << "the window could not be selected";
+    ASSERT_TRUE(sink.waitFor(3, 10000));
+    const webrtc::VideoFrame frame = sink.frames().back();
+    EXPECT_NEAR(lumaAt(frame, frame.width() / 2, frame.height() / 2), 145, 4);  // BT.601 green
+    EXPECT_EQ(log.count("X error outside a trap ignored"), 0) << "the capture met a missing atom";
+
+    // The window capturer's own traps have swapped the error handler in and out meanwhile: an
+    // error nobody traps is still ours to ignore, not the end of the process.
+    const int before = log.count("X error outside a trap ignored");
+    XMapWindow(display, window + 1000);
+    XSync(display, False);
+    EXPECT_EQ(log.count("X error outside a trap ignored"), before + 1);
+
+    static_cast<rtc::VideoSourceInterface<webrtc::VideoFrame>*>(capturer.get())->RemoveSink(&sink);
+    thread->BlockingCall([&] { capturer = nullptr; });
+    thread->Stop();
+    XCloseDisplay(display);
 }

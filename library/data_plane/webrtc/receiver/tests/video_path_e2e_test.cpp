@@ -2,7 +2,7 @@
 // connections on loopback, to a far sink that reads a frame counter back from the pixels.
 #include <gtest/gtest.h>
 
-#include "video_path_harness.h"
+#include "video_testing/video_path_harness.h"
 
 TEST(VideoPathEndToEnd, ScreenToFarSinkOverLoopback) {
     videopath::Result result = videopath::runVideoPath(10);

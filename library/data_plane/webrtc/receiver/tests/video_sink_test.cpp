@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "api/video/i420_buffer.h"
@@ -7,7 +8,8 @@
 #include "rtc_base/logging.h"
 #include "rtc_base/time_utils.h"
 
-using wps::PixelBufferRef;
+using DataPlaneWebrtc::PixelBufferRef;
+using DataPlaneWebrtc::VideoSinkImplement;
 
 namespace {
 
@@ -48,16 +50,16 @@ struct Seen {
 };
 
 uint8_t lumaAt(const PixelBufferRef& b, int x, int y) {
-    b->LockBaseAddress(wps::kCVPixelBufferLock_ReadOnly);
+    b->LockBaseAddress(DataPlaneWebrtc::kCVPixelBufferLock_ReadOnly);
     uint8_t v = b->baseAddressOfPlane(0)[y * b->bytesPerRowOfPlane(0) + x];
-    b->UnlockBaseAddress(wps::kCVPixelBufferLock_ReadOnly);
+    b->UnlockBaseAddress(DataPlaneWebrtc::kCVPixelBufferLock_ReadOnly);
     return v;
 }
 
 uint8_t chromaAt(const PixelBufferRef& b, int x, int y, int component) {
-    b->LockBaseAddress(wps::kCVPixelBufferLock_ReadOnly);
+    b->LockBaseAddress(DataPlaneWebrtc::kCVPixelBufferLock_ReadOnly);
     uint8_t v = b->baseAddressOfPlane(1)[(y / 2) * b->bytesPerRowOfPlane(1) + (x / 2) * 2 + component];
-    b->UnlockBaseAddress(wps::kCVPixelBufferLock_ReadOnly);
+    b->UnlockBaseAddress(DataPlaneWebrtc::kCVPixelBufferLock_ReadOnly);
     return v;
 }
 
@@ -75,7 +77,7 @@ TEST(VideoSinkImplement, WritesNV12AndCallsBackWhileLocked) {
     });
     sinkPointer = &sink;
     ASSERT_NE(sink.pixelBuffer(), nullptr);
-    EXPECT_EQ(sink.pixelBuffer()->pixelFormat(), wps::kCVPixelFormatType_420YpCbCr8BiPlanarFullRange);
+    EXPECT_EQ(sink.pixelBuffer()->pixelFormat(), DataPlaneWebrtc::kCVPixelFormatType_420YpCbCr8BiPlanarFullRange);
     const unsigned long before = static_cast<unsigned long>(rtc::TimeNanos());
     sink.OnFrame(solidFrame(solidI420(1920, 1080, 200, 60, 90)));
     EXPECT_EQ(seen.calls, 1);
@@ -83,21 +85,22 @@ TEST(VideoSinkImplement, WritesNV12AndCallsBackWhileLocked) {
     EXPECT_GE(seen.time, before);
     EXPECT_TRUE(seen.lockedDuringCall);
     EXPECT_EQ(sink.pixelBuffer()->baseAddress(), nullptr) << "unlocked after the call";
-    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 1919, 1079), 200);  // copied as is, no range change
-    EXPECT_EQ(chromaAt(sink.pixelBuffer(), 10, 10, 0), 60);
-    EXPECT_EQ(chromaAt(sink.pixelBuffer(), 10, 10, 1), 90);
+    // Video range in, the full range the buffer announces out.
+    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 1919, 1079), 214);
+    EXPECT_EQ(chromaAt(sink.pixelBuffer(), 10, 10, 0), 51);
+    EXPECT_EQ(chromaAt(sink.pixelBuffer(), 10, 10, 1), 85);
 
     // A native frame is converted to I420 first.
     auto opaque = rtc::make_ref_counted<OpaqueBuffer>(solidI420(1920, 1080, 50, 128, 128));
     sink.OnFrame(solidFrame(opaque));
     EXPECT_EQ(opaque->conversions.load(), 1);
-    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 5, 5), 50);
+    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 5, 5), 40);
 
     // After unregistering, frames are still written, but nothing is called.
     sink.UnRegisterFrameCallback();
     sink.OnFrame(solidFrame(solidI420(1920, 1080, 77, 128, 128)));
     EXPECT_EQ(seen.calls, 2);
-    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 5, 5), 77);
+    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 5, 5), 71);
     EXPECT_EQ(sink.pixelBuffer()->baseAddress(), nullptr);
 }
 
@@ -106,17 +109,17 @@ TEST(VideoSinkImplement, SmallerFramesGetBlackAroundThemLargerOnesAreScaled) {
     VideoSinkImplement sink([&](void*, unsigned long) { ++calls; });
     sink.OnFrame(solidFrame(solidI420(1920, 1080, 200, 60, 90)));
     sink.OnFrame(solidFrame(solidI420(1280, 720, 100, 128, 128)));
-    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 1279, 719), 100);
+    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 1279, 719), 98);
     EXPECT_EQ(lumaAt(sink.pixelBuffer(), 1280, 100), 0) << "stale pixels beside a smaller frame";
     EXPECT_EQ(lumaAt(sink.pixelBuffer(), 100, 720), 0);
     EXPECT_EQ(chromaAt(sink.pixelBuffer(), 1500, 900, 0), 128);
 
     // Larger than the buffer: scaled into it, nothing written past its planes.
     sink.OnFrame(solidFrame(solidI420(3840, 2400, 150, 128, 128)));
-    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 1727, 1079), 150);  // 3840x2400 fits as 1728x1080
+    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 1727, 1079), 156);  // 3840x2400 fits as 1728x1080
     EXPECT_EQ(lumaAt(sink.pixelBuffer(), 1800, 500), 0);
     sink.OnFrame(solidFrame(solidI420(4000, 100, 90, 128, 128)));
-    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 1919, 40), 90);
+    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 1919, 40), 86);
     EXPECT_EQ(lumaAt(sink.pixelBuffer(), 100, 60), 0);
     EXPECT_EQ(calls, 4);
 }
@@ -136,4 +139,46 @@ TEST(VideoSinkImplement, LockFailureDropsTheFrame) {
     EXPECT_EQ(calls, 0);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("VideoSinkImplement::Failed to lock base address: -6660"), std::string::npos);
+}
+
+TEST(VideoSinkImplement, VideoRangeComesOutFullRangeAndTheBorderIsThePicturesBlack) {
+    VideoSinkImplement sink([](void*, unsigned long) {});
+    // A grey ramp over the whole video range (and a little beyond it, as decoders do give), in a
+    // picture smaller than the buffer.
+    auto ramp = webrtc::I420Buffer::Create(256, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 256; ++x) ramp->MutableDataY()[y * ramp->StrideY() + x] = uint8_t(x);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 128; ++x) {
+            ramp->MutableDataU()[y * ramp->StrideU() + x] = uint8_t(x * 2);
+            ramp->MutableDataV()[y * ramp->StrideV() + x] = uint8_t(255 - x * 2);
+        }
+    sink.OnFrame(solidFrame(ramp));
+    for (int x = 0; x < 256; ++x) {
+        const double full = std::clamp((x - 16) * 255.0 / 219.0, 0.0, 255.0);
+        EXPECT_NEAR(lumaAt(sink.pixelBuffer(), x, 10), full, 1.0) << "luma " << x;
+    }
+    for (int x = 0; x < 128; ++x) {
+        const double u = std::clamp((x * 2 - 128) * 255.0 / 224.0 + 128.0, 0.0, 255.0);
+        const double v = std::clamp((255 - x * 2 - 128) * 255.0 / 224.0 + 128.0, 0.0, 255.0);
+        EXPECT_NEAR(chromaAt(sink.pixelBuffer(), x * 2, 10, 0), u, 1.0) << "chroma " << x;
+        EXPECT_NEAR(chromaAt(sink.pixelBuffer(), x * 2, 10, 1), v, 1.0) << "chroma " << x;
+    }
+    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 16, 10), 0);
+    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 235, 10), 255);
+
+    // Black in the picture (video-range 16, neutral chroma) and the border around it: one black.
+    sink.OnFrame(solidFrame(solidI420(640, 360, 16, 128, 128)));
+    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 320, 180), lumaAt(sink.pixelBuffer(), 1000, 800));
+    EXPECT_EQ(chromaAt(sink.pixelBuffer(), 320, 180, 0), chromaAt(sink.pixelBuffer(), 1000, 800, 0));
+    EXPECT_EQ(chromaAt(sink.pixelBuffer(), 320, 180, 1), chromaAt(sink.pixelBuffer(), 1000, 800, 1));
+    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 1000, 800), 0);
+
+    // A frame that says it is full range already is copied as it is.
+    webrtc::VideoFrame full = solidFrame(solidI420(1920, 1080, 200, 60, 90));
+    full.set_color_space(webrtc::ColorSpace(webrtc::ColorSpace::PrimaryID::kBT709, webrtc::ColorSpace::TransferID::kBT709,
+                                            webrtc::ColorSpace::MatrixID::kBT709, webrtc::ColorSpace::RangeID::kFull));
+    sink.OnFrame(full);
+    EXPECT_EQ(lumaAt(sink.pixelBuffer(), 5, 5), 200);
+    EXPECT_EQ(chromaAt(sink.pixelBuffer(), 10, 10, 0), 60);
 }

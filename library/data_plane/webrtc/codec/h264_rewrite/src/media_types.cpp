@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace wps {
+namespace DataPlaneWebrtc {
 
 std::shared_ptr<const H264FormatDescription> H264FormatDescription::CreateFromH264ParameterSets(
     const std::vector<std::vector<uint8_t>>& parameterSets, int naluHeaderLength) {
@@ -89,4 +89,4 @@ bool RTPFragmentationHeader::VerifyAndAllocateFragmentationHeader(size_t size) {
     return true;
 }
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

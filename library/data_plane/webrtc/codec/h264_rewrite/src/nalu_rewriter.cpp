@@ -6,7 +6,7 @@
 #include <mutex>
 #include <utility>
 
-namespace wps {
+namespace DataPlaneWebrtc {
 namespace {
 
 std::mutex gLogMutex;
@@ -321,4 +321,4 @@ bool AvccNaluWriter::AppendNalu(const uint8_t* data, size_t size) {
     return true;
 }
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

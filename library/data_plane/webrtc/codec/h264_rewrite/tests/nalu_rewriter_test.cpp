@@ -5,7 +5,7 @@
 
 #include "h264_rewrite/nalu_rewriter.h"
 
-using namespace wps;
+using namespace DataPlaneWebrtc;
 using Bytes = std::vector<uint8_t>;
 
 namespace {

@@ -14,7 +14,7 @@
 #include "api/video_codecs/video_codec.h"
 #include "modules/video_coding/include/video_codec_interface.h"
 
-namespace wps {
+namespace DataPlaneWebrtc {
 
 inline constexpr const char* kRTCVideoCodecVp8Name = "VP8";
 inline constexpr const char* kRTCVideoCodecVp9Name = "VP9";
@@ -121,9 +121,9 @@ private:
     uint64_t mMode = 0;
 };
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc
 
 template <>
-struct std::hash<wps::RTCVideoCodecInfo> {
-    size_t operator()(const wps::RTCVideoCodecInfo& info) const { return info.hash(); }
+struct std::hash<DataPlaneWebrtc::RTCVideoCodecInfo> {
+    size_t operator()(const DataPlaneWebrtc::RTCVideoCodecInfo& info) const { return info.hash(); }
 };

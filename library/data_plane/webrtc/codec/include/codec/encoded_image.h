@@ -11,7 +11,7 @@
 #include "api/video/encoded_image.h"
 #include "h264_rewrite/media_types.h"
 
-namespace wps {
+namespace DataPlaneWebrtc {
 
 class RTCRtpFragmentationHeader {
 public:
@@ -99,4 +99,4 @@ private:
     bool mValid = true;
 };
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

@@ -18,11 +18,14 @@
 #include "codec/video_frame_buffers.h"
 #include "common_video/h264/h264_bitstream_parser.h"
 
-namespace wps {
+namespace DataPlaneWebrtc {
 
 // Called on the encoder session's output thread; the image's bytes are valid only during the call.
 using RTCVideoEncoderCallback = std::function<bool(const RTCEncodedImage&, const std::shared_ptr<RTCCodecSpecificInfo>&,
                                                    const RTCRtpFragmentationHeader&)>;
+// Called for each frame the encoder leaves out (it was busy with earlier ones), on the thread that
+// found it could not take the frame: the engine's encoder thread or the session's output thread.
+using RTCVideoEncoderDropCallback = std::function<void()>;
 // Called on the decoder session's output thread.
 using RTCVideoDecoderCallback = std::function<void(const std::shared_ptr<RTCVideoFrame>&)>;
 
@@ -30,9 +33,12 @@ class RTCVideoEncoder {
 public:
     virtual ~RTCVideoEncoder() = default;
     virtual void setCallback(RTCVideoEncoderCallback callback) = 0;
+    // Optional: an encoder that never leaves frames out may ignore it.
+    virtual void setDroppedFrameCallback(RTCVideoEncoderDropCallback callback) {}
     virtual int startEncodeWithSettings(const RTCVideoEncoderSettings* settings, int numberOfCores) = 0;
     virtual int releaseEncoder() = 0;
-    // frameTypes: the media engine's numbers (3 asks for a key frame), or none.
+    // frameTypes: the media engine's numbers (3 asks for a key frame), or none. A frame the encoder
+    // cannot take now is left out: 0 all the same, and the dropped-frame callback is called.
     virtual int encode(const std::shared_ptr<RTCVideoFrame>& frame, std::shared_ptr<RTCCodecSpecificInfo> info,
                        const std::vector<uint64_t>* frameTypes) = 0;
     virtual int setBitrate(uint32_t bitrateKbit, uint32_t framerate) = 0;
@@ -70,6 +76,7 @@ public:
     ~RTCVideoEncoderH264() override;
 
     void setCallback(RTCVideoEncoderCallback callback) override;
+    void setDroppedFrameCallback(RTCVideoEncoderDropCallback callback) override;
     int startEncodeWithSettings(const RTCVideoEncoderSettings* settings, int numberOfCores) override;
     int releaseEncoder() override;
     int encode(const std::shared_ptr<RTCVideoFrame>& frame, std::shared_ptr<RTCCodecSpecificInfo> info,
@@ -100,14 +107,19 @@ private:
     void setEncoderBitrateBps(uint32_t bps);
     void frameWasEncoded(int status, uint32_t flags, const std::shared_ptr<SampleBuffer>& sample,
                          const FrameEncodeRecord& record);
+    int dropFrame(bool keyFrameRequired);
+    void reportDroppedFrame();
 
     RTCVideoCodecInfo mCodecInfo;
     uint32_t mTargetBitrateBps = 0;
     uint32_t mEncoderBitrateBps = 0;
     uint64_t mPacketizationMode = 0;
     std::string mProfile;
-    std::mutex mCallbackMutex;  // the callback is read on the output thread
+    std::mutex mCallbackMutex;  // the callbacks are read on the output thread
     RTCVideoEncoderCallback mCallback;
+    RTCVideoEncoderDropCallback mDropCallback;
+    // A key frame was asked for with a frame that was then left out: the next frame taken is one.
+    bool mKeyFramePending = false;
     int32_t mWidth = 0, mHeight = 0;
     std::unique_ptr<VTCompressionSession> mCompressionSession;
     std::shared_ptr<PixelBufferPool> mPixelBufferPool;
@@ -149,4 +161,4 @@ private:
     int mSessionsCreated = 0;
 };
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

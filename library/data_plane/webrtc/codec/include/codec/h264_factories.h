@@ -14,7 +14,7 @@
 #include "api/video_codecs/video_encoder_factory.h"
 #include "codec/h264_codecs.h"
 
-namespace wps {
+namespace DataPlaneWebrtc {
 
 class RTCVideoEncoderFactory {
 public:
@@ -133,7 +133,7 @@ private:
 std::shared_ptr<RTCVideoFrameBuffer> NativeBufferToRtcBuffer(const rtc::scoped_refptr<webrtc::VideoFrameBuffer>& buffer);
 std::shared_ptr<RTCVideoFrame> NativeFrameToRtcFrame(const webrtc::VideoFrame& frame);
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc
 
 // The data plane's entry points: a new factory each call, owned by the caller.
 std::unique_ptr<webrtc::VideoEncoderFactory> CreateH264VideoEncoderFactory();

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <vector>
 
-namespace wps {
+namespace DataPlaneWebrtc {
 
 // Four-character codes, as the platform spells them.
 inline constexpr uint32_t kCVPixelFormatType_420YpCbCr8BiPlanarFullRange = 0x34323066;   // '420f'
@@ -24,6 +24,7 @@ inline constexpr int kCVReturnError = -6660;
 inline constexpr int kCVReturnInvalidArgument = -6661;
 inline constexpr int kCVReturnAllocationFailed = -6662;
 inline constexpr int kCVReturnUnsupported = -6663;
+inline constexpr int kCVReturnWouldExceedAllocationThreshold = -6689;
 
 inline bool IsNV12Format(uint32_t format) {
     return format == kCVPixelFormatType_420YpCbCr8BiPlanarFullRange ||
@@ -79,22 +80,29 @@ private:
     bool mFailLocks = false;
 };
 
-// Hands out buffers of one size and format, reusing those nobody else holds any more.
+// Hands out buffers of one size and format, reusing those nobody else holds any more, and never
+// more than maxBuffers of them: while all are held, CreatePixelBuffer answers
+// kCVReturnWouldExceedAllocationThreshold instead of growing.
 class PixelBufferPool {
 public:
-    static std::shared_ptr<PixelBufferPool> Create(int width, int height, uint32_t pixelFormat);
+    static constexpr size_t kDefaultMaxBuffers = 8;
+    static std::shared_ptr<PixelBufferPool> Create(int width, int height, uint32_t pixelFormat,
+                                                   size_t maxBuffers = kDefaultMaxBuffers);
     int CreatePixelBuffer(PixelBufferRef* out);
+    size_t maxBuffers() const { return mMaxBuffers; }
     int width() const { return mWidth; }
     int height() const { return mHeight; }
     uint32_t pixelFormat() const { return mFormat; }
     size_t allocatedCount();
 
 private:
-    PixelBufferPool(int width, int height, uint32_t format) : mWidth(width), mHeight(height), mFormat(format) {}
+    PixelBufferPool(int width, int height, uint32_t format, size_t maxBuffers)
+        : mWidth(width), mHeight(height), mFormat(format), mMaxBuffers(maxBuffers) {}
     int mWidth, mHeight;
     uint32_t mFormat;
+    size_t mMaxBuffers;
     std::mutex mMutex;
     std::vector<PixelBufferRef> mBuffers;
 };
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

@@ -2,6 +2,6 @@
 // decoder call it when they are made; calling it again does no harm.
 #pragma once
 
-namespace wps {
+namespace DataPlaneWebrtc {
 void InstallRewriteLogging();
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-namespace wps {
+namespace DataPlaneWebrtc {
 
 // Keys, named after the platform's compression properties the encoder was written against.
 inline constexpr const char* kVTCompressionPropertyKey_RealTime = "RealTime";
@@ -36,4 +36,4 @@ void SetSessionProperty(VTSession* session, const char* key, uint32_t value);
 void SetSessionProperty(VTSession* session, const char* key, bool value);
 void SetSessionProperty(VTSession* session, const char* key, const char* value);
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

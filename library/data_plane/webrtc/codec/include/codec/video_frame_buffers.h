@@ -11,7 +11,7 @@
 #include "api/video/i420_buffer.h"
 #include "codec/pixel_buffer.h"
 
-namespace wps {
+namespace DataPlaneWebrtc {
 
 class RTCI420Buffer;
 
@@ -146,4 +146,4 @@ private:
     std::shared_ptr<RTCVideoFrameBuffer> mBuffer;
 };
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

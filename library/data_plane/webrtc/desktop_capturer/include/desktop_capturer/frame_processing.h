@@ -10,7 +10,7 @@
 #include "modules/desktop_capture/desktop_geometry.h"
 #include "modules/desktop_capture/mouse_cursor.h"
 
-namespace capture {
+namespace DataPlaneWebrtc::capture {
 
 // The encoder and the receivers work on pictures that fit 1920x1080; window captures (ids above 10)
 // are grown to multiples of 64 as well. Computed in single precision on purpose: the sizes that
@@ -64,4 +64,4 @@ private:
     Clock::time_point mWindowStart{};
 };
 
-}  // namespace capture
+}  // namespace DataPlaneWebrtc::capture

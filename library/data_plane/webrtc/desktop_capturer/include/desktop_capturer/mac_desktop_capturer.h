@@ -13,7 +13,6 @@
 #include <mutex>
 #include <vector>
 
-#include "api/task_queue/pending_task_safety_flag.h"
 #include "api/video/i420_buffer.h"
 #include "common_video/include/video_frame_buffer_pool.h"
 #include "desktop_capturer/frame_processing.h"
@@ -23,6 +22,8 @@
 #include "modules/desktop_capture/desktop_capturer.h"
 #include "modules/desktop_capture/mouse_cursor_monitor.h"
 #include "rtc_base/thread.h"
+
+namespace DataPlaneWebrtc {
 
 class MacDesktopCapturer : public rtc::AdaptedVideoTrackSource,
                            public webrtc::DesktopCapturer,
@@ -38,7 +39,8 @@ public:
 
     enum CaptureState { CS_STOPPED, CS_STARTING, CS_RUNNING, CS_FAILED };
 
-    // The cursor monitor is made from the options (whole desktop). desktopCapturer must not be null.
+    // The cursor monitor is made from the options (whole desktop). desktopCapturer may be null (a
+    // stream without video): the capturer then starts and stops but never captures.
     MacDesktopCapturer(std::unique_ptr<webrtc::DesktopCapturer> desktopCapturer,
                        const webrtc::DesktopCaptureOptions& options, WindowClosedCallback windowClosedCallback,
                        FrameCallback frameCallback, int windowId);
@@ -51,8 +53,9 @@ public:
     // Starts the capture loop on the calling thread, which must be an rtc::Thread (the media engine's
     // worker thread in the product). Runs the first step before it returns. Always CS_RUNNING.
     CaptureState Start(const cricket::VideoFormat& format);
-    // Ends the loop and drops the cursor monitor. On the capture thread, or from any other thread
-    // while the capture thread still runs (the call then waits for the thread).
+    // Ends the loop and drops the cursor monitor. On the capture thread, or from any other thread:
+    // that call does not wait for the capture thread (which may itself be waiting for the caller);
+    // the loop ends at its next step and the monitor is dropped there.
     void Stop();
     bool IsRunning() const { return mCaptureState.load() == CS_RUNNING; }
     bool IsScreencast() const { return true; }
@@ -99,8 +102,23 @@ private:
     void stopOnCaptureThread();
     void scheduleNextStep();
 
-    WindowClosedCallback mWindowClosedCallback;
-    FrameCallback mFrameCallback;
+    // What the tasks posted to the capture thread hold instead of the capturer itself. Steps run
+    // under the lock and only while alive; the destructor ends that under the same lock, so a step
+    // is either over or never starts. A step waits for no other thread.
+    struct Loop {
+        std::recursive_mutex mutex;
+        bool alive = true;
+        int generation = 0;  // one per Start: steps of an earlier run do nothing
+    };
+    // The callbacks, shared with the window-closed task so that it needs no reference to the
+    // capturer (the callback may drop the last one).
+    struct Callbacks {
+        std::recursive_mutex mutex;
+        WindowClosedCallback windowClosed;
+        FrameCallback frame;
+    };
+
+    std::shared_ptr<Callbacks> mCallbacks = std::make_shared<Callbacks>();
     std::unique_ptr<webrtc::DesktopCapturer> mDesktopCapturer;
     std::unique_ptr<webrtc::MouseCursorMonitor> mMouseCursorMonitor;
     std::unique_ptr<webrtc::MouseCursor> mMouseCursor;
@@ -135,6 +153,7 @@ private:
     std::unique_ptr<cricket::VideoFormat> mCaptureFormat;
     rtc::Thread* mCaptureThread = nullptr;
     bool mDesktopCapturerStarted = false;
-    rtc::scoped_refptr<webrtc::PendingTaskSafetyFlag> mSafety;
-    std::recursive_mutex mCallbackMutex;
+    std::shared_ptr<Loop> mLoop = std::make_shared<Loop>();
 };
+
+}  // namespace DataPlaneWebrtc

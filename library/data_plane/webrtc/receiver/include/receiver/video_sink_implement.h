@@ -1,5 +1,6 @@
-// The sink of a received video track: every decoded frame is written as NV12 (full range) into the
-// sink's one 1920x1080 picture buffer, which the frame callback then gets, synchronously, while the
+// The sink of a received video track: every decoded frame is written as NV12 into the sink's one
+// 1920x1080 picture buffer, in the full range the buffer is announced in (the engine's pictures are
+// video range: they are expanded on the way), which the frame callback then gets, synchronously, while the
 // buffer is locked. The buffer stays the sink's and is overwritten by the next frame.
 #pragma once
 
@@ -10,6 +11,8 @@
 #include "api/video/video_frame.h"
 #include "api/video/video_sink_interface.h"
 #include "codec/pixel_buffer.h"
+
+namespace DataPlaneWebrtc {
 
 class VideoSinkImplement : public rtc::VideoSinkInterface<webrtc::VideoFrame> {
 public:
@@ -29,14 +32,16 @@ public:
     void UnRegisterFrameCallback();
 
     // For tests: whether the buffer exists, and a pool that refuses to give it.
-    const wps::PixelBufferRef& pixelBuffer() const { return mPixelBuffer; }
+    const PixelBufferRef& pixelBuffer() const { return mPixelBuffer; }
 
 private:
-    std::shared_ptr<wps::PixelBufferPool> mPixelBufferPool;
+    std::shared_ptr<PixelBufferPool> mPixelBufferPool;
     FrameCallback mFrameCallback;
-    wps::PixelBufferRef mPixelBuffer;
+    PixelBufferRef mPixelBuffer;
     std::mutex mCallbackMutex;
     // Size of the picture last written; the rest of the buffer is black.
     int mWrittenWidth = 0;
     int mWrittenHeight = 0;
 };
+
+}  // namespace DataPlaneWebrtc

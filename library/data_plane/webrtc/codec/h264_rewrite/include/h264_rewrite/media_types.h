@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace wps {
+namespace DataPlaneWebrtc {
 
 // Status codes of the containers below: 0 is success, anything else a failure (as the platform
 // media framework the codec layer was written against reports them).
@@ -102,4 +102,4 @@ public:
     std::vector<uint8_t> fragmentationPlType;
 };
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

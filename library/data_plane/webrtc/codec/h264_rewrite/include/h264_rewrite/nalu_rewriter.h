@@ -12,7 +12,7 @@
 
 #include "h264_rewrite/media_types.h"
 
-namespace wps {
+namespace DataPlaneWebrtc {
 
 constexpr uint8_t kAnnexBStartCode[] = {0, 0, 0, 1};
 constexpr size_t kAvccHeaderByteSize = 4;
@@ -93,4 +93,4 @@ private:
     size_t mLength;
 };
 
-}  // namespace wps
+}  // namespace DataPlaneWebrtc

@@ -1,26 +1,29 @@
-// The video path end to end in one process, for the end-to-end test and the latency benchmark: the
-// capturer on an Xvfb screen that shows a moving pattern and a frame counter, our H.264 factories in
-// two peer connections on loopback, and a far sink that reads the counter back from the received
-// pixels.
-#pragma once
+#include "video_testing/video_path_harness.h"
+
+#include <dirent.h>
+#include <sched.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <functional>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <set>
+#include <sstream>
 #include <thread>
+#include <cstdint>
 
 #include "api/audio_codecs/builtin_audio_decoder_factory.h"
 #include "api/audio_codecs/builtin_audio_encoder_factory.h"
 #include "api/create_peerconnection_factory.h"
 #include "api/peer_connection_interface.h"
+#include "api/stats/rtcstats_objects.h"
 #include "api/task_queue/default_task_queue_factory.h"
 #include "codec/h264_factories.h"
 #include "desktop_capturer/mac_desktop_capturer.h"
@@ -32,12 +35,13 @@
 #include <X11/Xlib.h>
 
 namespace videopath {
+namespace {
 
 constexpr int kBits = 16;
 constexpr int kBlock = 48;  // counter bits as 48x48 blocks along the top edge
 constexpr int kRegionX = 320, kRegionY = 180, kRegionW = 1280, kRegionH = 720;
 
-uint8_t stripeLuma(int x, int counter) { return ((x + counter * 8) / 32) % 2 ? 200 : 50; }
+inline uint8_t stripeLuma(int x, int counter) { return ((x + counter * 8) / 32) % 2 ? 200 : 50; }
 
 class TestScreen {
 public:
@@ -146,23 +150,78 @@ public:
     bool failed = false;
 };
 
-struct Result {
-    bool ok = false;
-    std::string error;
-    std::vector<std::string> offerCodecs;    // video codec names of the offer's rtpmap lines
-    std::vector<std::string> offerProfiles;  // its profile-level-ids, in order
-    double fps = 0;                          // 1920x1080 frames per second at the far sink
-    int otherSizeFrames = 0;
-    std::vector<double> psnr;       // pattern PSNR per measured frame, sorted
-    std::vector<double> latencyMs;  // drawing to arrival at the far sink, sorted
+
+// The sender's counts: frames its video source delivered, frames its encoder produced.
+class SenderCounts : public webrtc::RTCStatsCollectorCallback {
+public:
+    void OnStatsDelivered(const rtc::scoped_refptr<const webrtc::RTCStatsReport>& report) override {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (const auto* source : report->GetStatsOfType<webrtc::RTCVideoSourceStats>())
+            if (source->frames.is_defined()) mSource = long(*source->frames);
+        for (const auto* outbound : report->GetStatsOfType<webrtc::RTCOutboundRTPStreamStats>())
+            if (outbound->frames_encoded.is_defined()) mEncoded = long(*outbound->frames_encoded);
+        mDelivered = true;
+        mChanged.notify_all();
+    }
+    // Asks the connection and waits (up to 5 s) for the answer.
+    bool read(webrtc::PeerConnectionInterface* pc, long* source, long* encoded) {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mDelivered = false;
+        }
+        pc->GetStats(this);
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (!mChanged.wait_for(lock, std::chrono::seconds(5), [&] { return mDelivered; })) return false;
+        *source = mSource;
+        *encoded = mEncoded;
+        return true;
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    bool mDelivered = false;
+    long mSource = 0, mEncoded = 0;
 };
 
-inline double percentile(const std::vector<double>& sorted, int p) {
+long residentKb() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
+
+// Puts every thread of the process whose name is one of `names` on `core` (what taskset does for
+// a thread id); returns the names of the threads it moved.
+std::vector<std::string> pinThreads(const std::set<std::string>& names, int core) {
+    std::vector<std::string> pinned;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return pinned;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(core, &set);
+    while (dirent* entry = readdir(tasks)) {
+        const pid_t tid = pid_t(std::atoi(entry->d_name));
+        if (tid <= 0) continue;
+        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        if (names.count(name) && sched_setaffinity(tid, sizeof set, &set) == 0) pinned.push_back(name);
+    }
+    closedir(tasks);
+    std::sort(pinned.begin(), pinned.end());
+    return pinned;
+}
+
+}  // namespace
+
+double percentile(const std::vector<double>& sorted, int p) {
     return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, sorted.size() * size_t(p) / 100)];
 }
 
-// Sets everything up, warms up for 4 s, measures for measureSeconds and tears down.
-inline Result runVideoPath(int measureSeconds) {
+Result runVideoPath(const Options& runOptions) {
+    const int measureSeconds = runOptions.measureSeconds;
     Result result;
     auto fail = [&](const char* why) {
         result.error = why;
@@ -177,6 +236,7 @@ inline Result runVideoPath(int measureSeconds) {
 
     auto network = rtc::Thread::CreateWithSocketServer();
     auto worker = rtc::Thread::Create();
+    worker->SetName("capture", nullptr);  // the capture loop runs here
     auto signaling = rtc::Thread::Create();
     network->Start();
     worker->Start();
@@ -221,11 +281,11 @@ inline Result runVideoPath(int measureSeconds) {
     };
 
     // The capturer, made and started on the worker thread as the engine's video source would be.
-    rtc::scoped_refptr<MacDesktopCapturer> capturer = worker->BlockingCall([&] {
+    rtc::scoped_refptr<DataPlaneWebrtc::MacDesktopCapturer> capturer = worker->BlockingCall([&] {
         webrtc::DesktopCaptureOptions captureOptions = webrtc::DesktopCaptureOptions::CreateDefault();
         auto desktop = webrtc::DesktopCapturer::CreateScreenCapturer(captureOptions);
         desktop->SelectSource(webrtc::kFullDesktopScreenId);
-        return rtc::make_ref_counted<MacDesktopCapturer>(std::move(desktop), captureOptions, nullptr, nullptr, 0);
+        return rtc::make_ref_counted<DataPlaneWebrtc::MacDesktopCapturer>(std::move(desktop), captureOptions, nullptr, nullptr, 0);
     });
     auto track = factory->CreateVideoTrack("video_label", capturer.get());
     if (!caller.pc->AddTrack(track, {"stream_id"}).ok()) return fail("AddTrack failed");
@@ -277,8 +337,47 @@ inline Result runVideoPath(int measureSeconds) {
         }
     });
 
+    // The capture loop (worker), the engine's encoder queue and our encoder session with the
+    // threads x264 starts from it. Sessions may be made again (a new size): pinned once a second.
+    const std::set<std::string> captureEncodeThreads = {"capture", "EncoderQueue", "h264-encode"};
+    auto pin = [&] {
+        if (runOptions.captureEncodeCore >= 0)
+            result.pinnedThreads = pinThreads(captureEncodeThreads, runOptions.captureEncodeCore);
+    };
+    // Drawing to arrival of the counters the far sink read, from its from-th to before its to-th.
+    auto latencies = [&](size_t from, size_t to) {
+        std::vector<double> ms;
+        std::lock_guard<std::mutex> lock(far.mMutex);
+        std::lock_guard<std::mutex> drawnLock(drawnMutex);
+        for (size_t i = from; i < std::min(to, far.mCounters.size()); ++i) {
+            auto it = drawn.find(far.mCounters[i].first);
+            if (it != drawn.end())
+                ms.push_back(std::chrono::duration<double, std::milli>(far.mCounters[i].second - it->second).count());
+        }
+        std::sort(ms.begin(), ms.end());
+        return ms;
+    };
+
+    std::atomic<bool> busy{true};
+    std::vector<std::thread> busyThreads;
+    if (runOptions.captureEncodeCore >= 0) {
+        for (int i = 0; i < runOptions.busyThreadsOnCore; ++i) {
+            busyThreads.emplace_back([&busy, core = runOptions.captureEncodeCore] {
+                cpu_set_t set;
+                CPU_ZERO(&set);
+                CPU_SET(core, &set);
+                sched_setaffinity(0, sizeof set, &set);
+                volatile uint64_t spin = 0;
+                while (busy.load(std::memory_order_relaxed)) ++spin;
+            });
+        }
+    }
+
     // Warm-up (bandwidth estimate), then the measured seconds.
-    std::this_thread::sleep_for(std::chrono::seconds(4));
+    for (int s = 0; s < runOptions.warmupSeconds; ++s) {
+        pin();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
     int fullBefore;
     {
         std::lock_guard<std::mutex> lock(far.mMutex);
@@ -286,24 +385,52 @@ inline Result runVideoPath(int measureSeconds) {
         far.mPsnr.clear();
         far.mCounters.clear();
     }
-    std::this_thread::sleep_for(std::chrono::seconds(measureSeconds));
+    auto counts = rtc::make_ref_counted<SenderCounts>();
+    long sourceBefore = 0, encodedBefore = 0;
+    counts->read(caller.pc.get(), &sourceBefore, &encodedBefore);
+    const int window = runOptions.windowSeconds > 0 ? runOptions.windowSeconds : measureSeconds;
+    size_t windowFirst = 0;
+    int windowFull = fullBefore;
+    for (int s = 1; s <= measureSeconds; ++s) {
+        pin();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (runOptions.windowSeconds > 0 && (s % window == 0 || s == measureSeconds)) {
+            size_t last;
+            int full;
+            {
+                std::lock_guard<std::mutex> lock(far.mMutex);
+                last = far.mCounters.size();
+                full = far.mFullSize;
+            }
+            MeasuredWindow w;
+            std::vector<double> ms = latencies(windowFirst, last);
+            w.latencyMedianMs = percentile(ms, 50);
+            w.latencyP95Ms = percentile(ms, 95);
+            w.fps = (full - windowFull) / double(s % window == 0 ? window : s % window);
+            w.rssKb = residentKb();
+            result.windows.push_back(w);
+            windowFirst = last;
+            windowFull = full;
+        }
+    }
+    long sourceAfter = 0, encodedAfter = 0;
+    if (counts->read(caller.pc.get(), &sourceAfter, &encodedAfter)) {
+        result.sourceFrames = sourceAfter - sourceBefore;
+        result.encodedFrames = encodedAfter - encodedBefore;
+    }
     drawing = false;
     painter.join();
+    busy = false;
+    for (auto& thread : busyThreads) thread.join();
 
     {
         std::lock_guard<std::mutex> lock(far.mMutex);
         result.fps = (far.mFullSize - fullBefore) / double(measureSeconds);
         result.otherSizeFrames = far.mOtherSize;
         result.psnr = far.mPsnr;
-        std::lock_guard<std::mutex> drawnLock(drawnMutex);
-        for (const auto& [counter, at] : far.mCounters) {
-            auto it = drawn.find(counter);
-            if (it != drawn.end())
-                result.latencyMs.push_back(std::chrono::duration<double, std::milli>(at - it->second).count());
-        }
     }
+    result.latencyMs = latencies(0, SIZE_MAX);
     std::sort(result.psnr.begin(), result.psnr.end());
-    std::sort(result.latencyMs.begin(), result.latencyMs.end());
     caller.pc->Close();
     callee.pc->Close();
     caller.pc = nullptr;

@@ -1,9 +1,10 @@
-// Pictures and an encode-decode harness shared by the codec tests.
+// Pictures and an encode-decode harness shared by the codec tests and the codec benchmark.
 #pragma once
 
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "codec/h264_codecs.h"
@@ -68,9 +69,9 @@ struct EncodedOutput {
     std::condition_variable changed;
     std::vector<Frame> frames;
 
-    wps::RTCVideoEncoderCallback callback() {
-        return [this](const wps::RTCEncodedImage& image, const std::shared_ptr<wps::RTCCodecSpecificInfo>&,
-                      const wps::RTCRtpFragmentationHeader&) {
+    DataPlaneWebrtc::RTCVideoEncoderCallback callback() {
+        return [this](const DataPlaneWebrtc::RTCEncodedImage& image, const std::shared_ptr<DataPlaneWebrtc::RTCCodecSpecificInfo>&,
+                      const DataPlaneWebrtc::RTCRtpFragmentationHeader&) {
             std::lock_guard<std::mutex> lock(mutex);
             frames.push_back({std::vector<uint8_t>(image.buffer()->data(), image.buffer()->data() + image.buffer()->size()),
                               image.frameType(), image.timeStamp(), image.captureTimeMs(), image.encodedWidth(),
@@ -85,18 +86,51 @@ struct EncodedOutput {
     }
 };
 
-inline std::shared_ptr<wps::RTCVideoFrame> i420Frame(rtc::scoped_refptr<webrtc::I420Buffer> buffer, int64_t timeMs,
+// Holds a codec session's thread at the start of each frame (its testing hook) until opened.
+class Gate {
+public:
+    void wait() {
+        std::unique_lock<std::mutex> lock(mMutex);
+        ++mArrived;
+        mChanged.notify_all();
+        mChanged.wait(lock, [&] { return mOpen; });
+    }
+    bool waitArrived(int count) {
+        std::unique_lock<std::mutex> lock(mMutex);
+        return mChanged.wait_for(lock, std::chrono::seconds(10), [&] { return mArrived >= count; });
+    }
+    void open() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mOpen = true;
+        mChanged.notify_all();
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    int mArrived = 0;
+    bool mOpen = false;
+};
+
+// Waits until the encoder's session can take another frame, as a source at the frame rate finds it:
+// the encoder drops what comes while it is full, so a test that wants every frame of a burst
+// encoded feeds them no faster than this.
+inline void waitForRoom(DataPlaneWebrtc::RTCVideoEncoderH264& encoder) {
+    while (encoder.session() && !encoder.session()->HasRoomForFrame()) std::this_thread::yield();
+}
+
+inline std::shared_ptr<DataPlaneWebrtc::RTCVideoFrame> i420Frame(rtc::scoped_refptr<webrtc::I420Buffer> buffer, int64_t timeMs,
                                                      uint32_t rtp) {
-    auto frame = std::make_shared<wps::RTCVideoFrame>(std::make_shared<wps::RTCI420Buffer>(buffer), 0, timeMs * 1000000);
+    auto frame = std::make_shared<DataPlaneWebrtc::RTCVideoFrame>(std::make_shared<DataPlaneWebrtc::RTCI420Buffer>(buffer), 0, timeMs * 1000000);
     frame->setTimeStamp(int32_t(rtp));
     return frame;
 }
 
 // The SPS of an Annex B key frame: profile_idc and level_idc, or (0, 0).
 inline std::pair<int, int> spsProfileLevel(const std::vector<uint8_t>& annexB) {
-    for (const auto& unit : wps::H264::FindNaluIndices(annexB.data(), annexB.size())) {
+    for (const auto& unit : DataPlaneWebrtc::H264::FindNaluIndices(annexB.data(), annexB.size())) {
         const uint8_t* p = annexB.data() + unit.payload_start_offset;
-        if (unit.payload_size >= 4 && wps::H264::ParseNaluType(p[0]) == wps::H264::kSps) return {p[1], p[3]};
+        if (unit.payload_size >= 4 && DataPlaneWebrtc::H264::ParseNaluType(p[0]) == DataPlaneWebrtc::H264::kSps) return {p[1], p[3]};
     }
     return {0, 0};
 }

@@ -1,0 +1,26 @@
+// What a process needs before WebRTC's X11 capturers can be used safely in it.
+#pragma once
+
+#include "modules/desktop_capture/desktop_capture_options.h"
+
+typedef struct _XDisplay Display;
+
+namespace DataPlaneWebrtc {
+
+// Once per process and before its first display is opened (a static initialiser of this library
+// runs it before main): XInitThreads, then an X error handler for errors no trap is waiting for
+// (a window that went away between two requests): logged and ignored, where Xlib's default would
+// end the process. Installed before any thread exists, so WebRTC's own traps, which put back the
+// handler they found, always put back this one.
+void PrepareX11ForCapture();
+
+// Interns the atoms WebRTC's X11 capturers only look up, never create: _ICC_PROFILE (read when a
+// window is selected) and WM_STATE (read on every window capture). On a server where no desktop
+// made them, a read through the missing atom is a BadAtom error.
+void CreateCaptureAtoms(Display* display);
+
+// The capture options the data plane makes its screen and window capturers and the capturer's
+// cursor monitor from: X11 prepared and the atoms made, so a source can be selected at once.
+webrtc::DesktopCaptureOptions CreateCaptureOptions();
+
+}  // namespace DataPlaneWebrtc
