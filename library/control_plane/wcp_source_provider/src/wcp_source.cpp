@@ -626,8 +626,12 @@ void WCPSource::connectReply(wcp::BasicConnectResponseParm& parm) {
     if (parm.isAccept) {
         std::optional<int32_t> clientId = wcp::json::parseDecimal(parm.clientId);
         if (!clientId) {
-            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s ClientID is not a decimal number, dropped\n",
+            // Without a usable id no request of this sender can be addressed: a refusal, and the
+            // connection ends the way a refused connect does.
+            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s ClientID is not a decimal number, refused\n",
                                     "connectReply");
+            if (callback != nullptr) callback->connectResult(false, -1, "");
+            closeChannel();
             return;
         }
         mClientId = *clientId;

@@ -19,8 +19,8 @@ namespace {
 // the wrong session.
 bool toIds(const char* operation, const std::string& first, int32_t& firstValue, const std::string* second = nullptr,
            int32_t* secondValue = nullptr) {
-    std::optional<int32_t> a = leadingIdNumber(first);
-    std::optional<int32_t> b = second != nullptr ? leadingIdNumber(*second) : std::optional<int32_t>(0);
+    std::optional<int32_t> a = idNumber(first);
+    std::optional<int32_t> b = second != nullptr ? idNumber(*second) : std::optional<int32_t>(0);
     if (!a || !b) {
         wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPStreamingHandler::%s identifier is not a number, dropped\n",
                                 operation);

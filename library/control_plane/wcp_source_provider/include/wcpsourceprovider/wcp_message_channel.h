@@ -46,6 +46,9 @@ public:
     void setReceiverTrust(std::shared_ptr<WCPReceiverTrust> trust) { mTrust = std::move(trust); }
     void onReadError();
 
+    // The largest message (and frame) accepted from a receiver: 4 MiB.
+    static constexpr quint64 kMaxIncomingMessageBytes = 4ull * 1024 * 1024;
+
     // The URL text start() opens for an address and port (IPv6 addresses in brackets).
     static std::string buildUrl(const std::string& address, int port);
 
