@@ -12,7 +12,7 @@ namespace wcpsourceprovider {
 #define AUTH_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPAuthenticationHandler::%s--\n", name)
 
 WCPAuthenticationHandler::WCPAuthenticationHandler(WCPSource* source, wcp::AuthenticationModule* module)
-    : mSource(source), mModule(module) {
+    : WCPHandlerBase(source), mModule(module) {
     AUTH_ENTER("WCPAuthenticationHandler");
     assert(mModule != nullptr && "mModule != nullptr");
     mModule->setModuleFunctionHandler(this);
@@ -76,7 +76,7 @@ void WCPAuthenticationHandler::openResponse(wcp::AuthenticationOpenResponseParm&
 
 void WCPAuthenticationHandler::syncResponse(wcp::AuthenticationSyncResponseParm& parm) {
     AUTH_ENTER("syncResponse");
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* callback = sourceCallbacks()) {
         if (parm.isSuccess) {
             callback->passwordRequire(mPasswordLength);
         } else {
@@ -88,7 +88,7 @@ void WCPAuthenticationHandler::syncResponse(wcp::AuthenticationSyncResponseParm&
 
 void WCPAuthenticationHandler::verifyResponse(wcp::AuthenticationVerifyResponseParm& parm) {
     AUTH_ENTER("verifyResponse");
-    auto* callback = mSource->getSourceCallbackFunctionHandler();
+    auto* callback = sourceCallbacks();
     int result = -1;
     if (mSupportNone && parm.verificationOfNone == wcp::AuthenticationModule::VALUE_NONE) {
         result = 0;

@@ -16,7 +16,7 @@ namespace wcpsourceprovider {
 const char* const WCPBasicHandler::kOptionalModules[6] = {"Streaming",  "RemoteStreaming", "RemoteControl",
                                                           "Moderation", "LaserPointer",    "RemoteAnnotation"};
 
-WCPBasicHandler::WCPBasicHandler(WCPSource* source, wcp::BasicModule* module) : mSource(source), mModule(module) {
+WCPBasicHandler::WCPBasicHandler(WCPSource* source, wcp::BasicModule* module) : WCPHandlerBase(source), mModule(module) {
     BASIC_ENTER("WCPBasicHandler");
     assert(mModule != nullptr && "mModule != nullptr");
     mModule->setModuleFunctionHandler(this);
@@ -26,12 +26,16 @@ WCPBasicHandler::WCPBasicHandler(WCPSource* source, wcp::BasicModule* module) : 
 WCPBasicHandler::~WCPBasicHandler() {
     BASIC_ENTER("~WCPBasicHandler");
     mModule->setModuleFunctionHandler(nullptr);
-    mSource->removeOptionalModuleRemoteControlModuleHandler();
-    mSource->removeOptionalModuleRemoteStreamingModuleHandler();
-    mSource->removeOptionalModuleStreamingModuleHandler();
-    mSource->removeOptionalModuleModerationModuleHandler();
-    mSource->removeOptionalModuleLaserPointerModuleHandler();
-    mSource->removeOptionalModuleRemoteAnnotationModuleHandler();
+    // Without a source (destroyed from inside one of its callbacks) the feature handlers were
+    // handed over to be deleted with the rest of the connection.
+    if (WCPSource* owner = source()) {
+        owner->removeOptionalModuleRemoteControlModuleHandler();
+        owner->removeOptionalModuleRemoteStreamingModuleHandler();
+        owner->removeOptionalModuleStreamingModuleHandler();
+        owner->removeOptionalModuleModerationModuleHandler();
+        owner->removeOptionalModuleLaserPointerModuleHandler();
+        owner->removeOptionalModuleRemoteAnnotationModuleHandler();
+    }
     BASIC_EXIT("~WCPBasicHandler");
 }
 
@@ -105,29 +109,32 @@ void WCPBasicHandler::moduleSetupResponse(wcp::BasicSetupResponseParm& parm) {
     BASIC_ENTER("moduleSetupResponse");
     for (const auto& module : parm.modules) {
         const std::string& name = module.name;
+        // Read again for every module: a set-up callback may have destroyed the source.
+        WCPSource* owner = source();
+        if (owner == nullptr) break;
         int32_t result = -1;
         void (WCPSource::WCPSourceCallbackFunctionHandler::*setupOk)() = nullptr;
         if (name == "Streaming") {
-            result = mSource->addOptionalModuleStreamingModuleHandler();
+            result = owner->addOptionalModuleStreamingModuleHandler();
             setupOk = &WCPSource::WCPSourceCallbackFunctionHandler::streamingModuleSetupOk;
         } else if (name == "RemoteStreaming") {
-            result = mSource->addOptionalModuleRemoteStreamingModuleHandler();
+            result = owner->addOptionalModuleRemoteStreamingModuleHandler();
             setupOk = &WCPSource::WCPSourceCallbackFunctionHandler::remoteStreamingModuleSetupOk;
         } else if (name == "RemoteControl") {
-            result = mSource->addOptionalModuleRemoteControlModuleHandler();
+            result = owner->addOptionalModuleRemoteControlModuleHandler();
         } else if (name == "Moderation") {
-            result = mSource->addOptionalModuleModerationModuleHandler();
+            result = owner->addOptionalModuleModerationModuleHandler();
             setupOk = &WCPSource::WCPSourceCallbackFunctionHandler::moderationModuleSetupOk;
         } else if (name == "LaserPointer") {
-            result = mSource->addOptionalModuleLaserPointerModuleHandler();
+            result = owner->addOptionalModuleLaserPointerModuleHandler();
             setupOk = &WCPSource::WCPSourceCallbackFunctionHandler::laserPointerModuleSetupOk;
         } else if (name == "RemoteAnnotation") {
-            result = mSource->addOptionalModuleRemoteAnnotationModuleHandler();
+            result = owner->addOptionalModuleRemoteAnnotationModuleHandler();
             setupOk = &WCPSource::WCPSourceCallbackFunctionHandler::remoteAnnotationModuleSetupOk;
         } else {
             continue;
         }
-        auto* callback = mSource->getSourceCallbackFunctionHandler();
+        auto* callback = sourceCallbacks();
         if (result == 0 && setupOk != nullptr && callback != nullptr) (callback->*setupOk)();
     }
     BASIC_EXIT("moduleSetupResponse");
@@ -135,7 +142,7 @@ void WCPBasicHandler::moduleSetupResponse(wcp::BasicSetupResponseParm& parm) {
 
 void WCPBasicHandler::configSyncResponse(wcp::BasicConfigSyncResponseParm& parm) {
     BASIC_ENTER("configSyncResponse");
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->configSyncResult(parm.configs);
+    if (auto* callback = sourceCallbacks()) callback->configSyncResult(parm.configs);
     BASIC_EXIT("configSyncResponse");
 }
 
@@ -152,7 +159,7 @@ void WCPBasicHandler::requestModuleNotification(wcp::BasicRequestModuleNotificat
                                 "requestModuleNotification", static_cast<int>(parm.action));
         return;
     }
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* callback = sourceCallbacks()) {
         callback->requestModuleAction(*clientId, parm.modelName, static_cast<ModuleAction>(parm.action));
     }
     BASIC_EXIT("requestModuleNotification");
@@ -165,7 +172,7 @@ void WCPBasicHandler::updateInfoNotification(wcp::BasicUpdateInfoNotificationPar
 
 void WCPBasicHandler::updateServerStateNotification(wcp::BasicUpdateServerStateNotificationParm& parm) {
     BASIC_ENTER("updateServerStateNotification");
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->serverStateNotification(parm.state);
+    if (auto* callback = sourceCallbacks()) callback->serverStateNotification(parm.state);
     BASIC_EXIT("updateServerStateNotification");
 }
 
@@ -177,7 +184,7 @@ void WCPBasicHandler::syncConfigNotification(wcp::BasicConfigSyncNotificationPar
                                 "syncConfigNotification");
         return;
     }
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->configSyncNotification(*clientId, parm.configs);
+    if (auto* callback = sourceCallbacks()) callback->configSyncNotification(*clientId, parm.configs);
     BASIC_EXIT("syncConfigNotification");
 }
 
@@ -196,8 +203,15 @@ void WCPBasicHandler::optionalModulesRemove() {
     BASIC_EXIT("optionalModulesRemove");
 }
 
+WCPHandlerBase::WCPHandlerBase(WCPSource* source) : mSourceLink(source->sourceLink()) {}
+
+WCPSource::WCPSourceCallbackFunctionHandler* WCPHandlerBase::sourceCallbacks() const {
+    WCPSource* owner = source();
+    return owner != nullptr ? owner->activeCallbacks() : nullptr;
+}
+
 WCPOptionalModuleHandler::WCPOptionalModuleHandler(WCPSource* source, wcp::Module* module, std::string name)
-    : mSource(source), mModule(module), mName(std::move(name)) {
+    : WCPHandlerBase(source), mModule(module), mName(std::move(name)) {
     assert(mModule != nullptr && "mModule != nullptr");
 }
 

@@ -28,7 +28,7 @@ bool ids(const char* operation, const std::string& clientText, int32_t& clientId
 }  // namespace
 
 WCPLaserPointerHandler::WCPLaserPointerHandler(WCPSource* source, wcp::LaserPointerModule* module)
-    : WCPOptionalModuleHandler(source, module, "LaserPointer"), mSource(source), mModule(module) {
+    : WCPOptionalModuleHandler(source, module, "LaserPointer"), mModule(module) {
     LASER_ENTER("WCPLaserPointerHandler");
     assert(mModule != nullptr && "mModule != nullptr");
     mModule->setModuleFunctionHandler(this);
@@ -55,10 +55,13 @@ int32_t WCPLaserPointerHandler::openLaserPointer(int clientId, int sessionId) {
     LASER_ENTER("openLaserPointer");
     wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPLaserPointerHandler::%s sessionId=%d\n", "openLaserPointer", sessionId);
     // One pointer session at a time: a new one only after the receiver has closed the last.
-    if (mSessionId == -1) {
-        mSessionId = sessionId;
-        mModule->open(clientId, sessionId);
+    bool first;
+    {
+        std::lock_guard<std::mutex> lock(guard());
+        first = mSessionId == -1;
+        if (first) mSessionId = sessionId;
     }
+    if (first) mModule->open(clientId, sessionId);
     LASER_EXIT("openLaserPointer");
     return WCP_OK;
 }
@@ -135,9 +138,16 @@ LASER_SERVER_ONLY(controlNotification, LaserPointerControlNotificationParm)
 LASER_SERVER_ONLY(pauseResumeNotification, LaserPointerPauseResumeNotificationParm)
 LASER_SERVER_ONLY(hideShowNotification, LaserPointerHideShowNotificationParm)
 
+void WCPLaserPointerHandler::forgetSession() {
+    std::lock_guard<std::mutex> lock(guard());
+    mSessionId = -1;
+}
+
 void WCPLaserPointerHandler::openResponse(wcp::LaserPointerOpenResponseParm& parm) {
     LASER_ENTER("openResponse");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    // A refused open holds no session: the next open goes out.
+    if (!parm.isAccept) forgetSession();
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0, sessionId = 0;
         if (!ids("openResponse", parm.clientId, clientId, &parm.sessionId, &sessionId)) return;
         if (parm.isAccept) app->laserPointerOpenSuccess(clientId, sessionId);
@@ -148,18 +158,19 @@ void WCPLaserPointerHandler::openResponse(wcp::LaserPointerOpenResponseParm& par
 
 void WCPLaserPointerHandler::closeResponse(wcp::LaserPointerCloseResponseParm& parm) {
     LASER_ENTER("closeResponse");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    // The session is over whether or not anybody listens: the next open may go out, also one sent
+    // on hearing of the close.
+    forgetSession();
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0, sessionId = 0;
         if (ids("closeResponse", parm.clientId, clientId, &parm.sessionId, &sessionId)) app->laserPointerClosed(clientId, sessionId);
     }
-    // The session is over whether or not anybody listens: the next open may go out.
-    mSessionId = -1;
     LASER_EXIT("closeResponse");
 }
 
 void WCPLaserPointerHandler::setupResponse(wcp::LaserPointerSetupResponseParm& parm) {
     LASER_ENTER("setupResponse");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0, sessionId = 0;
         if (!ids("setupResponse", parm.clientId, clientId, &parm.sessionId, &sessionId)) return;
         app->laserPointerSetupResult(clientId, sessionId, parm.pointerId, fromProtocolColor(parm.pointerColor));
@@ -169,7 +180,7 @@ void WCPLaserPointerHandler::setupResponse(wcp::LaserPointerSetupResponseParm& p
 
 void WCPLaserPointerHandler::stateSyncResponse(wcp::LaserPointerStateSyncResponeParm& parm) {
     LASER_ENTER("stateSyncResponse");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0;
         if (!ids("stateSyncResponse", parm.clientId, clientId)) return;
         app->laserPointerStateUpdate(clientId, parm.laserpointerAvailable);
@@ -179,7 +190,7 @@ void WCPLaserPointerHandler::stateSyncResponse(wcp::LaserPointerStateSyncRespone
 
 void WCPLaserPointerHandler::stateNotification(wcp::LaserPointerStateNotificationParm& parm) {
     LASER_ENTER("stateNotification");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0;
         if (!ids("stateNotification", parm.clientId, clientId)) return;
         app->laserPointerStateUpdate(clientId, parm.laserpointerAvailable);
@@ -189,7 +200,7 @@ void WCPLaserPointerHandler::stateNotification(wcp::LaserPointerStateNotificatio
 
 void WCPLaserPointerHandler::screenInfoNotification(wcp::LaserPointerScreenInfoNotificationParm& parm) {
     LASER_ENTER("screenInfoNotification");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0;
         if (!ids("screenInfoNotification", parm.clientId, clientId)) return;
         app->laserPointerScreenInfo(clientId, parm.sourceScreenWidth, parm.sourceScreenHight);

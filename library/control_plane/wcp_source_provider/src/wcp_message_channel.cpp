@@ -15,6 +15,13 @@
 
 namespace wcpsourceprovider {
 
+// Marks a slot of the channel on the stack for as long as it runs.
+struct DispatchScope {
+    explicit DispatchScope(WCPMessageChannel* channel) : depth(channel->mDispatchDepth) { ++depth; }
+    ~DispatchScope() { --depth; }
+    int& depth;
+};
+
 #define CHANNEL_ENTER(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPMessageChannel::%s++\n", name)
 #define CHANNEL_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPMessageChannel::%s--\n", name)
 
@@ -178,11 +185,18 @@ void WCPMessageChannel::onChannelKeepAliveTimeout() {
     // The engine calls this on its timer thread while the session thread may be dispatching a
     // message into the handlers that the loss handling deletes: the teardown runs on the session
     // thread, between two dispatches. A channel deleted before then drops the call with itself.
-    QMetaObject::invokeMethod(this, [this] { handleConnectionLoss(false); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            DispatchScope scope(this);
+            handleConnectionLoss(false);
+        },
+        Qt::QueuedConnection);
     CHANNEL_EXIT("onChannelKeepAliveTimeout");
 }
 
 void WCPMessageChannel::onWebSocketConnected() {
+    DispatchScope scope(this);
     CHANNEL_ENTER("onWebSocketConnected");
     if (!mPendingPin.isEmpty() && mTrust) {
         if (mTrust->storePin(mAddress, mPendingPin)) {
@@ -204,6 +218,7 @@ void WCPMessageChannel::onWebSocketConnected() {
 }
 
 void WCPMessageChannel::onWebSocketDisconnected() {
+    DispatchScope scope(this);
     CHANNEL_ENTER("onWebSocketDisconnected");
     if (mWebSocket != nullptr && mWebSocket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData) {
         wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR,
@@ -221,10 +236,13 @@ void WCPMessageChannel::handleConnectionLoss(bool socketDisconnected) {
     // closed channel and reporting the time-out every second.
     onChannelStopRead();
     mSource->closeChannel();
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->disconnectResult(socketDisconnected);
+    // Read again: the application may have destroyed the source from inside channelDisestablished.
+    if (mSource == nullptr) return;
+    if (auto* callback = mSource->activeCallbacks()) callback->disconnectResult(socketDisconnected);
 }
 
 void WCPMessageChannel::onWebSocketReceivedMessage(QByteArray message) {
+    DispatchScope scope(this);
     if (!mChannelEnabled.load()) {
         wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPMessageChannel::%s The channel was disabled!\n",
                                 "onWebSocketReceivedMessage");
@@ -244,6 +262,7 @@ void WCPMessageChannel::onWebSocketTextMessageIgnored(QString message) {
 }
 
 void WCPMessageChannel::onWebSocketError(QAbstractSocket::SocketError error) {
+    DispatchScope scope(this);
     CHANNEL_ENTER("onWebSocketError");
     wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPMessageChannel::%s error = %d\n", "onWebSocketError",
                             static_cast<int>(error));
@@ -271,6 +290,7 @@ QSslCertificate WCPMessageChannel::peerCertificate(const QList<QSslError>& error
 }
 
 void WCPMessageChannel::onWebSocketSSLErrors(QList<QSslError> errors) {
+    DispatchScope scope(this);
     CHANNEL_ENTER("onWebSocketSSLErrors");
     QSslCertificate peer = peerCertificate(errors);
     bool onlyHostName = !errors.isEmpty();

@@ -27,7 +27,7 @@ int32_t cutTo32(uint64_t value) { return static_cast<int32_t>(static_cast<uint32
 }  // namespace
 
 WCPModerationHandler::WCPModerationHandler(WCPSource* source, wcp::ModerationModule* module)
-    : WCPOptionalModuleHandler(source, module, "Moderation"), mSource(source), mModule(module) {
+    : WCPOptionalModuleHandler(source, module, "Moderation"), mModule(module) {
     MODERATION_ENTER("WCPModerationHandler");
     assert(mModule != nullptr && "mModule != nullptr");
     mModule->setModuleFunctionHandler(this);
@@ -173,7 +173,7 @@ int32_t WCPModerationHandler::setupModeration(int sessionId, ModerationSessionTy
         MODERATION_REFUSE("Invalid session ID = %d", "setupModeration", sessionId);
         return WCP_ERROR_INVALID_ARGUMENT;
     }
-    mModule->setupNotify(mSource->getClientId(), sessionId, moduleType, std::move(sdp), std::move(ice));
+    mModule->setupNotify(source()->getClientId(), sessionId, moduleType, std::move(sdp), std::move(ice));
     MODERATION_EXIT("setupModeration");
     return WCP_OK;
 }
@@ -250,7 +250,7 @@ void WCPModerationHandler::openResponse(wcp::ModerationOpenResponseParm& parm) {
     MODERATION_ENTER("openResponse");
     auto clientId = idOrDrop(parm.clientId, "ClientID", "openResponse");
     if (!clientId) return;
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* callback = sourceCallbacks()) {
         if (parm.error == wcp::MODERATION_ERROR_SUCCESS) {
             callback->moderationOpenSuccess(*clientId);
         } else {
@@ -264,7 +264,7 @@ void WCPModerationHandler::closeResponse(wcp::ModerationCloseResponseParm& parm)
     MODERATION_ENTER("closeResponse");
     auto clientId = idOrDrop(parm.clientId, "ClientID", "closeResponse");
     if (!clientId) return;
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->moderationClosed(*clientId);
+    if (auto* callback = sourceCallbacks()) callback->moderationClosed(*clientId);
     MODERATION_EXIT("closeResponse");
 }
 
@@ -277,37 +277,37 @@ void WCPModerationHandler::startResponse(wcp::ModerationStartResponseParm& parm)
         mOpenSecurity = true;
         mPasswordLength = 0;
     }
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->moderationStartResult(mOpenSecurity, mPasswordLength);
+    if (auto* callback = sourceCallbacks()) callback->moderationStartResult(mOpenSecurity, mPasswordLength);
     MODERATION_EXIT("startResponse");
 }
 
 void WCPModerationHandler::stopResponse(wcp::ModerationStopResponseParm& parm) {
     MODERATION_ENTER("stopResponse");
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->moderationStopResult(parm.result);
+    if (auto* callback = sourceCallbacks()) callback->moderationStopResult(parm.result);
     MODERATION_EXIT("stopResponse");
 }
 
 void WCPModerationHandler::roleChangeResponse(wcp::ModerationRoleChangeResponseParm& parm) {
     MODERATION_ENTER("roleChangeResponse");
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->moderationRoleChangeResult(mRequestRole, parm.error);
+    if (auto* callback = sourceCallbacks()) callback->moderationRoleChangeResult(mRequestRole, parm.error);
     MODERATION_EXIT("roleChangeResponse");
 }
 
 void WCPModerationHandler::listSyncResponse(wcp::ModerationListSyncResponseParm& parm) {
     MODERATION_ENTER("listSyncResponse");
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->moderationListSyncResult(fromModuleClients(parm.clients));
+    if (auto* callback = sourceCallbacks()) callback->moderationListSyncResult(fromModuleClients(parm.clients));
     MODERATION_EXIT("listSyncResponse");
 }
 
 void WCPModerationHandler::controlResponse(wcp::ModerationControlResponseParm& parm) {
     MODERATION_ENTER("controlResponse");
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->moderationControlResult(parm.error);
+    if (auto* callback = sourceCallbacks()) callback->moderationControlResult(parm.error);
     MODERATION_EXIT("controlResponse");
 }
 
 void WCPModerationHandler::passwordChangeResponse(wcp::ModerationPasswordChangeResponseParm& parm) {
     MODERATION_ENTER("passwordChangeResponse");
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->moderationPasswordChangeResult(parm.error);
+    if (auto* callback = sourceCallbacks()) callback->moderationPasswordChangeResult(parm.error);
     MODERATION_EXIT("passwordChangeResponse");
 }
 
@@ -317,7 +317,7 @@ void WCPModerationHandler::setupNotification(wcp::ModerationSetupNotificationPar
     if (!clientId) return;
     auto sessionId = idOrDrop(parm.sessionId, "SessionID", "setupNotification");
     if (!sessionId) return;
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* callback = sourceCallbacks()) {
         callback->moderationSetupNotification(*clientId, *sessionId, fromModuleSessionType(parm.type), parm.sdp, parm.ice);
     }
     MODERATION_EXIT("setupNotification");
@@ -325,7 +325,7 @@ void WCPModerationHandler::setupNotification(wcp::ModerationSetupNotificationPar
 
 void WCPModerationHandler::listNotifyNotification(wcp::ModerationListNotifyNotificationParm& parm) {
     MODERATION_ENTER("listNotifyNotification");
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* callback = sourceCallbacks()) {
         callback->moderationListNotifyNotification(fromModuleClients(parm.clients));
     }
     MODERATION_EXIT("listNotifyNotification");
@@ -333,7 +333,7 @@ void WCPModerationHandler::listNotifyNotification(wcp::ModerationListNotifyNotif
 
 void WCPModerationHandler::roleNotifyNotification(wcp::ModerationRoleNotifyNotificationParm& parm) {
     MODERATION_ENTER("roleNotifyNotification");
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* callback = sourceCallbacks()) {
         callback->moderationRoleNotifyNotification(fromModuleRole(parm.role), parm.moderatorName);
     }
     MODERATION_EXIT("roleNotifyNotification");
@@ -341,7 +341,7 @@ void WCPModerationHandler::roleNotifyNotification(wcp::ModerationRoleNotifyNotif
 
 void WCPModerationHandler::requestControlNotification(wcp::ModerationRequestControlNotificationParm& parm) {
     MODERATION_ENTER("requestControlNotification");
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* callback = sourceCallbacks()) {
         callback->moderationRequestControlNotification(fromModuleControl(parm.action), parm.permission);
     }
     MODERATION_EXIT("requestControlNotification");
@@ -356,7 +356,7 @@ void WCPModerationHandler::passwordChangeNotification(wcp::ModerationPasswordCha
         mOpenSecurity = true;
         mPasswordLength = 0;
     }
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->moderationPasswordChangeNotification(mPasswordLength);
+    if (auto* callback = sourceCallbacks()) callback->moderationPasswordChangeNotification(mPasswordLength);
     MODERATION_EXIT("passwordChangeNotification");
 }
 

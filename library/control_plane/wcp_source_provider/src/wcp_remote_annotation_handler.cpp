@@ -36,7 +36,7 @@ int32_t invalidSession(const char* operation, int sessionId) {
 }  // namespace
 
 WCPRemoteAnnotationHandler::WCPRemoteAnnotationHandler(WCPSource* source, wcp::RemoteAnnotationModule* module)
-    : WCPOptionalModuleHandler(source, module, "RemoteAnnotation"), mSource(source), mModule(module) {
+    : WCPOptionalModuleHandler(source, module, "RemoteAnnotation"), mModule(module) {
     ANNOTATION_ENTER("WCPRemoteAnnotationHandler");
     assert(mModule != nullptr && "mModule != nullptr");
     mModule->setModuleFunctionHandler(this);
@@ -61,8 +61,14 @@ std::optional<wcp::AnnotationPenEvent> WCPRemoteAnnotationHandler::toModulePenEv
 // ---- whole-screen operations
 
 int WCPRemoteAnnotationHandler::heldSession(int sessionId) {
+    std::lock_guard<std::mutex> lock(guard());
     if (mSessionId == -1) mSessionId = sessionId;
     return mSessionId;
+}
+
+void WCPRemoteAnnotationHandler::forgetSession() {
+    std::lock_guard<std::mutex> lock(guard());
+    mSessionId = -1;
 }
 
 int32_t WCPRemoteAnnotationHandler::openRemoteAnnotation(int clientId, int sessionId) {
@@ -222,7 +228,9 @@ ANNOTATION_SL_EDIT_RECEIVED(redoSLCanvasNotification)
 
 void WCPRemoteAnnotationHandler::openResponse(wcp::RemoteAnnotationOpenResponseParm& parm) {
     ANNOTATION_ENTER("openResponse");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    // A refused open holds no session: the next open goes out with the id it names.
+    if (!parm.isAccept) forgetSession();
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0, sessionId = 0;
         if (!bothIds(parm.clientId, parm.sessionId, "openResponse", clientId, sessionId)) return;
         if (parm.isAccept) app->remoteAnnotationOpenSuccess(clientId, sessionId);
@@ -234,8 +242,8 @@ void WCPRemoteAnnotationHandler::openResponse(wcp::RemoteAnnotationOpenResponseP
 void WCPRemoteAnnotationHandler::closeResponse(wcp::RemoteAnnotationCloseResponseParm& parm) {
     ANNOTATION_ENTER("closeResponse");
     // Cleared before the application hears of it, so an open from its callback goes out anew.
-    mSessionId = -1;
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    forgetSession();
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0, sessionId = 0;
         if (!bothIds(parm.clientId, parm.sessionId, "closeResponse", clientId, sessionId)) return;
         app->remoteAnnotationClosed(clientId, sessionId);
@@ -245,7 +253,7 @@ void WCPRemoteAnnotationHandler::closeResponse(wcp::RemoteAnnotationCloseRespons
 
 void WCPRemoteAnnotationHandler::setupResponse(wcp::RemoteAnnotationSetupResponseParm& parm) {
     ANNOTATION_ENTER("setupResponse");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0, sessionId = 0;
         if (!bothIds(parm.clientId, parm.sessionId, "setupResponse", clientId, sessionId)) return;
         app->remoteAnnotationSetupResult(clientId, sessionId, parm.annotationId, parm.screenWidth, parm.screenHeight,
@@ -256,7 +264,7 @@ void WCPRemoteAnnotationHandler::setupResponse(wcp::RemoteAnnotationSetupRespons
 
 void WCPRemoteAnnotationHandler::vacancyCheckResponse(wcp::RemoteAnnotationVacancyCheckResponseParm& parm) {
     ANNOTATION_ENTER("vacancyCheckResponse");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* app = sourceCallbacks()) {
         auto clientId = idOrDrop(kHandler, parm.clientId, "ClientID", "vacancyCheckResponse");
         if (!clientId) return;
         app->remoteAnnotationVacancyUpdate(*clientId, parm.annotationVacancy);
@@ -266,7 +274,7 @@ void WCPRemoteAnnotationHandler::vacancyCheckResponse(wcp::RemoteAnnotationVacan
 
 void WCPRemoteAnnotationHandler::updateStateNotification(wcp::RemoteAnnotationStateNotificationParm& parm) {
     ANNOTATION_ENTER("updateStateNotification");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* app = sourceCallbacks()) {
         auto clientId = idOrDrop(kHandler, parm.clientId, "ClientID", "updateStateNotification");
         if (!clientId) return;
         app->remoteAnnotationStateUpdate(*clientId, parm.annotationState);
@@ -276,7 +284,7 @@ void WCPRemoteAnnotationHandler::updateStateNotification(wcp::RemoteAnnotationSt
 
 void WCPRemoteAnnotationHandler::updateVacancyNotification(wcp::RemoteAnnotationVacancyNotificationParm& parm) {
     ANNOTATION_ENTER("updateVacancyNotification");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* app = sourceCallbacks()) {
         auto clientId = idOrDrop(kHandler, parm.clientId, "ClientID", "updateVacancyNotification");
         if (!clientId) return;
         app->remoteAnnotationVacancyUpdate(*clientId, parm.annotationVacancy);
@@ -286,7 +294,7 @@ void WCPRemoteAnnotationHandler::updateVacancyNotification(wcp::RemoteAnnotation
 
 void WCPRemoteAnnotationHandler::openSLResponse(wcp::RemoteAnnotationSplitLayoutOpenResponseParm& parm) {
     ANNOTATION_ENTER("openSLResponse");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0, sessionId = 0;
         if (!bothIds(parm.clientId, parm.sessionId, "openSLResponse", clientId, sessionId)) return;
         if (parm.isAccept) app->remoteAnnotationOpenSLSuccess(clientId, sessionId);
@@ -297,8 +305,8 @@ void WCPRemoteAnnotationHandler::openSLResponse(wcp::RemoteAnnotationSplitLayout
 
 void WCPRemoteAnnotationHandler::closeSLResponse(wcp::RemoteAnnotationSplitLayoutCloseResponseParm& parm) {
     ANNOTATION_ENTER("closeSLResponse");
-    mSessionId = -1;
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    forgetSession();
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0, sessionId = 0;
         if (!bothIds(parm.clientId, parm.sessionId, "closeSLResponse", clientId, sessionId)) return;
         app->remoteAnnotationClosedSL(clientId, sessionId);
@@ -308,7 +316,7 @@ void WCPRemoteAnnotationHandler::closeSLResponse(wcp::RemoteAnnotationSplitLayou
 
 void WCPRemoteAnnotationHandler::setupSLResponse(wcp::RemoteAnnotationSplitLayoutSetupResponseParm& parm) {
     ANNOTATION_ENTER("setupSLResponse");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0, sessionId = 0;
         if (!bothIds(parm.clientId, parm.sessionId, "setupSLResponse", clientId, sessionId)) return;
         app->remoteAnnotationSetupSLResult(clientId, sessionId, parm.slAnnotationId, parm.maxUndoCount);

@@ -27,7 +27,7 @@ bool bothIds(const std::string& clientText, const std::string& otherText, const 
 }  // namespace
 
 WCPRemoteControlHandler::WCPRemoteControlHandler(WCPSource* source, wcp::RemoteControlModule* module)
-    : WCPOptionalModuleHandler(source, module, "RemoteControl"), mSource(source), mModule(module) {
+    : WCPOptionalModuleHandler(source, module, "RemoteControl"), mModule(module) {
     CONTROL_ENTER("WCPRemoteControlHandler");
     assert(mModule != nullptr && "mModule != nullptr");
     mModule->setModuleFunctionHandler(this);
@@ -89,6 +89,7 @@ std::optional<TouchActionType> WCPRemoteControlHandler::fromModuleTouchAction(in
 // ---- operations
 
 void WCPRemoteControlHandler::forgetSession() {
+    std::lock_guard<std::mutex> lock(guard());
     mSessionId = -1;
     mOpen = false;
     mMouseGranted = mKeyboardGranted = mTouchGranted = false;
@@ -97,11 +98,16 @@ void WCPRemoteControlHandler::forgetSession() {
 int32_t WCPRemoteControlHandler::openRemoteControl(int clientId, int sessionId) {
     CONTROL_ENTER("openRemoteControl");
     // One session at a time: a new open only after the last was closed.
-    if (mSessionId == -1) {
-        mSessionId = sessionId;
-        mClientId = clientId;
-        mModule->open(clientId, sessionId);
+    bool first;
+    {
+        std::lock_guard<std::mutex> lock(guard());
+        first = mSessionId == -1;
+        if (first) {
+            mSessionId = sessionId;
+            mClientId = clientId;
+        }
     }
+    if (first) mModule->open(clientId, sessionId);
     CONTROL_EXIT("openRemoteControl");
     return WCP_OK;
 }
@@ -159,14 +165,22 @@ void WCPRemoteControlHandler::openResponse(wcp::RemoteControlOpenResponseParm& p
     CONTROL_ENTER("openResponse");
     int32_t clientId = 0, sessionId = 0;
     if (!bothIds(parm.clientId, parm.sessionId, "openResponse", clientId, sessionId)) return;
-    if (parm.isAccept && sessionId == mSessionId && clientId == mClientId) {
-        mOpen = true;
-    } else if (parm.isAccept) {
-        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR,
-                                "WCPRemoteControlHandler::%s accepted session %d of client %d is not the one opened (%d)\n",
-                                "openResponse", sessionId, clientId, mSessionId);
+    {
+        std::unique_lock<std::mutex> lock(guard());
+        bool ours = sessionId == mSessionId && clientId == mClientId;
+        if (parm.isAccept && ours) {
+            mOpen = true;
+        } else if (parm.isAccept) {
+            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR,
+                                    "WCPRemoteControlHandler::%s accepted session %d of client %d is not the one opened (%d)\n",
+                                    "openResponse", sessionId, clientId, mSessionId);
+        } else if (ours) {
+            // A refused open holds no session: the next open goes out.
+            lock.unlock();
+            forgetSession();
+        }
     }
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) app->remoteControlOpenResult(clientId, sessionId, parm.isAccept);
+    if (auto* app = sourceCallbacks()) app->remoteControlOpenResult(clientId, sessionId, parm.isAccept);
     CONTROL_EXIT("openResponse");
 }
 
@@ -175,7 +189,7 @@ void WCPRemoteControlHandler::closeResponse(wcp::RemoteControlCloseResponseParm&
     // The session is over whether or not anybody listens, and whatever the ids say.
     forgetSession();
     int32_t clientId = 0, sessionId = 0;
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* app = sourceCallbacks()) {
         if (bothIds(parm.clientId, parm.sessionId, "closeResponse", clientId, sessionId)) app->remoteControlClosed(clientId, sessionId);
     }
     CONTROL_EXIT("closeResponse");
@@ -199,16 +213,19 @@ void WCPRemoteControlHandler::setupResponse(wcp::RemoteControlSetupResponseParm&
     int32_t clientId = 0, sessionId = 0;
     if (!bothIds(parm.clientId, parm.sessionId, "setupResponse", clientId, sessionId)) return;
     // The grant replaces any earlier one, and counts only for the session this side opened.
-    if (mSessionId >= 0 && sessionId == mSessionId && clientId == mClientId) {
-        mMouseGranted = mouse;
-        mKeyboardGranted = keyboard;
-        mTouchGranted = touch;
-    } else {
-        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR,
-                                "WCPRemoteControlHandler::%s grant for session %d of client %d is not for the one opened (%d)\n",
-                                "setupResponse", sessionId, clientId, mSessionId);
+    {
+        std::lock_guard<std::mutex> lock(guard());
+        if (mSessionId >= 0 && sessionId == mSessionId && clientId == mClientId) {
+            mMouseGranted = mouse;
+            mKeyboardGranted = keyboard;
+            mTouchGranted = touch;
+        } else {
+            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR,
+                                    "WCPRemoteControlHandler::%s grant for session %d of client %d is not for the one opened (%d)\n",
+                                    "setupResponse", sessionId, clientId, mSessionId);
+        }
     }
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* app = sourceCallbacks()) {
         app->remoteControlSetupResult(clientId, sessionId, mouse, keyboard, touch, parm.sourceScreenHeight,
                                       parm.sourceScreenWidth);
     }
@@ -227,6 +244,7 @@ void WCPRemoteControlHandler::stateNotification(wcp::RemoteControlStateNotificat
 
 bool WCPRemoteControlHandler::eventAllowed(const wcp::RemoteControlEventNotificationParm& parm, int32_t clientId,
                                            int32_t sessionId) const {
+    std::lock_guard<std::mutex> lock(guard());
     const char* refusal = nullptr;
     bool granted = (parm.eventType == wcp::REMOTE_CONTROL_MODULE_MOUSE && mMouseGranted) ||
                    (parm.eventType == wcp::REMOTE_CONTROL_MODULE_KEYBOARD && mKeyboardGranted) ||
@@ -256,7 +274,7 @@ void WCPRemoteControlHandler::controlEventFromNotification(wcp::RemoteControlEve
     int32_t clientId = 0, sessionId = 0;
     if (!bothIds(parm.clientId, parm.sessionId, kOperation, clientId, sessionId)) return;
     if (!eventAllowed(parm, clientId, sessionId)) return;
-    auto* app = mSource->getSourceCallbackFunctionHandler();
+    auto* app = sourceCallbacks();
     if (app == nullptr) {
         CONTROL_EXIT(kOperation);
         return;
@@ -294,7 +312,7 @@ void WCPRemoteControlHandler::controlAreaNotification(wcp::RemoteControlControlA
                             "WCPRemoteControlHandler::%s clientId = %d, sourceWidth = %d, sourceHeight =%d\n",
                             "controlAreaNotification", *clientId, static_cast<int>(parm.sourceScreenWidth),
                             static_cast<int>(parm.sourceScreenHeight));
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* app = sourceCallbacks()) {
         app->remoteControlAreaNotification(*clientId, parm.sourceScreenHeight, parm.sourceScreenWidth);
     }
     CONTROL_QUIET_EXIT("controlAreaNotification");

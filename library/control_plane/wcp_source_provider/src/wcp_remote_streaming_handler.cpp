@@ -31,7 +31,6 @@ bool bothIds(const std::string& clientText, const std::string& otherText, const 
 WCPRemoteStreamingHandler::WCPRemoteStreamingHandler(WCPSource* source, wcp::RemoteStreamingModule* module,
                                                      std::string receiverAddress)
     : WCPOptionalModuleHandler(source, module, "RemoteStreaming"),
-      mSource(source),
       mModule(module),
       mReceiverAddress(std::move(receiverAddress)) {
     REMOTE_VIEW_ENTER("WCPRemoteStreamingHandler");
@@ -95,7 +94,7 @@ int32_t WCPRemoteStreamingHandler::checkIds(const char* operation, int clientId,
 
 int32_t WCPRemoteStreamingHandler::openStreaming(int clientId) {
     REMOTE_VIEW_ENTER("openStreaming");
-    if (mSource == nullptr || mSource->getClientId() == -1) {
+    if (source() == nullptr || source()->getClientId() == -1) {
         wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPRemoteStreamingHandler::%s invalid client id.\n", "openStreaming");
         return WCP_ERROR_NOT_READY;
     }
@@ -160,7 +159,7 @@ void WCPRemoteStreamingHandler::openResponse(wcp::RemoteStreamingOpenResponsePar
         remoteId = idOrDrop(kHandler, parm.remoteId, "RemoteID", "openResponse");
         if (!remoteId) return;
     }
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* callback = sourceCallbacks()) {
         if (parm.isAccept) {
             callback->remoteStreamingOpenSuccess(*clientId, *remoteId);
         } else {
@@ -174,7 +173,7 @@ void WCPRemoteStreamingHandler::closeResponse(wcp::RemoteStreamingCloseResponseP
     REMOTE_VIEW_ENTER("closeResponse");
     int32_t clientId = 0, remoteId = 0;
     if (!bothIds(parm.clientId, parm.remoteId, "closeResponse", clientId, remoteId)) return;
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->remoteStreamingClosed(clientId, remoteId);
+    if (auto* callback = sourceCallbacks()) callback->remoteStreamingClosed(clientId, remoteId);
     REMOTE_VIEW_EXIT("closeResponse");
 }
 
@@ -192,7 +191,7 @@ void WCPRemoteStreamingHandler::startResponse(wcp::RemoteStreamingStartResponseP
         url.clear();
         hasUrl = false;
     }
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* callback = sourceCallbacks()) {
         callback->remoteStreamingStartResult(clientId, remoteId, url, hasUrl);
     }
     REMOTE_VIEW_EXIT("startResponse");
@@ -202,7 +201,7 @@ void WCPRemoteStreamingHandler::stopResponse(wcp::RemoteStreamingStopResponsePar
     REMOTE_VIEW_ENTER("stopResponse");
     int32_t clientId = 0, remoteId = 0;
     if (!bothIds(parm.clientId, parm.remoteId, "stopResponse", clientId, remoteId)) return;
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* callback = sourceCallbacks()) {
         callback->remoteStreamingStopResult(clientId, remoteId, parm.result);
     }
     REMOTE_VIEW_EXIT("stopResponse");
@@ -212,7 +211,7 @@ void WCPRemoteStreamingHandler::controlResponse(wcp::RemoteStreamingControlRespo
     REMOTE_VIEW_ENTER("controlResponse");
     int32_t clientId = 0, remoteId = 0;
     if (!bothIds(parm.clientId, parm.remoteId, "controlResponse", clientId, remoteId)) return;
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* callback = sourceCallbacks()) {
         callback->remoteStreamingControlResult(clientId, remoteId, parm.result);
     }
     REMOTE_VIEW_EXIT("controlResponse");
@@ -222,7 +221,7 @@ void WCPRemoteStreamingHandler::requestControlNotification(wcp::RemoteStreamingR
     REMOTE_VIEW_ENTER("requestControlNotification");
     int32_t clientId = 0, remoteId = 0;
     if (!bothIds(parm.clientId, parm.remoteId, "requestControlNotification", clientId, remoteId)) return;
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* callback = sourceCallbacks()) {
         callback->remoteStreamingRequestControlNotification(clientId, remoteId, fromModuleControl(parm.action));
     }
     REMOTE_VIEW_EXIT("requestControlNotification");
@@ -232,7 +231,7 @@ void WCPRemoteStreamingHandler::stateNotifyNotification(wcp::RemoteStreamingStat
     REMOTE_VIEW_ENTER("stateNotifyNotification");
     int32_t clientId = 0, remoteId = 0;
     if (!bothIds(parm.clientId, parm.remoteId, "stateNotifyNotification", clientId, remoteId)) return;
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* callback = sourceCallbacks()) {
         callback->remoteStreamingStateNotifyNotification(clientId, remoteId, fromModuleState(parm.state));
     }
     REMOTE_VIEW_EXIT("stateNotifyNotification");

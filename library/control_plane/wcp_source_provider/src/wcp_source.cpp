@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <QThread>
 #include <new>
+#include <utility>
 
 #include "protocol/authentication_module.h"
 #include "protocol/basic_module.h"
@@ -25,11 +26,86 @@ namespace wcpsourceprovider {
 #define SOURCE_ENTER(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPSource::%s++\n", name)
 #define SOURCE_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPSource::%s--\n", name)
 
+namespace {
+
+// The engine's host once the source is gone while one of its callbacks was still on the stack:
+// what the engine raises on the rest of that dispatch goes nowhere.
+class DetachedHost : public wcp::Protocol::ProtocolCallbackFunctionHandler {
+public:
+    void updateBasicOpenInfo(int, std::string&) override {}
+    void createBasicOpenInfo(int, std::string&) override {}
+    void createChannel() override {}
+    void closeChannel() override {}
+    void connectRequest(wcp::BasicConnectRequestParm&) override {}
+    void disconnectRequest(wcp::BasicDisconnectRequestParm&) override {}
+    void verifyResult(bool) override {}
+    bool isBlockedSender() override { return false; }
+    void createChannelReply() override {}
+    void closeChannelReply() override {}
+    void connectReply(wcp::BasicConnectResponseParm&) override {}
+    void disconnectReply(wcp::BasicDisconnectResponseParm&) override {}
+    void creatBasicModule() override {}
+    void destroyBasicModule() override {}
+};
+
+}  // namespace
+
+// What one connection is made of, taken out of the source to be deleted as a whole: the handlers
+// first (they uninstall themselves from modules the protocol deletes; the feature handlers in the
+// order the basic handler removes them), then the protocol, then the channel. A QObject so that it
+// can be deleted on the session thread once a dispatch has returned.
+struct WCPSource::Connection : public QObject {
+    std::vector<std::unique_ptr<WCPOptionalModuleHandler>> features;
+    std::unique_ptr<WCPAuthenticationHandler> authentication;
+    std::unique_ptr<WCPBasicHandler> basic;
+    std::unique_ptr<wcp::Protocol> protocol;
+    std::unique_ptr<WCPMessageChannel> channel;
+    DetachedHost detachedHost;
+
+    ~Connection() override {
+        features.clear();
+        authentication.reset();
+        basic.reset();
+        if (protocol) {
+            // Only a disconnect still waiting for its end has a use for the success event; in the
+            // version check it would start a login over a channel that is going away.
+            if (protocol->getCurrentState() == wcp::StateMachine::STATE_DISCONNECT) {
+                protocol->setEventToStateMachine(wcp::StateMachine::EVENT_SUCCESS, nullptr);
+            }
+            protocol->stop();  // waits for a timer callback that is still running
+            protocol.reset();
+        }
+        if (channel) {
+            channel->close();
+            channel.reset();
+        }
+    }
+};
+
 WCPSource::WCPSource(WCPPlatform* platform, std::string ipAddress, int port)
-    : mPlatform(platform), mIPAddress(std::move(ipAddress)), mPort(port), mCheckConnectSocket(std::make_unique<QTcpSocket>()) {}
+    : mPlatform(platform), mSessionThread(QThread::currentThread()), mSelf(std::make_shared<std::atomic<WCPSource*>>(this)),
+      mIPAddress(std::move(ipAddress)), mPort(port), mCheckConnectSocket(std::make_unique<QTcpSocket>()) {}
 
 WCPSource::~WCPSource() {
     SOURCE_ENTER("~WCPSource");
+    mStopping = true;
+    // From here on the handlers and the channel see no source.
+    mSelf->store(nullptr);
+    if (insideDispatch()) {
+        // Destroyed from inside one of its callbacks: the channel's slot, the engine's dispatch and
+        // a handler are on the stack. They get the connection's objects to finish on, with nothing
+        // behind them, and the objects are deleted once the slot has returned.
+        if (mCheckConnectSocket && mCheckConnectSocket->state() != QAbstractSocket::UnconnectedState) mCheckConnectSocket->abort();
+        mMessageChannel->stop();
+        mMessageChannel->detachSource();
+        std::unique_ptr<Connection> connection = takeConnection(true);
+        if (connection->protocol) connection->protocol->setCallbackFunctionHandler(&connection->detachedHost);
+        connection.release()->deleteLater();
+        // Also drops a teardown that a stop from a callback has posted.
+        mCheckConnectSocket.reset();
+        SOURCE_EXIT("~WCPSource");
+        return;
+    }
     runOnSessionThread([this] {
         teardown(true);
         mCheckConnectSocket.reset();
@@ -40,14 +116,19 @@ WCPSource::~WCPSource() {
 template <typename Work>
 void WCPSource::runOnSessionThread(Work work) {
     QObject* anchor = mCheckConnectSocket.get();
-    QThread* session = anchor != nullptr ? anchor->thread() : nullptr;
     // Directly when already there, and when the session thread has ended: then nothing else runs
     // on these objects any more.
-    if (session == nullptr || session == QThread::currentThread() || !session->isRunning()) {
+    if (anchor == nullptr || onSessionThread() || !mSessionThread->isRunning()) {
         work();
         return;
     }
     QMetaObject::invokeMethod(anchor, work, Qt::BlockingQueuedConnection);
+}
+
+bool WCPSource::insideDispatch() const { return onSessionThread() && mMessageChannel && mMessageChannel->insideDispatch(); }
+
+WCPSource::WCPSourceCallbackFunctionHandler* WCPSource::activeCallbacks() const {
+    return mStopping.load() ? nullptr : mSourceCallbackFunctionHandler.load();
 }
 
 int32_t WCPSource::start() {
@@ -56,14 +137,14 @@ int32_t WCPSource::start() {
     if (mMessageChannel == nullptr) {
         result = WCP_ERROR_NOT_READY;
     } else {
-        mProtocol = new (std::nothrow) wcp::Protocol(mPlatform, wcp::CLIENT);
+        mProtocol.reset(new (std::nothrow) wcp::Protocol(mPlatform, wcp::CLIENT));
         if (mProtocol == nullptr) {
             result = WCP_ERROR_CREATE_FAILED;
         } else {
             wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPSource::%s WCP Version : %s\n", "start",
                                     wcp::Protocol::getProtocolVersion().c_str());
             mProtocol->setCallbackFunctionHandler(this);
-            if (mProtocol->start(mMessageChannel, mKeepAliveInterval, mKeepAliveTimeout, false) == 0) {
+            if (mProtocol->start(mMessageChannel.get(), mKeepAliveInterval, mKeepAliveTimeout, false) == 0) {
                 result = WCP_ERROR_CREATE_FAILED;
             } else {
                 result = mMessageChannel->start(mIPAddress, mPort);
@@ -74,13 +155,11 @@ int32_t WCPSource::start() {
             if (mMessageChannel != nullptr) {
                 mMessageChannel->stop();
                 mMessageChannel->close();
-                delete mMessageChannel;
-                mMessageChannel = nullptr;
+                mMessageChannel.reset();
             }
             if (mProtocol != nullptr) {
                 mProtocol->stop();
-                delete mProtocol;
-                mProtocol = nullptr;
+                mProtocol.reset();
             }
         }
     }
@@ -92,6 +171,14 @@ int32_t WCPSource::start() {
 
 int32_t WCPSource::stop() {
     SOURCE_ENTER("stop");
+    mStopping = true;
+    if (insideDispatch()) {
+        // From inside a callback: the teardown runs on the session thread once the callback and
+        // the dispatch under it have returned. No callback reaches the application meanwhile.
+        QMetaObject::invokeMethod(mCheckConnectSocket.get(), [this] { teardown(false); }, Qt::QueuedConnection);
+        SOURCE_EXIT("stop");
+        return WCP_OK;
+    }
     if (!mStartFinished.load()) {
         // A start still running on the session thread gets up to a second; the flag is tested under
         // the condition's lock, so a start that ends just now is not missed.
@@ -100,6 +187,24 @@ int32_t WCPSource::stop() {
     runOnSessionThread([this] { teardown(false); });
     SOURCE_EXIT("stop");
     return WCP_OK;
+}
+
+std::unique_ptr<WCPSource::Connection> WCPSource::takeConnection(bool protocolAndChannel) {
+    auto connection = std::make_unique<Connection>();
+    {
+        std::unique_lock<std::shared_mutex> gate(mHandlerGate);
+        for (auto* field : {&mRemoteControlHandler, &mRemoteStreamingHandler, &mStreamingHandler, &mModerationHandler,
+                            &mLaserPointerHandler, &mRemoteAnnotationHandler}) {
+            if (*field) connection->features.push_back(std::move(*field));
+        }
+        connection->authentication = std::move(mAuthenticationHandler);
+        connection->basic = std::move(mBasicHandler);
+    }
+    if (protocolAndChannel) {
+        connection->protocol = std::move(mProtocol);
+        connection->channel = std::move(mMessageChannel);
+    }
+    return connection;
 }
 
 void WCPSource::teardown(bool final) {
@@ -113,32 +218,13 @@ void WCPSource::teardown(bool final) {
     if (!mStartFinished.load() && !final) return;
     // From here on no frame reaches the engine and no socket slot of the channel runs.
     if (mMessageChannel != nullptr) mMessageChannel->stop();
-    // Handlers go before the protocol: they uninstall themselves from modules the protocol deletes.
-    delete mAuthenticationHandler;
-    mAuthenticationHandler = nullptr;
-    delete mBasicHandler;
-    mBasicHandler = nullptr;
-    if (mProtocol != nullptr) {
-        // Only a disconnect still waiting for its end has a use for the success event; in the
-        // version check it would start a login over a channel that is going away.
-        if (mProtocol->getCurrentState() == wcp::StateMachine::STATE_DISCONNECT) {
-            mProtocol->setEventToStateMachine(wcp::StateMachine::EVENT_SUCCESS, nullptr);
-        }
-        mProtocol->stop();  // waits for a timer callback that is still running
-        delete mProtocol;
-        mProtocol = nullptr;
-    }
-    if (mMessageChannel != nullptr) {
-        mMessageChannel->close();
-        delete mMessageChannel;
-        mMessageChannel = nullptr;
-    }
+    takeConnection(true).reset();
 }
 
 int32_t WCPSource::setMessageChannel(WCPMessageChannel* channel) {
     SOURCE_ENTER("setMessageChannel");
     if (channel == nullptr) return WCP_ERROR_INVALID_ARGUMENT;
-    mMessageChannel = channel;
+    mMessageChannel.reset(channel);
     channel->setSource(this);
     SOURCE_EXIT("setMessageChannel");
     return WCP_OK;
@@ -224,21 +310,22 @@ int32_t WCPSource::disconnectSource() {
     return WCP_OK;
 }
 
-// The handlers change on the session thread; operations that use one run there, so a handler is
-// never used while the connection's end deletes it. -32765 when the handler does not exist.
+// The handlers change on the session thread under the exclusive side of the gate; operations use
+// one on their own thread under the shared side, so a handler is never used while the connection's
+// end deletes it, and no operation waits for the session thread. -32765 when the handler does not
+// exist.
 template <typename Handler, typename Use>
-int32_t WCPSource::withHandler(const char* operation, Handler* const& handler, const char* missing, Use use) {
-    int32_t result = WCP_OK;
-    runOnSessionThread([&] {
+int32_t WCPSource::withHandler(const char* operation, const std::unique_ptr<Handler>& handler, const char* missing, Use use) {
+    {
+        std::shared_lock<std::shared_mutex> gate(mHandlerGate);
         if (handler == nullptr) {
             wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s %s\n", operation, missing);
-            result = WCP_ERROR_NOT_READY;
-            return;
+            return WCP_ERROR_NOT_READY;
         }
         use(*handler);
-    });
-    if (result == WCP_OK) SOURCE_EXIT(operation);
-    return result;
+    }
+    SOURCE_EXIT(operation);
+    return WCP_OK;
 }
 
 int32_t WCPSource::setPassword(std::string code) {
@@ -275,16 +362,16 @@ int32_t WCPSource::updateInfo(InfoType type, std::string text) {
 template <typename Handler, typename Use>
 int32_t WCPSource::withFeatureHandler(const char* operation, const std::unique_ptr<WCPOptionalModuleHandler>& field,
                                       const char* missing, Use use) {
-    int32_t result = WCP_OK;
-    runOnSessionThread([&] {
+    int32_t result;
+    {
+        std::shared_lock<std::shared_mutex> gate(mHandlerGate);
         auto* handler = dynamic_cast<Handler*>(field.get());
         if (handler == nullptr) {
             wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, missing, operation);
-            result = WCP_ERROR_NOT_READY;
-            return;
+            return WCP_ERROR_NOT_READY;
         }
         result = use(*handler);
-    });
+    }
     if (result == WCP_OK) SOURCE_EXIT(operation);
     return result;
 }
@@ -489,16 +576,30 @@ int32_t WCPSource::addFeatureHandler(const char* operation, const char* moduleNa
         return WCP_ERROR_CREATE_FAILED;
     }
     // A setup answer that names the module twice replaces the earlier handler; the old one must
-    // uninstall itself before the new one installs.
-    field.reset();
-    field = std::make_unique<Handler>(this, module, std::forward<Extra>(extra)...);
+    // uninstall itself before the new one installs. Both are deleted and made outside the gate.
+    std::unique_ptr<WCPOptionalModuleHandler> earlier;
+    {
+        std::unique_lock<std::shared_mutex> gate(mHandlerGate);
+        earlier = std::move(field);
+    }
+    earlier.reset();
+    std::unique_ptr<WCPOptionalModuleHandler> made = std::make_unique<Handler>(this, module, std::forward<Extra>(extra)...);
+    {
+        std::unique_lock<std::shared_mutex> gate(mHandlerGate);
+        field = std::move(made);
+    }
     SOURCE_EXIT(operation);
     return WCP_OK;
 }
 
 int32_t WCPSource::removeFeatureHandler(const char* operation, std::unique_ptr<WCPOptionalModuleHandler>& field) {
     SOURCE_ENTER(operation);
-    field.reset();
+    std::unique_ptr<WCPOptionalModuleHandler> removed;
+    {
+        std::unique_lock<std::shared_mutex> gate(mHandlerGate);
+        removed = std::move(field);
+    }
+    removed.reset();
     SOURCE_EXIT(operation);
     return WCP_OK;
 }
@@ -524,6 +625,7 @@ FEATURE_HANDLER_OPERATIONS(RemoteAnnotation, "RemoteAnnotation", WCPRemoteAnnota
 
 std::vector<std::string> WCPSource::boundOptionalModules() const {
     std::vector<std::string> names;
+    std::shared_lock<std::shared_mutex> gate(mHandlerGate);
     for (const auto* field : {&mStreamingHandler, &mRemoteStreamingHandler, &mRemoteControlHandler, &mModerationHandler,
                               &mLaserPointerHandler, &mRemoteAnnotationHandler}) {
         if (*field) names.push_back((*field)->moduleName());
@@ -535,13 +637,13 @@ std::vector<std::string> WCPSource::boundOptionalModules() const {
 
 void WCPSource::updateBasicOpenInfo(int version, std::string& receiverType) {
     SOURCE_ENTER("updateBasicOpenInfo");
-    if (auto* callback = getSourceCallbackFunctionHandler()) callback->updateBasicOpenInfo(version, receiverType);
+    if (auto* callback = activeCallbacks()) callback->updateBasicOpenInfo(version, receiverType);
     SOURCE_EXIT("updateBasicOpenInfo");
 }
 
 void WCPSource::createBasicOpenInfo(int version, std::string& senderType) {
     SOURCE_ENTER("createBasicOpenInfo");
-    if (auto* callback = getSourceCallbackFunctionHandler()) callback->createBasicOpenInfo(version, senderType);
+    if (auto* callback = activeCallbacks()) callback->createBasicOpenInfo(version, senderType);
     SOURCE_EXIT("createBasicOpenInfo");
 }
 
@@ -552,12 +654,16 @@ void WCPSource::createChannel() {
         wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s no authentication module\n", "createChannel");
         return;
     }
-    delete mAuthenticationHandler;
-    mAuthenticationHandler = new WCPAuthenticationHandler(this, module);
-    mAuthenticationHandler->setSupportAuthTypeNone(mSupportAuthTypeNone);
-    mAuthenticationHandler->setSupportAuthTypePassword(mSupportAuthTypePassword);
-    mAuthenticationHandler->setSupportAuthTypeToken(mSupportAuthTypeToken);
-    if (auto* callback = getSourceCallbackFunctionHandler()) callback->channelEstablished();
+    auto made = std::make_unique<WCPAuthenticationHandler>(this, module);
+    made->setSupportAuthTypeNone(mSupportAuthTypeNone);
+    made->setSupportAuthTypePassword(mSupportAuthTypePassword);
+    made->setSupportAuthTypeToken(mSupportAuthTypeToken);
+    std::unique_ptr<WCPAuthenticationHandler> earlier;
+    {
+        std::unique_lock<std::shared_mutex> gate(mHandlerGate);
+        earlier = std::exchange(mAuthenticationHandler, std::move(made));
+    }
+    if (auto* callback = activeCallbacks()) callback->channelEstablished();
     SOURCE_EXIT("createChannel");
 }
 
@@ -577,13 +683,10 @@ void WCPSource::closeChannel() {
     }
     mMessageChannel->stop();
     mMessageChannel->close();
-    delete mAuthenticationHandler;
-    mAuthenticationHandler = nullptr;
-    delete mBasicHandler;
-    mBasicHandler = nullptr;
+    takeConnection(false).reset();
     // Set first, so the application sees the channel closed from inside its callback already.
     mChannelClosed = true;
-    if (auto* callback = getSourceCallbackFunctionHandler()) callback->channelDisestablished();
+    if (auto* callback = activeCallbacks()) callback->channelDisestablished();
     SOURCE_EXIT("closeChannel");
 }
 
@@ -622,7 +725,7 @@ void WCPSource::connectReply(wcp::BasicConnectResponseParm& parm) {
     SOURCE_ENTER("connectReply");
     wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPSource::%s isAccept = %s\n", "connectReply",
                             parm.isAccept ? "true" : "false");
-    auto* callback = getSourceCallbackFunctionHandler();
+    auto* callback = activeCallbacks();
     if (parm.isAccept) {
         std::optional<int32_t> clientId = wcp::json::parseDecimal(parm.clientId);
         if (!clientId) {
@@ -630,14 +733,19 @@ void WCPSource::connectReply(wcp::BasicConnectResponseParm& parm) {
             // connection ends the way a refused connect does.
             wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s ClientID is not a decimal number, refused\n",
                                     "connectReply");
+            auto self = mSelf;
             if (callback != nullptr) callback->connectResult(false, -1, "");
-            closeChannel();
+            if (self->load() != nullptr) closeChannel();
             return;
         }
         mClientId = *clientId;
         if (callback != nullptr) {
+            // The application may destroy the source from inside its callback.
+            auto self = mSelf;
             callback->connectResult(true, *clientId, parm.receiverName);
+            if (self->load() == nullptr) return;
             callback->connectResultInfo(parm.orientation);
+            if (self->load() == nullptr) return;
         }
         if (mProtocol != nullptr && mProtocol->getBasicModule() != nullptr) mProtocol->getBasicModule()->sync();
     } else if (callback != nullptr) {
@@ -648,7 +756,7 @@ void WCPSource::connectReply(wcp::BasicConnectResponseParm& parm) {
 
 void WCPSource::disconnectReply(wcp::BasicDisconnectResponseParm& parm) {
     SOURCE_ENTER("disconnectReply");
-    if (auto* callback = getSourceCallbackFunctionHandler()) callback->disconnectResult(parm.isSuccess);
+    if (auto* callback = activeCallbacks()) callback->disconnectResult(parm.isSuccess);
     SOURCE_EXIT("disconnectReply");
 }
 
@@ -656,15 +764,27 @@ void WCPSource::creatBasicModule() {
     SOURCE_ENTER("creatBasicModule");
     wcp::BasicModule* module = mProtocol != nullptr ? mProtocol->getBasicModule() : nullptr;
     if (module == nullptr) return;
-    delete mBasicHandler;
-    mBasicHandler = new WCPBasicHandler(this, module);
+    std::unique_ptr<WCPBasicHandler> earlier;
+    {
+        std::unique_lock<std::shared_mutex> gate(mHandlerGate);
+        earlier = std::move(mBasicHandler);
+    }
+    earlier.reset();
+    auto made = std::make_unique<WCPBasicHandler>(this, module);
+    std::unique_lock<std::shared_mutex> gate(mHandlerGate);
+    mBasicHandler = std::move(made);
     SOURCE_EXIT("creatBasicModule");
 }
 
 void WCPSource::destroyBasicModule() {
     SOURCE_ENTER("destroyBasicModule");
-    delete mBasicHandler;
-    mBasicHandler = nullptr;
+    std::unique_ptr<WCPBasicHandler> removed;
+    {
+        std::unique_lock<std::shared_mutex> gate(mHandlerGate);
+        removed = std::move(mBasicHandler);
+    }
+    // Its destructor removes the feature handlers, each under the gate of its own.
+    removed.reset();
     SOURCE_EXIT("destroyBasicModule");
 }
 

@@ -34,7 +34,7 @@ bool toIds(const char* operation, const std::string& first, int32_t& firstValue,
 }  // namespace
 
 WCPStreamingHandler::WCPStreamingHandler(WCPSource* source, wcp::StreamingModule* module)
-    : WCPOptionalModuleHandler(source, module, "Streaming"), mSource(source), mModule(module) {
+    : WCPOptionalModuleHandler(source, module, "Streaming"), mModule(module) {
     STREAMING_ENTER("WCPStreamingHandler");
     assert(mModule != nullptr && "mModule != nullptr");
     mModule->setModuleFunctionHandler(this);
@@ -152,6 +152,16 @@ StreamingStateChangeReason WCPStreamingHandler::fromProtocolReason(wcp::Streamin
 
 // ---- operations of the source
 
+int WCPStreamingHandler::sessionId() const {
+    std::lock_guard<std::mutex> lock(guard());
+    return mSessionId;
+}
+
+void WCPStreamingHandler::forgetSession() {
+    std::lock_guard<std::mutex> lock(guard());
+    mSessionId = -1;
+}
+
 int32_t WCPStreamingHandler::invalidSession(const char* operation, int sessionId) {
     wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPStreamingHandler::%s Invalid session ID = %d\n", operation,
                             sessionId);
@@ -161,8 +171,13 @@ int32_t WCPStreamingHandler::invalidSession(const char* operation, int sessionId
 int32_t WCPStreamingHandler::openStreaming(int sessionId) {
     STREAMING_ENTER("openStreaming");
     // A second open before the close answer repeats the first session, so both refer to one.
-    if (mSessionId == -1) mSessionId = sessionId;
-    mModule->open(mSessionId);
+    int held;
+    {
+        std::lock_guard<std::mutex> lock(guard());
+        if (mSessionId == -1) mSessionId = sessionId;
+        held = mSessionId;
+    }
+    mModule->open(held);
     STREAMING_EXIT("openStreaming");
     return WCP_OK;
 }
@@ -183,7 +198,7 @@ int32_t WCPStreamingHandler::setupStreaming(int sessionId, StreamingType type, s
         return WCP_ERROR_INVALID_ARGUMENT;
     }
     if (sessionId < 0) return invalidSession("setupStreaming", sessionId);
-    mModule->setupNotify(mSource->getClientId(), sessionId, *mapped, std::move(sdp), std::move(ice));
+    mModule->setupNotify(source()->getClientId(), sessionId, *mapped, std::move(sdp), std::move(ice));
     STREAMING_EXIT("setupStreaming");
     return WCP_OK;
 }
@@ -230,7 +245,7 @@ int32_t WCPStreamingHandler::splitStreaming(int sessionId) {
 // ---- up-calls of the module
 
 WCPSource::WCPSourceCallbackFunctionHandler* WCPStreamingHandler::application(const char* operation) {
-    WCPSource::WCPSourceCallbackFunctionHandler* handler = mSource->getSourceCallbackFunctionHandler();
+    WCPSource::WCPSourceCallbackFunctionHandler* handler = sourceCallbacks();
     if (handler == nullptr) STREAMING_EXIT(operation);
     return handler;
 }
@@ -251,6 +266,8 @@ SERVER_ROLE_ONLY(splitRequest, StreamingSplitRequestParm)
 
 void WCPStreamingHandler::openResponse(wcp::StreamingOpenResponseParm& parm) {
     STREAMING_ENTER("openResponse");
+    // A refused open holds no session: the next open goes out with the id it names.
+    if (!parm.isAccept) forgetSession();
     auto* app = application("openResponse");
     if (app == nullptr) return;
     int32_t clientId = 0;
@@ -264,10 +281,11 @@ void WCPStreamingHandler::closeResponse(wcp::StreamingCloseResponseParm& parm) {
     STREAMING_ENTER("closeResponse");
     auto* app = application("closeResponse");
     if (app == nullptr) return;
+    // The session is over whatever the answer carries: the next open starts a new one. Cleared
+    // before the application hears of it, so an open it sends on hearing goes out.
+    forgetSession();
     int32_t clientId = 0;
-    // The session is over whatever the answer carries: the next open starts a new one.
     if (toIds("closeResponse", parm.clientId, clientId)) app->streamingClosed(clientId);
-    mSessionId = -1;
     STREAMING_EXIT("closeResponse");
 }
 

@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "client_fixture.h"
-#include "wcpsourceprovider/wcp_message_channel.h"
 
 using namespace clienttest;
 
@@ -158,8 +157,8 @@ TEST_F(ReceiverProcess, OversizedMessageClosesTheConnectionWithBoundedMemory) {
     EXPECT_EQ(app.count("disconnectResult"), 1);
     EXPECT_TRUE(LogCapture::contains("the receiver sent a message over 4194304 bytes: connection closed"));
     EXPECT_TRUE(source->isChannelClosed());
-    // A few copies of the limit at most; the whole message would be 128 MiB and more.
+    // The connection itself (TLS, threads, a few copies of the limit) takes some tens of MiB at
+    // most; buffering the message would take all of its 128 MiB and more.
     long grownKilobytes = peakResidentKilobytes() - before;
-    EXPECT_LT(grownKilobytes, 6 * static_cast<long>(wcpsourceprovider::WCPMessageChannel::kMaxIncomingMessageBytes / 1024))
-        << grownKilobytes << " kB";
+    EXPECT_LT(grownKilobytes, kSentBytes / 1024 / 2) << grownKilobytes << " kB";
 }

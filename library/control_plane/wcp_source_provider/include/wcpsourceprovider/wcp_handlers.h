@@ -4,11 +4,15 @@
 // application's threads.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "protocol/authentication_module.h"
 #include "protocol/basic_module.h"
+#include "wcpsourceprovider/wcp_source.h"
 #include "wcpsourceprovider/wcp_types.h"
 
 namespace wirelesscollaborationprotocol {
@@ -17,11 +21,30 @@ class Module;
 
 namespace wcpsourceprovider {
 
-class WCPSource;
+// What every handler shares: the source it reports to, and a lock for the few fields that the
+// operations (any thread) and the module's up-calls (the session thread) both use. The lock is
+// never held across a module call or an application callback. The source reads as null once it
+// has been destroyed from inside one of its own callbacks: the handler is then still on the stack,
+// and is deleted with the rest of the connection once that callback has returned.
+class WCPHandlerBase {
+public:
+    explicit WCPHandlerBase(WCPSource* source);
+    WCPSource* source() const { return mSourceLink->load(); }
+    // The application's callback interface, or null (also when the source is gone).
+    WCPSource::WCPSourceCallbackFunctionHandler* sourceCallbacks() const;
+
+protected:
+    std::mutex& guard() const { return mGuard; }
+
+private:
+    std::shared_ptr<const std::atomic<WCPSource*>> mSourceLink;
+    mutable std::mutex mGuard;
+};
 
 // The login exchange: answers the receiver's offered login types, asks the application for the
 // code, sends it, and reports passwordRequire and authResult.
-class WCPAuthenticationHandler : public wirelesscollaborationprotocol::AuthenticationModule::AuthenticationModuleCallbackFunctionHandler {
+class WCPAuthenticationHandler : public wirelesscollaborationprotocol::AuthenticationModule::AuthenticationModuleCallbackFunctionHandler,
+                                 public WCPHandlerBase {
 public:
     WCPAuthenticationHandler(WCPSource* source, wirelesscollaborationprotocol::AuthenticationModule* module);
     // Uninstalls itself from the module first: the module calls its handler for as long as it is set.
@@ -43,7 +66,6 @@ public:
     void verifyResponse(wirelesscollaborationprotocol::AuthenticationVerifyResponseParm& parm) override;
 
 private:
-    WCPSource* mSource;
     wirelesscollaborationprotocol::AuthenticationModule* mModule;
     bool mSupportNone = true;
     bool mSupportPassword = false;
@@ -53,7 +75,7 @@ private:
 };
 
 // Module negotiation, configuration and the receiver's basic notifications.
-class WCPBasicHandler : public wirelesscollaborationprotocol::BasicModule::BasicModuleCallbackFunctionHandler {
+class WCPBasicHandler : public wirelesscollaborationprotocol::BasicModule::BasicModuleCallbackFunctionHandler, public WCPHandlerBase {
 public:
     WCPBasicHandler(WCPSource* source, wirelesscollaborationprotocol::BasicModule* module);
     // Uninstalls itself, then makes the source drop its six optional-module handlers.
@@ -80,13 +102,12 @@ public:
     static const char* const kOptionalModules[6];
 
 private:
-    WCPSource* mSource;
     wirelesscollaborationprotocol::BasicModule* mModule;
 };
 
 // The common base of the six feature handlers: the source keeps each by this type, with the name of
 // the module it serves on this connection.
-class WCPOptionalModuleHandler {
+class WCPOptionalModuleHandler : public WCPHandlerBase {
 public:
     WCPOptionalModuleHandler(WCPSource* source, wirelesscollaborationprotocol::Module* module, std::string name);
     virtual ~WCPOptionalModuleHandler();
@@ -94,7 +115,6 @@ public:
     wirelesscollaborationprotocol::Module* module() const { return mModule; }
 
 private:
-    WCPSource* mSource;
     wirelesscollaborationprotocol::Module* mModule;
     std::string mName;
 };

@@ -47,7 +47,7 @@ public:
     static PointerColorType fromProtocolColor(wirelesscollaborationprotocol::PointerColorType color);
 
 private:
-    WCPSource* mSource;
+    void forgetSession();
     wirelesscollaborationprotocol::LaserPointerModule* mModule;
     int mSessionId = -1;
 };

@@ -82,8 +82,8 @@ public:
 private:
     // The open shared by both layouts: the held session id, or the caller's when none is held.
     int heldSession(int sessionId);
+    void forgetSession();
 
-    WCPSource* mSource;
     wirelesscollaborationprotocol::RemoteAnnotationModule* mModule;
     int mSessionId = -1;
 };

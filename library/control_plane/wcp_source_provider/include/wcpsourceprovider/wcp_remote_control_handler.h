@@ -63,7 +63,6 @@ private:
     bool eventAllowed(const wirelesscollaborationprotocol::RemoteControlEventNotificationParm& parm, int32_t clientId,
                       int32_t sessionId) const;
 
-    WCPSource* mSource;
     wirelesscollaborationprotocol::RemoteControlModule* mModule;
     int mSessionId = -1;
     int mClientId = -1;  // the sender's client id the open went out with

@@ -53,7 +53,6 @@ public:
 private:
     int32_t checkIds(const char* operation, int clientId, int remoteId) const;
 
-    WCPSource* mSource;
     wirelesscollaborationprotocol::RemoteStreamingModule* mModule;
     std::string mReceiverAddress;
 };

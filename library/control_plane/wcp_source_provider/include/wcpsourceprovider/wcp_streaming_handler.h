@@ -34,7 +34,7 @@ public:
     int32_t splitStreaming(int sessionId);
 
     // The id the open requests carry until the receiver's close answer; -1 when none is held.
-    int sessionId() const { return mSessionId; }
+    int sessionId() const;
 
     void openRequest(wirelesscollaborationprotocol::StreamingOpenRequestParm& parm) override;
     void closeRequest(wirelesscollaborationprotocol::StreamingCloseRequestParm& parm) override;
@@ -70,10 +70,10 @@ public:
 
 private:
     int32_t invalidSession(const char* operation, int sessionId);
+    void forgetSession();
     // The application's callback interface, or null; logs the exit line when there is none.
     WCPSource::WCPSourceCallbackFunctionHandler* application(const char* operation);
 
-    WCPSource* mSource;
     wirelesscollaborationprotocol::StreamingModule* mModule;
     int mSessionId = -1;
 };

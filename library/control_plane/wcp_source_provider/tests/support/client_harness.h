@@ -85,8 +85,10 @@ public:
     void providerAddSource() override;
     void providerRemoveSource() override;
 
-private:
+protected:
     void record(const std::string& name, const std::string& detail = "");
+
+private:
 
     QThread* mSessionThread;
     std::mutex mMutex;
