@@ -1,7 +1,7 @@
 #include <cassert>
 
-#include "wcpsourceprovider/wcp_handlers.h"
-#include "wcpsourceprovider/wcp_log.h"
+#include "wcp_handlers.h"
+#include "wcp_log.h"
 #include "wcpsourceprovider/wcp_source.h"
 
 namespace wcp = wirelesscollaborationprotocol;

@@ -2,8 +2,8 @@
 
 #include "protocol/json_access.h"
 #include "protocol/module.h"
-#include "wcpsourceprovider/wcp_handlers.h"
-#include "wcpsourceprovider/wcp_log.h"
+#include "wcp_handlers.h"
+#include "wcp_log.h"
 #include "wcpsourceprovider/wcp_source.h"
 
 namespace wcp = wirelesscollaborationprotocol;

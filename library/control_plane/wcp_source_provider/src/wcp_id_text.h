@@ -8,7 +8,7 @@
 #include <string>
 
 #include "protocol/json_access.h"
-#include "wcpsourceprovider/wcp_log.h"
+#include "wcp_log.h"
 
 namespace wcpsourceprovider {
 

@@ -1,4 +1,4 @@
-#include "wcpsourceprovider/wcp_message_channel.h"
+#include "wcp_message_channel.h"
 
 #include <QMetaObject>
 #include <QSslConfiguration>
@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "protocol/log_mask.h"
-#include "wcpsourceprovider/wcp_log.h"
-#include "wcpsourceprovider/wcp_receiver_trust.h"
+#include "wcp_log.h"
+#include "wcp_receiver_trust.h"
 #include "wcpsourceprovider/wcp_source.h"
 #include "wcpsourceprovider/wcp_source_provider.h"
 

@@ -1,10 +1,10 @@
-#include "wcpsourceprovider/wcp_moderation_handler.h"
+#include "wcp_moderation_handler.h"
 
 #include <cassert>
 #include <optional>
 
 #include "wcp_id_text.h"
-#include "wcpsourceprovider/wcp_log.h"
+#include "wcp_log.h"
 #include "wcpsourceprovider/wcp_source.h"
 
 namespace wcp = wirelesscollaborationprotocol;

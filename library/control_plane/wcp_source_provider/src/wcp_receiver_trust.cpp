@@ -1,4 +1,4 @@
-#include "wcpsourceprovider/wcp_receiver_trust.h"
+#include "wcp_receiver_trust.h"
 
 #include <QCryptographicHash>
 #include <QDir>

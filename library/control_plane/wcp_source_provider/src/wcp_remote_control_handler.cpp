@@ -1,9 +1,9 @@
-#include "wcpsourceprovider/wcp_remote_control_handler.h"
+#include "wcp_remote_control_handler.h"
 
 #include <cassert>
 
 #include "wcp_id_text.h"
-#include "wcpsourceprovider/wcp_log.h"
+#include "wcp_log.h"
 #include "wcpsourceprovider/wcp_source.h"
 
 namespace wcp = wirelesscollaborationprotocol;

@@ -1,4 +1,4 @@
-#include "wcpsourceprovider/wcp_remote_streaming_handler.h"
+#include "wcp_remote_streaming_handler.h"
 
 #include <QHostAddress>
 #include <QUrl>
@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "wcp_id_text.h"
-#include "wcpsourceprovider/wcp_log.h"
+#include "wcp_log.h"
 #include "wcpsourceprovider/wcp_source.h"
 
 namespace wcp = wirelesscollaborationprotocol;

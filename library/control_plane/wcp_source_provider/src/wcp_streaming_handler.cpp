@@ -1,9 +1,9 @@
-#include "wcpsourceprovider/wcp_streaming_handler.h"
+#include "wcp_streaming_handler.h"
 
 #include <cassert>
 
 #include "wcp_id_text.h"
-#include "wcpsourceprovider/wcp_log.h"
+#include "wcp_log.h"
 
 namespace wcp = wirelesscollaborationprotocol;
 

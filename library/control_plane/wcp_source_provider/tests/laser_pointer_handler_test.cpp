@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "handler_fixture.h"
-#include "wcpsourceprovider/wcp_laser_pointer_handler.h"
+#include "wcp_laser_pointer_handler.h"
 #include "wcpsourceprovider/wcp_source.h"
 
 using namespace clienttest;

@@ -5,7 +5,7 @@
 #include "client_fixture.h"
 #include "feature_recorder.h"
 #include "wcp_id_text.h"
-#include "wcpsourceprovider/wcp_moderation_handler.h"
+#include "wcp_moderation_handler.h"
 
 using namespace clienttest;
 using namespace wcpsourceprovider;

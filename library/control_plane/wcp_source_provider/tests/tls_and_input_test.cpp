@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 #include "client_fixture.h"
-#include "wcpsourceprovider/wcp_receiver_trust.h"
+#include "wcp_receiver_trust.h"
 
 using namespace clienttest;
 

@@ -26,10 +26,6 @@
 #include "protocol/protocol.h"
 #include "wcpsourceprovider/wcp_types.h"
 
-namespace wirelesscollaborationprotocol {
-class Module;
-}
-
 namespace wcpsourceprovider {
 
 class WCPPlatform;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "protocol/moderation_module.h"
-#include "wcpsourceprovider/wcp_handlers.h"
+#include "wcp_handlers.h"
 #include "wcpsourceprovider/wcp_types.h"
 
 namespace wcpsourceprovider {

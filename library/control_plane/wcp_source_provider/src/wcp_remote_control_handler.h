@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "protocol/remote_control_module.h"
-#include "wcpsourceprovider/wcp_handlers.h"
+#include "wcp_handlers.h"
 #include "wcpsourceprovider/wcp_types.h"
 
 namespace wcpsourceprovider {

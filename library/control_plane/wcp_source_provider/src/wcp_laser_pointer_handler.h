@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "protocol/laser_pointer_module.h"
-#include "wcpsourceprovider/wcp_handlers.h"
+#include "wcp_handlers.h"
 #include "wcpsourceprovider/wcp_source.h"
 
 namespace wcpsourceprovider {
