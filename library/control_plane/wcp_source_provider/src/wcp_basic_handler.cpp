@@ -10,21 +10,19 @@ namespace wcp = wirelesscollaborationprotocol;
 
 namespace wcpsourceprovider {
 
-#define BASIC_ENTER(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPBasicHandler::%s++\n", name)
-#define BASIC_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPBasicHandler::%s--\n", name)
 
 const char* const WCPBasicHandler::kOptionalModules[6] = {"Streaming",  "RemoteStreaming", "RemoteControl",
                                                           "Moderation", "LaserPointer",    "RemoteAnnotation"};
 
-WCPBasicHandler::WCPBasicHandler(WCPSource* source, wcp::BasicModule* module) : WCPHandlerBase(source), mModule(module) {
-    BASIC_ENTER("WCPBasicHandler");
+WCPBasicHandler::WCPBasicHandler(WCPSource* source, wcp::BasicModule* module) : WCPHandlerBase(source, "WCPBasicHandler"), mModule(module) {
+    enter("WCPBasicHandler");
     assert(mModule != nullptr && "mModule != nullptr");
     mModule->setModuleFunctionHandler(this);
-    BASIC_EXIT("WCPBasicHandler");
+    leave("WCPBasicHandler");
 }
 
 WCPBasicHandler::~WCPBasicHandler() {
-    BASIC_ENTER("~WCPBasicHandler");
+    enter("~WCPBasicHandler");
     mModule->setModuleFunctionHandler(nullptr);
     // Without a source (destroyed from inside one of its callbacks) the feature handlers were
     // handed over to be deleted with the rest of the connection.
@@ -36,21 +34,21 @@ WCPBasicHandler::~WCPBasicHandler() {
         owner->removeOptionalModuleLaserPointerModuleHandler();
         owner->removeOptionalModuleRemoteAnnotationModuleHandler();
     }
-    BASIC_EXIT("~WCPBasicHandler");
+    leave("~WCPBasicHandler");
 }
 
 void WCPBasicHandler::configSyncToServer(ConfigType type) {
-    BASIC_ENTER("configSyncToServer");
+    enter("configSyncToServer");
     if (type == CONFIG_TYPE_FEATURE) {
         wcp::BasicConfigSyncRequestParm parm;
         parm.configType = 0;
         mModule->configSync(parm);
     }
-    BASIC_EXIT("configSyncToServer");
+    leave("configSyncToServer");
 }
 
 void WCPBasicHandler::updateInfoToServer(int clientId, InfoType type, std::string value) {
-    BASIC_ENTER("updateInfoToServer");
+    enter("updateInfoToServer");
     if (type == INFO_TYPE_USER_NAME) {
         wcp::BasicUpdateInfoNotificationParm parm;
         parm.clientId = std::to_string(clientId);
@@ -58,27 +56,27 @@ void WCPBasicHandler::updateInfoToServer(int clientId, InfoType type, std::strin
         parm.userName = std::move(value);
         mModule->updateInfoNotify(parm);
     }
-    BASIC_EXIT("updateInfoToServer");
+    leave("updateInfoToServer");
 }
 
 void WCPBasicHandler::moduleSyncRequest(wcp::BasicSyncRequestParm&) {
-    BASIC_ENTER("moduleSyncRequest");
-    BASIC_EXIT("moduleSyncRequest");
+    enter("moduleSyncRequest");
+    leave("moduleSyncRequest");
 }
 
 void WCPBasicHandler::moduleSetupRequest(wcp::BasicSetupRequestParm&) {
-    BASIC_ENTER("moduleSetupRequest");
-    BASIC_EXIT("moduleSetupRequest");
+    enter("moduleSetupRequest");
+    leave("moduleSetupRequest");
 }
 
 void WCPBasicHandler::configSyncRequest(wcp::BasicConfigSyncRequestParm&) {
-    BASIC_ENTER("configSyncRequest");
-    BASIC_EXIT("configSyncRequest");
+    enter("configSyncRequest");
+    leave("configSyncRequest");
 }
 
 void WCPBasicHandler::moduleSyncResponse(wcp::BasicSyncResponseParm& parm) {
     static const char* kName = "moduleSyncResponse";
-    BASIC_ENTER(kName);
+    enter(kName);
     for (const auto& module : parm.modules) {
         wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPBasicHandler::%s sender support module begin\n", kName);
         wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPBasicHandler::%s module name = %s\n", kName, module.name.c_str());
@@ -102,11 +100,11 @@ void WCPBasicHandler::moduleSyncResponse(wcp::BasicSyncResponseParm& parm) {
         setup.modules.push_back(info);
     }
     mModule->setup(setup);
-    BASIC_EXIT(kName);
+    leave(kName);
 }
 
 void WCPBasicHandler::moduleSetupResponse(wcp::BasicSetupResponseParm& parm) {
-    BASIC_ENTER("moduleSetupResponse");
+    enter("moduleSetupResponse");
     for (const auto& module : parm.modules) {
         const std::string& name = module.name;
         // Read again for every module: a set-up callback may have destroyed the source.
@@ -137,17 +135,17 @@ void WCPBasicHandler::moduleSetupResponse(wcp::BasicSetupResponseParm& parm) {
         auto* callback = sourceCallbacks();
         if (result == 0 && setupOk != nullptr && callback != nullptr) (callback->*setupOk)();
     }
-    BASIC_EXIT("moduleSetupResponse");
+    leave("moduleSetupResponse");
 }
 
 void WCPBasicHandler::configSyncResponse(wcp::BasicConfigSyncResponseParm& parm) {
-    BASIC_ENTER("configSyncResponse");
+    enter("configSyncResponse");
     if (auto* callback = sourceCallbacks()) callback->configSyncResult(parm.configs);
-    BASIC_EXIT("configSyncResponse");
+    leave("configSyncResponse");
 }
 
 void WCPBasicHandler::requestModuleNotification(wcp::BasicRequestModuleNotificationParm& parm) {
-    BASIC_ENTER("requestModuleNotification");
+    enter("requestModuleNotification");
     auto clientId = wcp::json::parseDecimal(parm.clientId);
     if (!clientId) {
         wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPBasicHandler::%s ClientID is not a number, dropped\n",
@@ -162,22 +160,22 @@ void WCPBasicHandler::requestModuleNotification(wcp::BasicRequestModuleNotificat
     if (auto* callback = sourceCallbacks()) {
         callback->requestModuleAction(*clientId, parm.modelName, static_cast<ModuleAction>(parm.action));
     }
-    BASIC_EXIT("requestModuleNotification");
+    leave("requestModuleNotification");
 }
 
 void WCPBasicHandler::updateInfoNotification(wcp::BasicUpdateInfoNotificationParm&) {
-    BASIC_ENTER("updateInfoNotification");
-    BASIC_EXIT("updateInfoNotification");
+    enter("updateInfoNotification");
+    leave("updateInfoNotification");
 }
 
 void WCPBasicHandler::updateServerStateNotification(wcp::BasicUpdateServerStateNotificationParm& parm) {
-    BASIC_ENTER("updateServerStateNotification");
+    enter("updateServerStateNotification");
     if (auto* callback = sourceCallbacks()) callback->serverStateNotification(parm.state);
-    BASIC_EXIT("updateServerStateNotification");
+    leave("updateServerStateNotification");
 }
 
 void WCPBasicHandler::syncConfigNotification(wcp::BasicConfigSyncNotificationParm& parm) {
-    BASIC_ENTER("syncConfigNotification");
+    enter("syncConfigNotification");
     auto clientId = wcp::json::parseDecimal(parm.clientId);
     if (!clientId) {
         wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPBasicHandler::%s ClientID is not a number, dropped\n",
@@ -185,33 +183,43 @@ void WCPBasicHandler::syncConfigNotification(wcp::BasicConfigSyncNotificationPar
         return;
     }
     if (auto* callback = sourceCallbacks()) callback->configSyncNotification(*clientId, parm.configs);
-    BASIC_EXIT("syncConfigNotification");
+    leave("syncConfigNotification");
 }
 
 void WCPBasicHandler::optionalModulesConfiguration() {
-    BASIC_ENTER("optionalModulesConfiguration");
-    BASIC_EXIT("optionalModulesConfiguration");
+    enter("optionalModulesConfiguration");
+    leave("optionalModulesConfiguration");
 }
 
 void WCPBasicHandler::optionalModulesAdd() {
-    BASIC_ENTER("optionalModulesAdd");
-    BASIC_EXIT("optionalModulesAdd");
+    enter("optionalModulesAdd");
+    leave("optionalModulesAdd");
 }
 
 void WCPBasicHandler::optionalModulesRemove() {
-    BASIC_ENTER("optionalModulesRemove");
-    BASIC_EXIT("optionalModulesRemove");
+    enter("optionalModulesRemove");
+    leave("optionalModulesRemove");
 }
 
-WCPHandlerBase::WCPHandlerBase(WCPSource* source) : mSourceLink(source->sourceLink()) {}
+WCPHandlerBase::WCPHandlerBase(WCPSource* source, const char* className)
+    : mSourceLink(source->sourceLink()), mClassName(className) {}
+
+void WCPHandlerBase::enter(const char* operation, WCPSourceProviderLogLevel level) const {
+    wcp_source_provider_log(level, "%s::%s++\n", mClassName, operation);
+}
+
+void WCPHandlerBase::leave(const char* operation, WCPSourceProviderLogLevel level) const {
+    wcp_source_provider_log(level, "%s::%s--\n", mClassName, operation);
+}
 
 WCPSource::WCPSourceCallbackFunctionHandler* WCPHandlerBase::sourceCallbacks() const {
     WCPSource* owner = source();
     return owner != nullptr ? owner->activeCallbacks() : nullptr;
 }
 
-WCPOptionalModuleHandler::WCPOptionalModuleHandler(WCPSource* source, wcp::Module* module, std::string name)
-    : WCPHandlerBase(source), mModule(module), mName(std::move(name)) {
+WCPOptionalModuleHandler::WCPOptionalModuleHandler(WCPSource* source, wcp::Module* module, std::string name,
+                                                   const char* className)
+    : WCPHandlerBase(source, className), mModule(module), mName(std::move(name)) {
     assert(mModule != nullptr && "mModule != nullptr");
 }
 

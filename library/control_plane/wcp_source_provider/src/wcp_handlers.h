@@ -14,6 +14,7 @@
 #include "protocol/basic_module.h"
 #include "wcpsourceprovider/wcp_source.h"
 #include "wcpsourceprovider/wcp_types.h"
+#include "wcp_log.h"
 
 namespace wirelesscollaborationprotocol {
 class Module;
@@ -28,16 +29,20 @@ namespace wcpsourceprovider {
 // and is deleted with the rest of the connection once that callback has returned.
 class WCPHandlerBase {
 public:
-    explicit WCPHandlerBase(WCPSource* source);
+    // className names the handler in its trace lines ("<class>::<operation>++" and "--").
+    WCPHandlerBase(WCPSource* source, const char* className);
     WCPSource* source() const { return mSourceLink->load(); }
     // The application's callback interface, or null (also when the source is gone).
     WCPSource::WCPSourceCallbackFunctionHandler* sourceCallbacks() const;
 
 protected:
     std::mutex& guard() const { return mGuard; }
+    void enter(const char* operation, WCPSourceProviderLogLevel level = WCP_PROVIDER_LOG_DEBUG) const;
+    void leave(const char* operation, WCPSourceProviderLogLevel level = WCP_PROVIDER_LOG_DEBUG) const;
 
 private:
     std::shared_ptr<const std::atomic<WCPSource*>> mSourceLink;
+    const char* mClassName;
     mutable std::mutex mGuard;
 };
 
@@ -109,7 +114,8 @@ private:
 // the module it serves on this connection.
 class WCPOptionalModuleHandler : public WCPHandlerBase {
 public:
-    WCPOptionalModuleHandler(WCPSource* source, wirelesscollaborationprotocol::Module* module, std::string name);
+    WCPOptionalModuleHandler(WCPSource* source, wirelesscollaborationprotocol::Module* module, std::string name,
+                             const char* className);
     virtual ~WCPOptionalModuleHandler();
     const std::string& moduleName() const { return mName; }
     wirelesscollaborationprotocol::Module* module() const { return mModule; }
@@ -117,6 +123,16 @@ public:
 private:
     wirelesscollaborationprotocol::Module* mModule;
     std::string mName;
+};
+
+// A feature handler on its module of this connection, the module held with its own type.
+template <typename ModuleT>
+class WCPFeatureHandler : public WCPOptionalModuleHandler {
+protected:
+    WCPFeatureHandler(WCPSource* source, ModuleT* module, std::string name, const char* className)
+        : WCPOptionalModuleHandler(source, module, std::move(name), className), mModule(module) {}
+
+    ModuleT* const mModule;
 };
 
 }  // namespace wcpsourceprovider

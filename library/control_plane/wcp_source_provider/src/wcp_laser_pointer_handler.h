@@ -12,7 +12,7 @@
 namespace wcpsourceprovider {
 
 class WCPLaserPointerHandler : public wirelesscollaborationprotocol::LaserPointerModule::LaserPointerModuleCallbackFunctionHandler,
-                               public WCPOptionalModuleHandler {
+                               public WCPFeatureHandler<wirelesscollaborationprotocol::LaserPointerModule> {
 public:
     WCPLaserPointerHandler(WCPSource* source, wirelesscollaborationprotocol::LaserPointerModule* module);
     ~WCPLaserPointerHandler() override;
@@ -48,7 +48,6 @@ public:
 
 private:
     void forgetSession();
-    wirelesscollaborationprotocol::LaserPointerModule* mModule;
     int mSessionId = -1;
 };
 

@@ -13,7 +13,7 @@
 
 namespace wcpsourceprovider {
 
-class WCPModerationHandler : public WCPOptionalModuleHandler,
+class WCPModerationHandler : public WCPFeatureHandler<wirelesscollaborationprotocol::ModerationModule>,
                              public wirelesscollaborationprotocol::ModerationModule::ModerationModuleCallbackFunctionHandler {
 public:
     WCPModerationHandler(WCPSource* source, wirelesscollaborationprotocol::ModerationModule* module);
@@ -74,7 +74,6 @@ public:
     void passwordChangeNotification(wirelesscollaborationprotocol::ModerationPasswordChangeNotificationParm& parm) override;
 
 private:
-    wirelesscollaborationprotocol::ModerationModule* mModule;
     std::atomic<ModerationRole> mRequestRole{MODERATION_ROLE_NONE};
     bool mOpenSecurity = false;
     int32_t mPasswordLength = 0;

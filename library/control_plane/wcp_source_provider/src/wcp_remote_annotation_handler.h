@@ -15,7 +15,7 @@
 namespace wcpsourceprovider {
 
 class WCPRemoteAnnotationHandler
-    : public WCPOptionalModuleHandler,
+    : public WCPFeatureHandler<wirelesscollaborationprotocol::RemoteAnnotationModule>,
       public wirelesscollaborationprotocol::RemoteAnnotationModule::RemoteAnnotationModuleCallbackFunctionHandler {
 public:
     WCPRemoteAnnotationHandler(WCPSource* source, wirelesscollaborationprotocol::RemoteAnnotationModule* module);
@@ -84,7 +84,6 @@ private:
     int heldSession(int sessionId);
     void forgetSession();
 
-    wirelesscollaborationprotocol::RemoteAnnotationModule* mModule;
     int mSessionId = -1;
 };
 

@@ -10,10 +10,6 @@ namespace wcp = wirelesscollaborationprotocol;
 
 namespace wcpsourceprovider {
 
-#define CONTROL_ENTER(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPRemoteControlHandler::%s++\n", name)
-#define CONTROL_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPRemoteControlHandler::%s--\n", name)
-#define CONTROL_QUIET_ENTER(name) wcp_source_provider_log(WCP_PROVIDER_LOG_VERBOSE, "WCPRemoteControlHandler::%s++\n", name)
-#define CONTROL_QUIET_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_VERBOSE, "WCPRemoteControlHandler::%s--\n", name)
 
 namespace {
 
@@ -27,17 +23,17 @@ bool bothIds(const std::string& clientText, const std::string& otherText, const 
 }  // namespace
 
 WCPRemoteControlHandler::WCPRemoteControlHandler(WCPSource* source, wcp::RemoteControlModule* module)
-    : WCPOptionalModuleHandler(source, module, "RemoteControl"), mModule(module) {
-    CONTROL_ENTER("WCPRemoteControlHandler");
+    : WCPFeatureHandler(source, module, "RemoteControl", "WCPRemoteControlHandler") {
+    enter("WCPRemoteControlHandler");
     assert(mModule != nullptr && "mModule != nullptr");
     mModule->setModuleFunctionHandler(this);
-    CONTROL_EXIT("WCPRemoteControlHandler");
+    leave("WCPRemoteControlHandler");
 }
 
 WCPRemoteControlHandler::~WCPRemoteControlHandler() {
-    CONTROL_ENTER("~WCPRemoteControlHandler");
+    enter("~WCPRemoteControlHandler");
     mModule->setModuleFunctionHandler(nullptr);
-    CONTROL_EXIT("~WCPRemoteControlHandler");
+    leave("~WCPRemoteControlHandler");
 }
 
 // ---- value tables
@@ -96,7 +92,7 @@ void WCPRemoteControlHandler::forgetSession() {
 }
 
 int32_t WCPRemoteControlHandler::openRemoteControl(int clientId, int sessionId) {
-    CONTROL_ENTER("openRemoteControl");
+    enter("openRemoteControl");
     // One session at a time: a new open only after the last was closed.
     bool first;
     {
@@ -108,23 +104,23 @@ int32_t WCPRemoteControlHandler::openRemoteControl(int clientId, int sessionId) 
         }
     }
     if (first) mModule->open(clientId, sessionId);
-    CONTROL_EXIT("openRemoteControl");
+    leave("openRemoteControl");
     return WCP_OK;
 }
 
 int32_t WCPRemoteControlHandler::closeRemoteControl(int clientId, int sessionId) {
-    CONTROL_ENTER("closeRemoteControl");
+    enter("closeRemoteControl");
     if (sessionId >= 0) {
         mModule->close(clientId, sessionId);
         // From the close on, the receiver's input no longer drives this machine, answer or not.
         forgetSession();
     }
-    CONTROL_EXIT("closeRemoteControl");
+    leave("closeRemoteControl");
     return WCP_OK;
 }
 
 int32_t WCPRemoteControlHandler::setupRemoteControl(int clientId, int sessionId, std::vector<RemoteControlModuleName> modules) {
-    CONTROL_ENTER("setupRemoteControl");
+    enter("setupRemoteControl");
     if (sessionId < 0) {
         wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPRemoteControlHandler::%s Invalid session ID = %d\n",
                                 "setupRemoteControl", sessionId);
@@ -143,7 +139,7 @@ int32_t WCPRemoteControlHandler::setupRemoteControl(int clientId, int sessionId,
         wanted.push_back(*mapped);
     }
     mModule->setup(clientId, sessionId, std::move(wanted));
-    CONTROL_EXIT("setupRemoteControl");
+    leave("setupRemoteControl");
     return WCP_OK;
 }
 
@@ -151,8 +147,8 @@ int32_t WCPRemoteControlHandler::setupRemoteControl(int clientId, int sessionId,
 
 #define CONTROL_SERVER_ONLY(Name, Parm)               \
     void WCPRemoteControlHandler::Name(wcp::Parm&) {  \
-        CONTROL_ENTER(#Name);                         \
-        CONTROL_EXIT(#Name);                          \
+        enter(#Name);                         \
+        leave(#Name);                          \
     }
 
 // The sender never runs the module as server.
@@ -162,7 +158,7 @@ CONTROL_SERVER_ONLY(setupRequest, RemoteControlSetupRequestParm)
 CONTROL_SERVER_ONLY(stateSyncRequest, RemoteControlStateSyncRequestParm)
 
 void WCPRemoteControlHandler::openResponse(wcp::RemoteControlOpenResponseParm& parm) {
-    CONTROL_ENTER("openResponse");
+    enter("openResponse");
     int32_t clientId = 0, sessionId = 0;
     if (!bothIds(parm.clientId, parm.sessionId, "openResponse", clientId, sessionId)) return;
     {
@@ -181,18 +177,18 @@ void WCPRemoteControlHandler::openResponse(wcp::RemoteControlOpenResponseParm& p
         }
     }
     if (auto* app = sourceCallbacks()) app->remoteControlOpenResult(clientId, sessionId, parm.isAccept);
-    CONTROL_EXIT("openResponse");
+    leave("openResponse");
 }
 
 void WCPRemoteControlHandler::closeResponse(wcp::RemoteControlCloseResponseParm& parm) {
-    CONTROL_ENTER("closeResponse");
+    enter("closeResponse");
     // The session is over whether or not anybody listens, and whatever the ids say.
     forgetSession();
     int32_t clientId = 0, sessionId = 0;
     if (auto* app = sourceCallbacks()) {
         if (bothIds(parm.clientId, parm.sessionId, "closeResponse", clientId, sessionId)) app->remoteControlClosed(clientId, sessionId);
     }
-    CONTROL_EXIT("closeResponse");
+    leave("closeResponse");
 }
 
 void WCPRemoteControlHandler::setupResponse(wcp::RemoteControlSetupResponseParm& parm) {
@@ -209,7 +205,7 @@ void WCPRemoteControlHandler::setupResponse(wcp::RemoteControlSetupResponseParm&
                 break;
         }
     }
-    CONTROL_ENTER("setupResponse");
+    enter("setupResponse");
     int32_t clientId = 0, sessionId = 0;
     if (!bothIds(parm.clientId, parm.sessionId, "setupResponse", clientId, sessionId)) return;
     // The grant replaces any earlier one, and counts only for the session this side opened.
@@ -229,17 +225,17 @@ void WCPRemoteControlHandler::setupResponse(wcp::RemoteControlSetupResponseParm&
         app->remoteControlSetupResult(clientId, sessionId, mouse, keyboard, touch, parm.sourceScreenHeight,
                                       parm.sourceScreenWidth);
     }
-    CONTROL_EXIT("setupResponse");
+    leave("setupResponse");
 }
 
 void WCPRemoteControlHandler::stateSyncResponse(wcp::RemoteControlStateSyncResponeParm&) {
-    CONTROL_QUIET_ENTER("stateSyncResponse");
-    CONTROL_QUIET_EXIT("stateSyncResponse");
+    enter("stateSyncResponse", WCP_PROVIDER_LOG_VERBOSE);
+    leave("stateSyncResponse", WCP_PROVIDER_LOG_VERBOSE);
 }
 
 void WCPRemoteControlHandler::stateNotification(wcp::RemoteControlStateNotificationParm&) {
-    CONTROL_QUIET_ENTER("stateNotification");
-    CONTROL_QUIET_EXIT("stateNotification");
+    enter("stateNotification", WCP_PROVIDER_LOG_VERBOSE);
+    leave("stateNotification", WCP_PROVIDER_LOG_VERBOSE);
 }
 
 bool WCPRemoteControlHandler::eventAllowed(const wcp::RemoteControlEventNotificationParm& parm, int32_t clientId,
@@ -261,7 +257,7 @@ bool WCPRemoteControlHandler::eventAllowed(const wcp::RemoteControlEventNotifica
 
 void WCPRemoteControlHandler::controlEventFromNotification(wcp::RemoteControlEventNotificationParm& parm) {
     static const char* const kOperation = "controlEventFromNotification";
-    CONTROL_ENTER(kOperation);
+    enter(kOperation);
     switch (parm.eventType) {
         case wcp::REMOTE_CONTROL_MODULE_MOUSE:
         case wcp::REMOTE_CONTROL_MODULE_KEYBOARD:
@@ -276,7 +272,7 @@ void WCPRemoteControlHandler::controlEventFromNotification(wcp::RemoteControlEve
     if (!eventAllowed(parm, clientId, sessionId)) return;
     auto* app = sourceCallbacks();
     if (app == nullptr) {
-        CONTROL_EXIT(kOperation);
+        leave(kOperation);
         return;
     }
     auto rejected = [&](const char* what, int32_t value) {
@@ -301,11 +297,11 @@ void WCPRemoteControlHandler::controlEventFromNotification(wcp::RemoteControlEve
         if (!action) return rejected("touch action", event.action);
         app->remoteControlTouchEventNotification(clientId, sessionId, *action, event.numberOfPoint, event.x, event.y);
     }
-    CONTROL_EXIT(kOperation);
+    leave(kOperation);
 }
 
 void WCPRemoteControlHandler::controlAreaNotification(wcp::RemoteControlControlAreaNotificationParm& parm) {
-    CONTROL_QUIET_ENTER("controlAreaNotification");
+    enter("controlAreaNotification", WCP_PROVIDER_LOG_VERBOSE);
     auto clientId = idOrDrop(kHandler, parm.clientId, "ClientID", "controlAreaNotification");
     if (!clientId) return;
     wcp_source_provider_log(WCP_PROVIDER_LOG_VERBOSE,
@@ -315,7 +311,7 @@ void WCPRemoteControlHandler::controlAreaNotification(wcp::RemoteControlControlA
     if (auto* app = sourceCallbacks()) {
         app->remoteControlAreaNotification(*clientId, parm.sourceScreenHeight, parm.sourceScreenWidth);
     }
-    CONTROL_QUIET_EXIT("controlAreaNotification");
+    leave("controlAreaNotification", WCP_PROVIDER_LOG_VERBOSE);
 }
 
 }  // namespace wcpsourceprovider

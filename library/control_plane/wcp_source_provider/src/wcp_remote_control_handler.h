@@ -18,7 +18,7 @@
 namespace wcpsourceprovider {
 
 class WCPRemoteControlHandler
-    : public WCPOptionalModuleHandler,
+    : public WCPFeatureHandler<wirelesscollaborationprotocol::RemoteControlModule>,
       public wirelesscollaborationprotocol::RemoteControlModule::RemoteControlModuleCallbackFunctionHandler {
 public:
     WCPRemoteControlHandler(WCPSource* source, wirelesscollaborationprotocol::RemoteControlModule* module);
@@ -63,7 +63,6 @@ private:
     bool eventAllowed(const wirelesscollaborationprotocol::RemoteControlEventNotificationParm& parm, int32_t clientId,
                       int32_t sessionId) const;
 
-    wirelesscollaborationprotocol::RemoteControlModule* mModule;
     int mSessionId = -1;
     int mClientId = -1;  // the sender's client id the open went out with
     bool mOpen = false;

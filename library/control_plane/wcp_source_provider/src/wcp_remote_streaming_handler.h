@@ -14,7 +14,7 @@
 namespace wcpsourceprovider {
 
 class WCPRemoteStreamingHandler
-    : public WCPOptionalModuleHandler,
+    : public WCPFeatureHandler<wirelesscollaborationprotocol::RemoteStreamingModule>,
       public wirelesscollaborationprotocol::RemoteStreamingModule::RemoteStreamingModuleCallbackFunctionHandler {
 public:
     // receiverAddress: the address the source connected to, the only host a stream may come from.
@@ -53,7 +53,6 @@ public:
 private:
     int32_t checkIds(const char* operation, int clientId, int remoteId) const;
 
-    wirelesscollaborationprotocol::RemoteStreamingModule* mModule;
     std::string mReceiverAddress;
 };
 

@@ -17,7 +17,7 @@ namespace wcpsourceprovider {
 class WCPSource;
 
 class WCPStreamingHandler : public wirelesscollaborationprotocol::StreamingModule::StreamingModuleCallbackFunctionHandler,
-                            public WCPOptionalModuleHandler {
+                            public WCPFeatureHandler<wirelesscollaborationprotocol::StreamingModule> {
 public:
     WCPStreamingHandler(WCPSource* source, wirelesscollaborationprotocol::StreamingModule* module);
     // Uninstalls itself: the module calls its handler for as long as it is set.
@@ -74,7 +74,6 @@ private:
     // The application's callback interface, or null; logs the exit line when there is none.
     WCPSource::WCPSourceCallbackFunctionHandler* application(const char* operation);
 
-    wirelesscollaborationprotocol::StreamingModule* mModule;
     int mSessionId = -1;
 };
 
