@@ -377,48 +377,76 @@ int32_t WCPSource::withFeatureHandler(const char* operation, const std::unique_p
 }
 
 // The missing-handler lines, by module and by how far the module got.
-#define STREAMING_NOT_INIT "WCPSource::%s streaming module not init\n"
-#define STREAMING_NOT_SETUP "WCPSource::%s streaming module not setup\n"
-#define REMOTE_VIEW_NOT_INIT "WCPSource::%s remote streaming module not init\n"
-#define REMOTE_VIEW_NOT_SETUP "WCPSource::%s remote streaming module not setup\n"
-#define REMOTE_CONTROL_NOT_INIT "WCPSource::%s remote control module not init\n"
-#define MODERATION_NOT_INIT "WCPSource::%s moderation module not init\n"
-#define MODERATION_NOT_SETUP "WCPSource::%s moderation module not setup\n"
-#define MODERATION_SESSION_NOT_SETUP "WCPSource::%s Moderation module not setup\n"
-#define MODERATION_START "WCPSource::%s moderation module start\n"
-#define LASER_NOT_INIT "WCPSource::%s laser pointer module not init\n"
-#define ANNOTATION_NOT_INIT "WCPSource::%s remote annotation module not init\n"
+constexpr const char* kStreamingNotInit = "WCPSource::%s streaming module not init\n";
+constexpr const char* kStreamingNotSetUp = "WCPSource::%s streaming module not setup\n";
+constexpr const char* kRemoteViewNotInit = "WCPSource::%s remote streaming module not init\n";
+constexpr const char* kRemoteViewNotSetUp = "WCPSource::%s remote streaming module not setup\n";
+constexpr const char* kRemoteControlNotInit = "WCPSource::%s remote control module not init\n";
+constexpr const char* kModerationNotInit = "WCPSource::%s moderation module not init\n";
+constexpr const char* kModerationNotSetUp = "WCPSource::%s moderation module not setup\n";
+constexpr const char* kModerationSessionNotSetUp = "WCPSource::%s Moderation module not setup\n";
+constexpr const char* kModerationNotStarted = "WCPSource::%s moderation module start\n";
+constexpr const char* kLaserNotInit = "WCPSource::%s laser pointer module not init\n";
+constexpr const char* kAnnotationNotInit = "WCPSource::%s remote annotation module not init\n";
 
-// An operation whose handler call cannot fail once the handler exists, after the check that its
-// session id is 1 or more.
-#define SESSION_OPERATION(Handler, Field, Missing, Name, Params, Call)                                          \
-    int32_t WCPSource::Name Params {                                                                            \
-        SOURCE_ENTER(#Name);                                                                                    \
-        if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;                                                   \
-        return withFeatureHandler<Handler>(#Name, Field, Missing, [&](Handler& handler) -> int32_t {            \
-            return handler.Call;                                                                                \
-        });                                                                                                     \
-    }
+// The entry line, -32757 when the operation's ids are refused, then the handler of its feature.
+template <typename Handler, typename Use>
+int32_t WCPSource::featureOperation(const char* operation, const std::unique_ptr<WCPOptionalModuleHandler>& field,
+                                    const char* missing, Use use, bool idsValid) {
+    SOURCE_ENTER(operation);
+    if (!idsValid) return WCP_ERROR_INVALID_ARGUMENT;
+    return withFeatureHandler<Handler>(operation, field, missing, use);
+}
 
 // ---- streaming
 
-#define STREAMING_OPERATION(Missing, Name, Params, Call) \
-    SESSION_OPERATION(WCPStreamingHandler, mStreamingHandler, Missing, Name, Params, Call)
+int32_t WCPSource::openStreaming(int sessionId) {
+    return featureOperation<WCPStreamingHandler>(
+        "openStreaming", mStreamingHandler, kStreamingNotInit,
+        [&](WCPStreamingHandler& handler) { return handler.openStreaming(sessionId); },
+        sessionId >= 1);
+}
 
-STREAMING_OPERATION(STREAMING_NOT_INIT, openStreaming, (int sessionId), openStreaming(sessionId))
-STREAMING_OPERATION(STREAMING_NOT_INIT, closeStreaming, (int sessionId), closeStreaming(sessionId))
-STREAMING_OPERATION(STREAMING_NOT_SETUP, setupStreaming, (int sessionId, StreamingType type, std::string sdp, std::string ice),
-                    setupStreaming(sessionId, type, sdp, ice))
-STREAMING_OPERATION(STREAMING_NOT_SETUP, startStreaming, (int sessionId, bool focus, StreamingPosition position, StreamingType type),
-                    startStreaming(sessionId, focus, position, type))
-STREAMING_OPERATION(STREAMING_NOT_SETUP, stopStreaming, (int sessionId), stopStreaming(sessionId))
-STREAMING_OPERATION(STREAMING_NOT_SETUP, splitStreaming, (int sessionId), splitStreaming(sessionId))
+int32_t WCPSource::closeStreaming(int sessionId) {
+    return featureOperation<WCPStreamingHandler>(
+        "closeStreaming", mStreamingHandler, kStreamingNotInit,
+        [&](WCPStreamingHandler& handler) { return handler.closeStreaming(sessionId); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::setupStreaming(int sessionId, StreamingType type, std::string sdp, std::string ice) {
+    return featureOperation<WCPStreamingHandler>(
+        "setupStreaming", mStreamingHandler, kStreamingNotSetUp,
+        [&](WCPStreamingHandler& handler) { return handler.setupStreaming(sessionId, type, sdp, ice); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::startStreaming(int sessionId, bool focus, StreamingPosition position, StreamingType type) {
+    return featureOperation<WCPStreamingHandler>(
+        "startStreaming", mStreamingHandler, kStreamingNotSetUp,
+        [&](WCPStreamingHandler& handler) { return handler.startStreaming(sessionId, focus, position, type); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::stopStreaming(int sessionId) {
+    return featureOperation<WCPStreamingHandler>(
+        "stopStreaming", mStreamingHandler, kStreamingNotSetUp,
+        [&](WCPStreamingHandler& handler) { return handler.stopStreaming(sessionId); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::splitStreaming(int sessionId) {
+    return featureOperation<WCPStreamingHandler>(
+        "splitStreaming", mStreamingHandler, kStreamingNotSetUp,
+        [&](WCPStreamingHandler& handler) { return handler.splitStreaming(sessionId); },
+        sessionId >= 1);
+}
 
 int32_t WCPSource::controlStreaming(int sessionId, StreamingControl control, StreamingFocus focus, StreamingPosition position,
                                     int fileIndex) {
     SOURCE_ENTER("controlStreaming");
     if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    return withFeatureHandler<WCPStreamingHandler>("controlStreaming", mStreamingHandler, STREAMING_NOT_SETUP,
+    return withFeatureHandler<WCPStreamingHandler>("controlStreaming", mStreamingHandler, kStreamingNotSetUp,
                                                    [&](WCPStreamingHandler& handler) -> int32_t {
                                                        if (!mSourceActive.load()) {
                                                            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR,
@@ -433,71 +461,140 @@ int32_t WCPSource::controlStreaming(int sessionId, StreamingControl control, Str
 
 // ---- laser pointer, with the source's own client id
 
-#define LASER_OPERATION(Name, Params, Call) \
-    SESSION_OPERATION(WCPLaserPointerHandler, mLaserPointerHandler, LASER_NOT_INIT, Name, Params, Call)
+int32_t WCPSource::openLaserPointer(int sessionId) {
+    return featureOperation<WCPLaserPointerHandler>(
+        "openLaserPointer", mLaserPointerHandler, kLaserNotInit,
+        [&](WCPLaserPointerHandler& handler) { return handler.openLaserPointer(mClientId.load(), sessionId); },
+        sessionId >= 1);
+}
 
-LASER_OPERATION(openLaserPointer, (int sessionId), openLaserPointer(mClientId.load(), sessionId))
-LASER_OPERATION(closeLaserPointer, (int sessionId), closeLaserPointer(mClientId.load(), sessionId))
-LASER_OPERATION(setupLaserPointer, (int sessionId), setupLaserPointer(mClientId.load(), sessionId))
-LASER_OPERATION(controlLaserPointer, (int sessionId, int pointerId, int x, int y),
-                controlLaserPointer(mClientId.load(), sessionId, pointerId, x, y))
-LASER_OPERATION(pauseResumeLaserPointer, (int sessionId, int pointerId, bool paused),
-                pauseResumeLaserPointer(mClientId.load(), sessionId, pointerId, paused))
-LASER_OPERATION(hideShowLaserPointer, (int sessionId, int pointerId, bool hidden),
-                hideShowLaserPointer(mClientId.load(), sessionId, pointerId, hidden))
+int32_t WCPSource::closeLaserPointer(int sessionId) {
+    return featureOperation<WCPLaserPointerHandler>(
+        "closeLaserPointer", mLaserPointerHandler, kLaserNotInit,
+        [&](WCPLaserPointerHandler& handler) { return handler.closeLaserPointer(mClientId.load(), sessionId); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::setupLaserPointer(int sessionId) {
+    return featureOperation<WCPLaserPointerHandler>(
+        "setupLaserPointer", mLaserPointerHandler, kLaserNotInit,
+        [&](WCPLaserPointerHandler& handler) { return handler.setupLaserPointer(mClientId.load(), sessionId); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::controlLaserPointer(int sessionId, int pointerId, int x, int y) {
+    return featureOperation<WCPLaserPointerHandler>(
+        "controlLaserPointer", mLaserPointerHandler, kLaserNotInit,
+        [&](WCPLaserPointerHandler& handler) { return handler.controlLaserPointer(mClientId.load(), sessionId, pointerId, x, y); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::pauseResumeLaserPointer(int sessionId, int pointerId, bool paused) {
+    return featureOperation<WCPLaserPointerHandler>(
+        "pauseResumeLaserPointer", mLaserPointerHandler, kLaserNotInit,
+        [&](WCPLaserPointerHandler& handler) { return handler.pauseResumeLaserPointer(mClientId.load(), sessionId, pointerId, paused); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::hideShowLaserPointer(int sessionId, int pointerId, bool hidden) {
+    return featureOperation<WCPLaserPointerHandler>(
+        "hideShowLaserPointer", mLaserPointerHandler, kLaserNotInit,
+        [&](WCPLaserPointerHandler& handler) { return handler.hideShowLaserPointer(mClientId.load(), sessionId, pointerId, hidden); },
+        sessionId >= 1);
+}
 
 int32_t WCPSource::requestStateLaserPointer(int clientId) {
     SOURCE_ENTER("requestStateLaserPointer");
     return withFeatureHandler<WCPLaserPointerHandler>(
-        "requestStateLaserPointer", mLaserPointerHandler, LASER_NOT_INIT,
+        "requestStateLaserPointer", mLaserPointerHandler, kLaserNotInit,
         [&](WCPLaserPointerHandler& handler) -> int32_t { return handler.requestStateLaserPointer(clientId); });
 }
 
 // ---- moderation: no id checks, the receiver knows this sender by its client id.
 
-#define MODERATION_OPERATION(Missing, Name, Params, Call)                                                              \
-    int32_t WCPSource::Name Params {                                                                                   \
-        SOURCE_ENTER(#Name);                                                                                           \
-        return withFeatureHandler<WCPModerationHandler>(#Name, mModerationHandler, Missing,                            \
-                                                        [&](WCPModerationHandler& h) -> int32_t { return h.Call; });   \
-    }
+int32_t WCPSource::openModeration() {
+    return featureOperation<WCPModerationHandler>(
+        "openModeration", mModerationHandler, kModerationNotInit,
+        [&](WCPModerationHandler& handler) { return handler.openModeration(mClientId.load()); });
+}
 
-MODERATION_OPERATION(MODERATION_NOT_INIT, openModeration, (), openModeration(mClientId.load()))
-MODERATION_OPERATION(MODERATION_NOT_INIT, closeModeration, (), closeModeration(mClientId.load()))
-MODERATION_OPERATION(MODERATION_NOT_SETUP, startModeration, (), startModeration(mClientId.load()))
-MODERATION_OPERATION(MODERATION_NOT_SETUP, stopModeration, (), stopModeration(mClientId.load()))
-MODERATION_OPERATION(MODERATION_SESSION_NOT_SETUP, setupModeration,
-                     (int sessionId, ModerationSessionType type, std::string sdp, std::string ice),
-                     setupModeration(sessionId, type, sdp, ice))
-MODERATION_OPERATION(MODERATION_START, roleChangeModeration,
-                     (ModerationLoginType loginType, std::string first, std::string second, ModerationRole role),
-                     roleChangeModeration(mClientId.load(), loginType, first, second, role))
-MODERATION_OPERATION(MODERATION_START, listSyncModeration, (), listSyncModeration(mClientId.load()))
-MODERATION_OPERATION(MODERATION_START, controlModeration,
-                     (int presenterId, int sessionId, ModerationControl action, ModerationFocus focus,
-                      ModerationPosition position, int permission),
-                     controlModeration(mClientId.load(), presenterId, sessionId, action, focus, position, permission))
-MODERATION_OPERATION(MODERATION_START, passwordChangeModeration,
-                     (ModerationLoginType loginType, std::string password, std::string newPassword),
-                     passwordChange(mClientId.load(), loginType, password, newPassword))
+int32_t WCPSource::closeModeration() {
+    return featureOperation<WCPModerationHandler>(
+        "closeModeration", mModerationHandler, kModerationNotInit,
+        [&](WCPModerationHandler& handler) { return handler.closeModeration(mClientId.load()); });
+}
+
+int32_t WCPSource::startModeration() {
+    return featureOperation<WCPModerationHandler>(
+        "startModeration", mModerationHandler, kModerationNotSetUp,
+        [&](WCPModerationHandler& handler) { return handler.startModeration(mClientId.load()); });
+}
+
+int32_t WCPSource::stopModeration() {
+    return featureOperation<WCPModerationHandler>(
+        "stopModeration", mModerationHandler, kModerationNotSetUp,
+        [&](WCPModerationHandler& handler) { return handler.stopModeration(mClientId.load()); });
+}
+
+int32_t WCPSource::setupModeration(int sessionId, ModerationSessionType type, std::string sdp, std::string ice) {
+    return featureOperation<WCPModerationHandler>(
+        "setupModeration", mModerationHandler, kModerationSessionNotSetUp,
+        [&](WCPModerationHandler& handler) { return handler.setupModeration(sessionId, type, sdp, ice); });
+}
+
+int32_t WCPSource::roleChangeModeration(ModerationLoginType loginType, std::string first, std::string second, ModerationRole role) {
+    return featureOperation<WCPModerationHandler>(
+        "roleChangeModeration", mModerationHandler, kModerationNotStarted,
+        [&](WCPModerationHandler& handler) { return handler.roleChangeModeration(mClientId.load(), loginType, first, second, role); });
+}
+
+int32_t WCPSource::listSyncModeration() {
+    return featureOperation<WCPModerationHandler>(
+        "listSyncModeration", mModerationHandler, kModerationNotStarted,
+        [&](WCPModerationHandler& handler) { return handler.listSyncModeration(mClientId.load()); });
+}
+
+int32_t WCPSource::controlModeration(int presenterId, int sessionId, ModerationControl action, ModerationFocus focus, ModerationPosition position, int permission) {
+    return featureOperation<WCPModerationHandler>(
+        "controlModeration", mModerationHandler, kModerationNotStarted,
+        [&](WCPModerationHandler& handler) { return handler.controlModeration(mClientId.load(), presenterId, sessionId, action, focus, position, permission); });
+}
+
+int32_t WCPSource::passwordChangeModeration(ModerationLoginType loginType, std::string password, std::string newPassword) {
+    return featureOperation<WCPModerationHandler>(
+        "passwordChangeModeration", mModerationHandler, kModerationNotStarted,
+        [&](WCPModerationHandler& handler) { return handler.passwordChange(mClientId.load(), loginType, password, newPassword); });
+}
 
 // ---- remote view: the handler is asked with the source's own client id.
 
-#define REMOTE_VIEW_OPERATION(Missing, Name, Params, Check, Call)                                                        \
-    int32_t WCPSource::Name Params {                                                                                     \
-        SOURCE_ENTER(#Name);                                                                                             \
-        if (!(Check)) return WCP_ERROR_INVALID_ARGUMENT;                                                                 \
-        return withFeatureHandler<WCPRemoteStreamingHandler>(#Name, mRemoteStreamingHandler, Missing,                    \
-                                                             [&](WCPRemoteStreamingHandler& h) -> int32_t { return h.Call; }); \
-    }
+int32_t WCPSource::openRemoteStreaming(int clientId) {
+    return featureOperation<WCPRemoteStreamingHandler>(
+        "openRemoteStreaming", mRemoteStreamingHandler, kRemoteViewNotInit,
+        [&](WCPRemoteStreamingHandler& handler) { return handler.openStreaming(mClientId.load()); },
+        clientId >= 1);
+}
 
-REMOTE_VIEW_OPERATION(REMOTE_VIEW_NOT_INIT, openRemoteStreaming, (int clientId), clientId >= 1, openStreaming(mClientId.load()))
-REMOTE_VIEW_OPERATION(REMOTE_VIEW_NOT_INIT, closeRemoteStreaming, (int clientId, int remoteId), clientId >= 1 && remoteId >= 1,
-                      closeStreaming(mClientId.load(), remoteId))
-REMOTE_VIEW_OPERATION(REMOTE_VIEW_NOT_SETUP, startRemoteStreaming, (int clientId, int remoteId), clientId >= 1 && remoteId >= 1,
-                      startStreaming(mClientId.load(), remoteId))
-REMOTE_VIEW_OPERATION(REMOTE_VIEW_NOT_SETUP, stopRemoteStreaming, (int clientId, int remoteId), clientId >= 1 && remoteId >= 1,
-                      stopStreaming(mClientId.load(), remoteId))
+int32_t WCPSource::closeRemoteStreaming(int clientId, int remoteId) {
+    return featureOperation<WCPRemoteStreamingHandler>(
+        "closeRemoteStreaming", mRemoteStreamingHandler, kRemoteViewNotInit,
+        [&](WCPRemoteStreamingHandler& handler) { return handler.closeStreaming(mClientId.load(), remoteId); },
+        clientId >= 1 && remoteId >= 1);
+}
+
+int32_t WCPSource::startRemoteStreaming(int clientId, int remoteId) {
+    return featureOperation<WCPRemoteStreamingHandler>(
+        "startRemoteStreaming", mRemoteStreamingHandler, kRemoteViewNotSetUp,
+        [&](WCPRemoteStreamingHandler& handler) { return handler.startStreaming(mClientId.load(), remoteId); },
+        clientId >= 1 && remoteId >= 1);
+}
+
+int32_t WCPSource::stopRemoteStreaming(int clientId, int remoteId) {
+    return featureOperation<WCPRemoteStreamingHandler>(
+        "stopRemoteStreaming", mRemoteStreamingHandler, kRemoteViewNotSetUp,
+        [&](WCPRemoteStreamingHandler& handler) { return handler.stopStreaming(mClientId.load(), remoteId); },
+        clientId >= 1 && remoteId >= 1);
+}
 
 int32_t WCPSource::controlRemoteStreaming(int clientId, int remoteId, RemoteStreamingControl control) {
     SOURCE_ENTER("controlRemoteStreaming");
@@ -507,62 +604,158 @@ int32_t WCPSource::controlRemoteStreaming(int clientId, int remoteId, RemoteStre
         return WCP_ERROR_INVALID_ARGUMENT;
     }
     return withFeatureHandler<WCPRemoteStreamingHandler>(
-        "controlRemoteStreaming", mRemoteStreamingHandler, REMOTE_VIEW_NOT_SETUP,
+        "controlRemoteStreaming", mRemoteStreamingHandler, kRemoteViewNotSetUp,
         [&](WCPRemoteStreamingHandler& h) -> int32_t { return h.controlStreaming(mClientId.load(), remoteId, control); });
 }
 
 // ---- remote control, with the source's own client id
 
-#define REMOTE_CONTROL_OPERATION(Name, Params, Call) \
-    SESSION_OPERATION(WCPRemoteControlHandler, mRemoteControlHandler, REMOTE_CONTROL_NOT_INIT, Name, Params, Call)
+int32_t WCPSource::openRemoteControl(int sessionId) {
+    return featureOperation<WCPRemoteControlHandler>(
+        "openRemoteControl", mRemoteControlHandler, kRemoteControlNotInit,
+        [&](WCPRemoteControlHandler& handler) { return handler.openRemoteControl(mClientId.load(), sessionId); },
+        sessionId >= 1);
+}
 
-REMOTE_CONTROL_OPERATION(openRemoteControl, (int sessionId), openRemoteControl(mClientId.load(), sessionId))
-REMOTE_CONTROL_OPERATION(closeRemoteControl, (int sessionId), closeRemoteControl(mClientId.load(), sessionId))
-REMOTE_CONTROL_OPERATION(setupRemoteControl, (int sessionId, std::vector<RemoteControlModuleName> modules),
-                         setupRemoteControl(mClientId.load(), sessionId, modules))
+int32_t WCPSource::closeRemoteControl(int sessionId) {
+    return featureOperation<WCPRemoteControlHandler>(
+        "closeRemoteControl", mRemoteControlHandler, kRemoteControlNotInit,
+        [&](WCPRemoteControlHandler& handler) { return handler.closeRemoteControl(mClientId.load(), sessionId); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::setupRemoteControl(int sessionId, std::vector<RemoteControlModuleName> modules) {
+    return featureOperation<WCPRemoteControlHandler>(
+        "setupRemoteControl", mRemoteControlHandler, kRemoteControlNotInit,
+        [&](WCPRemoteControlHandler& handler) { return handler.setupRemoteControl(mClientId.load(), sessionId, modules); },
+        sessionId >= 1);
+}
 
 // ---- annotation, with the source's own client id
 
-#define ANNOTATION_OPERATION(Name, Params, Call) \
-    SESSION_OPERATION(WCPRemoteAnnotationHandler, mRemoteAnnotationHandler, ANNOTATION_NOT_INIT, Name, Params, Call)
+int32_t WCPSource::openRemoteAnnotation(int sessionId) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "openRemoteAnnotation", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.openRemoteAnnotation(mClientId.load(), sessionId); },
+        sessionId >= 1);
+}
 
-ANNOTATION_OPERATION(openRemoteAnnotation, (int sessionId), openRemoteAnnotation(mClientId.load(), sessionId))
-ANNOTATION_OPERATION(closeRemoteAnnotation, (int sessionId), closeRemoteAnnotation(mClientId.load(), sessionId))
-ANNOTATION_OPERATION(setupRemoteAnnotation, (int sessionId), setupRemoteAnnotation(mClientId.load(), sessionId))
-ANNOTATION_OPERATION(setupRemoteAnnotationCanvas, (int sessionId, int annotationId, int paintSize, std::string colorCode),
-                     setupCanvas(mClientId.load(), sessionId, annotationId, paintSize, colorCode))
-ANNOTATION_OPERATION(drawRemoteAnnotationCanvas, (int sessionId, int annotationId, int x, int y, AnnotationPenEvent event),
-                     drawCanvas(mClientId.load(), sessionId, annotationId, x, y, event))
-ANNOTATION_OPERATION(eraseRemoteAnnotationCanvas, (int sessionId, int annotationId, int x, int y, AnnotationPenEvent event),
-                     eraseCanvas(mClientId.load(), sessionId, annotationId, x, y, event))
-ANNOTATION_OPERATION(openSLRemoteAnnotation, (int sessionId), openSLRemoteAnnotation(mClientId.load(), sessionId))
-ANNOTATION_OPERATION(closeSLRemoteAnnotation, (int sessionId), closeSLRemoteAnnotation(mClientId.load(), sessionId))
-ANNOTATION_OPERATION(setupSLRemoteAnnotation, (int sessionId), setupSLRemoteAnnotation(mClientId.load(), sessionId))
-ANNOTATION_OPERATION(setupSLRemoteAnnotationSource, (int sessionId, int slAnnotationId, int imageWidth, int imageHeight),
-                     setupSLSource(mClientId.load(), sessionId, slAnnotationId, imageWidth, imageHeight))
-ANNOTATION_OPERATION(setupSLRemoteAnnotationCanvas, (int sessionId, int slAnnotationId, int paintSize, std::string colorCode),
-                     setupSLCanvas(mClientId.load(), sessionId, slAnnotationId, paintSize, colorCode))
-ANNOTATION_OPERATION(drawSLRemoteAnnotationCanvas, (int sessionId, int slAnnotationId, float x, float y, AnnotationPenEvent event),
-                     drawSLCanvas(mClientId.load(), sessionId, slAnnotationId, x, y, event))
-ANNOTATION_OPERATION(eraseSLRemoteAnnotationCanvas, (int sessionId, int slAnnotationId, float x, float y, AnnotationPenEvent event),
-                     eraseSLCanvas(mClientId.load(), sessionId, slAnnotationId, x, y, event))
-ANNOTATION_OPERATION(clearSLRemoteAnnotationCanvas, (int sessionId, int slAnnotationId),
-                     clearSLCanvas(mClientId.load(), sessionId, slAnnotationId))
-ANNOTATION_OPERATION(undoSLRemoteAnnotationCanvas, (int sessionId, int slAnnotationId),
-                     undoSLCanvas(mClientId.load(), sessionId, slAnnotationId))
-ANNOTATION_OPERATION(redoSLRemoteAnnotationCanvas, (int sessionId, int slAnnotationId),
-                     redoSLCanvas(mClientId.load(), sessionId, slAnnotationId))
+int32_t WCPSource::closeRemoteAnnotation(int sessionId) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "closeRemoteAnnotation", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.closeRemoteAnnotation(mClientId.load(), sessionId); },
+        sessionId >= 1);
+}
 
-#define ANNOTATION_CLIENT_OPERATION(Name, Call)                                                                        \
-    int32_t WCPSource::Name(int clientId) {                                                                            \
-        SOURCE_ENTER(#Name);                                                                                           \
-        return withFeatureHandler<WCPRemoteAnnotationHandler>(                                                         \
-            #Name, mRemoteAnnotationHandler, ANNOTATION_NOT_INIT,                                                      \
-            [&](WCPRemoteAnnotationHandler& h) -> int32_t { return h.Call(clientId); });                               \
-    }
+int32_t WCPSource::setupRemoteAnnotation(int sessionId) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "setupRemoteAnnotation", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.setupRemoteAnnotation(mClientId.load(), sessionId); },
+        sessionId >= 1);
+}
 
-ANNOTATION_CLIENT_OPERATION(requestStateRemoteAnnotation, requestStateRemoteAnnotation)
-ANNOTATION_CLIENT_OPERATION(checkVacancyRemoteAnnotation, checkVacancyRemoteAnnotation)
+int32_t WCPSource::setupRemoteAnnotationCanvas(int sessionId, int annotationId, int paintSize, std::string colorCode) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "setupRemoteAnnotationCanvas", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.setupCanvas(mClientId.load(), sessionId, annotationId, paintSize, colorCode); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::drawRemoteAnnotationCanvas(int sessionId, int annotationId, int x, int y, AnnotationPenEvent event) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "drawRemoteAnnotationCanvas", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.drawCanvas(mClientId.load(), sessionId, annotationId, x, y, event); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::eraseRemoteAnnotationCanvas(int sessionId, int annotationId, int x, int y, AnnotationPenEvent event) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "eraseRemoteAnnotationCanvas", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.eraseCanvas(mClientId.load(), sessionId, annotationId, x, y, event); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::openSLRemoteAnnotation(int sessionId) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "openSLRemoteAnnotation", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.openSLRemoteAnnotation(mClientId.load(), sessionId); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::closeSLRemoteAnnotation(int sessionId) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "closeSLRemoteAnnotation", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.closeSLRemoteAnnotation(mClientId.load(), sessionId); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::setupSLRemoteAnnotation(int sessionId) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "setupSLRemoteAnnotation", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.setupSLRemoteAnnotation(mClientId.load(), sessionId); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::setupSLRemoteAnnotationSource(int sessionId, int slAnnotationId, int imageWidth, int imageHeight) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "setupSLRemoteAnnotationSource", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.setupSLSource(mClientId.load(), sessionId, slAnnotationId, imageWidth, imageHeight); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::setupSLRemoteAnnotationCanvas(int sessionId, int slAnnotationId, int paintSize, std::string colorCode) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "setupSLRemoteAnnotationCanvas", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.setupSLCanvas(mClientId.load(), sessionId, slAnnotationId, paintSize, colorCode); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::drawSLRemoteAnnotationCanvas(int sessionId, int slAnnotationId, float x, float y, AnnotationPenEvent event) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "drawSLRemoteAnnotationCanvas", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.drawSLCanvas(mClientId.load(), sessionId, slAnnotationId, x, y, event); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::eraseSLRemoteAnnotationCanvas(int sessionId, int slAnnotationId, float x, float y, AnnotationPenEvent event) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "eraseSLRemoteAnnotationCanvas", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.eraseSLCanvas(mClientId.load(), sessionId, slAnnotationId, x, y, event); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::clearSLRemoteAnnotationCanvas(int sessionId, int slAnnotationId) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "clearSLRemoteAnnotationCanvas", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.clearSLCanvas(mClientId.load(), sessionId, slAnnotationId); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::undoSLRemoteAnnotationCanvas(int sessionId, int slAnnotationId) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "undoSLRemoteAnnotationCanvas", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.undoSLCanvas(mClientId.load(), sessionId, slAnnotationId); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::redoSLRemoteAnnotationCanvas(int sessionId, int slAnnotationId) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "redoSLRemoteAnnotationCanvas", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.redoSLCanvas(mClientId.load(), sessionId, slAnnotationId); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::requestStateRemoteAnnotation(int clientId) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "requestStateRemoteAnnotation", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.requestStateRemoteAnnotation(clientId); });
+}
+
+int32_t WCPSource::checkVacancyRemoteAnnotation(int clientId) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "checkVacancyRemoteAnnotation", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.checkVacancyRemoteAnnotation(clientId); });
+}
 
 // ---- optional-module handlers
 

@@ -306,6 +306,9 @@ private:
     template <typename Handler, typename Use>
     int32_t withFeatureHandler(const char* operation, const std::unique_ptr<WCPOptionalModuleHandler>& field,
                                const char* missing, Use use);
+    template <typename Handler, typename Use>
+    int32_t featureOperation(const char* operation, const std::unique_ptr<WCPOptionalModuleHandler>& field,
+                             const char* missing, Use use, bool idsValid = true);
     // Makes the feature's handler on its module of this connection, replacing an earlier one.
     template <typename Handler, typename ModuleType, typename... Extra>
     int32_t addFeatureHandler(const char* operation, const char* moduleName, const char* handlerName,
