@@ -244,6 +244,7 @@ int clientAction_AuthenticationVerify_Success(Protocol* protocol, StateMachine* 
                                       AuthenticationModule::PARAM_VERIFICATION_OF_PIN_RESULT.c_str());
         return 0;
     }
+    parm.isSuccess = true;
     machine->setState(StateMachine::STATE_CONNECT);
     if (auto* h = authHandler(protocol)) h->verifyResponse(parm);
     leave(protocol, __func__);
@@ -266,6 +267,7 @@ int clientAction_AuthenticationVerify_Failure(Protocol* protocol, StateMachine* 
         AuthenticationVerifyResponseParm read;
         if (readVerification(resultObject(reply), read, &found)) parm = read;
     }
+    parm.isSuccess = false;
     if (auto* h = authHandler(protocol)) h->verifyResponse(parm);
     leave(protocol, __func__);
     return 1;
