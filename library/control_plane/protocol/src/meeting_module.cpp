@@ -57,8 +57,6 @@ const std::string* const kStates[] = {
     &MeetingModule::VALUE_STATE_HOSTVIEW_PLAY,
 };
 
-constexpr const char* kServerRole = "The module role was initialized to the server.";
-constexpr const char* kClientRole = "The module role was initialized to the client.";
 
 }  // namespace
 
@@ -89,10 +87,7 @@ void MeetingModule::setModuleFunctionHandler(MeetingModuleCallbackFunctionHandle
 
 int MeetingModule::sendSessionRequest(const char* operation, const std::string& method, int sessionId) {
     logEnter(operation);
-    if (mRole != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, operation, "%s", kServerRole);
-        return 0;
-    }
+    if (!inRole(mRole, CLIENT, operation)) return 0;
     Json params;
     params[PARAM_SESSION_ID] = toDecimal(sessionId);
     sendRequest(method, params);
@@ -107,10 +102,7 @@ int MeetingModule::stop(int sessionId) { return sendSessionRequest("stop", METHO
 
 int MeetingModule::hosview(MeetingHostViewLayout layout) {
     logEnter("hosview");
-    if (mRole != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, "hosview", "%s", kServerRole);
-        return 0;
-    }
+    if (!inRole(mRole, CLIENT, "hosview")) return 0;
     const int index = static_cast<int>(layout);
     Json params;
     params[PARAM_LAYOUT] = index >= 0 && index <= 4 ? *kLayouts[index] : VALUE_HOSTVIEW_LAYOUT_SPLIT;
@@ -139,16 +131,9 @@ int MeetingModule::requestSetup() {
 
 int MeetingModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
                                               std::shared_ptr<jsonrpcpp::Request> request) {
-    logEnter("jsonResponseMessageHandler");
-    if (!response || !request) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "The request or response is invalid.");
-        return 0;
-    }
-    if (mRole != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "%s", kServerRole);
-        return 0;
-    }
-    return dropIfMalformed("jsonResponseMessageHandler", "reply", [&] { return handleResponse(*response, *request); });
+    return runHandler(Inbound::Reply, response && request, [&] {
+        return inRole(mRole, CLIENT, "jsonResponseMessageHandler") ? handleResponse(*response, *request) : 0;
+    });
 }
 
 int MeetingModule::handleResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
@@ -162,10 +147,7 @@ int MeetingModule::handleResponse(const jsonrpcpp::Response& response, const jso
         logLine(Platform::WCP_LOG_ERROR, op, "Request method not find : %s ", method.c_str());
         return 0;
     }
-    if (!inWorkState()) {
-        logLine(Platform::WCP_LOG_ERROR, op, "The state is not a WORK.");
-        return 0;
-    }
+    if (!inWorkState(op)) return 0;
     const int32_t messageId = response.id().int_id();
     auto invalid = [&](const char* what) {
         logLine(Platform::WCP_LOG_ERROR, op, "%s (%s)", what, method.c_str());
@@ -234,16 +216,9 @@ int MeetingModule::handleResponse(const jsonrpcpp::Response& response, const jso
 }
 
 int MeetingModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) {
-    logEnter("jsonNotificationMessageHandler");
-    if (!notification) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonNotificationMessageHandler", "The notification is invalid.");
-        return 0;
-    }
-    if (!inWorkState()) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonNotificationMessageHandler", "The state is not a WORK.");
-        return 0;
-    }
-    return dropIfMalformed("jsonNotificationMessageHandler", "notification", [&] { return handleNotification(*notification); });
+    return runHandler(Inbound::Notification, notification != nullptr, [&] {
+        return inWorkState("jsonNotificationMessageHandler") ? handleNotification(*notification) : 0;
+    });
 }
 
 int MeetingModule::handleNotification(const jsonrpcpp::Notification& notification) {
@@ -287,10 +262,7 @@ int MeetingModule::handleNotification(const jsonrpcpp::Notification& notificatio
         return 1;
     }
     if (method == METHOD_MEETING_PERIPHERAL_UPDATE || method == METHOD_MEETING_VACANCY_NOTIFY) {
-        if (mRole != CLIENT) {
-            logLine(Platform::WCP_LOG_ERROR, op, "%s", kServerRole);
-            return 0;
-        }
+        if (!inRole(mRole, CLIENT, op)) return 0;
         if (!params.is_map()) return invalid("Invalid notification: the parameters are not an object.");
         if (method == METHOD_MEETING_PERIPHERAL_UPDATE) {
             MeetingPeripheralUpdateNotificationParm parm;
@@ -317,16 +289,9 @@ int MeetingModule::handleNotification(const jsonrpcpp::Notification& notificatio
 // ---- Receiver side: requests ----
 
 int MeetingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) {
-    logEnter("jsonRequestMessageHandler");
-    if (!request) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonRequestMessageHandler", "The request is invalid.");
-        return 0;
-    }
-    if (mRole != SERVER) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonRequestMessageHandler", "%s", kClientRole);
-        return 0;
-    }
-    return dropIfMalformed("jsonRequestMessageHandler", "request", [&] { return handleRequest(*request); });
+    return runHandler(Inbound::Request, request != nullptr, [&] {
+        return inRole(mRole, SERVER, "jsonRequestMessageHandler") ? handleRequest(*request) : 0;
+    });
 }
 
 int MeetingModule::handleRequest(const jsonrpcpp::Request& request) {
@@ -396,10 +361,7 @@ int MeetingModule::handleRequest(const jsonrpcpp::Request& request) {
 
 int MeetingModule::acceptOpen(int clientId, int sessionId) {
     logEnter("acceptOpen");
-    if (mRole != SERVER) {
-        logLine(Platform::WCP_LOG_ERROR, "acceptOpen", "%s", kClientRole);
-        return 0;
-    }
+    if (!inRole(mRole, SERVER, "acceptOpen")) return 0;
     if (!mOpenMeetingRequest) {
         logLine(Platform::WCP_LOG_ERROR, "acceptOpen", "mOpenMeetingRequest not exist, client ID = %d, session ID = %d",
                 clientId, sessionId);
@@ -416,10 +378,7 @@ int MeetingModule::acceptOpen(int clientId, int sessionId) {
 
 int MeetingModule::rejectOpen(int clientId, int sessionId, std::string rejectCode) {
     logEnter("rejectOpen");
-    if (mRole != SERVER) {
-        logLine(Platform::WCP_LOG_ERROR, "rejectOpen", "%s", kClientRole);
-        return 0;
-    }
+    if (!inRole(mRole, SERVER, "rejectOpen")) return 0;
     if (!mOpenMeetingRequest) {
         logLine(Platform::WCP_LOG_ERROR, "rejectOpen", "mOpenMeetingRequest not exist, client ID = %d, session ID = %d",
                 clientId, sessionId);
@@ -437,10 +396,7 @@ int MeetingModule::rejectOpen(int clientId, int sessionId, std::string rejectCod
 
 int MeetingModule::reportClose(int clientId, int sessionId) {
     logEnter("reportClose");
-    if (mRole != SERVER) {
-        logLine(Platform::WCP_LOG_ERROR, "reportClose", "%s", kClientRole);
-        return 0;
-    }
+    if (!inRole(mRole, SERVER, "reportClose")) return 0;
     if (!mCloseMeetingRequest) {
         logLine(Platform::WCP_LOG_ERROR, "reportClose", "mCloseMeetingRequest not exist, client ID = %d, session ID = %d",
                 clientId, sessionId);
@@ -458,10 +414,7 @@ template <typename Slot>
 int MeetingModule::reportResult(const char* operation, Slot& slot, const char* slotName, int clientId, int sessionId,
                                 bool success) {
     logEnter(operation);
-    if (mRole != SERVER) {
-        logLine(Platform::WCP_LOG_ERROR, operation, "%s", kClientRole);
-        return 0;
-    }
+    if (!inRole(mRole, SERVER, operation)) return 0;
     if (!slot) {
         if (sessionId < 0) {
             logLine(Platform::WCP_LOG_ERROR, operation, "%s not exist, client ID = %d", slotName, clientId);

@@ -436,12 +436,7 @@ bool ModerationModule::parseClients(const Json& clients, int32_t audioDefault, s
 
 int ModerationModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
                                                  std::shared_ptr<jsonrpcpp::Request> request) {
-    logEnter("jsonResponseMessageHandler");
-    if (!response || !request) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "The request or response is invalid.");
-        return 0;
-    }
-    return dropIfMalformed("jsonResponseMessageHandler", "reply", [&] { return handleResponse(*response, *request); });
+    return runHandler(Inbound::Reply, response && request, [&] { return handleResponse(*response, *request); });
 }
 
 int ModerationModule::handleResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
@@ -561,51 +556,42 @@ int ModerationModule::handleResponse(const jsonrpcpp::Response& response, const 
 
 int ModerationModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
                                               std::shared_ptr<jsonrpcpp::Request> request) {
-    logEnter("jsonErrorMessageHandler");
-    if (!error || !request) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonErrorMessageHandler", "The request or error reply is invalid.");
-        return 0;
-    }
-    const std::string& method = request->method();
-    logLine(Platform::WCP_LOG_ERROR, "jsonErrorMessageHandler", "%s refused by the peer: %d %s", method.c_str(),
-            error->error().code(), error->error().message().c_str());
-    const int32_t messageId = error->id().int_id();
-    const std::string clientId = json::getString(request->params(), PARAM_CLIENT_ID).value_or("");
-    // The replies that have a failure to report get one, so nobody waits for an answer that never
-    // comes; the others have no way to say "failed" and are only logged.
-    if (mModuleFunctionHandler != nullptr) {
-        if (method == METHOD_MODERATION_OPEN) {
-            ModerationOpenResponseParm parm{messageId, clientId, MODERATION_ERROR_UNKNOWN};
-            mModuleFunctionHandler->openResponse(parm);
-        } else if (method == METHOD_MODERATION_STOP) {
-            ModerationStopResponseParm parm{messageId, clientId, false};
-            mModuleFunctionHandler->stopResponse(parm);
-        } else if (method == METHOD_MODERATION_ROLECHANGE) {
-            ModerationRoleChangeResponseParm parm{messageId, clientId, MODERATION_ERROR_UNKNOWN};
-            mModuleFunctionHandler->roleChangeResponse(parm);
-        } else if (method == METHOD_MODERATION_CONTROL) {
-            ModerationControlResponseParm parm;
-            parm.messageId = messageId;
-            parm.clientId = clientId;
-            parm.presenterId = json::getString(request->params(), PARAM_PRESENTER_ID).value_or("");
-            parm.sessionId = json::getString(request->params(), PARAM_SESSION_ID).value_or("");
-            mModuleFunctionHandler->controlResponse(parm);
-        } else if (method == METHOD_MODERATION_PASSWORDCHANGE) {
-            ModerationPasswordChangeResponseParm parm{messageId, clientId, MODERATION_ERROR_UNKNOWN};
-            mModuleFunctionHandler->passwordChangeResponse(parm);
+    return runHandler(Inbound::ErrorReply, error && request, [&]() -> int {
+        const std::string& method = request->method();
+        logLine(Platform::WCP_LOG_ERROR, "jsonErrorMessageHandler", "%s refused by the peer: %d %s", method.c_str(),
+                error->error().code(), error->error().message().c_str());
+        const int32_t messageId = error->id().int_id();
+        const std::string clientId = json::getString(request->params(), PARAM_CLIENT_ID).value_or("");
+        // The replies that have a failure to report get one, so nobody waits for an answer that never
+        // comes; the others have no way to say "failed" and are only logged.
+        if (mModuleFunctionHandler != nullptr) {
+            if (method == METHOD_MODERATION_OPEN) {
+                ModerationOpenResponseParm parm{messageId, clientId, MODERATION_ERROR_UNKNOWN};
+                mModuleFunctionHandler->openResponse(parm);
+            } else if (method == METHOD_MODERATION_STOP) {
+                ModerationStopResponseParm parm{messageId, clientId, false};
+                mModuleFunctionHandler->stopResponse(parm);
+            } else if (method == METHOD_MODERATION_ROLECHANGE) {
+                ModerationRoleChangeResponseParm parm{messageId, clientId, MODERATION_ERROR_UNKNOWN};
+                mModuleFunctionHandler->roleChangeResponse(parm);
+            } else if (method == METHOD_MODERATION_CONTROL) {
+                ModerationControlResponseParm parm;
+                parm.messageId = messageId;
+                parm.clientId = clientId;
+                parm.presenterId = json::getString(request->params(), PARAM_PRESENTER_ID).value_or("");
+                parm.sessionId = json::getString(request->params(), PARAM_SESSION_ID).value_or("");
+                mModuleFunctionHandler->controlResponse(parm);
+            } else if (method == METHOD_MODERATION_PASSWORDCHANGE) {
+                ModerationPasswordChangeResponseParm parm{messageId, clientId, MODERATION_ERROR_UNKNOWN};
+                mModuleFunctionHandler->passwordChangeResponse(parm);
+            }
         }
-    }
-    logExit("jsonErrorMessageHandler");
-    return 1;
+        return 1;
+    });
 }
 
 int ModerationModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) {
-    logEnter("jsonNotificationMessageHandler");
-    if (!notification) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonNotificationMessageHandler", "The notification is invalid.");
-        return 0;
-    }
-    return dropIfMalformed("jsonNotificationMessageHandler", "notification", [&] { return handleNotification(*notification); });
+    return runHandler(Inbound::Notification, notification != nullptr, [&] { return handleNotification(*notification); });
 }
 
 int ModerationModule::handleNotification(const jsonrpcpp::Notification& notification) {
@@ -711,12 +697,7 @@ bool ModerationModule::refuseWhilePending(const Slot& slot, const jsonrpcpp::Req
 }
 
 int ModerationModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) {
-    logEnter("jsonRequestMessageHandler");
-    if (!request) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonRequestMessageHandler", "The request is invalid.");
-        return 0;
-    }
-    return dropIfMalformed("jsonRequestMessageHandler", "request", [&] {
+    return runHandler(Inbound::Request, request != nullptr, [&] {
         handleRequest(*request);
         return 1;
     });
