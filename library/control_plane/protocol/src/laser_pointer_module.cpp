@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "protocol/error_exceptions.h"
+#include "protocol/word_table.h"
 #include "protocol/protocol.h"
 #include "protocol/state_machine.h"
 
@@ -43,11 +44,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct ColorWord {
-    PointerColorType color;
-    const std::string* word;
-};
-const ColorWord kColorWords[] = {
+const WordOf<PointerColorType> kColorWords[] = {
     {POINTER_COLOR_RED, &LaserPointerModule::VALUE_COLOR_RED},
     {POINTER_COLOR_GREEN, &LaserPointerModule::VALUE_COLOR_GREEN},
     {POINTER_COLOR_BLUE, &LaserPointerModule::VALUE_COLOR_BLUE},
@@ -67,10 +64,8 @@ constexpr const char* kRequestName = "jsonRequestMessageHandler";
 }  // namespace
 
 std::string LaserPointerModule::colorWord(PointerColorType color) {
-    for (const auto& entry : kColorWords) {
-        if (entry.color == color) return *entry.word;
-    }
-    return {};
+    const std::string* word = wordOf(kColorWords, color);
+    return word ? *word : std::string();
 }
 
 LaserPointerModule::LaserPointerModule(Platform* platform, Protocol* protocol, Role role)
@@ -263,17 +258,12 @@ int LaserPointerModule::handleSetupResponse(const jsonrpcpp::Response& response)
     parm.clientId = *clientText;
     parm.sessionId = *sessionText;
     parm.pointerId = *pointerNumber;
-    bool known = false;
-    for (const auto& entry : kColorWords) {
-        if (*entry.word == *colorText) {
-            parm.pointerColor = entry.color;
-            known = true;
-        }
-    }
-    if (!known) {
+    auto colorValue = valueOf(kColorWords, *colorText);
+    if (!colorValue) {
         logLine(Platform::WCP_LOG_ERROR, kResponseName, "Invalid color type.");
         return 0;
     }
+    parm.pointerColor = *colorValue;
     if (mModuleFunctionHandler) mModuleFunctionHandler->setupResponse(parm);
     return 1;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "protocol/error_exceptions.h"
+#include "protocol/word_table.h"
 
 namespace wirelesscollaborationprotocol {
 
@@ -43,18 +44,20 @@ const std::string MeetingModule::VALUE_STATE_HOSTVIEW_PLAY = "hostview_play";
 
 namespace {
 
-const std::string* const kLayouts[] = {
-    &MeetingModule::VALUE_HOSTVIEW_LAYOUT_SPLIT,     &MeetingModule::VALUE_HOSTVIEW_LAYOUT_RIGHT,
-    &MeetingModule::VALUE_HOSTVIEW_LAYOUT_PIP_RIGHT, &MeetingModule::VALUE_HOSTVIEW_LAYOUT_PIP_LEFT,
-    &MeetingModule::VALUE_HOSTVIEW_LAYOUT_HIDE,
+const WordOf<MeetingHostViewLayout> kLayouts[] = {
+    {MEETING_HOSTVIEW_LAYOUT_SPLIT, &MeetingModule::VALUE_HOSTVIEW_LAYOUT_SPLIT},
+    {MEETING_HOSTVIEW_LAYOUT_RIGHT, &MeetingModule::VALUE_HOSTVIEW_LAYOUT_RIGHT},
+    {MEETING_HOSTVIEW_LAYOUT_PIP_RIGHT, &MeetingModule::VALUE_HOSTVIEW_LAYOUT_PIP_RIGHT},
+    {MEETING_HOSTVIEW_LAYOUT_PIP_LEFT, &MeetingModule::VALUE_HOSTVIEW_LAYOUT_PIP_LEFT},
+    {MEETING_HOSTVIEW_LAYOUT_HIDE, &MeetingModule::VALUE_HOSTVIEW_LAYOUT_HIDE},
 };
 
-// States 1 to 4; 0 has no word.
-const std::string* const kStates[] = {
-    &MeetingModule::VALUE_STATE_HOSTVIEW_NONE,
-    &MeetingModule::VALUE_STATE_HOSTVIEW_ONLYME,
-    &MeetingModule::VALUE_STATE_HOSTVIEW_CAMERAOFF,
-    &MeetingModule::VALUE_STATE_HOSTVIEW_PLAY,
+// MEETING_STATE_NONE has no word: it travels as a missing "State".
+const WordOf<MeetingState> kStates[] = {
+    {MEETING_STATE_HOSTVIEW_NONE, &MeetingModule::VALUE_STATE_HOSTVIEW_NONE},
+    {MEETING_STATE_HOSTVIEW_ONLYME, &MeetingModule::VALUE_STATE_HOSTVIEW_ONLYME},
+    {MEETING_STATE_HOSTVIEW_CAMERAOFF, &MeetingModule::VALUE_STATE_HOSTVIEW_CAMERAOFF},
+    {MEETING_STATE_HOSTVIEW_PLAY, &MeetingModule::VALUE_STATE_HOSTVIEW_PLAY},
 };
 
 
@@ -103,9 +106,9 @@ int MeetingModule::stop(int sessionId) { return sendSessionRequest("stop", METHO
 int MeetingModule::hosview(MeetingHostViewLayout layout) {
     logEnter("hosview");
     if (!inRole(mRole, CLIENT, "hosview")) return 0;
-    const int index = static_cast<int>(layout);
+    const std::string* word = wordOf(kLayouts, layout);
     Json params;
-    params[PARAM_LAYOUT] = index >= 0 && index <= 4 ? *kLayouts[index] : VALUE_HOSTVIEW_LAYOUT_SPLIT;
+    params[PARAM_LAYOUT] = word != nullptr ? *word : VALUE_HOSTVIEW_LAYOUT_SPLIT;
     sendRequest(METHOD_MEETING_HOSTVIEW_LAYOUT, params);
     logExit("hosview");
     return 1;
@@ -255,9 +258,7 @@ int MeetingModule::handleNotification(const jsonrpcpp::Notification& notificatio
         std::string state;
         optional(PARAM_STATE, state);
         if (!typesOk) return invalid("Invalid notification: \"State\" is not a string.");
-        for (int index = 0; index < 4; ++index) {
-            if (state == *kStates[index]) parm.state = static_cast<MeetingState>(index + 1);
-        }
+        if (auto value = valueOf(kStates, state)) parm.state = *value;
         if (mModuleFunctionHandler) mModuleFunctionHandler->stateNotifyNotification(parm);
         return 1;
     }
@@ -342,9 +343,7 @@ int MeetingModule::handleRequest(const jsonrpcpp::Request& request) {
             if (!word) return refuse("Can't find the request parm. (\"Layout\" is not a string)",
                                      InvalidSessionException(request));
             // A word outside the five keeps the split layout, as a missing one does.
-            for (int index = 0; index < 5; ++index) {
-                if (*word == *kLayouts[index]) parm.layout = static_cast<MeetingHostViewLayout>(index);
-            }
+            if (auto layout = valueOf(kLayouts, *word)) parm.layout = *layout;
         }
         if (mHostViewLayoutRequest) return refusePending();
         mHostViewLayoutRequest = std::make_shared<MeetingHostViewLayoutRequestParm>(parm);
@@ -469,10 +468,9 @@ int MeetingModule::stateNotify(int clientId, int sessionId, MeetingState state) 
     Json params;
     params[PARAM_CLIENT_ID] = toDecimal(clientId);
     params[PARAM_SESSION_ID] = toDecimal(sessionId);
-    const int index = static_cast<int>(state);
-    if (index >= 1 && index <= 4) {
-        params[PARAM_STATE] = *kStates[index - 1];
-    } else if (index != 0) {
+    if (const std::string* word = wordOf(kStates, state)) {
+        params[PARAM_STATE] = *word;
+    } else if (state != MEETING_STATE_NONE) {
         params[PARAM_STATE] = "";
     }
     sendNotification(METHOD_MEETING_STATE_NOTIFY, params);

@@ -4,6 +4,7 @@
 
 #include "protocol/basic_module.h"
 #include "protocol/error_exceptions.h"
+#include "protocol/word_table.h"
 #include "protocol/protocol.h"
 
 namespace wirelesscollaborationprotocol {
@@ -62,21 +63,15 @@ namespace {
 using Json = nlohmann::json;
 using Self = RemoteAnnotationModule;
 
-const std::string* penWord(int action) {
-    switch (action) {
-        case ANNOTATION_PEN_UP: return &Self::VALUE_ACTION_UP;
-        case ANNOTATION_PEN_DOWN: return &Self::VALUE_ACTION_DOWN;
-        case ANNOTATION_PEN_MOVE: return &Self::VALUE_ACTION_MOVE;
-        default: return nullptr;
-    }
-}
+const WordOf<AnnotationPenEvent> kPenWords[] = {
+    {ANNOTATION_PEN_UP, &Self::VALUE_ACTION_UP},
+    {ANNOTATION_PEN_DOWN, &Self::VALUE_ACTION_DOWN},
+    {ANNOTATION_PEN_MOVE, &Self::VALUE_ACTION_MOVE},
+};
 
-std::optional<AnnotationPenEvent> penEvent(const std::string& word) {
-    if (word == Self::VALUE_ACTION_UP) return ANNOTATION_PEN_UP;
-    if (word == Self::VALUE_ACTION_DOWN) return ANNOTATION_PEN_DOWN;
-    if (word == Self::VALUE_ACTION_MOVE) return ANNOTATION_PEN_MOVE;
-    return std::nullopt;
-}
+const std::string* penWord(int action) { return wordOf(kPenWords, static_cast<AnnotationPenEvent>(action)); }
+
+std::optional<AnnotationPenEvent> penEvent(const std::string& word) { return valueOf(kPenWords, word); }
 
 // Reads the members of one peer object in order; a member that is missing or of another type than
 // the one read makes the whole object invalid (one error text covers both).

@@ -1,6 +1,7 @@
 #include "protocol/remote_streaming_module.h"
 
 #include "protocol/protocol.h"
+#include "protocol/word_table.h"
 
 namespace wirelesscollaborationprotocol {
 
@@ -45,31 +46,30 @@ Presence optionalString(const jsonrpcpp::Parameter& params, const std::string& k
     return optionalString(params.value(), key, out);
 }
 
+const WordOf<RemoteStreamingControl> kControlWords[] = {
+    {REMOTE_STREAMING_CONTROL_PAUSE, &RemoteStreamingModule::VALUE_CONTROL_PAUSE},
+    {REMOTE_STREAMING_CONTROL_RESUME, &RemoteStreamingModule::VALUE_CONTROL_RESUME},
+};
+
+const WordOf<RemoteStreamingState> kStateWords[] = {
+    {REMOTE_STREAMING_STATE_PLAYING, &RemoteStreamingModule::VALUE_STATE_PLAYING},
+    {REMOTE_STREAMING_STATE_PAUSED, &RemoteStreamingModule::VALUE_STATE_PAUSED},
+    {REMOTE_STREAMING_STATE_STOPPED, &RemoteStreamingModule::VALUE_STATE_STOPPED},
+};
+
 RemoteStreamingControl controlFromWord(const std::string& word) {
-    if (word == RemoteStreamingModule::VALUE_CONTROL_PAUSE) return REMOTE_STREAMING_CONTROL_PAUSE;
-    if (word == RemoteStreamingModule::VALUE_CONTROL_RESUME) return REMOTE_STREAMING_CONTROL_RESUME;
-    return REMOTE_STREAMING_CONTROL_NO_ACTION;
+    return valueOf(kControlWords, word).value_or(REMOTE_STREAMING_CONTROL_NO_ACTION);
 }
 
 const std::string* wordFromControl(int action) {
-    if (action == REMOTE_STREAMING_CONTROL_PAUSE) return &RemoteStreamingModule::VALUE_CONTROL_PAUSE;
-    if (action == REMOTE_STREAMING_CONTROL_RESUME) return &RemoteStreamingModule::VALUE_CONTROL_RESUME;
-    return nullptr;
+    return wordOf(kControlWords, static_cast<RemoteStreamingControl>(action));
 }
 
 RemoteStreamingState stateFromWord(const std::string& word) {
-    if (word == RemoteStreamingModule::VALUE_STATE_PLAYING) return REMOTE_STREAMING_STATE_PLAYING;
-    if (word == RemoteStreamingModule::VALUE_STATE_PAUSED) return REMOTE_STREAMING_STATE_PAUSED;
-    if (word == RemoteStreamingModule::VALUE_STATE_STOPPED) return REMOTE_STREAMING_STATE_STOPPED;
-    return REMOTE_STREAMING_STATE_NO_STATE;
+    return valueOf(kStateWords, word).value_or(REMOTE_STREAMING_STATE_NO_STATE);
 }
 
-const std::string* wordFromState(int state) {
-    if (state == REMOTE_STREAMING_STATE_PLAYING) return &RemoteStreamingModule::VALUE_STATE_PLAYING;
-    if (state == REMOTE_STREAMING_STATE_PAUSED) return &RemoteStreamingModule::VALUE_STATE_PAUSED;
-    if (state == REMOTE_STREAMING_STATE_STOPPED) return &RemoteStreamingModule::VALUE_STATE_STOPPED;
-    return nullptr;
-}
+const std::string* wordFromState(int state) { return wordOf(kStateWords, static_cast<RemoteStreamingState>(state)); }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "protocol/error_exceptions.h"
+#include "protocol/word_table.h"
 #include "protocol/protocol.h"
 
 namespace wirelesscollaborationprotocol {
@@ -87,12 +88,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-template <typename Enum>
-struct WordOf {
-    Enum value;
-    const std::string* word;
-};
-
 const WordOf<StreamingType> kTypeWords[] = {
     {STREAMING_TYPE_SCREEN, &StreamingModule::VALUE_SCREEN},   {STREAMING_TYPE_WINDOW, &StreamingModule::VALUE_WINDOW},
     {STREAMING_TYPE_MEDIA, &StreamingModule::VALUE_MEDIA},     {STREAMING_TYPE_FILE, &StreamingModule::VALUE_FILE},
@@ -130,22 +125,6 @@ const WordOf<StreamingStateChangeReason> kReasonWords[] = {
     {STREAMING_STATE_CHANGE_REASON_MUTE_IS_ON, &StreamingModule::VALUE_STATE_CHANGE_REASON_AUDIO_MUTE_IS_ON},
 };
 
-template <typename Enum, size_t N>
-const std::string* wordOf(const WordOf<Enum> (&table)[N], Enum value) {
-    for (const auto& entry : table) {
-        if (entry.value == value) return entry.word;
-    }
-    return nullptr;
-}
-
-template <typename Enum, size_t N>
-Enum valueOf(const WordOf<Enum> (&table)[N], const std::string& word, Enum none) {
-    for (const auto& entry : table) {
-        if (*entry.word == word) return entry.value;
-    }
-    return none;
-}
-
 int32_t idNumber(const jsonrpcpp::Id& id) {
     return id.type() == jsonrpcpp::Id::value_t::integer ? id.int_id() : 0;
 }
@@ -158,7 +137,7 @@ std::string StreamingModule::typeWord(StreamingType type) {
 }
 
 StreamingType StreamingModule::typeFromWord(const std::string& word) {
-    return valueOf(kTypeWords, word, STREAMING_TYPE_NONE);
+    return valueOf(kTypeWords, word).value_or(STREAMING_TYPE_NONE);
 }
 
 StreamingModule::StreamingModule(Platform* platform, Protocol* protocol, Role role)
@@ -521,7 +500,7 @@ int StreamingModule::handleRequestControlNotification(const jsonrpcpp::Notificat
     parm.clientId = *clientId;
     parm.sessionId = *sessionId;
     // Only the first five words are asked of a sender; "seek" and "volume" count as none here.
-    parm.action = valueOf(kControlWords, action, STREAMING_CONTROL_NONE);
+    parm.action = valueOf(kControlWords, action).value_or(STREAMING_CONTROL_NONE);
     if (parm.action == STREAMING_CONTROL_SEEK || parm.action == STREAMING_CONTROL_VOLUME) {
         parm.action = STREAMING_CONTROL_NONE;
     }
@@ -553,10 +532,10 @@ int StreamingModule::handleStateNotification(const jsonrpcpp::Notification& noti
         logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
         return 0;
     }
-    parm.state = valueOf(kStateWords, state, STREAMING_STATE_NONE);
+    parm.state = valueOf(kStateWords, state).value_or(STREAMING_STATE_NONE);
     if (focusRead == json::Read::Ok) parm.focus = focus ? STREAMING_FOCUS_TRUE : STREAMING_FOCUS_FALSE;
-    parm.position = valueOf(kPositionWords, position, STREAMING_POSITION_NONE);
-    parm.reason = valueOf(kReasonWords, reason, STREAMING_STATE_CHANGE_REASON_NONE);
+    parm.position = valueOf(kPositionWords, position).value_or(STREAMING_POSITION_NONE);
+    parm.reason = valueOf(kReasonWords, reason).value_or(STREAMING_STATE_CHANGE_REASON_NONE);
     if (mModuleFunctionHandler) mModuleFunctionHandler->stateNotifyNotification(parm);
     logExit(kNotificationName);
     return 1;
@@ -639,7 +618,7 @@ int StreamingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Reques
             if (json::readOptional(params, PARAM_POSITION, position) == json::Read::WrongType) return refuseMember(PARAM_POSITION);
             const json::Read typeRead = json::readOptional(params, PARAM_TYPE, type);
             if (typeRead == json::Read::WrongType) return refuseMember(PARAM_TYPE);
-            parm.position = valueOf(kPositionWords, position, STREAMING_POSITION_NONE);
+            parm.position = valueOf(kPositionWords, position).value_or(STREAMING_POSITION_NONE);
             parm.type = typeFromWord(type);
             if (typeRead == json::Read::Ok && parm.type == STREAMING_TYPE_NONE) {
                 if (mPending.busy(mStartStreamingRequest)) return refuseDuplicate();
@@ -665,9 +644,9 @@ int StreamingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Reques
             if (json::readOptional(params, PARAM_FILE_MATRIX, parm.fileMatrix) == json::Read::WrongType) {
                 return refuseMember(PARAM_FILE_MATRIX);
             }
-            parm.action = valueOf(kControlWords, action, STREAMING_CONTROL_NONE);
+            parm.action = valueOf(kControlWords, action).value_or(STREAMING_CONTROL_NONE);
             if (focusRead == json::Read::Ok) parm.focus = focus ? STREAMING_FOCUS_TRUE : STREAMING_FOCUS_FALSE;
-            parm.position = valueOf(kPositionWords, position, STREAMING_POSITION_NONE);
+            parm.position = valueOf(kPositionWords, position).value_or(STREAMING_POSITION_NONE);
             if (!mPending.fill(mControlStreamingRequest, parm, request->id())) return refuseDuplicate();
             if (mModuleFunctionHandler) mModuleFunctionHandler->controlRequest(parm);
         } else if (method == METHOD_STREAMING_OPEN) {
