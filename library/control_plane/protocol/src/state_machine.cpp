@@ -318,9 +318,10 @@ int clientAction_Connect_Accept(Protocol* protocol, StateMachine* machine, Entit
     const Json& result = resultObject(reply);
     BasicConnectResponseParm parm;
     auto clientId = json::getString(result, BasicModule::PARAM_CLIENT_ID);
-    if (!readConnectReply(result, parm) || !clientId) {
-        platformOf(protocol)->wcp_log(Platform::WCP_LOG_ERROR, "%s Can't find the %s in the JSON message.\n", __func__,
-                                      BasicModule::PARAM_CLIENT_ID.c_str());
+    // Every later message quotes the id as a number: an accept without one cannot be worked with.
+    if (!readConnectReply(result, parm) || !clientId || !json::parseDecimal(*clientId)) {
+        platformOf(protocol)->wcp_log(Platform::WCP_LOG_ERROR, "%s Can't find the %s (a decimal number) in the JSON message.\n",
+                                      __func__, BasicModule::PARAM_CLIENT_ID.c_str());
         BasicConnectResponseParm refused;
         refused.messageId = reply->id().int_id();
         endRefusedConnect(protocol, machine, refused);
