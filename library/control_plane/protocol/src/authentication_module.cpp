@@ -417,6 +417,7 @@ void AuthenticationModule::sendVerifyReply(const AuthenticationVerifyResponsePar
     setEvent(S::EVENT_FAILURE, replyEntity(failure.messageId, result));
     // After the last allowed attempt the sender hears "forbidden" and the connection ends.
     if (mLockedOut) {
+        mProtocol->silenceTimers();
         if (auto* host = mProtocol->getCallbackFunctionHandler()) host->closeChannel();
     }
 }

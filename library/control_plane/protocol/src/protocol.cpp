@@ -556,7 +556,10 @@ void Protocol::onSendKeepAliveMessageStr() { connectionWatchDog(); }
 
 void Protocol::onReadKeepAlive() { resetKeepAliveCounter(); }
 
+void Protocol::silenceTimers() { mTimersSilenced = true; }
+
 void Protocol::timerCallback(long long timerId) {
+    if (mTimersSilenced) return;
     if (timerId == mConnectionWDTimerId.load()) {
         onSendKeepAlive();
     } else if (timerId == mKeepaliveCheckTimerId.load()) {
@@ -571,6 +574,7 @@ void Protocol::timerCallback(long long timerId) {
 }
 
 void Protocol::connectionWatchDog() {
+    if (mTimersSilenced) return;
     uint64_t index = ++sKeepAliveIndex;
     std::string line = "index = " + std::to_string(index) + ", clientId = " + getClientId() + ", timestamp = " + secondsNow();
     jsonrpcpp::Notification keepalive(kKeepAliveMethod, jsonrpcpp::Parameter(nlohmann::json::array({line})));
@@ -581,7 +585,7 @@ void Protocol::connectionWatchDog() {
 }
 
 void Protocol::connectionWatchDog(std::shared_ptr<jsonrpcpp::Entity> entity) {
-    if (!entity) return;
+    if (!entity || mTimersSilenced) return;
     std::string text = dump(entity->to_json());
     if (text.empty() || text.back() != '}') return;
     text.pop_back();

@@ -47,6 +47,7 @@ AuthenticationModule::AuthenticationModuleCallbackFunctionHandler* authHandler(P
 }
 
 void closeChannel(Protocol* protocol) {
+    protocol->silenceTimers();
     if (auto* h = host(protocol)) h->closeChannel();
 }
 

@@ -117,6 +117,11 @@ public:
     bool checkKeepAliveTimeout(long long ms);
     uint64_t getKeepAliveCounter();
     void stopWatchDog();
+    // The connection is over and its channel is being closed (the state machine's close): from now
+    // on the keepalive and check timers do nothing, so no frame goes into the closed channel and no
+    // time-out is reported for it. The timers themselves go in stop(), off the channel thread, since
+    // destroying them here could wait for a timer callback that waits for this thread.
+    void silenceTimers();
 
     // Connect, disconnect and the receiver's lock state.
     int connect();
@@ -169,6 +174,7 @@ private:
     uint64_t mKeepAliveCounter = 0;
     uint64_t mKeepAliveTimeout = 10000;
     std::atomic<bool> mConnectionInitialized{false};
+    std::atomic<bool> mTimersSilenced{false};
     std::atomic<uint32_t> mMessageId{0};
     std::list<std::unique_ptr<PendingRequest>> mWaitResponseList;
     std::mutex mWaitResponseListMutex;
