@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QThread>
+#include <future>
 #include <new>
 #include <utility>
 
@@ -122,7 +123,19 @@ void WCPSource::runOnSessionThread(Work work) {
         work();
         return;
     }
-    QMetaObject::invokeMethod(anchor, work, Qt::BlockingQueuedConnection);
+    // Waited for on a promise (not a blocking queued call) so that the hand-over is an ordinary
+    // synchronisation of the standard library; a call dropped unrun breaks the promise and ends the
+    // wait as well.
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    QMetaObject::invokeMethod(
+        anchor,
+        [done, work]() mutable {
+            work();
+            done->set_value();
+        },
+        Qt::QueuedConnection);
+    finished.wait();
 }
 
 bool WCPSource::insideDispatch() const { return onSessionThread() && mMessageChannel && mMessageChannel->insideDispatch(); }

@@ -1,4 +1,5 @@
 #include "test_receiver.h"
+#include "client_harness.h"
 
 #include <condition_variable>
 
@@ -194,7 +195,7 @@ TestReceiver::~TestReceiver() {
 }
 
 void TestReceiver::runOnThread(const std::function<void()>& work) {
-    QMetaObject::invokeMethod(mContext, work, Qt::BlockingQueuedConnection);
+    runAndWait(mContext, work);
 }
 
 void TestReceiver::setPolicy(const ReceiverPolicy& policy) {
