@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "connected_pair.h"
+#include "protocol_testing/connected_pair.h"
 #include "protocol/meeting_module.h"
 #include "protocol/moderation_module.h"
 #include "protocol/voice_module.h"

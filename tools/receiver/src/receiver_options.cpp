@@ -63,9 +63,11 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     QCommandLineOption receiverRequests("receiver-requests", "Hostile: send requests that only a receiver serves.");
     QCommandLineOption stall("stall-handshake", "Hostile: accept connections but never complete TLS.");
     QCommandLineOption closeMid("close-mid-message", "Hostile: after N received messages, close in mid-frame.", "n");
+    QCommandLineOption oversized("oversized", "Hostile: once connected, send one binary message of this many bytes.",
+                                 "bytes");
     parser.addOptions({address, port, cert, key, writeCert, log, name, type, code, attempts, locked, features, modules,
                        reject, presenters, moderatorPassword, refuse, remoteInput, noKeepalive, silentAfter, garbage, errorReplies,
-                       unanswered, receiverRequests, stall, closeMid});
+                       unanswered, receiverRequests, stall, closeMid, oversized});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -144,6 +146,7 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     hostile.receiverRequests = parser.isSet(receiverRequests);
     hostile.stallHandshake = parser.isSet(stall);
     if (parser.isSet(closeMid) && !number(closeMid, 0, 1000000, &hostile.closeMidMessageAfter)) return std::nullopt;
+    if (parser.isSet(oversized) && !number(oversized, 1, 1 << 30, &hostile.oversizedBytes)) return std::nullopt;
     return options;
 }
 

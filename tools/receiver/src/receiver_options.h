@@ -22,6 +22,7 @@ struct HostileOptions {
     bool receiverRequests = false;     // once connected, send requests only a receiver may serve
     bool stallHandshake = false;       // accept TCP, never complete the TLS handshake
     int closeMidMessageAfter = -1;     // after this many received messages, close in the middle of a frame
+    int oversizedBytes = 0;            // once connected, send one binary message of this many bytes (0: none)
 };
 
 struct ReceiverOptions {

@@ -93,6 +93,9 @@ quint16 ReceiverServer::port() const {
 void ReceiverServer::onNewConnection() {
     while (QWebSocket* socket = mServer->nextPendingConnection()) {
         int clientId = mNextClientId++;
+        // The protocol's messages are small and answered one by one: Nagle's delay would hold each
+        // answer back until the sender's previous segment is acknowledged.
+        if (auto* tcp = socket->findChild<QAbstractSocket*>()) tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         mLog.note(QString("client %1 connected from %2").arg(clientId).arg(socket->peerAddress().toString()));
         auto* session = new ReceiverSession(socket, mOptions, clientId, &mLog, nullptr);
         connect(session, &ReceiverSession::finished, this, &ReceiverServer::onSessionFinished, Qt::QueuedConnection);

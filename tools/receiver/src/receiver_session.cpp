@@ -46,6 +46,13 @@ ReceiverSession::ReceiverSession(QWebSocket* socket, const ReceiverOptions& opti
     mProtocol->getAuthenticationModule()->setMaxVerifyAttempts(options.attemptLimit);
     // The WebSocket is connected already: the engine sends its first keepalive now.
     onChannelReadyForRead();
+    if (options.hostile.oversizedBytes > 0) {
+        QTimer::singleShot(0, this, [this] {
+            if (!mSocket) return;
+            mLog->note(QString("client %1 sending %2 bytes in one message").arg(mClientId).arg(mOptions.hostile.oversizedBytes));
+            mSocket->sendBinaryMessage(QByteArray(mOptions.hostile.oversizedBytes, '{'));
+        });
+    }
 }
 
 ReceiverSession::~ReceiverSession() {

@@ -1,6 +1,7 @@
 #include "probe.h"
 
 #include <QCoreApplication>
+#include <QString>
 #include <QTimer>
 #include <cstdarg>
 #include <cstdio>
@@ -42,9 +43,20 @@ std::string presenterList(const std::vector<ModerationClientInfo>& clients) {
 
 // Pointer positions on the receiver's 1920x1080 screen: a short sweep across it.
 constexpr int kLaserPositions[][2] = {{480, 270}, {960, 540}, {1440, 810}};
-// The pen, when the receiver names no colour of its own, and the shared picture's size.
+// The pen's paint size.
 constexpr int kPaintSize = 4;
-constexpr const char* kDefaultColor = "#FF0000";
+constexpr const char* kPlaceholderOffer = "v=0";
+// The pen is drawn in one of the application's colours: the receiver's default colour picks the
+// index (anything unknown is red), and the index is sent as the application's own code.
+std::string penColorCode(const std::string& receiverDefault) {
+    static const char* const kSent[] = {"#FFFF0000", "#FF00FF00", "#FF0000FF", "#FF888888"};
+    static const char* const kReceived[] = {"#FFFF0000", "#FF00FF00", "#FF0000FF", "#FF7F7F7F"};
+    std::string upper = QString::fromStdString(receiverDefault).toUpper().toStdString();
+    for (int index = 0; index < 4; ++index) {
+        if (upper == kReceived[index]) return kSent[index];
+    }
+    return kSent[0];
+}
 constexpr int kSourceWidth = 1920;
 constexpr int kSourceHeight = 1080;
 }  // namespace
@@ -292,14 +304,11 @@ void Probe::streamingOpenSuccess(int32_t clientId, bool fileSharing, std::vector
     say("callback streamingOpenSuccess clientId=%d fileSharing=%s fileTypes=%zu", clientId, yes(fileSharing),
         fileTypes.size());
     if (!at(Step::StreamingOpen)) return;
-    if (mScenario == Scenario::Streaming) {
-        mStep = Step::StreamingSetup;
-        check("setupStreaming", mSource->setupStreaming(mOptions.sessionId, STREAMING_TYPE_SCREEN, mOptions.sdp, ""));
-    } else {
-        mStep = Step::StreamingStart;
-        check("startStreaming",
-              mSource->startStreaming(mOptions.sessionId, false, STREAMING_POSITION_AUTO, STREAMING_TYPE_SCREEN));
-    }
+    // The offer goes out between the open and the start, in both scenarios.
+    mStep = Step::StreamingSetup;
+    // Without --sdp (remote control alone) a minimal offer stands in for the media engine's.
+    const std::string offer = mOptions.sdp.empty() ? std::string(kPlaceholderOffer) : mOptions.sdp;
+    check("setupStreaming", mSource->setupStreaming(mOptions.sessionId, STREAMING_TYPE_SCREEN, offer, ""));
 }
 
 void Probe::streamingOpenFailure(int32_t clientId, std::string rejectCode) {
@@ -312,8 +321,15 @@ void Probe::streamingSetupNotification(int32_t clientId, int32_t sessionId, Stre
     say("callback streamingSetupNotification clientId=%d sessionId=%d type=%d sdp=%zu bytes ice=%zu bytes", clientId,
         sessionId, static_cast<int>(type), sdp.size(), ice.size());
     if (!at(Step::StreamingSetup)) return;
-    mStep = Step::StreamingClose;
-    check("closeStreaming", mSource->closeStreaming(mOptions.sessionId));
+    if (mScenario == Scenario::Streaming) {
+        mStep = Step::StreamingClose;
+        check("closeStreaming", mSource->closeStreaming(mOptions.sessionId));
+    } else {
+        // Remote control: the receiver has answered the offer; the session is started under it.
+        mStep = Step::StreamingStart;
+        check("startStreaming",
+              mSource->startStreaming(mOptions.sessionId, false, STREAMING_POSITION_AUTO, STREAMING_TYPE_SCREEN));
+    }
 }
 
 void Probe::streamingStartResult(int32_t sessionId, bool result, int32_t fullscreenClientId) {
@@ -448,7 +464,7 @@ void Probe::remoteAnnotationSetupResult(int32_t clientId, int32_t sessionId, int
     say("callback remoteAnnotationSetupResult clientId=%d sessionId=%d annotationId=%d canvas=%dx%d color=%s", clientId,
         sessionId, annotationId, screenWidth, screenHeight, colorCode.c_str());
     if (!at(Step::AnnotationSetup)) return;
-    mColorCode = colorCode.empty() ? kDefaultColor : colorCode;
+    mColorCode = penColorCode(colorCode);
     const int session = mOptions.sessionId;
     if (!check("setupRemoteAnnotationCanvas",
                mSource->setupRemoteAnnotationCanvas(session, annotationId, kPaintSize, mColorCode))) {
@@ -678,10 +694,13 @@ void Probe::moderationRoleChangeResult(ModerationRole role, int32_t status) {
     say("callback moderationRoleChangeResult role=%d status=%d", static_cast<int>(role), status);
     if (!at(Step::ModerationRole)) return;
     if (status != 0) {
-        // Refused: the list still shows what a presenter sees.
+        // Refused: the presenter list is the moderator's; the session ends without asking for it.
         say("scenario moderation: the receiver refused the moderator role");
         mFailed = true;
         mFailedScenario = true;
+        mStep = Step::ModerationStop;
+        check("stopModeration", mSource->stopModeration());
+        return;
     }
     mStep = Step::ModerationList;
     check("listSyncModeration", mSource->listSyncModeration());

@@ -181,68 +181,68 @@ void AuthenticationModule::setMaxVerifyAttempts(int attempts) { mMaxVerifyAttemp
 
 int AuthenticationModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
                                                      std::shared_ptr<jsonrpcpp::Request> request) {
-    logEnter("jsonResponseMessageHandler");
-    if (mModuleFunctionHandler == nullptr) {
-        logLine(Platform::WCP_LOG_VERBOSE, "jsonResponseMessageHandler", "authentication handler not set !");
-        return 0;
-    }
-    if (!response || !request) return 0;
-    const Json& result = response->result();
-    const std::string& method = request->method();
+    return runHandler(Inbound::Reply, response && request, [&]() -> int {
+        if (mModuleFunctionHandler == nullptr) {
+            logLine(Platform::WCP_LOG_VERBOSE, "jsonResponseMessageHandler", "authentication handler not set !");
+            return 0;
+        }
+        const Json& result = response->result();
+        const std::string& method = request->method();
 
-    if (method == METHOD_AUTHENTICATION_OPEN) {
-        auto requested = stringList(json::member(request->params(), PARAM_LOGIN_TYPE));
-        auto answered = json::getString(result, PARAM_LOGIN_TYPE);
-        if (!requested || !answered) {
-            // An open reply that cannot be read ends the login like a refused one.
+        if (method == METHOD_AUTHENTICATION_OPEN) {
+            auto requested = stringList(json::member(request->params(), PARAM_LOGIN_TYPE));
+            auto answered = json::getString(result, PARAM_LOGIN_TYPE);
+            if (!requested || !answered) {
+                // An open reply that cannot be read ends the login like a refused one.
+                setEvent(S::EVENT_FAILURE, response);
+                return 1;
+            }
+            logLine(Platform::WCP_LOG_VERBOSE, "jsonResponseMessageHandler", "find auth type : %s ", answered->c_str());
+            for (const auto& word : *requested) {
+                if (word == VALUE_NONE || word == VALUE_PASSWORD) {
+                    if (*answered == VALUE_NONE) setEvent(S::EVENT_NONE_AUTHENTICATION, response);
+                    else if (*answered == VALUE_PASSWORD) setEvent(S::EVENT_NEED_AUTHENTICATION, response);
+                    else setEvent(S::EVENT_FAILURE, response);
+                } else if (word == VALUE_TOKEN) {
+                    setEvent(*answered == VALUE_TOKEN ? S::EVENT_NEED_AUTHENTICATION : S::EVENT_FAILURE, response);
+                }
+            }
+        } else if (method == METHOD_AUTHENTICATION_SYNC) {
+            setEvent(json::member(result, PARAM_RESPONSE_OF_CLIENT) ? S::EVENT_SUCCESS : S::EVENT_FAILURE, response);
+        } else if (method == METHOD_AUTHENTICATION_VERIFY) {
+            if (json::member(result, PARAM_VERIFICATION_OF_NONE)) {
+                setEvent(S::EVENT_SUCCESS, response);
+            } else if (const Json* ping = json::member(result, PARAM_VERIFICATION_OF_PIN_RESULT)) {
+                setEvent(json::asString(ping) == VALUE_VERIFY_RESULT_SUCCESS ? S::EVENT_SUCCESS : S::EVENT_FAILURE, response);
+            } else if (const Json* server = json::member(result, PARAM_VERIFICATION_OF_SERVER)) {
+                setEvent(json::asString(server) == VALUE_VERIFY_RESULT_SUCCESS ? S::EVENT_SUCCESS : S::EVENT_FAILURE, response);
+            }
+        } else {
+            logLine(Platform::WCP_LOG_VERBOSE, "jsonResponseMessageHandler", "un-handle command : (%s)", method.c_str());
             setEvent(S::EVENT_FAILURE, response);
-            logExit("jsonResponseMessageHandler");
             return 1;
         }
-        logLine(Platform::WCP_LOG_VERBOSE, "jsonResponseMessageHandler", "find auth type : %s ", answered->c_str());
-        for (const auto& word : *requested) {
-            if (word == VALUE_NONE || word == VALUE_PASSWORD) {
-                if (*answered == VALUE_NONE) setEvent(S::EVENT_NONE_AUTHENTICATION, response);
-                else if (*answered == VALUE_PASSWORD) setEvent(S::EVENT_NEED_AUTHENTICATION, response);
-                else setEvent(S::EVENT_FAILURE, response);
-            } else if (word == VALUE_TOKEN) {
-                setEvent(*answered == VALUE_TOKEN ? S::EVENT_NEED_AUTHENTICATION : S::EVENT_FAILURE, response);
-            }
-        }
-    } else if (method == METHOD_AUTHENTICATION_SYNC) {
-        setEvent(json::member(result, PARAM_RESPONSE_OF_CLIENT) ? S::EVENT_SUCCESS : S::EVENT_FAILURE, response);
-    } else if (method == METHOD_AUTHENTICATION_VERIFY) {
-        if (json::member(result, PARAM_VERIFICATION_OF_NONE)) {
-            setEvent(S::EVENT_SUCCESS, response);
-        } else if (const Json* ping = json::member(result, PARAM_VERIFICATION_OF_PIN_RESULT)) {
-            setEvent(json::asString(ping) == VALUE_VERIFY_RESULT_SUCCESS ? S::EVENT_SUCCESS : S::EVENT_FAILURE, response);
-        } else if (const Json* server = json::member(result, PARAM_VERIFICATION_OF_SERVER)) {
-            setEvent(json::asString(server) == VALUE_VERIFY_RESULT_SUCCESS ? S::EVENT_SUCCESS : S::EVENT_FAILURE, response);
-        }
-    } else {
-        logLine(Platform::WCP_LOG_VERBOSE, "jsonResponseMessageHandler", "un-handle command : (%s)", method.c_str());
-        setEvent(S::EVENT_FAILURE, response);
         return 1;
-    }
-    logExit("jsonResponseMessageHandler");
-    return 1;
+    });
 }
 
 int AuthenticationModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
                                                   std::shared_ptr<jsonrpcpp::Request> request) {
-    Module::jsonErrorMessageHandler(error, request);
-    // A refused login step is a failed one: the state machine reports it and ends or retries.
-    setEvent(S::EVENT_FAILURE, nullptr);
-    return 1;
+    return runHandler(Inbound::ErrorReply, error && request, [&]() -> int {
+        Module::jsonErrorMessageHandler(error, request);
+        // A refused login step is a failed one: the state machine reports it and ends or retries.
+        setEvent(S::EVENT_FAILURE, nullptr);
+        return 1;
+    });
 }
 
 int AuthenticationModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) {
-    logEnter("jsonNotificationMessageHandler");
-    std::string text = notification ? serialise(notification->to_json()) : "null";
-    logLine(Platform::WCP_LOG_ERROR, "jsonNotificationMessageHandler", "Can't find any notification method. message = %s",
-            maskedText(text).c_str());
-    logExit("jsonNotificationMessageHandler");
-    return 1;
+    return runHandler(Inbound::Notification, notification != nullptr, [&]() -> int {
+        std::string text = notification ? serialise(notification->to_json()) : "null";
+        logLine(Platform::WCP_LOG_ERROR, "jsonNotificationMessageHandler", "Can't find any notification method. message = %s",
+                maskedText(text).c_str());
+        return 1;
+    });
 }
 
 void AuthenticationModule::setEvent(StateMachine::Event event, std::shared_ptr<jsonrpcpp::Entity> entity) {
@@ -252,89 +252,83 @@ void AuthenticationModule::setEvent(StateMachine::Event event, std::shared_ptr<j
 // ---- receiver side
 
 int AuthenticationModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) {
-    logEnter("jsonRequestMessageHandler");
-    if (!request) return 0;
-    const jsonrpcpp::Parameter& params = request->params();
-    const std::string& method = request->method();
-    const int32_t id = request->id().type() == jsonrpcpp::Id::value_t::integer ? request->id().int_id() : 0;
+    return runHandler(Inbound::Request, request != nullptr, [&]() -> int {
+        const jsonrpcpp::Parameter& params = request->params();
+        const std::string& method = request->method();
+        const int32_t id = request->id().type() == jsonrpcpp::Id::value_t::integer ? request->id().int_id() : 0;
 
-    if (method == METHOD_AUTHENTICATION_OPEN) {
-        if (params.is_null()) {
-            logExit("jsonRequestMessageHandler");
-            return 1;
-        }
-        auto words = stringList(json::member(params, PARAM_LOGIN_TYPE));
-        if (!words || words->empty()) {
-            sendErrorReply(jsonrpcpp::InvalidParamsException(*request));
-            setEvent(S::EVENT_FAILURE, request);
-            logExit("jsonRequestMessageHandler");
-            return 1;
-        }
-        AuthenticationOpenRequestParm parm;
-        for (const auto& word : *words) {
-            logLine(Platform::WCP_LOG_VERBOSE, "jsonRequestMessageHandler", "LogType: %s", word.c_str());
-            if (startsWith(word, VALUE_NONE) || startsWith(word, VALUE_PASSWORD)) {
-                if (mTypeStatePassword) parm.loginTypes.push_back(AUTHENTICATION_TYPE_PASSWORD);
-                else if (mTypeStateNone) parm.loginTypes.push_back(AUTHENTICATION_TYPE_NONE);
-            } else if (startsWith(word, VALUE_TOKEN)) {
-                if (mTypeStateToken) parm.loginTypes.push_back(AUTHENTICATION_TYPE_TOKEN);
+        if (method == METHOD_AUTHENTICATION_OPEN) {
+            if (params.is_null()) {
+                return 1;
             }
+            auto words = stringList(json::member(params, PARAM_LOGIN_TYPE));
+            if (!words || words->empty()) {
+                sendErrorReply(jsonrpcpp::InvalidParamsException(*request));
+                setEvent(S::EVENT_FAILURE, request);
+                return 1;
+            }
+            AuthenticationOpenRequestParm parm;
+            for (const auto& word : *words) {
+                logLine(Platform::WCP_LOG_VERBOSE, "jsonRequestMessageHandler", "LogType: %s", word.c_str());
+                if (startsWith(word, VALUE_NONE) || startsWith(word, VALUE_PASSWORD)) {
+                    if (mTypeStatePassword) parm.loginTypes.push_back(AUTHENTICATION_TYPE_PASSWORD);
+                    else if (mTypeStateNone) parm.loginTypes.push_back(AUTHENTICATION_TYPE_NONE);
+                } else if (startsWith(word, VALUE_TOKEN)) {
+                    if (mTypeStateToken) parm.loginTypes.push_back(AUTHENTICATION_TYPE_TOKEN);
+                }
+            }
+            parm.messageId = id;
+            if (mModuleFunctionHandler == nullptr) return refuseWithoutHandler(request);
+            mModuleFunctionHandler->openRequest(parm);
+        } else if (method == METHOD_AUTHENTICATION_SYNC) {
+            if (params.is_null()) {
+                return 1;
+            }
+            auto responseOfServer = json::getString(params, PARAM_RESPONSE_OF_SERVER);
+            auto challengeOfClient = json::getString(params, PARAM_CHALLENGE_OF_CLIENT);
+            const Json* uuid = json::member(params, BasicModule::PARAM_SENDER_UUID);
+            if (!responseOfServer || !challengeOfClient || (uuid && !uuid->is_string())) {
+                sendErrorReply(jsonrpcpp::InvalidParamsException(*request));
+                setEvent(S::EVENT_FAILURE, request);
+                return 0;
+            }
+            AuthenticationSyncRequestParm parm;
+            parm.messageId = id;
+            parm.responseOfServer = *responseOfServer;
+            parm.challengeOfClient = *challengeOfClient;
+            if (uuid) parm.senderUUID = uuid->get<std::string>();
+            if (mModuleFunctionHandler == nullptr) return refuseWithoutHandler(request);
+            mModuleFunctionHandler->syncRequest(parm);
+        } else if (method == METHOD_AUTHENTICATION_VERIFY) {
+            if (params.is_null()) {
+                return 1;
+            }
+            AuthenticationVerifyRequestParm parm;
+            parm.messageId = id;
+            // Once a login code was demanded, "none" is no proof any more.
+            if (mTypeStateNone && !mPasswordDemanded) {
+                if (auto none = json::getString(params, PARAM_VERIFICATION_OF_NONE)) parm.verificationOfNone = *none;
+            }
+            if (mTypeStatePassword) {
+                if (auto pin = json::getString(params, PARAM_VERIFICATION_OF_PIN_HASH)) parm.verificationOfPinHash = *pin;
+            }
+            if (mTypeStateToken) {
+                if (auto token = json::getString(params, PARAM_VERIFICATION_OF_CLIENT)) parm.verificationOfClient = *token;
+            }
+            if (mLockedOut) {
+                // Too many wrong codes: refused without asking the host again.
+                AuthenticationVerifyResponseParm refusal;
+                refusal.messageId = id;
+                refusal.verificationOfPingResult = VALUE_VERIFY_RESULT_FORBIDDEN;
+                sendVerifyReply(refusal);
+                return 1;
+            }
+            if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->verifyRequest(parm);
+        } else {
+            sendErrorReply(jsonrpcpp::MethodNotFoundException(*request));
         }
-        parm.messageId = id;
-        if (mModuleFunctionHandler == nullptr) return refuseWithoutHandler(request);
-        mModuleFunctionHandler->openRequest(parm);
-    } else if (method == METHOD_AUTHENTICATION_SYNC) {
-        if (params.is_null()) {
-            logExit("jsonRequestMessageHandler");
-            return 1;
-        }
-        auto responseOfServer = json::getString(params, PARAM_RESPONSE_OF_SERVER);
-        auto challengeOfClient = json::getString(params, PARAM_CHALLENGE_OF_CLIENT);
-        const Json* uuid = json::member(params, BasicModule::PARAM_SENDER_UUID);
-        if (!responseOfServer || !challengeOfClient || (uuid && !uuid->is_string())) {
-            sendErrorReply(jsonrpcpp::InvalidParamsException(*request));
-            setEvent(S::EVENT_FAILURE, request);
-            return 0;
-        }
-        AuthenticationSyncRequestParm parm;
-        parm.messageId = id;
-        parm.responseOfServer = *responseOfServer;
-        parm.challengeOfClient = *challengeOfClient;
-        if (uuid) parm.senderUUID = uuid->get<std::string>();
-        if (mModuleFunctionHandler == nullptr) return refuseWithoutHandler(request);
-        mModuleFunctionHandler->syncRequest(parm);
-    } else if (method == METHOD_AUTHENTICATION_VERIFY) {
-        if (params.is_null()) {
-            logExit("jsonRequestMessageHandler");
-            return 1;
-        }
-        AuthenticationVerifyRequestParm parm;
-        parm.messageId = id;
-        // Once a login code was demanded, "none" is no proof any more.
-        if (mTypeStateNone && !mPasswordDemanded) {
-            if (auto none = json::getString(params, PARAM_VERIFICATION_OF_NONE)) parm.verificationOfNone = *none;
-        }
-        if (mTypeStatePassword) {
-            if (auto pin = json::getString(params, PARAM_VERIFICATION_OF_PIN_HASH)) parm.verificationOfPinHash = *pin;
-        }
-        if (mTypeStateToken) {
-            if (auto token = json::getString(params, PARAM_VERIFICATION_OF_CLIENT)) parm.verificationOfClient = *token;
-        }
-        if (mLockedOut) {
-            // Too many wrong codes: refused without asking the host again.
-            AuthenticationVerifyResponseParm refusal;
-            refusal.messageId = id;
-            refusal.verificationOfPingResult = VALUE_VERIFY_RESULT_FORBIDDEN;
-            sendVerifyReply(refusal);
-            logExit("jsonRequestMessageHandler");
-            return 1;
-        }
-        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->verifyRequest(parm);
-    } else {
-        sendErrorReply(jsonrpcpp::MethodNotFoundException(*request));
-    }
-    logExit("jsonRequestMessageHandler");
-    return 1;
+        return 1;
+    });
 }
 
 int AuthenticationModule::refuseWithoutHandler(const std::shared_ptr<jsonrpcpp::Request>& request) {
@@ -423,6 +417,7 @@ void AuthenticationModule::sendVerifyReply(const AuthenticationVerifyResponsePar
     setEvent(S::EVENT_FAILURE, replyEntity(failure.messageId, result));
     // After the last allowed attempt the sender hears "forbidden" and the connection ends.
     if (mLockedOut) {
+        mProtocol->silenceTimers();
         if (auto* host = mProtocol->getCallbackFunctionHandler()) host->closeChannel();
     }
 }

@@ -239,98 +239,98 @@ int BasicModule::updateInfoNotify(BasicUpdateInfoNotificationParm& parm) {
 
 int BasicModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
                                             std::shared_ptr<jsonrpcpp::Request> request) {
-    logEnter("jsonResponseMessageHandler");
-    if (!response || !request) return 0;
-    const std::string& method = request->method();
-    const Json& result = response->result();
-    const int32_t id = response->id().int_id();
-    auto* host = mProtocol->getCallbackFunctionHandler();
-    logLine(Platform::WCP_LOG_VERBOSE, "jsonResponseMessageHandler", "method = %s", method.c_str());
+    return runHandler(Inbound::Reply, response && request, [&]() -> int {
+        const std::string& method = request->method();
+        const Json& result = response->result();
+        const int32_t id = response->id().int_id();
+        auto* host = mProtocol->getCallbackFunctionHandler();
+        logLine(Platform::WCP_LOG_VERBOSE, "jsonResponseMessageHandler", "method = %s", method.c_str());
 
-    if (method == METHOD_BASIC_CONNECT) {
-        const Json* accept = json::member(result, PARAM_IS_ACCEPT);
-        if (accept == nullptr || !accept->is_boolean()) {
-            // An answer that neither accepts nor refuses cannot be waited on: it counts as a refusal.
-            logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "connect reply without %s", PARAM_IS_ACCEPT.c_str());
-            mProtocol->setEventToStateMachine(S::EVENT_REJECT, response);
-            return 0;
-        }
-        if (!accept->get<bool>()) {
-            mProtocol->setEventToStateMachine(S::EVENT_REJECT, response);
-        } else {
-            bool identified = json::member(result, PARAM_RECEIVER_UUID) != nullptr;
-            bool described = false;
-            for (const std::string* key : {&PARAM_OS, &PARAM_RECEIVER_NAME, &PARAM_RECEIVER_VERSION,
-                                           &PARAM_SUPPORT_PROTOCOL_VERSION, &PARAM_MODEL_NAME, &PARAM_VENDER_NAME}) {
-                described = described || json::member(result, *key) != nullptr;
-            }
-            if (identified && described) {
-                if (host) host->creatBasicModule();
-                mProtocol->setEventToStateMachine(S::EVENT_ACCEPT, response);
-            } else {
-                logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "connect reply does not name the receiver");
+        if (method == METHOD_BASIC_CONNECT) {
+            const Json* accept = json::member(result, PARAM_IS_ACCEPT);
+            if (accept == nullptr || !accept->is_boolean()) {
+                // An answer that neither accepts nor refuses cannot be waited on: it counts as a refusal.
+                logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "connect reply without %s", PARAM_IS_ACCEPT.c_str());
                 mProtocol->setEventToStateMachine(S::EVENT_REJECT, response);
+                return 0;
+            }
+            if (!accept->get<bool>()) {
+                mProtocol->setEventToStateMachine(S::EVENT_REJECT, response);
+            } else {
+                bool identified = json::member(result, PARAM_RECEIVER_UUID) != nullptr;
+                bool described = false;
+                for (const std::string* key : {&PARAM_OS, &PARAM_RECEIVER_NAME, &PARAM_RECEIVER_VERSION,
+                                               &PARAM_SUPPORT_PROTOCOL_VERSION, &PARAM_MODEL_NAME, &PARAM_VENDER_NAME}) {
+                    described = described || json::member(result, *key) != nullptr;
+                }
+                if (identified && described) {
+                    if (host) host->creatBasicModule();
+                    mProtocol->setEventToStateMachine(S::EVENT_ACCEPT, response);
+                } else {
+                    logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "connect reply does not name the receiver");
+                    mProtocol->setEventToStateMachine(S::EVENT_REJECT, response);
+                }
+            }
+        } else if (method == METHOD_BASIC_DISCONNECT) {
+            if (host) host->destroyBasicModule();
+            mProtocol->setEventToStateMachine(S::EVENT_DISCONNECT, response);
+        } else if (method == METHOD_BASIC_MODULE_SYNC) {
+            if (const Json* list = json::member(result, PARAM_MODULES)) {
+                BasicSyncResponseParm parm;
+                if (!readModules(*list, parm.modules, false, "jsonResponseMessageHandler")) return refuseMalformed("jsonResponseMessageHandler");
+                parm.messageId = id;
+                logLine(Platform::WCP_LOG_VERBOSE, "jsonResponseMessageHandler", "find %d modules", static_cast<int>(parm.modules.size()));
+                if (mModuleFunctionHandler) mModuleFunctionHandler->moduleSyncResponse(parm);
+            }
+        } else if (method == METHOD_BASIC_MODULE_SETUP) {
+            if (const Json* list = json::member(result, PARAM_MODULES)) {
+                BasicSetupResponseParm parm;
+                if (!readModules(*list, parm.modules, true, "jsonResponseMessageHandler")) return refuseMalformed("jsonResponseMessageHandler");
+                parm.messageId = id;
+                logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "find %d modules", static_cast<int>(parm.modules.size()));
+                if (mModuleFunctionHandler) mModuleFunctionHandler->moduleSetupResponse(parm);
+            }
+        } else if (method == METHOD_BASIC_CONFIG_SYNC) {
+            if (const Json* features = json::member(result, PARAM_FEATURES)) {
+                BasicConfigSyncResponseParm parm;
+                if (!features->is_array()) return refuseMalformed("jsonResponseMessageHandler");
+                for (const auto& feature : *features) {
+                    auto name = json::getString(feature, PARAM_CONFIG_NAME);
+                    auto value = json::getString(feature, PARAM_CONFIG_VALUE);
+                    if (!name || !value) return refuseMalformed("jsonResponseMessageHandler");
+                    parm.configs[*name] = *value;
+                }
+                parm.messageId = id;
+                logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "find %d configs", static_cast<int>(parm.configs.size()));
+                if (mModuleFunctionHandler) mModuleFunctionHandler->configSyncResponse(parm);
+            }
+        } else if (method == METHOD_BASIC_OPEN) {
+            auto version = json::getInt32(result, PARAM_WCP_VERSION);
+            auto type = json::getString(result, PARAM_RECIEVER_TYPE);
+            if (version && type) {
+                logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "%s version=%d, type=%s", METHOD_BASIC_OPEN.c_str(),
+                        *version, type->c_str());
+                mProtocol->setEventToStateMachine(S::EVENT_SUCCESS, response);
+                std::string receiverType = *type;
+                if (host) host->updateBasicOpenInfo(*version, receiverType);
+            } else {
+                mProtocol->setEventToStateMachine(S::EVENT_FAILURE, response);
             }
         }
-    } else if (method == METHOD_BASIC_DISCONNECT) {
-        if (host) host->destroyBasicModule();
-        mProtocol->setEventToStateMachine(S::EVENT_DISCONNECT, response);
-    } else if (method == METHOD_BASIC_MODULE_SYNC) {
-        if (const Json* list = json::member(result, PARAM_MODULES)) {
-            BasicSyncResponseParm parm;
-            if (!readModules(*list, parm.modules, false, "jsonResponseMessageHandler")) return refuseMalformed("jsonResponseMessageHandler");
-            parm.messageId = id;
-            logLine(Platform::WCP_LOG_VERBOSE, "jsonResponseMessageHandler", "find %d modules", static_cast<int>(parm.modules.size()));
-            if (mModuleFunctionHandler) mModuleFunctionHandler->moduleSyncResponse(parm);
-        }
-    } else if (method == METHOD_BASIC_MODULE_SETUP) {
-        if (const Json* list = json::member(result, PARAM_MODULES)) {
-            BasicSetupResponseParm parm;
-            if (!readModules(*list, parm.modules, true, "jsonResponseMessageHandler")) return refuseMalformed("jsonResponseMessageHandler");
-            parm.messageId = id;
-            logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "find %d modules", static_cast<int>(parm.modules.size()));
-            if (mModuleFunctionHandler) mModuleFunctionHandler->moduleSetupResponse(parm);
-        }
-    } else if (method == METHOD_BASIC_CONFIG_SYNC) {
-        if (const Json* features = json::member(result, PARAM_FEATURES)) {
-            BasicConfigSyncResponseParm parm;
-            if (!features->is_array()) return refuseMalformed("jsonResponseMessageHandler");
-            for (const auto& feature : *features) {
-                auto name = json::getString(feature, PARAM_CONFIG_NAME);
-                auto value = json::getString(feature, PARAM_CONFIG_VALUE);
-                if (!name || !value) return refuseMalformed("jsonResponseMessageHandler");
-                parm.configs[*name] = *value;
-            }
-            parm.messageId = id;
-            logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "find %d configs", static_cast<int>(parm.configs.size()));
-            if (mModuleFunctionHandler) mModuleFunctionHandler->configSyncResponse(parm);
-        }
-    } else if (method == METHOD_BASIC_OPEN) {
-        auto version = json::getInt32(result, PARAM_WCP_VERSION);
-        auto type = json::getString(result, PARAM_RECIEVER_TYPE);
-        if (version && type) {
-            logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "%s version=%d, type=%s", METHOD_BASIC_OPEN.c_str(),
-                    *version, type->c_str());
-            mProtocol->setEventToStateMachine(S::EVENT_SUCCESS, response);
-            std::string receiverType = *type;
-            if (host) host->updateBasicOpenInfo(*version, receiverType);
-        } else {
-            mProtocol->setEventToStateMachine(S::EVENT_FAILURE, response);
-        }
-    }
-    logExit("jsonResponseMessageHandler");
-    return 1;
+        return 1;
+    });
 }
 
 int BasicModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
                                          std::shared_ptr<jsonrpcpp::Request> request) {
-    Module::jsonErrorMessageHandler(error, request);
-    if (!request) return 0;
-    // Refused connect or disconnect: the connection cannot go on and must not wait for an answer.
-    if (request->method() == METHOD_BASIC_CONNECT || request->method() == METHOD_BASIC_DISCONNECT) {
-        mProtocol->setEventToStateMachine(S::EVENT_FAILURE, nullptr);
-    }
-    return 1;
+    return runHandler(Inbound::ErrorReply, error && request, [&]() -> int {
+        Module::jsonErrorMessageHandler(error, request);
+        // Refused connect or disconnect: the connection cannot go on and must not wait for an answer.
+        if (request->method() == METHOD_BASIC_CONNECT || request->method() == METHOD_BASIC_DISCONNECT) {
+            mProtocol->setEventToStateMachine(S::EVENT_FAILURE, nullptr);
+        }
+        return 1;
+    });
 }
 
 int BasicModule::refuseMalformed(const char* operation) {
@@ -339,174 +339,169 @@ int BasicModule::refuseMalformed(const char* operation) {
 }
 
 int BasicModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) {
-    logEnter("jsonNotificationMessageHandler");
-    if (!notification) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonNotificationMessageHandler", "The notification is invalid.");
-        return 0;
-    }
-    const jsonrpcpp::Parameter& params = notification->params();
-    const std::string& method = notification->method();
-    const char* op = "jsonNotificationMessageHandler";
+    return runHandler(Inbound::Notification, notification != nullptr, [&]() -> int {
+        const jsonrpcpp::Parameter& params = notification->params();
+        const std::string& method = notification->method();
+        const char* op = "jsonNotificationMessageHandler";
 
-    if (method == METHOD_BASIC_REQUEST_MODULE) {
-        auto clientId = json::getString(params, PARAM_CLIENT_ID);
-        auto modelName = json::getString(params, PARAM_MODEL_NAME);
-        const Json* action = json::member(params, PARAM_ACTION);
-        if (!clientId || !modelName || action == nullptr) {
-            logLine(Platform::WCP_LOG_ERROR, op, "Invalid notification.");
-            return 0;
-        }
-        BasicRequestModuleNotificationParm parm;
-        parm.clientId = *clientId;
-        parm.modelName = *modelName;
-        int found = -1;
-        for (int i = 0; i < 4; ++i) {
-            if (json::asString(action) == kActions[i]) found = i;
-        }
-        if (found < 0) {
-            logLine(Platform::WCP_LOG_ERROR, op, "Can't find the parameter of action.");
-            return 0;
-        }
-        parm.action = found;
-        if (mModuleFunctionHandler) mModuleFunctionHandler->requestModuleNotification(parm);
-    } else if (method == METHOD_BASIC_UPDATE_INFO) {
-        auto clientId = json::getString(params, PARAM_CLIENT_ID);
-        const Json* userName = json::member(params, PARAM_USER_NAME);
-        if (!clientId || (userName && !userName->is_string())) {
-            logLine(Platform::WCP_LOG_ERROR, op, "Invalid notification.");
-            return 0;
-        }
-        BasicUpdateInfoNotificationParm parm;
-        parm.clientId = *clientId;
-        if (userName) {
-            parm.infoType = 0;
-            parm.userName = userName->get<std::string>();
-        }
-        if (mModuleFunctionHandler) mModuleFunctionHandler->updateInfoNotification(parm);
-    } else if (method == METHOD_BASIC_SERVER_STATE) {
-        auto state = json::getString(params, PARAM_STATE);
-        if (!state) {
-            logLine(Platform::WCP_LOG_ERROR, op, "Invalid notification.");
-            return 0;
-        }
-        BasicUpdateServerStateNotificationParm parm;
-        parm.state = *state;
-        if (mModuleFunctionHandler) mModuleFunctionHandler->updateServerStateNotification(parm);
-    } else if (method == METHOD_BASIC_CONFIG_NOTIFY) {
-        auto clientId = json::getString(params, PARAM_CLIENT_ID);
-        const Json* features = json::getArray(params, PARAM_FEATURES);
-        if (!clientId || features == nullptr) {
-            logLine(Platform::WCP_LOG_ERROR, op, "Invalid notification.");
-            return 0;
-        }
-        BasicConfigSyncNotificationParm parm;
-        parm.clientId = *clientId;
-        for (const auto& feature : *features) {
-            auto name = json::getInt32(feature, PARAM_CONFIG_NAME);
-            auto value = json::getString(feature, PARAM_CONFIG_VALUE);
-            if (!name || !value) {
+        if (method == METHOD_BASIC_REQUEST_MODULE) {
+            auto clientId = json::getString(params, PARAM_CLIENT_ID);
+            auto modelName = json::getString(params, PARAM_MODEL_NAME);
+            const Json* action = json::member(params, PARAM_ACTION);
+            if (!clientId || !modelName || action == nullptr) {
                 logLine(Platform::WCP_LOG_ERROR, op, "Invalid notification.");
                 return 0;
             }
-            parm.configs[*name] = *value;
+            BasicRequestModuleNotificationParm parm;
+            parm.clientId = *clientId;
+            parm.modelName = *modelName;
+            int found = -1;
+            for (int i = 0; i < 4; ++i) {
+                if (json::asString(action) == kActions[i]) found = i;
+            }
+            if (found < 0) {
+                logLine(Platform::WCP_LOG_ERROR, op, "Can't find the parameter of action.");
+                return 0;
+            }
+            parm.action = found;
+            if (mModuleFunctionHandler) mModuleFunctionHandler->requestModuleNotification(parm);
+        } else if (method == METHOD_BASIC_UPDATE_INFO) {
+            auto clientId = json::getString(params, PARAM_CLIENT_ID);
+            const Json* userName = json::member(params, PARAM_USER_NAME);
+            if (!clientId || (userName && !userName->is_string())) {
+                logLine(Platform::WCP_LOG_ERROR, op, "Invalid notification.");
+                return 0;
+            }
+            BasicUpdateInfoNotificationParm parm;
+            parm.clientId = *clientId;
+            if (userName) {
+                parm.infoType = 0;
+                parm.userName = userName->get<std::string>();
+            }
+            if (mModuleFunctionHandler) mModuleFunctionHandler->updateInfoNotification(parm);
+        } else if (method == METHOD_BASIC_SERVER_STATE) {
+            auto state = json::getString(params, PARAM_STATE);
+            if (!state) {
+                logLine(Platform::WCP_LOG_ERROR, op, "Invalid notification.");
+                return 0;
+            }
+            BasicUpdateServerStateNotificationParm parm;
+            parm.state = *state;
+            if (mModuleFunctionHandler) mModuleFunctionHandler->updateServerStateNotification(parm);
+        } else if (method == METHOD_BASIC_CONFIG_NOTIFY) {
+            auto clientId = json::getString(params, PARAM_CLIENT_ID);
+            const Json* features = json::getArray(params, PARAM_FEATURES);
+            if (!clientId || features == nullptr) {
+                logLine(Platform::WCP_LOG_ERROR, op, "Invalid notification.");
+                return 0;
+            }
+            BasicConfigSyncNotificationParm parm;
+            parm.clientId = *clientId;
+            for (const auto& feature : *features) {
+                auto name = json::getInt32(feature, PARAM_CONFIG_NAME);
+                auto value = json::getString(feature, PARAM_CONFIG_VALUE);
+                if (!name || !value) {
+                    logLine(Platform::WCP_LOG_ERROR, op, "Invalid notification.");
+                    return 0;
+                }
+                parm.configs[*name] = *value;
+            }
+            if (mModuleFunctionHandler) mModuleFunctionHandler->syncConfigNotification(parm);
+        } else {
+            logLine(Platform::WCP_LOG_ERROR, op, "Notification method not find : %s ", method.c_str());
+            return 0;
         }
-        if (mModuleFunctionHandler) mModuleFunctionHandler->syncConfigNotification(parm);
-    } else {
-        logLine(Platform::WCP_LOG_ERROR, op, "Notification method not find : %s ", method.c_str());
-        return 0;
-    }
-    logExit("jsonNotificationMessageHandler");
-    return 1;
+        return 1;
+    });
 }
 
 // ---- receiver side
 
 int BasicModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) {
-    logEnter("jsonRequestMessageHandler");
-    if (!request) return 0;
-    const jsonrpcpp::Parameter& params = request->params();
-    const std::string& method = request->method();
-    const char* op = "jsonRequestMessageHandler";
-    const int32_t id = request->id().type() == jsonrpcpp::Id::value_t::integer ? request->id().int_id() : 0;
-    auto* host = mProtocol->getCallbackFunctionHandler();
-    logLine(Platform::WCP_LOG_VERBOSE, op, "%s", method.c_str());
+    return runHandler(Inbound::Request, request != nullptr, [&]() -> int {
+        const jsonrpcpp::Parameter& params = request->params();
+        const std::string& method = request->method();
+        const char* op = "jsonRequestMessageHandler";
+        const int32_t id = request->id().type() == jsonrpcpp::Id::value_t::integer ? request->id().int_id() : 0;
+        auto* host = mProtocol->getCallbackFunctionHandler();
+        logLine(Platform::WCP_LOG_VERBOSE, op, "%s", method.c_str());
 
-    if (method == METHOD_BASIC_CONNECT) {
-        BasicConnectRequestParm parm;
-        parm.messageId = id;
-        struct Member {
-            const std::string& key;
-            std::string& target;
-        } members[] = {{PARAM_SENDER_UUID, parm.senderUUID}, {PARAM_OS, parm.os},
-                       {PARAM_SENDER_NAME, parm.senderName}, {PARAM_SENDER_VERSION, parm.senderVersion},
-                       {PARAM_USER_NAME, parm.userName},     {PARAM_VENDER_NAME, parm.venderName}};
-        for (auto& member : members) {
-            auto value = json::getString(params, member.key);
-            if (!value) return refuseMalformed(op);
-            member.target = *value;
+        if (method == METHOD_BASIC_CONNECT) {
+            BasicConnectRequestParm parm;
+            parm.messageId = id;
+            struct Member {
+                const std::string& key;
+                std::string& target;
+            } members[] = {{PARAM_SENDER_UUID, parm.senderUUID}, {PARAM_OS, parm.os},
+                           {PARAM_SENDER_NAME, parm.senderName}, {PARAM_SENDER_VERSION, parm.senderVersion},
+                           {PARAM_USER_NAME, parm.userName},     {PARAM_VENDER_NAME, parm.venderName}};
+            for (auto& member : members) {
+                auto value = json::getString(params, member.key);
+                if (!value) return refuseMalformed(op);
+                member.target = *value;
+            }
+            auto versions = stringList(json::member(params, PARAM_SUPPORT_PROTOCOL_VERSION));
+            if (!versions) return refuseMalformed(op);
+            parm.supportProtocolsVersion = *versions;
+            if (host) {
+                host->creatBasicModule();
+                host->connectRequest(parm);
+            }
+        } else if (method == METHOD_BASIC_DISCONNECT) {
+            auto clientId = json::getString(params, PARAM_CLIENT_ID);
+            if (!clientId) return refuseMalformed(op);
+            BasicDisconnectRequestParm parm;
+            parm.messageId = id;
+            parm.clientId = *clientId;
+            if (host) host->disconnectRequest(parm);
+        } else if (method == METHOD_BASIC_MODULE_SYNC) {
+            const Json* list = json::member(params, PARAM_MODULES);
+            BasicSyncRequestParm parm;
+            if (list == nullptr || !readModules(*list, parm.modules, false, op)) return refuseMalformed(op);
+            parm.messageId = id;
+            logLine(Platform::WCP_LOG_ERROR, op, "find %d modules", static_cast<int>(parm.modules.size()));
+            if (mModuleFunctionHandler) mModuleFunctionHandler->moduleSyncRequest(parm);
+        } else if (method == METHOD_BASIC_MODULE_SETUP) {
+            const Json* list = json::member(params, PARAM_MODULES);
+            BasicSetupRequestParm parm;
+            if (list == nullptr || !readModules(*list, parm.modules, true, op)) return refuseMalformed(op);
+            parm.messageId = id;
+            setupOptionalModule(parm);
+            if (mModuleFunctionHandler) mModuleFunctionHandler->moduleSetupRequest(parm);
+        } else if (method == METHOD_BASIC_CONFIG_SYNC) {
+            const Json* type = json::member(params, PARAM_CONFIG_TYPE);
+            if (type == nullptr) return refuseMalformed(op);
+            if (mConfigSyncRequest) {
+                logLine(Platform::WCP_LOG_ERROR, op, "Still had the same request in progress. (%s)", METHOD_BASIC_CONFIG_SYNC.c_str());
+                sendErrorReply(TheSameRequestInProgressException(*request));
+                return 0;
+            }
+            if (json::asString(type) != VALUE_FEATURE) {
+                // Refused before anything is kept, so the next request is not taken for a duplicate.
+                sendErrorReply(jsonrpcpp::InvalidParamsException(*request));
+                return 0;
+            }
+            mConfigSyncRequest = std::make_shared<BasicConfigSyncRequestParm>();
+            mConfigSyncRequest->messageId = id;
+            mConfigSyncRequest->configType = 0;
+            BasicConfigSyncRequestParm parm = *mConfigSyncRequest;
+            if (mModuleFunctionHandler) mModuleFunctionHandler->configSyncRequest(parm);
+        } else if (method == METHOD_BASIC_OPEN) {
+            auto version = json::getInt32(params, PARAM_WCP_VERSION);
+            auto senderType = json::getString(params, PARAM_SENDER_TYPE);
+            if (!version || !senderType) return refuseMalformed(op);
+            mProtocol->setEventToStateMachine(S::EVENT_SUCCESS, request);
+            Json result = nullptr;
+            result[PARAM_WCP_VERSION] = 2;
+            std::string text = *senderType;
+            if (host) host->createBasicOpenInfo(*version, text);
+            result[PARAM_RECIEVER_TYPE] = text;
+            sendResponse(request->id(), result);
+        } else {
+            sendErrorReply(jsonrpcpp::MethodNotFoundException(*request));
         }
-        auto versions = stringList(json::member(params, PARAM_SUPPORT_PROTOCOL_VERSION));
-        if (!versions) return refuseMalformed(op);
-        parm.supportProtocolsVersion = *versions;
-        if (host) {
-            host->creatBasicModule();
-            host->connectRequest(parm);
-        }
-    } else if (method == METHOD_BASIC_DISCONNECT) {
-        auto clientId = json::getString(params, PARAM_CLIENT_ID);
-        if (!clientId) return refuseMalformed(op);
-        BasicDisconnectRequestParm parm;
-        parm.messageId = id;
-        parm.clientId = *clientId;
-        if (host) host->disconnectRequest(parm);
-    } else if (method == METHOD_BASIC_MODULE_SYNC) {
-        const Json* list = json::member(params, PARAM_MODULES);
-        BasicSyncRequestParm parm;
-        if (list == nullptr || !readModules(*list, parm.modules, false, op)) return refuseMalformed(op);
-        parm.messageId = id;
-        logLine(Platform::WCP_LOG_ERROR, op, "find %d modules", static_cast<int>(parm.modules.size()));
-        if (mModuleFunctionHandler) mModuleFunctionHandler->moduleSyncRequest(parm);
-    } else if (method == METHOD_BASIC_MODULE_SETUP) {
-        const Json* list = json::member(params, PARAM_MODULES);
-        BasicSetupRequestParm parm;
-        if (list == nullptr || !readModules(*list, parm.modules, true, op)) return refuseMalformed(op);
-        parm.messageId = id;
-        setupOptionalModule(parm);
-        if (mModuleFunctionHandler) mModuleFunctionHandler->moduleSetupRequest(parm);
-    } else if (method == METHOD_BASIC_CONFIG_SYNC) {
-        const Json* type = json::member(params, PARAM_CONFIG_TYPE);
-        if (type == nullptr) return refuseMalformed(op);
-        if (mConfigSyncRequest) {
-            logLine(Platform::WCP_LOG_ERROR, op, "Still had the same request in progress. (%s)", METHOD_BASIC_CONFIG_SYNC.c_str());
-            sendErrorReply(TheSameRequestInProgressException(*request));
-            return 0;
-        }
-        if (json::asString(type) != VALUE_FEATURE) {
-            // Refused before anything is kept, so the next request is not taken for a duplicate.
-            sendErrorReply(jsonrpcpp::InvalidParamsException(*request));
-            return 0;
-        }
-        mConfigSyncRequest = std::make_shared<BasicConfigSyncRequestParm>();
-        mConfigSyncRequest->messageId = id;
-        mConfigSyncRequest->configType = 0;
-        BasicConfigSyncRequestParm parm = *mConfigSyncRequest;
-        if (mModuleFunctionHandler) mModuleFunctionHandler->configSyncRequest(parm);
-    } else if (method == METHOD_BASIC_OPEN) {
-        auto version = json::getInt32(params, PARAM_WCP_VERSION);
-        auto senderType = json::getString(params, PARAM_SENDER_TYPE);
-        if (!version || !senderType) return refuseMalformed(op);
-        mProtocol->setEventToStateMachine(S::EVENT_SUCCESS, request);
-        Json result = nullptr;
-        result[PARAM_WCP_VERSION] = 2;
-        std::string text = *senderType;
-        if (host) host->createBasicOpenInfo(*version, text);
-        result[PARAM_RECIEVER_TYPE] = text;
-        sendResponse(request->id(), result);
-    } else {
-        sendErrorReply(jsonrpcpp::MethodNotFoundException(*request));
-    }
-    logExit("jsonRequestMessageHandler");
-    return 1;
+        return 1;
+    });
 }
 
 int BasicModule::responseSyncToClient(BasicSyncResponseParm& parm) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "protocol/error_exceptions.h"
+#include "protocol/word_table.h"
 #include "protocol/protocol.h"
 #include "protocol/state_machine.h"
 
@@ -43,11 +44,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct ColorWord {
-    PointerColorType color;
-    const std::string* word;
-};
-const ColorWord kColorWords[] = {
+const WordOf<PointerColorType> kColorWords[] = {
     {POINTER_COLOR_RED, &LaserPointerModule::VALUE_COLOR_RED},
     {POINTER_COLOR_GREEN, &LaserPointerModule::VALUE_COLOR_GREEN},
     {POINTER_COLOR_BLUE, &LaserPointerModule::VALUE_COLOR_BLUE},
@@ -67,10 +64,8 @@ constexpr const char* kRequestName = "jsonRequestMessageHandler";
 }  // namespace
 
 std::string LaserPointerModule::colorWord(PointerColorType color) {
-    for (const auto& entry : kColorWords) {
-        if (entry.color == color) return *entry.word;
-    }
-    return {};
+    const std::string* word = wordOf(kColorWords, color);
+    return word ? *word : std::string();
 }
 
 LaserPointerModule::LaserPointerModule(Platform* platform, Protocol* protocol, Role role)
@@ -185,37 +180,27 @@ int LaserPointerModule::sendHideShowNotification(int clientId, int sessionId, in
 
 int LaserPointerModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
                                                    std::shared_ptr<jsonrpcpp::Request> request) {
-    logEnter(kResponseName);
-    if (!response || !request) {
-        logLine(Platform::WCP_LOG_ERROR, kResponseName, "The request or response is invalid.");
-        return 0;
-    }
-    if (mRole != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, kResponseName, "The module role was initialized to the server.");
-        return 0;
-    }
-    const std::string& method = request->method();
-    if (method != METHOD_LASER_POINTER_OPEN && method != METHOD_LASER_POINTER_CLOSE &&
-        method != METHOD_LASER_POINTER_SETUP && method != METHOD_LASER_POINTER_STATESYNC) {
-        logLine(Platform::WCP_LOG_ERROR, kResponseName, "Request method not find : %s ", method.c_str());
-        return 0;
-    }
-    if (!inWorkState()) {
-        logLine(Platform::WCP_LOG_ERROR, kResponseName, "The state is not a WORK.");
-        return 0;
-    }
-    int result = 0;
-    if (method == METHOD_LASER_POINTER_OPEN) {
-        result = handleOpenResponse(*response, *request);
-    } else if (method == METHOD_LASER_POINTER_CLOSE) {
-        result = handleCloseResponse(*response, *request);
-    } else if (method == METHOD_LASER_POINTER_SETUP) {
-        result = handleSetupResponse(*response);
-    } else {
-        result = handleStateSyncResponse(*response);
-    }
-    if (result) logExit(kResponseName);
-    return result;
+    return runHandler(Inbound::Reply, response && request, [&]() -> int {
+        if (!inRole(mRole, CLIENT, kResponseName)) return 0;
+        const std::string& method = request->method();
+        if (method != METHOD_LASER_POINTER_OPEN && method != METHOD_LASER_POINTER_CLOSE &&
+            method != METHOD_LASER_POINTER_SETUP && method != METHOD_LASER_POINTER_STATESYNC) {
+            logLine(Platform::WCP_LOG_ERROR, kResponseName, "Request method not find : %s ", method.c_str());
+            return 0;
+        }
+        if (!inWorkState(kResponseName)) return 0;
+        int result = 0;
+        if (method == METHOD_LASER_POINTER_OPEN) {
+            result = handleOpenResponse(*response, *request);
+        } else if (method == METHOD_LASER_POINTER_CLOSE) {
+            result = handleCloseResponse(*response, *request);
+        } else if (method == METHOD_LASER_POINTER_SETUP) {
+            result = handleSetupResponse(*response);
+        } else {
+            result = handleStateSyncResponse(*response);
+        }
+        return result;
+    });
 }
 
 int LaserPointerModule::handleOpenResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
@@ -273,17 +258,12 @@ int LaserPointerModule::handleSetupResponse(const jsonrpcpp::Response& response)
     parm.clientId = *clientText;
     parm.sessionId = *sessionText;
     parm.pointerId = *pointerNumber;
-    bool known = false;
-    for (const auto& entry : kColorWords) {
-        if (*entry.word == *colorText) {
-            parm.pointerColor = entry.color;
-            known = true;
-        }
-    }
-    if (!known) {
+    auto colorValue = valueOf(kColorWords, *colorText);
+    if (!colorValue) {
         logLine(Platform::WCP_LOG_ERROR, kResponseName, "Invalid color type.");
         return 0;
     }
+    parm.pointerColor = *colorValue;
     if (mModuleFunctionHandler) mModuleFunctionHandler->setupResponse(parm);
     return 1;
 }
@@ -310,161 +290,149 @@ int LaserPointerModule::handleStateSyncResponse(const jsonrpcpp::Response& respo
 
 int LaserPointerModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
                                                 std::shared_ptr<jsonrpcpp::Request> request) {
-    static const char* const kName = "jsonErrorMessageHandler";
-    logEnter(kName);
-    if (!error || !request || mRole != CLIENT || !inWorkState()) return 0;
-    const std::string& method = request->method();
-    const int code = error->error().code();
-    logLine(Platform::WCP_LOG_ERROR, kName, "%s refused: %d %s", method.c_str(), code, error->error().message().c_str());
-    if (code != TheSameRequestInProgressException::CODE) {
-        const std::string clientId = json::getString(request->params(), PARAM_CLIENT_ID).value_or("");
-        const std::string sessionId = json::getString(request->params(), PARAM_SESSION_ID).value_or("");
-        if (method == METHOD_LASER_POINTER_OPEN) {
-            LaserPointerOpenResponseParm parm{idNumber(error->id()), sessionId, clientId, false, error->error().message()};
-            if (mModuleFunctionHandler) mModuleFunctionHandler->openResponse(parm);
-        } else if (method == METHOD_LASER_POINTER_CLOSE) {
-            LaserPointerCloseResponseParm parm{idNumber(error->id()), sessionId, clientId};
-            if (mModuleFunctionHandler) mModuleFunctionHandler->closeResponse(parm);
+    return runHandler(Inbound::ErrorReply, error && request, [&]() -> int {
+        static const char* const kName = "jsonErrorMessageHandler";
+        if (mRole != CLIENT || !inWorkState()) return 0;
+        const std::string& method = request->method();
+        const int code = error->error().code();
+        logLine(Platform::WCP_LOG_ERROR, kName, "%s refused: %d %s", method.c_str(), code, error->error().message().c_str());
+        if (code != TheSameRequestInProgressException::CODE) {
+            const std::string clientId = json::getString(request->params(), PARAM_CLIENT_ID).value_or("");
+            const std::string sessionId = json::getString(request->params(), PARAM_SESSION_ID).value_or("");
+            if (method == METHOD_LASER_POINTER_OPEN) {
+                LaserPointerOpenResponseParm parm{idNumber(error->id()), sessionId, clientId, false, error->error().message()};
+                if (mModuleFunctionHandler) mModuleFunctionHandler->openResponse(parm);
+            } else if (method == METHOD_LASER_POINTER_CLOSE) {
+                LaserPointerCloseResponseParm parm{idNumber(error->id()), sessionId, clientId};
+                if (mModuleFunctionHandler) mModuleFunctionHandler->closeResponse(parm);
+            }
+            // A refused setup or state sync has no failed form: the sender simply has no pointer.
         }
-        // A refused setup or state sync has no failed form: the sender simply has no pointer.
-    }
-    logExit(kName);
-    return 1;
+        return 1;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Notifications: a module of either role takes all five.
 
 int LaserPointerModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) {
-    logEnter(kNotificationName);
-    if (!notification) {
-        logLine(Platform::WCP_LOG_ERROR, kNotificationName, "The notification is invalid.");
-        return 0;
-    }
-    if (!inWorkState()) {
-        logLine(Platform::WCP_LOG_ERROR, kNotificationName, "The state is not a WORK.");
-        return 0;
-    }
-    const std::string& method = notification->method();
-    const jsonrpcpp::Parameter& params = notification->params();
-    if (method == METHOD_LASER_POINTER_CONTROL_NOTIFY) {
-        auto clientId = json::getString(params, PARAM_CLIENT_ID);
-        auto sessionId = json::getString(params, PARAM_SESSION_ID);
-        auto pointerId = json::getInt32(params, PARAM_POINTER_ID);
-        auto x = json::getInt32(params, PARAM_X);
-        auto y = json::getInt32(params, PARAM_Y);
-        if (!clientId || !sessionId || !pointerId || !x || !y) {
-            logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
+    return runHandler(Inbound::Notification, notification != nullptr, [&]() -> int {
+        if (!inWorkState(kNotificationName)) return 0;
+        const std::string& method = notification->method();
+        const jsonrpcpp::Parameter& params = notification->params();
+        if (method == METHOD_LASER_POINTER_CONTROL_NOTIFY) {
+            auto clientId = json::getString(params, PARAM_CLIENT_ID);
+            auto sessionId = json::getString(params, PARAM_SESSION_ID);
+            auto pointerId = json::getInt32(params, PARAM_POINTER_ID);
+            auto x = json::getInt32(params, PARAM_X);
+            auto y = json::getInt32(params, PARAM_Y);
+            if (!clientId || !sessionId || !pointerId || !x || !y) {
+                logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
+                return 0;
+            }
+            LaserPointerControlNotificationParm parm{*clientId, *sessionId, *pointerId, *x, *y};
+            if (mModuleFunctionHandler) mModuleFunctionHandler->controlNotification(parm);
+        } else if (method == METHOD_LASER_POINTER_PAUSE_RESUME_NOTIFY) {
+            auto clientId = json::getString(params, PARAM_CLIENT_ID);
+            auto sessionId = json::getString(params, PARAM_SESSION_ID);
+            auto pointerId = json::getInt32(params, PARAM_POINTER_ID);
+            auto paused = json::getBool(params, PARAM_PAUSE_RESUME);
+            if (!clientId || !sessionId || !pointerId || !paused) {
+                logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
+                return 0;
+            }
+            LaserPointerPauseResumeNotificationParm parm{*clientId, *sessionId, *pointerId, *paused};
+            if (mModuleFunctionHandler) mModuleFunctionHandler->pauseResumeNotification(parm);
+        } else if (method == METHOD_LASER_POINTER_HIDE_SHOW_NOTIFY) {
+            auto clientId = json::getString(params, PARAM_CLIENT_ID);
+            auto sessionId = json::getString(params, PARAM_SESSION_ID);
+            auto pointerId = json::getInt32(params, PARAM_POINTER_ID);
+            auto hidden = json::getBool(params, PARAM_HIDE_SHOW);
+            if (!clientId || !sessionId || !pointerId || !hidden) {
+                logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
+                return 0;
+            }
+            LaserPointerHideShowNotificationParm parm{*clientId, *sessionId, *pointerId, *hidden};
+            if (mModuleFunctionHandler) mModuleFunctionHandler->hideShowNotification(parm);
+        } else if (method == METHOD_LASER_POINTER_STATE_NOTIFY) {
+            auto clientId = json::getString(params, PARAM_CLIENT_ID);
+            auto state = json::getBool(params, PARAM_STATE);
+            if (!clientId || !state) {
+                logLine(Platform::WCP_LOG_ERROR, kNotificationName, "Can't find the state notification");
+                return 0;
+            }
+            LaserPointerStateNotificationParm parm{*clientId, *state};
+            if (mModuleFunctionHandler) mModuleFunctionHandler->stateNotification(parm);
+        } else if (method == METHOD_LASER_POINTER_SCREEN_INFO_NOTIFY) {
+            auto clientId = json::getString(params, PARAM_CLIENT_ID);
+            auto height = json::getInt32(params, PARAM_SOURCE_SCREEN_HIGHT);
+            auto width = json::getInt32(params, PARAM_SOURCE_SCREEN_WIDTH);
+            if (!clientId || !height || !width) {
+                logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
+                return 0;
+            }
+            LaserPointerScreenInfoNotificationParm parm{*clientId, *width, *height};
+            if (mModuleFunctionHandler) mModuleFunctionHandler->screenInfoNotification(parm);
+        } else {
+            logLine(Platform::WCP_LOG_ERROR, kNotificationName, "Notification method not find : %s ", method.c_str());
             return 0;
         }
-        LaserPointerControlNotificationParm parm{*clientId, *sessionId, *pointerId, *x, *y};
-        if (mModuleFunctionHandler) mModuleFunctionHandler->controlNotification(parm);
-    } else if (method == METHOD_LASER_POINTER_PAUSE_RESUME_NOTIFY) {
-        auto clientId = json::getString(params, PARAM_CLIENT_ID);
-        auto sessionId = json::getString(params, PARAM_SESSION_ID);
-        auto pointerId = json::getInt32(params, PARAM_POINTER_ID);
-        auto paused = json::getBool(params, PARAM_PAUSE_RESUME);
-        if (!clientId || !sessionId || !pointerId || !paused) {
-            logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
-            return 0;
-        }
-        LaserPointerPauseResumeNotificationParm parm{*clientId, *sessionId, *pointerId, *paused};
-        if (mModuleFunctionHandler) mModuleFunctionHandler->pauseResumeNotification(parm);
-    } else if (method == METHOD_LASER_POINTER_HIDE_SHOW_NOTIFY) {
-        auto clientId = json::getString(params, PARAM_CLIENT_ID);
-        auto sessionId = json::getString(params, PARAM_SESSION_ID);
-        auto pointerId = json::getInt32(params, PARAM_POINTER_ID);
-        auto hidden = json::getBool(params, PARAM_HIDE_SHOW);
-        if (!clientId || !sessionId || !pointerId || !hidden) {
-            logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
-            return 0;
-        }
-        LaserPointerHideShowNotificationParm parm{*clientId, *sessionId, *pointerId, *hidden};
-        if (mModuleFunctionHandler) mModuleFunctionHandler->hideShowNotification(parm);
-    } else if (method == METHOD_LASER_POINTER_STATE_NOTIFY) {
-        auto clientId = json::getString(params, PARAM_CLIENT_ID);
-        auto state = json::getBool(params, PARAM_STATE);
-        if (!clientId || !state) {
-            logLine(Platform::WCP_LOG_ERROR, kNotificationName, "Can't find the state notification");
-            return 0;
-        }
-        LaserPointerStateNotificationParm parm{*clientId, *state};
-        if (mModuleFunctionHandler) mModuleFunctionHandler->stateNotification(parm);
-    } else if (method == METHOD_LASER_POINTER_SCREEN_INFO_NOTIFY) {
-        auto clientId = json::getString(params, PARAM_CLIENT_ID);
-        auto height = json::getInt32(params, PARAM_SOURCE_SCREEN_HIGHT);
-        auto width = json::getInt32(params, PARAM_SOURCE_SCREEN_WIDTH);
-        if (!clientId || !height || !width) {
-            logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
-            return 0;
-        }
-        LaserPointerScreenInfoNotificationParm parm{*clientId, *width, *height};
-        if (mModuleFunctionHandler) mModuleFunctionHandler->screenInfoNotification(parm);
-    } else {
-        logLine(Platform::WCP_LOG_ERROR, kNotificationName, "Notification method not find : %s ", method.c_str());
-        return 0;
-    }
-    logExit(kNotificationName);
-    return 1;
+        return 1;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Receiver side: the sender's requests.
 
 int LaserPointerModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) {
-    logEnter(kRequestName);
-    if (!request) return 0;
-    if (mRole != SERVER) {
-        logLine(Platform::WCP_LOG_ERROR, kRequestName, "The module role was initialized to the client.");
-        return 0;
-    }
-    const std::string& method = request->method();
-    const bool stateSyncRequest = method == METHOD_LASER_POINTER_STATESYNC;
-    if (method != METHOD_LASER_POINTER_OPEN && method != METHOD_LASER_POINTER_CLOSE &&
-        method != METHOD_LASER_POINTER_SETUP && !stateSyncRequest) {
-        sendErrorReply(jsonrpcpp::MethodNotFoundException(*request));
-        logExit(kRequestName);
+    return runHandler(Inbound::Request, request != nullptr, [&]() -> int {
+        if (!inRole(mRole, SERVER, kRequestName)) return 0;
+        const std::string& method = request->method();
+        const bool stateSyncRequest = method == METHOD_LASER_POINTER_STATESYNC;
+        if (method != METHOD_LASER_POINTER_OPEN && method != METHOD_LASER_POINTER_CLOSE &&
+            method != METHOD_LASER_POINTER_SETUP && !stateSyncRequest) {
+            sendErrorReply(jsonrpcpp::MethodNotFoundException(*request));
+            return 1;
+        }
+        logLine(Platform::WCP_LOG_VERBOSE, kRequestName, "%s", method.c_str());
+
+        const jsonrpcpp::Parameter& params = request->params();
+        auto clientId = json::getString(params, PARAM_CLIENT_ID);
+        auto sessionId = json::getString(params, PARAM_SESSION_ID);
+        if (!clientId || (!stateSyncRequest && !sessionId)) {
+            logLine(Platform::WCP_LOG_ERROR, kRequestName, "Can't find the client/session ID.");
+            sendErrorReply(InvalidSessionException(*request));
+            return 0;
+        }
+        const int32_t messageId = idNumber(request->id());
+
+        // A newer request of a kind replaces the pending one. The replaced one is still answered (before
+        // the host sees the newer one), so the sender never waits for a reply that will not come.
+        auto answerReplaced = [&](const auto& previous) {
+            if (!previous) return;
+            logLine(Platform::WCP_LOG_ERROR, kRequestName, "A newer request replaced the pending one. (%s)",
+                    method.c_str());
+            sendErrorReply(TheSameRequestInProgressException(previous->replyId));
+        };
+        if (method == METHOD_LASER_POINTER_OPEN) {
+            LaserPointerOpenRequestParm parm{messageId, *sessionId, *clientId};
+            answerReplaced(mPending.replace(mOpenRequest, parm, request->id()));
+            if (mModuleFunctionHandler) mModuleFunctionHandler->openRequest(parm);
+        } else if (method == METHOD_LASER_POINTER_CLOSE) {
+            LaserPointerCloseRequestParm parm{messageId, *sessionId, *clientId};
+            answerReplaced(mPending.replace(mCloseRequest, parm, request->id()));
+            if (mModuleFunctionHandler) mModuleFunctionHandler->closeRequest(parm);
+        } else if (method == METHOD_LASER_POINTER_SETUP) {
+            LaserPointerSetupRequestParm parm{messageId, *sessionId, *clientId};
+            answerReplaced(mPending.replace(mSetupRequest, parm, request->id()));
+            if (mModuleFunctionHandler) mModuleFunctionHandler->setupRequest(parm);
+        } else {
+            LaserPointerStateSyncRequestParm parm{messageId, *clientId};
+            answerReplaced(mPending.replace(mStateSyncRequest, parm, request->id()));
+            if (mModuleFunctionHandler) mModuleFunctionHandler->stateSyncRequest(parm);
+        }
         return 1;
-    }
-    logLine(Platform::WCP_LOG_VERBOSE, kRequestName, "%s", method.c_str());
-
-    const jsonrpcpp::Parameter& params = request->params();
-    auto clientId = json::getString(params, PARAM_CLIENT_ID);
-    auto sessionId = json::getString(params, PARAM_SESSION_ID);
-    if (!clientId || (!stateSyncRequest && !sessionId)) {
-        logLine(Platform::WCP_LOG_ERROR, kRequestName, "Can't find the client/session ID.");
-        sendErrorReply(InvalidSessionException(*request));
-        return 0;
-    }
-    const int32_t messageId = idNumber(request->id());
-
-    // A newer request of a kind replaces the pending one. The replaced one is still answered (before
-    // the host sees the newer one), so the sender never waits for a reply that will not come.
-    auto answerReplaced = [&](const auto& previous) {
-        if (!previous) return;
-        logLine(Platform::WCP_LOG_ERROR, kRequestName, "A newer request replaced the pending one. (%s)",
-                method.c_str());
-        sendErrorReply(TheSameRequestInProgressException(previous->replyId));
-    };
-    if (method == METHOD_LASER_POINTER_OPEN) {
-        LaserPointerOpenRequestParm parm{messageId, *sessionId, *clientId};
-        answerReplaced(mPending.replace(mOpenRequest, parm, request->id()));
-        if (mModuleFunctionHandler) mModuleFunctionHandler->openRequest(parm);
-    } else if (method == METHOD_LASER_POINTER_CLOSE) {
-        LaserPointerCloseRequestParm parm{messageId, *sessionId, *clientId};
-        answerReplaced(mPending.replace(mCloseRequest, parm, request->id()));
-        if (mModuleFunctionHandler) mModuleFunctionHandler->closeRequest(parm);
-    } else if (method == METHOD_LASER_POINTER_SETUP) {
-        LaserPointerSetupRequestParm parm{messageId, *sessionId, *clientId};
-        answerReplaced(mPending.replace(mSetupRequest, parm, request->id()));
-        if (mModuleFunctionHandler) mModuleFunctionHandler->setupRequest(parm);
-    } else {
-        LaserPointerStateSyncRequestParm parm{messageId, *clientId};
-        answerReplaced(mPending.replace(mStateSyncRequest, parm, request->id()));
-        if (mModuleFunctionHandler) mModuleFunctionHandler->stateSyncRequest(parm);
-    }
-    logExit(kRequestName);
-    return 1;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

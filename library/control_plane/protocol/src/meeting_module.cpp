@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "protocol/error_exceptions.h"
+#include "protocol/word_table.h"
 
 namespace wirelesscollaborationprotocol {
 
@@ -43,22 +44,22 @@ const std::string MeetingModule::VALUE_STATE_HOSTVIEW_PLAY = "hostview_play";
 
 namespace {
 
-const std::string* const kLayouts[] = {
-    &MeetingModule::VALUE_HOSTVIEW_LAYOUT_SPLIT,     &MeetingModule::VALUE_HOSTVIEW_LAYOUT_RIGHT,
-    &MeetingModule::VALUE_HOSTVIEW_LAYOUT_PIP_RIGHT, &MeetingModule::VALUE_HOSTVIEW_LAYOUT_PIP_LEFT,
-    &MeetingModule::VALUE_HOSTVIEW_LAYOUT_HIDE,
+const WordOf<MeetingHostViewLayout> kLayouts[] = {
+    {MEETING_HOSTVIEW_LAYOUT_SPLIT, &MeetingModule::VALUE_HOSTVIEW_LAYOUT_SPLIT},
+    {MEETING_HOSTVIEW_LAYOUT_RIGHT, &MeetingModule::VALUE_HOSTVIEW_LAYOUT_RIGHT},
+    {MEETING_HOSTVIEW_LAYOUT_PIP_RIGHT, &MeetingModule::VALUE_HOSTVIEW_LAYOUT_PIP_RIGHT},
+    {MEETING_HOSTVIEW_LAYOUT_PIP_LEFT, &MeetingModule::VALUE_HOSTVIEW_LAYOUT_PIP_LEFT},
+    {MEETING_HOSTVIEW_LAYOUT_HIDE, &MeetingModule::VALUE_HOSTVIEW_LAYOUT_HIDE},
 };
 
-// States 1 to 4; 0 has no word.
-const std::string* const kStates[] = {
-    &MeetingModule::VALUE_STATE_HOSTVIEW_NONE,
-    &MeetingModule::VALUE_STATE_HOSTVIEW_ONLYME,
-    &MeetingModule::VALUE_STATE_HOSTVIEW_CAMERAOFF,
-    &MeetingModule::VALUE_STATE_HOSTVIEW_PLAY,
+// MEETING_STATE_NONE has no word: it travels as a missing "State".
+const WordOf<MeetingState> kStates[] = {
+    {MEETING_STATE_HOSTVIEW_NONE, &MeetingModule::VALUE_STATE_HOSTVIEW_NONE},
+    {MEETING_STATE_HOSTVIEW_ONLYME, &MeetingModule::VALUE_STATE_HOSTVIEW_ONLYME},
+    {MEETING_STATE_HOSTVIEW_CAMERAOFF, &MeetingModule::VALUE_STATE_HOSTVIEW_CAMERAOFF},
+    {MEETING_STATE_HOSTVIEW_PLAY, &MeetingModule::VALUE_STATE_HOSTVIEW_PLAY},
 };
 
-constexpr const char* kServerRole = "The module role was initialized to the server.";
-constexpr const char* kClientRole = "The module role was initialized to the client.";
 
 }  // namespace
 
@@ -89,10 +90,7 @@ void MeetingModule::setModuleFunctionHandler(MeetingModuleCallbackFunctionHandle
 
 int MeetingModule::sendSessionRequest(const char* operation, const std::string& method, int sessionId) {
     logEnter(operation);
-    if (mRole != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, operation, "%s", kServerRole);
-        return 0;
-    }
+    if (!inRole(mRole, CLIENT, operation)) return 0;
     Json params;
     params[PARAM_SESSION_ID] = toDecimal(sessionId);
     sendRequest(method, params);
@@ -107,13 +105,10 @@ int MeetingModule::stop(int sessionId) { return sendSessionRequest("stop", METHO
 
 int MeetingModule::hosview(MeetingHostViewLayout layout) {
     logEnter("hosview");
-    if (mRole != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, "hosview", "%s", kServerRole);
-        return 0;
-    }
-    const int index = static_cast<int>(layout);
+    if (!inRole(mRole, CLIENT, "hosview")) return 0;
+    const std::string* word = wordOf(kLayouts, layout);
     Json params;
-    params[PARAM_LAYOUT] = index >= 0 && index <= 4 ? *kLayouts[index] : VALUE_HOSTVIEW_LAYOUT_SPLIT;
+    params[PARAM_LAYOUT] = word != nullptr ? *word : VALUE_HOSTVIEW_LAYOUT_SPLIT;
     sendRequest(METHOD_MEETING_HOSTVIEW_LAYOUT, params);
     logExit("hosview");
     return 1;
@@ -139,16 +134,9 @@ int MeetingModule::requestSetup() {
 
 int MeetingModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
                                               std::shared_ptr<jsonrpcpp::Request> request) {
-    logEnter("jsonResponseMessageHandler");
-    if (!response || !request) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "The request or response is invalid.");
-        return 0;
-    }
-    if (mRole != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "%s", kServerRole);
-        return 0;
-    }
-    return dropIfMalformed("jsonResponseMessageHandler", "reply", [&] { return handleResponse(*response, *request); });
+    return runHandler(Inbound::Reply, response && request, [&] {
+        return inRole(mRole, CLIENT, "jsonResponseMessageHandler") ? handleResponse(*response, *request) : 0;
+    });
 }
 
 int MeetingModule::handleResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
@@ -162,10 +150,7 @@ int MeetingModule::handleResponse(const jsonrpcpp::Response& response, const jso
         logLine(Platform::WCP_LOG_ERROR, op, "Request method not find : %s ", method.c_str());
         return 0;
     }
-    if (!inWorkState()) {
-        logLine(Platform::WCP_LOG_ERROR, op, "The state is not a WORK.");
-        return 0;
-    }
+    if (!inWorkState(op)) return 0;
     const int32_t messageId = response.id().int_id();
     auto invalid = [&](const char* what) {
         logLine(Platform::WCP_LOG_ERROR, op, "%s (%s)", what, method.c_str());
@@ -234,16 +219,9 @@ int MeetingModule::handleResponse(const jsonrpcpp::Response& response, const jso
 }
 
 int MeetingModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) {
-    logEnter("jsonNotificationMessageHandler");
-    if (!notification) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonNotificationMessageHandler", "The notification is invalid.");
-        return 0;
-    }
-    if (!inWorkState()) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonNotificationMessageHandler", "The state is not a WORK.");
-        return 0;
-    }
-    return dropIfMalformed("jsonNotificationMessageHandler", "notification", [&] { return handleNotification(*notification); });
+    return runHandler(Inbound::Notification, notification != nullptr, [&] {
+        return inWorkState("jsonNotificationMessageHandler") ? handleNotification(*notification) : 0;
+    });
 }
 
 int MeetingModule::handleNotification(const jsonrpcpp::Notification& notification) {
@@ -280,17 +258,12 @@ int MeetingModule::handleNotification(const jsonrpcpp::Notification& notificatio
         std::string state;
         optional(PARAM_STATE, state);
         if (!typesOk) return invalid("Invalid notification: \"State\" is not a string.");
-        for (int index = 0; index < 4; ++index) {
-            if (state == *kStates[index]) parm.state = static_cast<MeetingState>(index + 1);
-        }
+        if (auto value = valueOf(kStates, state)) parm.state = *value;
         if (mModuleFunctionHandler) mModuleFunctionHandler->stateNotifyNotification(parm);
         return 1;
     }
     if (method == METHOD_MEETING_PERIPHERAL_UPDATE || method == METHOD_MEETING_VACANCY_NOTIFY) {
-        if (mRole != CLIENT) {
-            logLine(Platform::WCP_LOG_ERROR, op, "%s", kServerRole);
-            return 0;
-        }
+        if (!inRole(mRole, CLIENT, op)) return 0;
         if (!params.is_map()) return invalid("Invalid notification: the parameters are not an object.");
         if (method == METHOD_MEETING_PERIPHERAL_UPDATE) {
             MeetingPeripheralUpdateNotificationParm parm;
@@ -317,16 +290,9 @@ int MeetingModule::handleNotification(const jsonrpcpp::Notification& notificatio
 // ---- Receiver side: requests ----
 
 int MeetingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) {
-    logEnter("jsonRequestMessageHandler");
-    if (!request) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonRequestMessageHandler", "The request is invalid.");
-        return 0;
-    }
-    if (mRole != SERVER) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonRequestMessageHandler", "%s", kClientRole);
-        return 0;
-    }
-    return dropIfMalformed("jsonRequestMessageHandler", "request", [&] { return handleRequest(*request); });
+    return runHandler(Inbound::Request, request != nullptr, [&] {
+        return inRole(mRole, SERVER, "jsonRequestMessageHandler") ? handleRequest(*request) : 0;
+    });
 }
 
 int MeetingModule::handleRequest(const jsonrpcpp::Request& request) {
@@ -377,9 +343,7 @@ int MeetingModule::handleRequest(const jsonrpcpp::Request& request) {
             if (!word) return refuse("Can't find the request parm. (\"Layout\" is not a string)",
                                      InvalidSessionException(request));
             // A word outside the five keeps the split layout, as a missing one does.
-            for (int index = 0; index < 5; ++index) {
-                if (*word == *kLayouts[index]) parm.layout = static_cast<MeetingHostViewLayout>(index);
-            }
+            if (auto layout = valueOf(kLayouts, *word)) parm.layout = *layout;
         }
         if (mHostViewLayoutRequest) return refusePending();
         mHostViewLayoutRequest = std::make_shared<MeetingHostViewLayoutRequestParm>(parm);
@@ -396,10 +360,7 @@ int MeetingModule::handleRequest(const jsonrpcpp::Request& request) {
 
 int MeetingModule::acceptOpen(int clientId, int sessionId) {
     logEnter("acceptOpen");
-    if (mRole != SERVER) {
-        logLine(Platform::WCP_LOG_ERROR, "acceptOpen", "%s", kClientRole);
-        return 0;
-    }
+    if (!inRole(mRole, SERVER, "acceptOpen")) return 0;
     if (!mOpenMeetingRequest) {
         logLine(Platform::WCP_LOG_ERROR, "acceptOpen", "mOpenMeetingRequest not exist, client ID = %d, session ID = %d",
                 clientId, sessionId);
@@ -416,10 +377,7 @@ int MeetingModule::acceptOpen(int clientId, int sessionId) {
 
 int MeetingModule::rejectOpen(int clientId, int sessionId, std::string rejectCode) {
     logEnter("rejectOpen");
-    if (mRole != SERVER) {
-        logLine(Platform::WCP_LOG_ERROR, "rejectOpen", "%s", kClientRole);
-        return 0;
-    }
+    if (!inRole(mRole, SERVER, "rejectOpen")) return 0;
     if (!mOpenMeetingRequest) {
         logLine(Platform::WCP_LOG_ERROR, "rejectOpen", "mOpenMeetingRequest not exist, client ID = %d, session ID = %d",
                 clientId, sessionId);
@@ -437,10 +395,7 @@ int MeetingModule::rejectOpen(int clientId, int sessionId, std::string rejectCod
 
 int MeetingModule::reportClose(int clientId, int sessionId) {
     logEnter("reportClose");
-    if (mRole != SERVER) {
-        logLine(Platform::WCP_LOG_ERROR, "reportClose", "%s", kClientRole);
-        return 0;
-    }
+    if (!inRole(mRole, SERVER, "reportClose")) return 0;
     if (!mCloseMeetingRequest) {
         logLine(Platform::WCP_LOG_ERROR, "reportClose", "mCloseMeetingRequest not exist, client ID = %d, session ID = %d",
                 clientId, sessionId);
@@ -458,10 +413,7 @@ template <typename Slot>
 int MeetingModule::reportResult(const char* operation, Slot& slot, const char* slotName, int clientId, int sessionId,
                                 bool success) {
     logEnter(operation);
-    if (mRole != SERVER) {
-        logLine(Platform::WCP_LOG_ERROR, operation, "%s", kClientRole);
-        return 0;
-    }
+    if (!inRole(mRole, SERVER, operation)) return 0;
     if (!slot) {
         if (sessionId < 0) {
             logLine(Platform::WCP_LOG_ERROR, operation, "%s not exist, client ID = %d", slotName, clientId);
@@ -516,10 +468,9 @@ int MeetingModule::stateNotify(int clientId, int sessionId, MeetingState state) 
     Json params;
     params[PARAM_CLIENT_ID] = toDecimal(clientId);
     params[PARAM_SESSION_ID] = toDecimal(sessionId);
-    const int index = static_cast<int>(state);
-    if (index >= 1 && index <= 4) {
-        params[PARAM_STATE] = *kStates[index - 1];
-    } else if (index != 0) {
+    if (const std::string* word = wordOf(kStates, state)) {
+        params[PARAM_STATE] = *word;
+    } else if (state != MEETING_STATE_NONE) {
         params[PARAM_STATE] = "";
     }
     sendNotification(METHOD_MEETING_STATE_NOTIFY, params);

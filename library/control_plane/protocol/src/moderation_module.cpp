@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "protocol/error_exceptions.h"
+#include "protocol/word_table.h"
 
 namespace wirelesscollaborationprotocol {
 
@@ -98,113 +99,91 @@ const std::string ModerationModule::VALUE_PASSWORD = "password";
 
 namespace {
 
-template <typename Value>
-struct Word {
-    const std::string* word;
-    Value value;
-};
-
-template <typename Value, size_t N>
-std::optional<Value> fromWord(const Word<Value> (&table)[N], const std::string& word) {
-    for (const auto& entry : table) {
-        if (*entry.word == word) return entry.value;
-    }
-    return std::nullopt;
-}
-
-template <typename Value, size_t N>
-const std::string* toWord(const Word<Value> (&table)[N], Value value) {
-    for (const auto& entry : table) {
-        if (entry.value == value) return entry.word;
-    }
-    return nullptr;
-}
-
 using M = ModerationModule;
 
-const Word<ModerationRole> kRoles[] = {
-    {&M::VALUE_ROLE_ATTENDEE, MODERATION_ROLE_ATTENDEE},
-    {&M::VALUE_ROLE_MODERATOR, MODERATION_ROLE_MODERATOR},
-    {&M::VALUE_ROLE_PRESENTER, MODERATION_ROLE_PRESENTER},
+const WordOf<ModerationRole> kRoles[] = {
+    {MODERATION_ROLE_ATTENDEE, &M::VALUE_ROLE_ATTENDEE},
+    {MODERATION_ROLE_MODERATOR, &M::VALUE_ROLE_MODERATOR},
+    {MODERATION_ROLE_PRESENTER, &M::VALUE_ROLE_PRESENTER},
 };
 
 // Session types in the order a list is tested; "none" only in lists.
-const Word<ModerationSessionType> kSessionTypes[] = {
-    {&M::VALUE_SCREEN, MODERATION_SESSION_TYPE_SCREEN},   {&M::VALUE_WINDOW, MODERATION_SESSION_TYPE_WINDOW},
-    {&M::VALUE_MEDIA, MODERATION_SESSION_TYPE_MEDIA},     {&M::VALUE_FILE, MODERATION_SESSION_TYPE_FILE},
-    {&M::VALUE_TEXT, MODERATION_SESSION_TYPE_TEXT},       {&M::VALUE_CAMERA, MODERATION_SESSION_TYPE_CAMERA},
-    {&M::VALUE_BINARY, MODERATION_SESSION_TYPE_BINARY},   {&M::VALUE_ANY2ANY, MODERATION_SESSION_TYPE_ANY2ANY},
-    {&M::VALUE_VIDEO, MODERATION_SESSION_TYPE_VIDEO},
+const WordOf<ModerationSessionType> kSessionTypes[] = {
+    {MODERATION_SESSION_TYPE_SCREEN, &M::VALUE_SCREEN},   {MODERATION_SESSION_TYPE_WINDOW, &M::VALUE_WINDOW},
+    {MODERATION_SESSION_TYPE_MEDIA, &M::VALUE_MEDIA},     {MODERATION_SESSION_TYPE_FILE, &M::VALUE_FILE},
+    {MODERATION_SESSION_TYPE_TEXT, &M::VALUE_TEXT},       {MODERATION_SESSION_TYPE_CAMERA, &M::VALUE_CAMERA},
+    {MODERATION_SESSION_TYPE_BINARY, &M::VALUE_BINARY},   {MODERATION_SESSION_TYPE_ANY2ANY, &M::VALUE_ANY2ANY},
+    {MODERATION_SESSION_TYPE_VIDEO, &M::VALUE_VIDEO},
 };
 
-const Word<ModerationControl> kControls[] = {
-    {&M::VALUE_CONTROL_PAUSE, MODERATION_CONTROL_PAUSE},
-    {&M::VALUE_CONTROL_RESUME, MODERATION_CONTROL_RESUME},
-    {&M::VALUE_CONTROL_MUTE, MODERATION_CONTROL_MUTE},
-    {&M::VALUE_CONTROL_UNMUTE, MODERATION_CONTROL_UNMUTE},
-    {&M::VALUE_CONTROL_START, MODERATION_CONTROL_START},
-    {&M::VALUE_CONTROL_STOP, MODERATION_CONTROL_STOP},
-    {&M::VALUE_CONTROL_DISCONNECT, MODERATION_CONTROL_DISCONNECT},
-    {&M::VALUE_CONTROL_DISCONNECT_ALL, MODERATION_CONTROL_DISCONNECT_ALL},
-    {&M::VALUE_CONTROL_THUMBNAIL, MODERATION_CONTROL_THUMBNAIL},
-    {&M::VALUE_CONTROL_LOCK, MODERATION_CONTROL_LOCK},
-    {&M::VALUE_CONTROL_UNLOCK, MODERATION_CONTROL_UNLOCK},
+const WordOf<ModerationControl> kControls[] = {
+    {MODERATION_CONTROL_PAUSE, &M::VALUE_CONTROL_PAUSE},
+    {MODERATION_CONTROL_RESUME, &M::VALUE_CONTROL_RESUME},
+    {MODERATION_CONTROL_MUTE, &M::VALUE_CONTROL_MUTE},
+    {MODERATION_CONTROL_UNMUTE, &M::VALUE_CONTROL_UNMUTE},
+    {MODERATION_CONTROL_START, &M::VALUE_CONTROL_START},
+    {MODERATION_CONTROL_STOP, &M::VALUE_CONTROL_STOP},
+    {MODERATION_CONTROL_DISCONNECT, &M::VALUE_CONTROL_DISCONNECT},
+    {MODERATION_CONTROL_DISCONNECT_ALL, &M::VALUE_CONTROL_DISCONNECT_ALL},
+    {MODERATION_CONTROL_THUMBNAIL, &M::VALUE_CONTROL_THUMBNAIL},
+    {MODERATION_CONTROL_LOCK, &M::VALUE_CONTROL_LOCK},
+    {MODERATION_CONTROL_UNLOCK, &M::VALUE_CONTROL_UNLOCK},
 };
 
 // The orders a receiver may give a presenter.
-const Word<ModerationControl> kRequestControls[] = {
-    {&M::VALUE_CONTROL_STOP, MODERATION_CONTROL_STOP},
-    {&M::VALUE_CONTROL_LOCK, MODERATION_CONTROL_LOCK},
-    {&M::VALUE_CONTROL_UNLOCK, MODERATION_CONTROL_UNLOCK},
-    {&M::VALUE_CONTROL_DISCONNECT, MODERATION_CONTROL_DISCONNECT},
+const WordOf<ModerationControl> kRequestControls[] = {
+    {MODERATION_CONTROL_STOP, &M::VALUE_CONTROL_STOP},
+    {MODERATION_CONTROL_LOCK, &M::VALUE_CONTROL_LOCK},
+    {MODERATION_CONTROL_UNLOCK, &M::VALUE_CONTROL_UNLOCK},
+    {MODERATION_CONTROL_DISCONNECT, &M::VALUE_CONTROL_DISCONNECT},
 };
 
-const Word<ModerationFocus> kFocus[] = {
-    {&M::VALUE_FOCUS_FALSE, MODERATION_FOCUS_FALSE},
-    {&M::VALUE_FOCUS_TRUE, MODERATION_FOCUS_TRUE},
+const WordOf<ModerationFocus> kFocus[] = {
+    {MODERATION_FOCUS_FALSE, &M::VALUE_FOCUS_FALSE},
+    {MODERATION_FOCUS_TRUE, &M::VALUE_FOCUS_TRUE},
 };
 
-const Word<ModerationPosition> kPositions[] = {
-    {&M::VALUE_POSITION_0, MODERATION_POSITION_0}, {&M::VALUE_POSITION_1, MODERATION_POSITION_1},
-    {&M::VALUE_POSITION_2, MODERATION_POSITION_2}, {&M::VALUE_POSITION_3, MODERATION_POSITION_3},
-    {&M::VALUE_POSITION_AUTO, MODERATION_POSITION_AUTO},
+const WordOf<ModerationPosition> kPositions[] = {
+    {MODERATION_POSITION_0, &M::VALUE_POSITION_0}, {MODERATION_POSITION_1, &M::VALUE_POSITION_1},
+    {MODERATION_POSITION_2, &M::VALUE_POSITION_2}, {MODERATION_POSITION_3, &M::VALUE_POSITION_3},
+    {MODERATION_POSITION_AUTO, &M::VALUE_POSITION_AUTO},
 };
 
-const Word<int32_t> kStates[] = {
-    {&M::VALUE_STATE_ONLINE, 0},
-    {&M::VALUE_STATE_PLAYING, 1},
-    {&M::VALUE_STATE_PAUSED, 2},
+const WordOf<int32_t> kStates[] = {
+    {0, &M::VALUE_STATE_ONLINE},
+    {1, &M::VALUE_STATE_PLAYING},
+    {2, &M::VALUE_STATE_PAUSED},
 };
 
-const Word<int32_t> kAudio[] = {
-    {&M::VALUE_AUDIO_UNMUTE, 0},
-    {&M::VALUE_AUDIO_MUTE, 1},
+const WordOf<int32_t> kAudio[] = {
+    {0, &M::VALUE_AUDIO_UNMUTE},
+    {1, &M::VALUE_AUDIO_MUTE},
 };
 
 // Which status words each reply knows; any other word is MODERATION_ERROR_UNKNOWN.
-const Word<ModerationError> kOpenStatus[] = {
-    {&M::VALUE_STATUS_SUCCESS, MODERATION_ERROR_SUCCESS},
-    {&M::VALUE_STATUS_REACH_LIMIT, MODERATION_ERROR_REACH_LIMIT},
-    {&M::VALUE_STATUS_UNSUPPORTED_MODULE, MODERATION_ERROR_UNSUPPORTED_MODULE},
+const WordOf<ModerationError> kOpenStatus[] = {
+    {MODERATION_ERROR_SUCCESS, &M::VALUE_STATUS_SUCCESS},
+    {MODERATION_ERROR_REACH_LIMIT, &M::VALUE_STATUS_REACH_LIMIT},
+    {MODERATION_ERROR_UNSUPPORTED_MODULE, &M::VALUE_STATUS_UNSUPPORTED_MODULE},
 };
-const Word<ModerationError> kRoleChangeStatus[] = {
-    {&M::VALUE_STATUS_SUCCESS, MODERATION_ERROR_SUCCESS},
-    {&M::VALUE_STATUS_INVALID_PASSWORD, MODERATION_ERROR_INVALID_PASSWORD},
-    {&M::VALUE_STATUS_SESSION_STARTED, MODERATION_ERROR_SESSION_STARTED},
+const WordOf<ModerationError> kRoleChangeStatus[] = {
+    {MODERATION_ERROR_SUCCESS, &M::VALUE_STATUS_SUCCESS},
+    {MODERATION_ERROR_INVALID_PASSWORD, &M::VALUE_STATUS_INVALID_PASSWORD},
+    {MODERATION_ERROR_SESSION_STARTED, &M::VALUE_STATUS_SESSION_STARTED},
 };
-const Word<ModerationError> kControlStatus[] = {
-    {&M::VALUE_STATUS_SUCCESS, MODERATION_ERROR_SUCCESS},
-    {&M::VALUE_STATUS_CLIENT_DISCONNECTED, MODERATION_ERROR_CLIENT_DISCONNECTED},
-    {&M::VALUE_STATUS_UNSUPPORTED_MODULE, MODERATION_ERROR_UNSUPPORTED_MODULE},
+const WordOf<ModerationError> kControlStatus[] = {
+    {MODERATION_ERROR_SUCCESS, &M::VALUE_STATUS_SUCCESS},
+    {MODERATION_ERROR_CLIENT_DISCONNECTED, &M::VALUE_STATUS_CLIENT_DISCONNECTED},
+    {MODERATION_ERROR_UNSUPPORTED_MODULE, &M::VALUE_STATUS_UNSUPPORTED_MODULE},
 };
-const Word<ModerationError> kPasswordChangeStatus[] = {
-    {&M::VALUE_STATUS_SUCCESS, MODERATION_ERROR_SUCCESS},
-    {&M::VALUE_STATUS_INVALID_PASSWORD, MODERATION_ERROR_INVALID_PASSWORD},
+const WordOf<ModerationError> kPasswordChangeStatus[] = {
+    {MODERATION_ERROR_SUCCESS, &M::VALUE_STATUS_SUCCESS},
+    {MODERATION_ERROR_INVALID_PASSWORD, &M::VALUE_STATUS_INVALID_PASSWORD},
 };
 
 template <size_t N>
-ModerationError statusOf(const Word<ModerationError> (&table)[N], const std::string& word) {
-    return fromWord(table, word).value_or(MODERATION_ERROR_UNKNOWN);
+ModerationError statusOf(const WordOf<ModerationError> (&table)[N], const std::string& word) {
+    return valueOf(table, word).value_or(MODERATION_ERROR_UNKNOWN);
 }
 
 // A non-negative integer JSON number, the way "PasswordLength" travels.
@@ -309,10 +288,10 @@ int ModerationModule::control(int clientId, int presenterId, int sessionId, Mode
     params[PARAM_CLIENT_ID] = toDecimal(clientId);
     params[PARAM_PRESENTER_ID] = toDecimal(presenterId);
     params[PARAM_SESSION_ID] = toDecimal(sessionId);
-    if (const std::string* word = toWord(kControls, action)) params[PARAM_ACTION] = *word;
-    const std::string* focusWord = toWord(kFocus, focus);
+    if (const std::string* word = wordOf(kControls, action)) params[PARAM_ACTION] = *word;
+    const std::string* focusWord = wordOf(kFocus, focus);
     params[PARAM_FOCUS] = focusWord != nullptr ? *focusWord : VALUE_NONE;
-    if (const std::string* word = toWord(kPositions, position)) params[PARAM_POSITION] = *word;
+    if (const std::string* word = wordOf(kPositions, position)) params[PARAM_POSITION] = *word;
     params[PARAM_PERMISSION] = toDecimal(permission);
     sendRequest(METHOD_MODERATION_CONTROL, params);
     logExit("control");
@@ -340,7 +319,7 @@ int ModerationModule::passwordChange(int clientId, ModerationLoginType loginType
 int ModerationModule::setupNotify(int clientId, int sessionId, ModerationSessionType type, std::string sdp,
                                   std::string ice) {
     logEnter("setupNotify");
-    const std::string* word = toWord(kSessionTypes, type);
+    const std::string* word = wordOf(kSessionTypes, type);
     if (word == nullptr) {
         logLine(Platform::WCP_LOG_ERROR, "setupNotify", "not handle type, type = %d", static_cast<int>(type));
         return 0;
@@ -394,14 +373,14 @@ bool ModerationModule::parseClients(const Json& clients, int32_t audioDefault, s
                 return false;
             }
             session.sessionId = *sessionId;
-            if (auto type = fromWord(kSessionTypes, *sessionType)) {
+            if (auto type = valueOf(kSessionTypes, *sessionType)) {
                 session.sessionType = *type;
             } else if (*sessionType == VALUE_NONE) {
                 session.sessionType = MODERATION_SESSION_TYPE_NONE;
             } else {
                 logLine(Platform::WCP_LOG_ERROR, operation, "not support session type");
             }
-            if (auto value = fromWord(kStates, *state)) {
+            if (auto value = valueOf(kStates, *state)) {
                 session.state = *value;
             } else {
                 logLine(Platform::WCP_LOG_ERROR, operation, "not support session state");
@@ -422,11 +401,11 @@ bool ModerationModule::parseClients(const Json& clients, int32_t audioDefault, s
                 logLine(Platform::WCP_LOG_ERROR, operation, "Invalid presenter list: a session word is not a string.");
                 return false;
             }
-            session.audio = audio ? fromWord(kAudio, *audio).value_or(2) : audioDefault;
+            session.audio = audio ? valueOf(kAudio, *audio).value_or(2) : audioDefault;
             // "auto" and any word outside the four places mean "let the receiver place it".
-            session.position = position ? fromWord(kPositions, *position).value_or(MODERATION_POSITION_AUTO)
+            session.position = position ? valueOf(kPositions, *position).value_or(MODERATION_POSITION_AUTO)
                                         : MODERATION_POSITION_NONE;
-            session.focus = focus ? fromWord(kFocus, *focus).value_or(MODERATION_FOCUS_NONE) : MODERATION_FOCUS_NONE;
+            session.focus = focus ? valueOf(kFocus, *focus).value_or(MODERATION_FOCUS_NONE) : MODERATION_FOCUS_NONE;
             client.sessions.push_back(std::move(session));
         }
         out.push_back(std::move(client));
@@ -436,12 +415,7 @@ bool ModerationModule::parseClients(const Json& clients, int32_t audioDefault, s
 
 int ModerationModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
                                                  std::shared_ptr<jsonrpcpp::Request> request) {
-    logEnter("jsonResponseMessageHandler");
-    if (!response || !request) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "The request or response is invalid.");
-        return 0;
-    }
-    return dropIfMalformed("jsonResponseMessageHandler", "reply", [&] { return handleResponse(*response, *request); });
+    return runHandler(Inbound::Reply, response && request, [&] { return handleResponse(*response, *request); });
 }
 
 int ModerationModule::handleResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
@@ -561,51 +535,42 @@ int ModerationModule::handleResponse(const jsonrpcpp::Response& response, const 
 
 int ModerationModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
                                               std::shared_ptr<jsonrpcpp::Request> request) {
-    logEnter("jsonErrorMessageHandler");
-    if (!error || !request) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonErrorMessageHandler", "The request or error reply is invalid.");
-        return 0;
-    }
-    const std::string& method = request->method();
-    logLine(Platform::WCP_LOG_ERROR, "jsonErrorMessageHandler", "%s refused by the peer: %d %s", method.c_str(),
-            error->error().code(), error->error().message().c_str());
-    const int32_t messageId = error->id().int_id();
-    const std::string clientId = json::getString(request->params(), PARAM_CLIENT_ID).value_or("");
-    // The replies that have a failure to report get one, so nobody waits for an answer that never
-    // comes; the others have no way to say "failed" and are only logged.
-    if (mModuleFunctionHandler != nullptr) {
-        if (method == METHOD_MODERATION_OPEN) {
-            ModerationOpenResponseParm parm{messageId, clientId, MODERATION_ERROR_UNKNOWN};
-            mModuleFunctionHandler->openResponse(parm);
-        } else if (method == METHOD_MODERATION_STOP) {
-            ModerationStopResponseParm parm{messageId, clientId, false};
-            mModuleFunctionHandler->stopResponse(parm);
-        } else if (method == METHOD_MODERATION_ROLECHANGE) {
-            ModerationRoleChangeResponseParm parm{messageId, clientId, MODERATION_ERROR_UNKNOWN};
-            mModuleFunctionHandler->roleChangeResponse(parm);
-        } else if (method == METHOD_MODERATION_CONTROL) {
-            ModerationControlResponseParm parm;
-            parm.messageId = messageId;
-            parm.clientId = clientId;
-            parm.presenterId = json::getString(request->params(), PARAM_PRESENTER_ID).value_or("");
-            parm.sessionId = json::getString(request->params(), PARAM_SESSION_ID).value_or("");
-            mModuleFunctionHandler->controlResponse(parm);
-        } else if (method == METHOD_MODERATION_PASSWORDCHANGE) {
-            ModerationPasswordChangeResponseParm parm{messageId, clientId, MODERATION_ERROR_UNKNOWN};
-            mModuleFunctionHandler->passwordChangeResponse(parm);
+    return runHandler(Inbound::ErrorReply, error && request, [&]() -> int {
+        const std::string& method = request->method();
+        logLine(Platform::WCP_LOG_ERROR, "jsonErrorMessageHandler", "%s refused by the peer: %d %s", method.c_str(),
+                error->error().code(), error->error().message().c_str());
+        const int32_t messageId = error->id().int_id();
+        const std::string clientId = json::getString(request->params(), PARAM_CLIENT_ID).value_or("");
+        // The replies that have a failure to report get one, so nobody waits for an answer that never
+        // comes; the others have no way to say "failed" and are only logged.
+        if (mModuleFunctionHandler != nullptr) {
+            if (method == METHOD_MODERATION_OPEN) {
+                ModerationOpenResponseParm parm{messageId, clientId, MODERATION_ERROR_UNKNOWN};
+                mModuleFunctionHandler->openResponse(parm);
+            } else if (method == METHOD_MODERATION_STOP) {
+                ModerationStopResponseParm parm{messageId, clientId, false};
+                mModuleFunctionHandler->stopResponse(parm);
+            } else if (method == METHOD_MODERATION_ROLECHANGE) {
+                ModerationRoleChangeResponseParm parm{messageId, clientId, MODERATION_ERROR_UNKNOWN};
+                mModuleFunctionHandler->roleChangeResponse(parm);
+            } else if (method == METHOD_MODERATION_CONTROL) {
+                ModerationControlResponseParm parm;
+                parm.messageId = messageId;
+                parm.clientId = clientId;
+                parm.presenterId = json::getString(request->params(), PARAM_PRESENTER_ID).value_or("");
+                parm.sessionId = json::getString(request->params(), PARAM_SESSION_ID).value_or("");
+                mModuleFunctionHandler->controlResponse(parm);
+            } else if (method == METHOD_MODERATION_PASSWORDCHANGE) {
+                ModerationPasswordChangeResponseParm parm{messageId, clientId, MODERATION_ERROR_UNKNOWN};
+                mModuleFunctionHandler->passwordChangeResponse(parm);
+            }
         }
-    }
-    logExit("jsonErrorMessageHandler");
-    return 1;
+        return 1;
+    });
 }
 
 int ModerationModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) {
-    logEnter("jsonNotificationMessageHandler");
-    if (!notification) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonNotificationMessageHandler", "The notification is invalid.");
-        return 0;
-    }
-    return dropIfMalformed("jsonNotificationMessageHandler", "notification", [&] { return handleNotification(*notification); });
+    return runHandler(Inbound::Notification, notification != nullptr, [&] { return handleNotification(*notification); });
 }
 
 int ModerationModule::handleNotification(const jsonrpcpp::Notification& notification) {
@@ -640,7 +605,7 @@ int ModerationModule::handleNotification(const jsonrpcpp::Notification& notifica
         parm.clientId = *clientId;
         parm.sessionId = *sessionId;
         if (!optionalString(PARAM_SDP, parm.sdp) || !optionalString(PARAM_ICE, parm.ice)) return 0;
-        auto sessionType = fromWord(kSessionTypes, *type);
+        auto sessionType = valueOf(kSessionTypes, *type);
         if (!sessionType) return invalid("Can't find the parameter of type.");
         parm.type = *sessionType;
         if (mModuleFunctionHandler) mModuleFunctionHandler->setupNotification(parm);
@@ -654,7 +619,7 @@ int ModerationModule::handleNotification(const jsonrpcpp::Notification& notifica
         logLine(Platform::WCP_LOG_VERBOSE, op, "moderator_name=%s", parm.moderatorName.c_str());
         logLine(Platform::WCP_LOG_VERBOSE, op, "rolestr=%s", role->c_str());
         // An unknown role word is handed up as attendee, the role that grants nothing.
-        parm.role = fromWord(kRoles, *role).value_or(MODERATION_ROLE_ATTENDEE);
+        parm.role = valueOf(kRoles, *role).value_or(MODERATION_ROLE_ATTENDEE);
         if (mModuleFunctionHandler) mModuleFunctionHandler->roleNotifyNotification(parm);
     } else if (method == METHOD_MODERATION_LISTNOTIFY) {
         const Json* clients = json::member(params, PARAM_CLIENTS);
@@ -677,7 +642,7 @@ int ModerationModule::handleNotification(const jsonrpcpp::Notification& notifica
             if (!value) return invalid("Invalid notification: \"Permission\" is not a decimal number.");
             parm.permission = *value;
         }
-        parm.action = hasAction ? fromWord(kRequestControls, action).value_or(MODERATION_CONTROL_NONE)
+        parm.action = hasAction ? valueOf(kRequestControls, action).value_or(MODERATION_CONTROL_NONE)
                                 : MODERATION_CONTROL_NONE;
         if (mModuleFunctionHandler) mModuleFunctionHandler->requestControlNotification(parm);
     } else if (method == METHOD_MODERATION_PASSWORD_CHANGE) {
@@ -711,12 +676,7 @@ bool ModerationModule::refuseWhilePending(const Slot& slot, const jsonrpcpp::Req
 }
 
 int ModerationModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) {
-    logEnter("jsonRequestMessageHandler");
-    if (!request) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonRequestMessageHandler", "The request is invalid.");
-        return 0;
-    }
-    return dropIfMalformed("jsonRequestMessageHandler", "request", [&] {
+    return runHandler(Inbound::Request, request != nullptr, [&] {
         handleRequest(*request);
         return 1;
     });
@@ -782,9 +742,9 @@ int ModerationModule::handleRequest(const jsonrpcpp::Request& request) {
             return 0;
         }
         if (refuseWhilePending(mControlRequest, request)) return 0;
-        parm.action = action ? fromWord(kControls, *action).value_or(MODERATION_CONTROL_NONE) : MODERATION_CONTROL_NONE;
-        parm.focus = focus ? fromWord(kFocus, *focus).value_or(MODERATION_FOCUS_NONE) : MODERATION_FOCUS_NONE;
-        parm.position = position ? fromWord(kPositions, *position).value_or(MODERATION_POSITION_NONE)
+        parm.action = action ? valueOf(kControls, *action).value_or(MODERATION_CONTROL_NONE) : MODERATION_CONTROL_NONE;
+        parm.focus = focus ? valueOf(kFocus, *focus).value_or(MODERATION_FOCUS_NONE) : MODERATION_FOCUS_NONE;
+        parm.position = position ? valueOf(kPositions, *position).value_or(MODERATION_POSITION_NONE)
                                  : MODERATION_POSITION_NONE;
         mControlRequest = std::make_shared<ModerationControlRequestParm>(parm);
         if (mModuleFunctionHandler) mModuleFunctionHandler->controlRequest(parm);
@@ -806,7 +766,7 @@ int ModerationModule::handleRequest(const jsonrpcpp::Request& request) {
         parm.messageId = messageId;
         parm.clientId = *clientId;
         // An unknown role word asks for the role that grants nothing.
-        parm.role = fromWord(kRoles, *role).value_or(MODERATION_ROLE_ATTENDEE);
+        parm.role = valueOf(kRoles, *role).value_or(MODERATION_ROLE_ATTENDEE);
         if (none) {
             parm.verificationOfNone = *none;
         } else if (pinHash) {
@@ -1013,13 +973,13 @@ ModerationModule::Json ModerationModule::writeClients(const std::vector<Moderati
         for (const auto& session : client.sessions) {
             Json item;
             item[PARAM_SESSION_ID] = session.sessionId;
-            if (const std::string* type = toWord(kSessionTypes, session.sessionType)) item[PARAM_SESSION_TYPE] = *type;
-            if (const std::string* state = toWord(kStates, session.state)) item[PARAM_STATE] = *state;
-            const std::string* audio = toWord(kAudio, session.audio);
+            if (const std::string* type = wordOf(kSessionTypes, session.sessionType)) item[PARAM_SESSION_TYPE] = *type;
+            if (const std::string* state = wordOf(kStates, session.state)) item[PARAM_STATE] = *state;
+            const std::string* audio = wordOf(kAudio, session.audio);
             item[PARAM_AUDIO] = audio != nullptr ? *audio : VALUE_NONE;
-            const std::string* focus = toWord(kFocus, session.focus);
+            const std::string* focus = wordOf(kFocus, session.focus);
             item[PARAM_FOCUS] = focus != nullptr ? *focus : VALUE_NONE;
-            const std::string* position = toWord(kPositions, session.position);
+            const std::string* position = wordOf(kPositions, session.position);
             item[PARAM_POSITION] = position != nullptr ? *position : VALUE_NONE;
             sessions.push_back(std::move(item));
         }
@@ -1117,7 +1077,7 @@ int ModerationModule::roleNotify(int clientId, ModerationRole role, std::string 
         logLine(Platform::WCP_LOG_ERROR, "roleNotify", "%s", kRoleNotServer);
         return 0;
     }
-    const std::string* word = toWord(kRoles, role);
+    const std::string* word = wordOf(kRoles, role);
     Json params;
     params[PARAM_CLIENT_ID] = toDecimal(clientId);
     params[PARAM_ROLE] = word != nullptr ? *word : std::string();
@@ -1138,7 +1098,7 @@ int ModerationModule::requestControl(int clientId, ModerationControl action, int
         logLine(Platform::WCP_LOG_ERROR, "requestControl", "The module role was initialized to the client.");
         return 0;
     }
-    const std::string* word = toWord(kRequestControls, action);
+    const std::string* word = wordOf(kRequestControls, action);
     if (word == nullptr) {
         logLine(Platform::WCP_LOG_ERROR, "requestControl", "not handle this action %d", static_cast<int>(action));
         return 0;

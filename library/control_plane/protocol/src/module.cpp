@@ -41,6 +41,49 @@ void Module::logLine(Platform::WCP_LOG_LEVEL level, const char* operation, const
     mPlatform->wcp_log(level, "%s", (mClassName + "::" + operation + " " + text + "\n").c_str());
 }
 
+const char* Module::handlerName(Inbound kind) {
+    switch (kind) {
+        case Inbound::Request: return "jsonRequestMessageHandler";
+        case Inbound::Reply: return "jsonResponseMessageHandler";
+        case Inbound::Notification: return "jsonNotificationMessageHandler";
+        case Inbound::ErrorReply: return "jsonErrorMessageHandler";
+    }
+    return "";
+}
+
+const char* Module::missingText(Inbound kind) {
+    switch (kind) {
+        case Inbound::Request: return "request";
+        case Inbound::Reply: return "request or response";
+        case Inbound::Notification: return "notification";
+        case Inbound::ErrorReply: return "request or error reply";
+    }
+    return "";
+}
+
+const char* Module::malformedText(Inbound kind) {
+    switch (kind) {
+        case Inbound::Request: return "request";
+        case Inbound::Reply: return "reply";
+        case Inbound::Notification: return "notification";
+        case Inbound::ErrorReply: return "error reply";
+    }
+    return "";
+}
+
+bool Module::inRole(Role actual, Role needed, const char* operation) const {
+    if (actual == needed) return true;
+    logLine(Platform::WCP_LOG_ERROR, operation, "The module role was initialized to the %s.",
+            needed == CLIENT ? "server" : "client");
+    return false;
+}
+
+bool Module::inWorkState(const char* operation) const {
+    if (inWorkState()) return true;
+    logLine(Platform::WCP_LOG_ERROR, operation, "The state is not a WORK.");
+    return false;
+}
+
 std::string Module::maskedText(const std::string& text) { return maskCredentials(text); }
 
 std::string Module::serialise(const Json& json) {

@@ -15,29 +15,8 @@ namespace wirelesscollaborationprotocol {
 
 namespace {
 
-// Stands in for a module whose class is not part of the library yet: it exists under its name, so
-// negotiation and routing behave, and it refuses every request with "Method not found".
-class PlaceholderModule : public Module {
-public:
-    PlaceholderModule(std::string name, Platform* platform, Protocol* protocol) : Module(std::move(name), platform, protocol) {}
-
-    int jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) override {
-        if (request) sendErrorReply(jsonrpcpp::MethodNotFoundException(*request));
-        return 0;
-    }
-    int jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response>, std::shared_ptr<jsonrpcpp::Request>) override {
-        return 0;
-    }
-    int jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification>) override { return 0; }
-};
-
-template <const char* Name>
-std::unique_ptr<Module> placeholder(Platform* platform, Protocol* protocol, Role) {
-    return std::make_unique<PlaceholderModule>(Name, platform, protocol);
-}
-
 template <typename ModuleClass>
-[[maybe_unused]] std::unique_ptr<Module> make(Platform* platform, Protocol* protocol, Role role) {
+std::unique_ptr<Module> make(Platform* platform, Protocol* protocol, Role role) {
     return std::make_unique<ModuleClass>(platform, protocol, role);
 }
 

@@ -3,6 +3,9 @@
 #include <cassert>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "protocol/authentication_module.h"
 #include "protocol/basic_module.h"
@@ -27,7 +30,59 @@ std::string dump(const nlohmann::json& json) { return json.dump(-1, ' ', false, 
 
 }  // namespace
 
-Protocol::Protocol(Platform* platform, Role role) : mRole(role), mPlatform(platform), mStateMachine(nullptr) {
+struct Protocol::EventQueue {
+    std::mutex mutex;
+    std::condition_variable condition;
+    std::deque<StateMachine::Event> events;
+    bool stop = false;
+    bool abandoned = false;  // stopped from the worker itself: it must not touch the connection again
+    bool finished = false;   // the worker left its loop and only returns
+};
+
+namespace {
+
+// Workers whose connection was deleted by their own event: each is joined as soon as it has
+// finished, by the next connection that starts or stops a worker, or at the latest at exit.
+class WorkerReaper {
+public:
+    ~WorkerReaper() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        for (auto& entry : mWorkers) entry.first.join();
+    }
+    void add(std::thread worker, std::function<bool()> finished) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mWorkers.emplace_back(std::move(worker), std::move(finished));
+    }
+    void joinFinished() {
+        std::vector<std::thread> done;
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            for (auto it = mWorkers.begin(); it != mWorkers.end();) {
+                if (it->first.get_id() != std::this_thread::get_id() && it->second()) {
+                    done.push_back(std::move(it->first));
+                    it = mWorkers.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        for (auto& worker : done) worker.join();
+    }
+
+private:
+    std::mutex mMutex;
+    std::vector<std::pair<std::thread, std::function<bool()>>> mWorkers;
+};
+
+WorkerReaper& reaper() {
+    static WorkerReaper instance;
+    return instance;
+}
+
+}  // namespace
+
+Protocol::Protocol(Platform* platform, Role role)
+    : mRole(role), mPlatform(platform), mStateMachine(nullptr), mEvents(std::make_shared<EventQueue>()) {
     assert(mPlatform != nullptr && "mPlatform != nullptr");
     mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "Protocol");
     mStateMachine = new StateMachine(platform, this, role);
@@ -37,6 +92,14 @@ Protocol::Protocol(Platform* platform, Role role) : mRole(role), mPlatform(platf
 Protocol::~Protocol() {
     mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "~Protocol");
     stopEventWorker();
+    if (mEventWorker.joinable()) {
+        // Deleted from an up-call on the worker itself: the worker is joined once it has returned.
+        std::shared_ptr<EventQueue> queue = mEvents;
+        reaper().add(std::move(mEventWorker), [queue] {
+            std::lock_guard<std::mutex> lock(queue->mutex);
+            return queue->finished;
+        });
+    }
     // A host that skipped stop() still must not leave timers that call into a deleted object.
     stopWatchDog();
     delete mBasicModule;
@@ -107,40 +170,47 @@ int Protocol::setEventToStateMachine(StateMachine::Event event, std::shared_ptr<
     return mStateMachine->setEvent(event, std::move(entity));
 }
 
-void Protocol::postEventToStateMachine(StateMachine::Event event) {
-    std::lock_guard<std::mutex> lock(mEventMutex);
-    if (mEventWorkerStop) return;
-    mEventQueue.push_back(event);
-    if (!mEventWorker.joinable()) {
-        mEventWorker = std::thread([this] {
-            std::unique_lock<std::mutex> lock(mEventMutex);
-            while (true) {
-                mEventCondition.wait(lock, [this] { return mEventWorkerStop || !mEventQueue.empty(); });
-                if (mEventQueue.empty()) return;  // stopping, nothing left
-                StateMachine::Event next = mEventQueue.front();
-                mEventQueue.pop_front();
-                lock.unlock();
-                setEventToStateMachine(next, nullptr);
-                lock.lock();
-            }
-        });
+void Protocol::runEventWorker(Protocol* self, std::shared_ptr<EventQueue> queue) {
+    std::unique_lock<std::mutex> lock(queue->mutex);
+    while (true) {
+        queue->condition.wait(lock, [&] { return queue->stop || !queue->events.empty(); });
+        // Stopping: what was posted before the stop still runs, unless the stop came from here.
+        if (queue->abandoned || queue->events.empty()) break;
+        StateMachine::Event next = queue->events.front();
+        queue->events.pop_front();
+        lock.unlock();
+        self->setEventToStateMachine(next, nullptr);  // may stop or delete self
+        lock.lock();
     }
-    mEventCondition.notify_one();
+    queue->finished = true;
+}
+
+void Protocol::postEventToStateMachine(StateMachine::Event event) {
+    reaper().joinFinished();
+    std::lock_guard<std::mutex> lock(mEvents->mutex);
+    if (mEvents->stop) return;
+    mEvents->events.push_back(event);
+    if (!mEventWorker.joinable()) mEventWorker = std::thread(&Protocol::runEventWorker, this, mEvents);
+    mEvents->condition.notify_one();
 }
 
 void Protocol::stopEventWorker() {
     std::thread worker;
     {
-        std::lock_guard<std::mutex> lock(mEventMutex);
-        mEventWorkerStop = true;
-        worker = std::move(mEventWorker);
+        std::lock_guard<std::mutex> lock(mEvents->mutex);
+        mEvents->stop = true;
+        if (mEventWorker.joinable() && mEventWorker.get_id() == std::this_thread::get_id()) {
+            // Called from an up-call of the worker's own event: it cannot join itself. It drops what
+            // is left and ends when that up-call returns; the destructor joins it or hands it on.
+            mEvents->abandoned = true;
+            mEvents->events.clear();
+        } else {
+            worker = std::move(mEventWorker);
+        }
     }
-    mEventCondition.notify_all();
-    // The worker drains what was posted before the stop, then ends. Joining from the worker itself
-    // (an up-call that stops the connection) would deadlock: leave it to finish on its own then.
-    if (worker.joinable()) {
-        if (worker.get_id() == std::this_thread::get_id()) worker.detach(); else worker.join();
-    }
+    mEvents->condition.notify_all();
+    if (worker.joinable()) worker.join();
+    reaper().joinFinished();
 }
 
 StateMachine::State Protocol::getCurrentState() const {
@@ -556,7 +626,10 @@ void Protocol::onSendKeepAliveMessageStr() { connectionWatchDog(); }
 
 void Protocol::onReadKeepAlive() { resetKeepAliveCounter(); }
 
+void Protocol::silenceTimers() { mTimersSilenced = true; }
+
 void Protocol::timerCallback(long long timerId) {
+    if (mTimersSilenced) return;
     if (timerId == mConnectionWDTimerId.load()) {
         onSendKeepAlive();
     } else if (timerId == mKeepaliveCheckTimerId.load()) {
@@ -571,6 +644,7 @@ void Protocol::timerCallback(long long timerId) {
 }
 
 void Protocol::connectionWatchDog() {
+    if (mTimersSilenced) return;
     uint64_t index = ++sKeepAliveIndex;
     std::string line = "index = " + std::to_string(index) + ", clientId = " + getClientId() + ", timestamp = " + secondsNow();
     jsonrpcpp::Notification keepalive(kKeepAliveMethod, jsonrpcpp::Parameter(nlohmann::json::array({line})));
@@ -581,7 +655,7 @@ void Protocol::connectionWatchDog() {
 }
 
 void Protocol::connectionWatchDog(std::shared_ptr<jsonrpcpp::Entity> entity) {
-    if (!entity) return;
+    if (!entity || mTimersSilenced) return;
     std::string text = dump(entity->to_json());
     if (text.empty() || text.back() != '}') return;
     text.pop_back();

@@ -4,6 +4,7 @@
 
 #include "protocol/basic_module.h"
 #include "protocol/error_exceptions.h"
+#include "protocol/word_table.h"
 #include "protocol/protocol.h"
 
 namespace wirelesscollaborationprotocol {
@@ -62,21 +63,15 @@ namespace {
 using Json = nlohmann::json;
 using Self = RemoteAnnotationModule;
 
-const std::string* penWord(int action) {
-    switch (action) {
-        case ANNOTATION_PEN_UP: return &Self::VALUE_ACTION_UP;
-        case ANNOTATION_PEN_DOWN: return &Self::VALUE_ACTION_DOWN;
-        case ANNOTATION_PEN_MOVE: return &Self::VALUE_ACTION_MOVE;
-        default: return nullptr;
-    }
-}
+const WordOf<AnnotationPenEvent> kPenWords[] = {
+    {ANNOTATION_PEN_UP, &Self::VALUE_ACTION_UP},
+    {ANNOTATION_PEN_DOWN, &Self::VALUE_ACTION_DOWN},
+    {ANNOTATION_PEN_MOVE, &Self::VALUE_ACTION_MOVE},
+};
 
-std::optional<AnnotationPenEvent> penEvent(const std::string& word) {
-    if (word == Self::VALUE_ACTION_UP) return ANNOTATION_PEN_UP;
-    if (word == Self::VALUE_ACTION_DOWN) return ANNOTATION_PEN_DOWN;
-    if (word == Self::VALUE_ACTION_MOVE) return ANNOTATION_PEN_MOVE;
-    return std::nullopt;
-}
+const std::string* penWord(int action) { return wordOf(kPenWords, static_cast<AnnotationPenEvent>(action)); }
+
+std::optional<AnnotationPenEvent> penEvent(const std::string& word) { return valueOf(kPenWords, word); }
 
 // Reads the members of one peer object in order; a member that is missing or of another type than
 // the one read makes the whole object invalid (one error text covers both).
@@ -300,48 +295,41 @@ int RemoteAnnotationModule::sendSLRedoCanvasNotification(int clientId, int sessi
 
 int RemoteAnnotationModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
                                                        std::shared_ptr<jsonrpcpp::Request> request) {
-    static const char* const kOperation = "jsonResponseMessageHandler";
-    logEnter(kOperation);
-    if (!response || !request) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "The request or response is invalid.");
-        return 0;
-    }
-    if (mRole != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "The module role was initialized to the server.");
-        return 0;
-    }
-    const std::string& method = request->method();
-    const bool known = method == METHOD_REMOTE_ANNOTATION_OPEN || method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN ||
-                       method == METHOD_REMOTE_ANNOTATION_CLOSE || method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE ||
-                       method == METHOD_REMOTE_ANNOTATION_SETUP || method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SETUP ||
-                       method == METHOD_REMOTE_ANNOTATION_VACANCY_CHECK;
-    if (!known) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "Request method not find : %s ", method.c_str());
-        return 0;
-    }
-    if (!inWorkState()) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "The state is not a WORK.");
-        return 0;
-    }
-    int handled = 0;
-    if (method == METHOD_REMOTE_ANNOTATION_OPEN) {
-        handled = handleOpenResponse(*response, *request, false);
-    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN) {
-        handled = handleOpenResponse(*response, *request, true);
-    } else if (method == METHOD_REMOTE_ANNOTATION_CLOSE) {
-        handled = handleCloseResponse(*response, *request, false);
-    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE) {
-        handled = handleCloseResponse(*response, *request, true);
-    } else if (method == METHOD_REMOTE_ANNOTATION_SETUP) {
-        handled = handleSetupResponse(*response);
-    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SETUP) {
-        handled = handleSLSetupResponse(*response);
-    } else {
-        handled = handleVacancyCheckResponse(*response);
-    }
-    if (handled == 0) return 0;
-    logExit(kOperation);
-    return 1;
+    return runHandler(Inbound::Reply, response && request, [&]() -> int {
+        static const char* const kOperation = "jsonResponseMessageHandler";
+        if (mRole != CLIENT) {
+            logLine(Platform::WCP_LOG_ERROR, kOperation, "The module role was initialized to the server.");
+            return 0;
+        }
+        const std::string& method = request->method();
+        const bool known = method == METHOD_REMOTE_ANNOTATION_OPEN || method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN ||
+                           method == METHOD_REMOTE_ANNOTATION_CLOSE || method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE ||
+                           method == METHOD_REMOTE_ANNOTATION_SETUP || method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SETUP ||
+                           method == METHOD_REMOTE_ANNOTATION_VACANCY_CHECK;
+        if (!known) {
+            logLine(Platform::WCP_LOG_ERROR, kOperation, "Request method not find : %s ", method.c_str());
+            return 0;
+        }
+        if (!inWorkState(kOperation)) return 0;
+        int handled = 0;
+        if (method == METHOD_REMOTE_ANNOTATION_OPEN) {
+            handled = handleOpenResponse(*response, *request, false);
+        } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN) {
+            handled = handleOpenResponse(*response, *request, true);
+        } else if (method == METHOD_REMOTE_ANNOTATION_CLOSE) {
+            handled = handleCloseResponse(*response, *request, false);
+        } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE) {
+            handled = handleCloseResponse(*response, *request, true);
+        } else if (method == METHOD_REMOTE_ANNOTATION_SETUP) {
+            handled = handleSetupResponse(*response);
+        } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SETUP) {
+            handled = handleSLSetupResponse(*response);
+        } else {
+            handled = handleVacancyCheckResponse(*response);
+        }
+        if (handled == 0) return 0;
+        return 1;
+    });
 }
 
 int RemoteAnnotationModule::handleOpenResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request,
@@ -442,19 +430,12 @@ int RemoteAnnotationModule::handleVacancyCheckResponse(const jsonrpcpp::Response
 }
 
 int RemoteAnnotationModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) {
-    static const char* const kOperation = "jsonNotificationMessageHandler";
-    logEnter(kOperation);
-    if (!notification) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "The notification is invalid.");
-        return 0;
-    }
-    if (!inWorkState()) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "The state is not a WORK.");
-        return 0;
-    }
-    if (handleNotification(notification->method(), notification->params()) == 0) return 0;
-    logExit(kOperation);
-    return 1;
+    return runHandler(Inbound::Notification, notification != nullptr, [&]() -> int {
+        static const char* const kOperation = "jsonNotificationMessageHandler";
+        if (!inWorkState(kOperation)) return 0;
+        if (handleNotification(notification->method(), notification->params()) == 0) return 0;
+        return 1;
+    });
 }
 
 int RemoteAnnotationModule::handleNotification(const std::string& method, const jsonrpcpp::Parameter& params) {
@@ -587,70 +568,65 @@ int RemoteAnnotationModule::handleNotification(const std::string& method, const 
 // ---- server half -------------------------------------------------------------------------------
 
 int RemoteAnnotationModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) {
-    static const char* const kOperation = "jsonRequestMessageHandler";
-    logEnter(kOperation);
-    if (!request) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "The request is invalid.");
-        return 0;
-    }
-    if (mRole != SERVER) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "The module role was initialized to the client.");
-        return 0;
-    }
-    const std::string& method = request->method();
-    const bool isVacancy = method == METHOD_REMOTE_ANNOTATION_VACANCY_CHECK;
-    const bool known = isVacancy || method == METHOD_REMOTE_ANNOTATION_OPEN ||
-                       method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN || method == METHOD_REMOTE_ANNOTATION_CLOSE ||
-                       method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE || method == METHOD_REMOTE_ANNOTATION_SETUP ||
-                       method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SETUP;
-    if (!known) {
-        sendErrorReply(jsonrpcpp::MethodNotFoundException(*request));
-        logExit(kOperation);
-        return 1;
-    }
-    logLine(Platform::WCP_LOG_VERBOSE, kOperation, "%s", method.c_str());
+    return runHandler(Inbound::Request, request != nullptr, [&]() -> int {
+        static const char* const kOperation = "jsonRequestMessageHandler";
+        if (mRole != SERVER) {
+            logLine(Platform::WCP_LOG_ERROR, kOperation, "The module role was initialized to the client.");
+            return 0;
+        }
+        const std::string& method = request->method();
+        const bool isVacancy = method == METHOD_REMOTE_ANNOTATION_VACANCY_CHECK;
+        const bool known = isVacancy || method == METHOD_REMOTE_ANNOTATION_OPEN ||
+                           method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN || method == METHOD_REMOTE_ANNOTATION_CLOSE ||
+                           method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE || method == METHOD_REMOTE_ANNOTATION_SETUP ||
+                           method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SETUP;
+        if (!known) {
+            sendErrorReply(jsonrpcpp::MethodNotFoundException(*request));
+            return 1;
+        }
+        logLine(Platform::WCP_LOG_VERBOSE, kOperation, "%s", method.c_str());
 
-    auto clientId = json::getString(request->params(), PARAM_CLIENT_ID);
-    auto sessionId = json::getString(request->params(), PARAM_SESSION_ID);
-    if (!clientId || (!isVacancy && !sessionId)) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation,
-                isVacancy ? "Can't find the client ID." : "Can't find the client/session ID.");
-        sendErrorReply(InvalidSessionException(*request));
-        return 0;
-    }
-    const int32_t id = request->id().int_id();
-    RemoteAnnotationModuleCallbackFunctionHandler* handler = mModuleFunctionHandler;
-    if (isVacancy) {
-        RemoteAnnotationVacancyCheckRequestParm parm{id, *clientId};
-        mVacancyCheckRequest = std::make_shared<RemoteAnnotationVacancyCheckRequestParm>(parm);
-        if (handler != nullptr) handler->vacancyCheckRequest(parm);
-    } else if (method == METHOD_REMOTE_ANNOTATION_OPEN) {
-        RemoteAnnotationOpenRequestParm parm{id, *sessionId, *clientId};
-        mOpenRequest = std::make_shared<RemoteAnnotationOpenRequestParm>(parm);
-        if (handler != nullptr) handler->openRequest(parm);
-    } else if (method == METHOD_REMOTE_ANNOTATION_CLOSE) {
-        RemoteAnnotationCloseRequestParm parm{id, *sessionId, *clientId};
-        mCloseRequest = std::make_shared<RemoteAnnotationCloseRequestParm>(parm);
-        if (handler != nullptr) handler->closeRequest(parm);
-    } else if (method == METHOD_REMOTE_ANNOTATION_SETUP) {
-        RemoteAnnotationSetupRequestParm parm{id, *sessionId, *clientId};
-        mSetupRequest = std::make_shared<RemoteAnnotationSetupRequestParm>(parm);
-        if (handler != nullptr) handler->setupRequest(parm);
-    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN) {
-        RemoteAnnotationSplitLayoutOpenRequestParm parm{id, *sessionId, *clientId};
-        mSLOpenRequest = std::make_shared<RemoteAnnotationSplitLayoutOpenRequestParm>(parm);
-        if (handler != nullptr) handler->openSLRequest(parm);
-    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE) {
-        RemoteAnnotationSplitLayoutCloseRequestParm parm{id, *sessionId, *clientId};
-        mSLCloseRequest = std::make_shared<RemoteAnnotationSplitLayoutCloseRequestParm>(parm);
-        if (handler != nullptr) handler->closeSLRequest(parm);
-    } else {
-        RemoteAnnotationSplitLayoutSetupRequestParm parm{id, *sessionId, *clientId};
-        mSLSetupRequest = std::make_shared<RemoteAnnotationSplitLayoutSetupRequestParm>(parm);
-        if (handler != nullptr) handler->setupSLRequest(parm);
-    }
-    logExit(kOperation);
-    return 1;
+        auto clientId = json::getString(request->params(), PARAM_CLIENT_ID);
+        auto sessionId = json::getString(request->params(), PARAM_SESSION_ID);
+        if (!clientId || (!isVacancy && !sessionId)) {
+            logLine(Platform::WCP_LOG_ERROR, kOperation,
+                    isVacancy ? "Can't find the client ID." : "Can't find the client/session ID.");
+            sendErrorReply(InvalidSessionException(*request));
+            return 0;
+        }
+        const int32_t id = request->id().int_id();
+        RemoteAnnotationModuleCallbackFunctionHandler* handler = mModuleFunctionHandler;
+        if (isVacancy) {
+            RemoteAnnotationVacancyCheckRequestParm parm{id, *clientId};
+            mVacancyCheckRequest = std::make_shared<RemoteAnnotationVacancyCheckRequestParm>(parm);
+            if (handler != nullptr) handler->vacancyCheckRequest(parm);
+        } else if (method == METHOD_REMOTE_ANNOTATION_OPEN) {
+            RemoteAnnotationOpenRequestParm parm{id, *sessionId, *clientId};
+            mOpenRequest = std::make_shared<RemoteAnnotationOpenRequestParm>(parm);
+            if (handler != nullptr) handler->openRequest(parm);
+        } else if (method == METHOD_REMOTE_ANNOTATION_CLOSE) {
+            RemoteAnnotationCloseRequestParm parm{id, *sessionId, *clientId};
+            mCloseRequest = std::make_shared<RemoteAnnotationCloseRequestParm>(parm);
+            if (handler != nullptr) handler->closeRequest(parm);
+        } else if (method == METHOD_REMOTE_ANNOTATION_SETUP) {
+            RemoteAnnotationSetupRequestParm parm{id, *sessionId, *clientId};
+            mSetupRequest = std::make_shared<RemoteAnnotationSetupRequestParm>(parm);
+            if (handler != nullptr) handler->setupRequest(parm);
+        } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN) {
+            RemoteAnnotationSplitLayoutOpenRequestParm parm{id, *sessionId, *clientId};
+            mSLOpenRequest = std::make_shared<RemoteAnnotationSplitLayoutOpenRequestParm>(parm);
+            if (handler != nullptr) handler->openSLRequest(parm);
+        } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE) {
+            RemoteAnnotationSplitLayoutCloseRequestParm parm{id, *sessionId, *clientId};
+            mSLCloseRequest = std::make_shared<RemoteAnnotationSplitLayoutCloseRequestParm>(parm);
+            if (handler != nullptr) handler->closeSLRequest(parm);
+        } else {
+            RemoteAnnotationSplitLayoutSetupRequestParm parm{id, *sessionId, *clientId};
+            mSLSetupRequest = std::make_shared<RemoteAnnotationSplitLayoutSetupRequestParm>(parm);
+            if (handler != nullptr) handler->setupSLRequest(parm);
+        }
+        return 1;
+    });
 }
 
 bool RemoteAnnotationModule::serverRoleOrRefuse(const char* operation) {

@@ -224,25 +224,20 @@ int RemoteControlModule::stateSync(int clientId) {
 
 int RemoteControlModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
                                                     std::shared_ptr<jsonrpcpp::Request> request) {
-    static const char* const kOperation = "jsonResponseMessageHandler";
-    logEnter(kOperation);
-    if (!response || !request) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "The request or response is invalid.");
-        return 0;
-    }
-    const std::string& method = request->method();
-    int handled = 0;
-    if (method == METHOD_REMOTE_CONTROL_OPEN) {
-        handled = handleOpenResponse(*response, *request);
-    } else if (method == METHOD_REMOTE_CONTROL_CLOSE) {
-        handled = handleCloseResponse(*response, *request);
-    } else if (method == METHOD_REMOTE_CONTROL_SETUP) {
-        handled = handleSetupResponse(*response);
-    } else if (method == METHOD_REMOTE_CONTROL_STATESYNC) {
-        handled = handleStateSyncResponse(*response);
-    }
-    logExit(kOperation);
-    return handled;
+    return runHandler(Inbound::Reply, response && request, [&]() -> int {
+        const std::string& method = request->method();
+        int handled = 0;
+        if (method == METHOD_REMOTE_CONTROL_OPEN) {
+            handled = handleOpenResponse(*response, *request);
+        } else if (method == METHOD_REMOTE_CONTROL_CLOSE) {
+            handled = handleCloseResponse(*response, *request);
+        } else if (method == METHOD_REMOTE_CONTROL_SETUP) {
+            handled = handleSetupResponse(*response);
+        } else if (method == METHOD_REMOTE_CONTROL_STATESYNC) {
+            handled = handleStateSyncResponse(*response);
+        }
+        return handled;
+    });
 }
 
 int RemoteControlModule::handleOpenResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
@@ -335,24 +330,19 @@ int RemoteControlModule::handleStateSyncResponse(const jsonrpcpp::Response& resp
 }
 
 int RemoteControlModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) {
-    static const char* const kOperation = "jsonNotificationMessageHandler";
-    logEnter(kOperation);
-    if (!notification) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "The notification is invalid.");
-        return 0;
-    }
-    const std::string& method = notification->method();
-    int handled = 1;
-    if (method == METHOD_REMOTE_CONTROL_EVENT) {
-        handled = handleEventNotification(notification->params());
-    } else if (method == METHOD_REMOTE_CONTROL_STATE_NOTIFY) {
-        handled = handleStateNotification(notification->params());
-    } else if (method == METHOD_REMOTE_CONTROL_CONTROL_AREA_NOTIFY) {
-        handled = handleControlAreaNotification(notification->params());
-    }
-    if (handled == 0) return 0;
-    logExit(kOperation);
-    return 1;
+    return runHandler(Inbound::Notification, notification != nullptr, [&]() -> int {
+        const std::string& method = notification->method();
+        int handled = 1;
+        if (method == METHOD_REMOTE_CONTROL_EVENT) {
+            handled = handleEventNotification(notification->params());
+        } else if (method == METHOD_REMOTE_CONTROL_STATE_NOTIFY) {
+            handled = handleStateNotification(notification->params());
+        } else if (method == METHOD_REMOTE_CONTROL_CONTROL_AREA_NOTIFY) {
+            handled = handleControlAreaNotification(notification->params());
+        }
+        if (handled == 0) return 0;
+        return 1;
+    });
 }
 
 int RemoteControlModule::handleEventNotification(const jsonrpcpp::Parameter& params) {
@@ -524,54 +514,48 @@ int RemoteControlModule::handleControlAreaNotification(const jsonrpcpp::Paramete
 // ---- server half -------------------------------------------------------------------------------
 
 int RemoteControlModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) {
-    static const char* const kOperation = "jsonRequestMessageHandler";
-    logEnter(kOperation);
-    if (!request) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "The request is invalid.");
-        return 0;
-    }
-    const std::string& method = request->method();
-    const bool isOpen = method == METHOD_REMOTE_CONTROL_OPEN;
-    const bool isClose = method == METHOD_REMOTE_CONTROL_CLOSE;
-    const bool isSetup = method == METHOD_REMOTE_CONTROL_SETUP;
-    const bool isStateSync = method == METHOD_REMOTE_CONTROL_STATESYNC;
-    if (!isOpen && !isClose && !isSetup && !isStateSync) {
-        sendErrorReply(jsonrpcpp::MethodNotFoundException(*request));
-        logExit(kOperation);
-        return 0;
-    }
-    logLine(Platform::WCP_LOG_VERBOSE, kOperation, "%s", method.c_str());
+    return runHandler(Inbound::Request, request != nullptr, [&]() -> int {
+        static const char* const kOperation = "jsonRequestMessageHandler";
+        const std::string& method = request->method();
+        const bool isOpen = method == METHOD_REMOTE_CONTROL_OPEN;
+        const bool isClose = method == METHOD_REMOTE_CONTROL_CLOSE;
+        const bool isSetup = method == METHOD_REMOTE_CONTROL_SETUP;
+        const bool isStateSync = method == METHOD_REMOTE_CONTROL_STATESYNC;
+        if (!isOpen && !isClose && !isSetup && !isStateSync) {
+            sendErrorReply(jsonrpcpp::MethodNotFoundException(*request));
+            return 0;
+        }
+        logLine(Platform::WCP_LOG_VERBOSE, kOperation, "%s", method.c_str());
 
-    const jsonrpcpp::Parameter& params = request->params();
-    const int32_t id = request->id().int_id();
-    auto clientId = json::getString(params, PARAM_CLIENT_ID);
-    auto sessionId = json::getString(params, PARAM_SESSION_ID);
-    const Json* modules = json::getArray(params, PARAM_MODULES);
-    // Requests without their keys are ignored: no reply, no up-call.
-    if (!clientId || (!isStateSync && !sessionId) || (isSetup && modules == nullptr)) {
-        logExit(kOperation);
-        return 0;
-    }
+        const jsonrpcpp::Parameter& params = request->params();
+        const int32_t id = request->id().int_id();
+        auto clientId = json::getString(params, PARAM_CLIENT_ID);
+        auto sessionId = json::getString(params, PARAM_SESSION_ID);
+        const Json* modules = json::getArray(params, PARAM_MODULES);
+        // Requests without their keys are ignored: no reply, no up-call.
+        if (!clientId || (!isStateSync && !sessionId) || (isSetup && modules == nullptr)) {
+            return 0;
+        }
 
-    if (isOpen) {
-        RemoteControlOpenRequestParm parm{id, *sessionId, *clientId};
-        mOpenRequest = std::make_shared<RemoteControlOpenRequestParm>(parm);
-        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->openRequest(parm);
-    } else if (isClose) {
-        RemoteControlCloseRequestParm parm{id, *sessionId, *clientId};
-        mCloseRequest = std::make_shared<RemoteControlCloseRequestParm>(parm);
-        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->closeRequest(parm);
-    } else if (isSetup) {
-        RemoteControlSetupRequestParm parm{id, *sessionId, *clientId, modulesFrom(*modules)};
-        mSetupRequest = std::make_shared<RemoteControlSetupRequestParm>(parm);
-        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->setupRequest(parm);
-    } else {
-        RemoteControlStateSyncRequestParm parm{id, *clientId};
-        mStateSyncRequest = std::make_shared<RemoteControlStateSyncRequestParm>(parm);
-        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->stateSyncRequest(parm);
-    }
-    logExit(kOperation);
-    return 1;
+        if (isOpen) {
+            RemoteControlOpenRequestParm parm{id, *sessionId, *clientId};
+            mOpenRequest = std::make_shared<RemoteControlOpenRequestParm>(parm);
+            if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->openRequest(parm);
+        } else if (isClose) {
+            RemoteControlCloseRequestParm parm{id, *sessionId, *clientId};
+            mCloseRequest = std::make_shared<RemoteControlCloseRequestParm>(parm);
+            if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->closeRequest(parm);
+        } else if (isSetup) {
+            RemoteControlSetupRequestParm parm{id, *sessionId, *clientId, modulesFrom(*modules)};
+            mSetupRequest = std::make_shared<RemoteControlSetupRequestParm>(parm);
+            if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->setupRequest(parm);
+        } else {
+            RemoteControlStateSyncRequestParm parm{id, *clientId};
+            mStateSyncRequest = std::make_shared<RemoteControlStateSyncRequestParm>(parm);
+            if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->stateSyncRequest(parm);
+        }
+        return 1;
+    });
 }
 
 bool RemoteControlModule::serverRoleOrRefuse(const char* operation) {

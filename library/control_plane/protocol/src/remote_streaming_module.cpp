@@ -1,6 +1,7 @@
 #include "protocol/remote_streaming_module.h"
 
 #include "protocol/protocol.h"
+#include "protocol/word_table.h"
 
 namespace wirelesscollaborationprotocol {
 
@@ -45,31 +46,30 @@ Presence optionalString(const jsonrpcpp::Parameter& params, const std::string& k
     return optionalString(params.value(), key, out);
 }
 
+const WordOf<RemoteStreamingControl> kControlWords[] = {
+    {REMOTE_STREAMING_CONTROL_PAUSE, &RemoteStreamingModule::VALUE_CONTROL_PAUSE},
+    {REMOTE_STREAMING_CONTROL_RESUME, &RemoteStreamingModule::VALUE_CONTROL_RESUME},
+};
+
+const WordOf<RemoteStreamingState> kStateWords[] = {
+    {REMOTE_STREAMING_STATE_PLAYING, &RemoteStreamingModule::VALUE_STATE_PLAYING},
+    {REMOTE_STREAMING_STATE_PAUSED, &RemoteStreamingModule::VALUE_STATE_PAUSED},
+    {REMOTE_STREAMING_STATE_STOPPED, &RemoteStreamingModule::VALUE_STATE_STOPPED},
+};
+
 RemoteStreamingControl controlFromWord(const std::string& word) {
-    if (word == RemoteStreamingModule::VALUE_CONTROL_PAUSE) return REMOTE_STREAMING_CONTROL_PAUSE;
-    if (word == RemoteStreamingModule::VALUE_CONTROL_RESUME) return REMOTE_STREAMING_CONTROL_RESUME;
-    return REMOTE_STREAMING_CONTROL_NO_ACTION;
+    return valueOf(kControlWords, word).value_or(REMOTE_STREAMING_CONTROL_NO_ACTION);
 }
 
 const std::string* wordFromControl(int action) {
-    if (action == REMOTE_STREAMING_CONTROL_PAUSE) return &RemoteStreamingModule::VALUE_CONTROL_PAUSE;
-    if (action == REMOTE_STREAMING_CONTROL_RESUME) return &RemoteStreamingModule::VALUE_CONTROL_RESUME;
-    return nullptr;
+    return wordOf(kControlWords, static_cast<RemoteStreamingControl>(action));
 }
 
 RemoteStreamingState stateFromWord(const std::string& word) {
-    if (word == RemoteStreamingModule::VALUE_STATE_PLAYING) return REMOTE_STREAMING_STATE_PLAYING;
-    if (word == RemoteStreamingModule::VALUE_STATE_PAUSED) return REMOTE_STREAMING_STATE_PAUSED;
-    if (word == RemoteStreamingModule::VALUE_STATE_STOPPED) return REMOTE_STREAMING_STATE_STOPPED;
-    return REMOTE_STREAMING_STATE_NO_STATE;
+    return valueOf(kStateWords, word).value_or(REMOTE_STREAMING_STATE_NO_STATE);
 }
 
-const std::string* wordFromState(int state) {
-    if (state == REMOTE_STREAMING_STATE_PLAYING) return &RemoteStreamingModule::VALUE_STATE_PLAYING;
-    if (state == REMOTE_STREAMING_STATE_PAUSED) return &RemoteStreamingModule::VALUE_STATE_PAUSED;
-    if (state == REMOTE_STREAMING_STATE_STOPPED) return &RemoteStreamingModule::VALUE_STATE_STOPPED;
-    return nullptr;
-}
+const std::string* wordFromState(int state) { return wordOf(kStateWords, static_cast<RemoteStreamingState>(state)); }
 
 }  // namespace
 
@@ -135,27 +135,22 @@ int RemoteStreamingModule::control(int clientId, int remoteId, RemoteStreamingCo
 
 int RemoteStreamingModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
                                                       std::shared_ptr<jsonrpcpp::Request> request) {
-    static const char* const kOperation = "jsonResponseMessageHandler";
-    logEnter(kOperation);
-    if (!response || !request) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "The request or response is invalid.");
-        return 0;
-    }
-    const std::string& method = request->method();
-    int handled = 0;
-    if (method == METHOD_REMOTE_STREAMING_OPEN) {
-        handled = handleOpenResponse(*response);
-    } else if (method == METHOD_REMOTE_STREAMING_CLOSE) {
-        handled = handleCloseResponse(*response);
-    } else if (method == METHOD_REMOTE_STREAMING_START) {
-        handled = handleStartResponse(*response, *request);
-    } else if (method == METHOD_REMOTE_STREAMING_STOP) {
-        handled = handleOkResponse(*response, *request, true);
-    } else if (method == METHOD_REMOTE_STREAMING_CONTROL) {
-        handled = handleOkResponse(*response, *request, false);
-    }
-    logExit(kOperation);
-    return handled;
+    return runHandler(Inbound::Reply, response && request, [&]() -> int {
+        const std::string& method = request->method();
+        int handled = 0;
+        if (method == METHOD_REMOTE_STREAMING_OPEN) {
+            handled = handleOpenResponse(*response);
+        } else if (method == METHOD_REMOTE_STREAMING_CLOSE) {
+            handled = handleCloseResponse(*response);
+        } else if (method == METHOD_REMOTE_STREAMING_START) {
+            handled = handleStartResponse(*response, *request);
+        } else if (method == METHOD_REMOTE_STREAMING_STOP) {
+            handled = handleOkResponse(*response, *request, true);
+        } else if (method == METHOD_REMOTE_STREAMING_CONTROL) {
+            handled = handleOkResponse(*response, *request, false);
+        }
+        return handled;
+    });
 }
 
 int RemoteStreamingModule::handleOpenResponse(const jsonrpcpp::Response& response) {
@@ -249,106 +244,94 @@ int RemoteStreamingModule::handleOkResponse(const jsonrpcpp::Response& response,
 }
 
 int RemoteStreamingModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) {
-    static const char* const kOperation = "jsonNotificationMessageHandler";
-    logEnter(kOperation);
-    if (!notification) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "The notification is invalid.");
-        return 0;
-    }
-    const std::string& method = notification->method();
-    const bool isRequestControl = method == METHOD_REMOTE_STREAMING_REQUEST_CONTROL;
-    if (!isRequestControl && method != METHOD_REMOTE_STREAMING_STATE_NOTIFY) {
-        logExit(kOperation);
-        return 0;
-    }
-    const jsonrpcpp::Parameter& params = notification->params();
-    std::string clientId;
-    std::string remoteId;
-    std::string word;
-    Presence client = optionalString(params, PARAM_CLIENT_ID, clientId);
-    Presence remote = optionalString(params, PARAM_REMOTE_ID, remoteId);
-    Presence value = optionalString(params, isRequestControl ? PARAM_ACTION : PARAM_STATE, word);
-    if (client == Presence::wrongType || remote == Presence::wrongType || value == Presence::wrongType) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "Invalid %s notification.",
-                isRequestControl ? "request control" : "state");
-        return 0;
-    }
-    if (client == Presence::absent || remote == Presence::absent) {
-        logExit(kOperation);
-        return 0;
-    }
-    if (isRequestControl) {
-        RemoteStreamingRequestControlNotificationParm parm{clientId, remoteId, controlFromWord(word)};
-        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->requestControlNotification(parm);
-    } else {
-        RemoteStreamingStateNotifyNotificationParm parm{clientId, remoteId, stateFromWord(word)};
-        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->stateNotifyNotification(parm);
-    }
-    logExit(kOperation);
-    return 1;
+    return runHandler(Inbound::Notification, notification != nullptr, [&]() -> int {
+        static const char* const kOperation = "jsonNotificationMessageHandler";
+        const std::string& method = notification->method();
+        const bool isRequestControl = method == METHOD_REMOTE_STREAMING_REQUEST_CONTROL;
+        if (!isRequestControl && method != METHOD_REMOTE_STREAMING_STATE_NOTIFY) {
+            return 0;
+        }
+        const jsonrpcpp::Parameter& params = notification->params();
+        std::string clientId;
+        std::string remoteId;
+        std::string word;
+        Presence client = optionalString(params, PARAM_CLIENT_ID, clientId);
+        Presence remote = optionalString(params, PARAM_REMOTE_ID, remoteId);
+        Presence value = optionalString(params, isRequestControl ? PARAM_ACTION : PARAM_STATE, word);
+        if (client == Presence::wrongType || remote == Presence::wrongType || value == Presence::wrongType) {
+            logLine(Platform::WCP_LOG_ERROR, kOperation, "Invalid %s notification.",
+                    isRequestControl ? "request control" : "state");
+            return 0;
+        }
+        if (client == Presence::absent || remote == Presence::absent) {
+            return 0;
+        }
+        if (isRequestControl) {
+            RemoteStreamingRequestControlNotificationParm parm{clientId, remoteId, controlFromWord(word)};
+            if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->requestControlNotification(parm);
+        } else {
+            RemoteStreamingStateNotifyNotificationParm parm{clientId, remoteId, stateFromWord(word)};
+            if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->stateNotifyNotification(parm);
+        }
+        return 1;
+    });
 }
 
 // ---- server half -------------------------------------------------------------------------------
 
 int RemoteStreamingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) {
-    static const char* const kOperation = "jsonRequestMessageHandler";
-    logEnter(kOperation);
-    if (!request) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "The request is invalid.");
-        return 0;
-    }
-    const std::string& method = request->method();
-    const bool isOpen = method == METHOD_REMOTE_STREAMING_OPEN;
-    const bool known = isOpen || method == METHOD_REMOTE_STREAMING_CLOSE || method == METHOD_REMOTE_STREAMING_START ||
-                       method == METHOD_REMOTE_STREAMING_STOP || method == METHOD_REMOTE_STREAMING_CONTROL;
-    if (!known) {
-        sendErrorReply(jsonrpcpp::MethodNotFoundException(*request));
-        logExit(kOperation);
-        return 0;
-    }
-    logLine(Platform::WCP_LOG_VERBOSE, kOperation, "%s", method.c_str());
-
-    const jsonrpcpp::Parameter& params = request->params();
-    const int32_t id = request->id().int_id();
-    std::string clientId;
-    std::string remoteId;
-    std::string action;
-    Presence client = optionalString(params, PARAM_CLIENT_ID, clientId);
-    Presence remote = isOpen ? Presence::valid : optionalString(params, PARAM_REMOTE_ID, remoteId);
-    Presence actionPresence = optionalString(params, PARAM_ACTION, action);
-    if (client != Presence::valid || remote != Presence::valid ||
-        (method == METHOD_REMOTE_STREAMING_CONTROL && actionPresence == Presence::wrongType)) {
-        // A request without its identifiers cannot be answered meaningfully: ignored, as the peer expects.
-        if (client == Presence::wrongType || remote == Presence::wrongType || actionPresence == Presence::wrongType) {
-            logLine(Platform::WCP_LOG_ERROR, kOperation, "Invalid parameters of %s.", method.c_str());
+    return runHandler(Inbound::Request, request != nullptr, [&]() -> int {
+        static const char* const kOperation = "jsonRequestMessageHandler";
+        const std::string& method = request->method();
+        const bool isOpen = method == METHOD_REMOTE_STREAMING_OPEN;
+        const bool known = isOpen || method == METHOD_REMOTE_STREAMING_CLOSE || method == METHOD_REMOTE_STREAMING_START ||
+                           method == METHOD_REMOTE_STREAMING_STOP || method == METHOD_REMOTE_STREAMING_CONTROL;
+        if (!known) {
+            sendErrorReply(jsonrpcpp::MethodNotFoundException(*request));
+            return 0;
         }
-        logExit(kOperation);
-        return 0;
-    }
+        logLine(Platform::WCP_LOG_VERBOSE, kOperation, "%s", method.c_str());
 
-    if (isOpen) {
-        RemoteStreamingOpenRequestParm parm{id, clientId};
-        mOpenStreamingRequest = std::make_shared<RemoteStreamingOpenRequestParm>(parm);
-        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->openRequest(parm);
-    } else if (method == METHOD_REMOTE_STREAMING_CLOSE) {
-        RemoteStreamingCloseRequestParm parm{id, clientId, remoteId};
-        mCloseStreamingRequest = std::make_shared<RemoteStreamingCloseRequestParm>(parm);
-        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->closeRequest(parm);
-    } else if (method == METHOD_REMOTE_STREAMING_START) {
-        RemoteStreamingStartRequestParm parm{id, clientId, remoteId};
-        mStartStreamingRequest = std::make_shared<RemoteStreamingStartRequestParm>(parm);
-        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->startRequest(parm);
-    } else if (method == METHOD_REMOTE_STREAMING_STOP) {
-        RemoteStreamingStopRequestParm parm{id, clientId, remoteId};
-        mStopStreamingRequest = std::make_shared<RemoteStreamingStopRequestParm>(parm);
-        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->stopRequest(parm);
-    } else {
-        RemoteStreamingControlRequestParm parm{id, clientId, remoteId, controlFromWord(action)};
-        mControlStreamingRequest = std::make_shared<RemoteStreamingControlRequestParm>(parm);
-        if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->controlRequest(parm);
-    }
-    logExit(kOperation);
-    return 1;
+        const jsonrpcpp::Parameter& params = request->params();
+        const int32_t id = request->id().int_id();
+        std::string clientId;
+        std::string remoteId;
+        std::string action;
+        Presence client = optionalString(params, PARAM_CLIENT_ID, clientId);
+        Presence remote = isOpen ? Presence::valid : optionalString(params, PARAM_REMOTE_ID, remoteId);
+        Presence actionPresence = optionalString(params, PARAM_ACTION, action);
+        if (client != Presence::valid || remote != Presence::valid ||
+            (method == METHOD_REMOTE_STREAMING_CONTROL && actionPresence == Presence::wrongType)) {
+            // A request without its identifiers cannot be answered meaningfully: ignored, as the peer expects.
+            if (client == Presence::wrongType || remote == Presence::wrongType || actionPresence == Presence::wrongType) {
+                logLine(Platform::WCP_LOG_ERROR, kOperation, "Invalid parameters of %s.", method.c_str());
+            }
+            return 0;
+        }
+
+        if (isOpen) {
+            RemoteStreamingOpenRequestParm parm{id, clientId};
+            mOpenStreamingRequest = std::make_shared<RemoteStreamingOpenRequestParm>(parm);
+            if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->openRequest(parm);
+        } else if (method == METHOD_REMOTE_STREAMING_CLOSE) {
+            RemoteStreamingCloseRequestParm parm{id, clientId, remoteId};
+            mCloseStreamingRequest = std::make_shared<RemoteStreamingCloseRequestParm>(parm);
+            if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->closeRequest(parm);
+        } else if (method == METHOD_REMOTE_STREAMING_START) {
+            RemoteStreamingStartRequestParm parm{id, clientId, remoteId};
+            mStartStreamingRequest = std::make_shared<RemoteStreamingStartRequestParm>(parm);
+            if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->startRequest(parm);
+        } else if (method == METHOD_REMOTE_STREAMING_STOP) {
+            RemoteStreamingStopRequestParm parm{id, clientId, remoteId};
+            mStopStreamingRequest = std::make_shared<RemoteStreamingStopRequestParm>(parm);
+            if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->stopRequest(parm);
+        } else {
+            RemoteStreamingControlRequestParm parm{id, clientId, remoteId, controlFromWord(action)};
+            mControlStreamingRequest = std::make_shared<RemoteStreamingControlRequestParm>(parm);
+            if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->controlRequest(parm);
+        }
+        return 1;
+    });
 }
 
 bool RemoteStreamingModule::serverRoleOrRefuse(const char* operation) {

@@ -47,6 +47,7 @@ AuthenticationModule::AuthenticationModuleCallbackFunctionHandler* authHandler(P
 }
 
 void closeChannel(Protocol* protocol) {
+    protocol->silenceTimers();
     if (auto* h = host(protocol)) h->closeChannel();
 }
 
@@ -244,6 +245,7 @@ int clientAction_AuthenticationVerify_Success(Protocol* protocol, StateMachine* 
                                       AuthenticationModule::PARAM_VERIFICATION_OF_PIN_RESULT.c_str());
         return 0;
     }
+    parm.isSuccess = true;
     machine->setState(StateMachine::STATE_CONNECT);
     if (auto* h = authHandler(protocol)) h->verifyResponse(parm);
     leave(protocol, __func__);
@@ -266,6 +268,7 @@ int clientAction_AuthenticationVerify_Failure(Protocol* protocol, StateMachine* 
         AuthenticationVerifyResponseParm read;
         if (readVerification(resultObject(reply), read, &found)) parm = read;
     }
+    parm.isSuccess = false;
     if (auto* h = authHandler(protocol)) h->verifyResponse(parm);
     leave(protocol, __func__);
     return 1;
@@ -316,9 +319,10 @@ int clientAction_Connect_Accept(Protocol* protocol, StateMachine* machine, Entit
     const Json& result = resultObject(reply);
     BasicConnectResponseParm parm;
     auto clientId = json::getString(result, BasicModule::PARAM_CLIENT_ID);
-    if (!readConnectReply(result, parm) || !clientId) {
-        platformOf(protocol)->wcp_log(Platform::WCP_LOG_ERROR, "%s Can't find the %s in the JSON message.\n", __func__,
-                                      BasicModule::PARAM_CLIENT_ID.c_str());
+    // Every later message quotes the id as a number: an accept without one cannot be worked with.
+    if (!readConnectReply(result, parm) || !clientId || !json::parseDecimal(*clientId)) {
+        platformOf(protocol)->wcp_log(Platform::WCP_LOG_ERROR, "%s Can't find the %s (a decimal number) in the JSON message.\n",
+                                      __func__, BasicModule::PARAM_CLIENT_ID.c_str());
         BasicConnectResponseParm refused;
         refused.messageId = reply->id().int_id();
         endRefusedConnect(protocol, machine, refused);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "protocol/error_exceptions.h"
+#include "protocol/word_table.h"
 #include "protocol/protocol.h"
 
 namespace wirelesscollaborationprotocol {
@@ -87,12 +88,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-template <typename Enum>
-struct WordOf {
-    Enum value;
-    const std::string* word;
-};
-
 const WordOf<StreamingType> kTypeWords[] = {
     {STREAMING_TYPE_SCREEN, &StreamingModule::VALUE_SCREEN},   {STREAMING_TYPE_WINDOW, &StreamingModule::VALUE_WINDOW},
     {STREAMING_TYPE_MEDIA, &StreamingModule::VALUE_MEDIA},     {STREAMING_TYPE_FILE, &StreamingModule::VALUE_FILE},
@@ -130,22 +125,6 @@ const WordOf<StreamingStateChangeReason> kReasonWords[] = {
     {STREAMING_STATE_CHANGE_REASON_MUTE_IS_ON, &StreamingModule::VALUE_STATE_CHANGE_REASON_AUDIO_MUTE_IS_ON},
 };
 
-template <typename Enum, size_t N>
-const std::string* wordOf(const WordOf<Enum> (&table)[N], Enum value) {
-    for (const auto& entry : table) {
-        if (entry.value == value) return entry.word;
-    }
-    return nullptr;
-}
-
-template <typename Enum, size_t N>
-Enum valueOf(const WordOf<Enum> (&table)[N], const std::string& word, Enum none) {
-    for (const auto& entry : table) {
-        if (*entry.word == word) return entry.value;
-    }
-    return none;
-}
-
 int32_t idNumber(const jsonrpcpp::Id& id) {
     return id.type() == jsonrpcpp::Id::value_t::integer ? id.int_id() : 0;
 }
@@ -158,7 +137,7 @@ std::string StreamingModule::typeWord(StreamingType type) {
 }
 
 StreamingType StreamingModule::typeFromWord(const std::string& word) {
-    return valueOf(kTypeWords, word, STREAMING_TYPE_NONE);
+    return valueOf(kTypeWords, word).value_or(STREAMING_TYPE_NONE);
 }
 
 StreamingModule::StreamingModule(Platform* platform, Protocol* protocol, Role role)
@@ -280,40 +259,33 @@ int StreamingModule::requestSetup() {
 
 int StreamingModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
                                                 std::shared_ptr<jsonrpcpp::Request> request) {
-    static const char* const kName = "jsonResponseMessageHandler";
-    logEnter(kName);
-    if (!response || !request) {
-        logLine(Platform::WCP_LOG_ERROR, kName, "The request or response is invalid.");
-        return 0;
-    }
-    if (mRole != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, kName, "%s", kRoleServerText);
-        return 0;
-    }
-    const std::string& method = request->method();
-    const bool known = method == METHOD_STREAMING_OPEN || method == METHOD_STREAMING_CLOSE ||
-                       method == METHOD_STREAMING_START || method == METHOD_STREAMING_STOP ||
-                       method == METHOD_STREAMING_CONTROL || method == METHOD_STREAMING_SPLIT;
-    if (!known) {
-        logLine(Platform::WCP_LOG_ERROR, kName, "Request method not find : %s ", method.c_str());
-        return 0;
-    }
-    if (!inWorkState()) {
-        logLine(Platform::WCP_LOG_ERROR, kName, "The state is not a WORK.");
-        return 0;
-    }
-    int result = 0;
-    if (method == METHOD_STREAMING_OPEN) {
-        result = handleOpenResponse(*response);
-    } else if (method == METHOD_STREAMING_CLOSE) {
-        result = handleCloseResponse(*response);
-    } else if (method == METHOD_STREAMING_START) {
-        result = handleStartResponse(*response, *request);
-    } else {
-        result = handleOutcomeResponse(method, *response, *request);
-    }
-    if (result) logExit(kName);
-    return result;
+    return runHandler(Inbound::Reply, response && request, [&]() -> int {
+        static const char* const kName = "jsonResponseMessageHandler";
+        if (mRole != CLIENT) {
+            logLine(Platform::WCP_LOG_ERROR, kName, "%s", kRoleServerText);
+            return 0;
+        }
+        const std::string& method = request->method();
+        const bool known = method == METHOD_STREAMING_OPEN || method == METHOD_STREAMING_CLOSE ||
+                           method == METHOD_STREAMING_START || method == METHOD_STREAMING_STOP ||
+                           method == METHOD_STREAMING_CONTROL || method == METHOD_STREAMING_SPLIT;
+        if (!known) {
+            logLine(Platform::WCP_LOG_ERROR, kName, "Request method not find : %s ", method.c_str());
+            return 0;
+        }
+        if (!inWorkState(kName)) return 0;
+        int result = 0;
+        if (method == METHOD_STREAMING_OPEN) {
+            result = handleOpenResponse(*response);
+        } else if (method == METHOD_STREAMING_CLOSE) {
+            result = handleCloseResponse(*response);
+        } else if (method == METHOD_STREAMING_START) {
+            result = handleStartResponse(*response, *request);
+        } else {
+            result = handleOutcomeResponse(method, *response, *request);
+        }
+        return result;
+    });
 }
 
 int StreamingModule::handleOpenResponse(const jsonrpcpp::Response& response) {
@@ -421,74 +393,66 @@ int StreamingModule::handleOutcomeResponse(const std::string& method, const json
 
 int StreamingModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
                                              std::shared_ptr<jsonrpcpp::Request> request) {
-    static const char* const kName = "jsonErrorMessageHandler";
-    logEnter(kName);
-    if (!error || !request || mRole != CLIENT || !inWorkState()) return 0;
-    const std::string& method = request->method();
-    const int code = error->error().code();
-    logLine(Platform::WCP_LOG_ERROR, kName, "%s refused: %d %s", method.c_str(), code, error->error().message().c_str());
-    if (code == TheSameRequestInProgressException::CODE) {
-        logExit(kName);
+    return runHandler(Inbound::ErrorReply, error && request, [&]() -> int {
+        static const char* const kName = "jsonErrorMessageHandler";
+        if (!error || !request || mRole != CLIENT || !inWorkState()) return 0;
+        const std::string& method = request->method();
+        const int code = error->error().code();
+        logLine(Platform::WCP_LOG_ERROR, kName, "%s refused: %d %s", method.c_str(), code, error->error().message().c_str());
+        if (code == TheSameRequestInProgressException::CODE) {
+            return 1;
+        }
+        const int32_t messageId = idNumber(error->id());
+        std::string sessionId = json::getString(request->params(), PARAM_SESSION_ID).value_or("");
+        if (method == METHOD_STREAMING_OPEN) {
+            StreamingOpenResponseParm parm;
+            parm.messageId = messageId;
+            parm.clientId = mProtocol->getClientId();
+            parm.isAccept = false;
+            parm.rejectCode = error->error().message();
+            if (mModuleFunctionHandler) mModuleFunctionHandler->openResponse(parm);
+        } else if (method == METHOD_STREAMING_CLOSE) {
+            StreamingCloseResponseParm parm{messageId, mProtocol->getClientId()};
+            if (mModuleFunctionHandler) mModuleFunctionHandler->closeResponse(parm);
+        } else if (method == METHOD_STREAMING_START) {
+            StreamingStartResponseParm parm{messageId, std::move(sessionId), false, -1};
+            if (mModuleFunctionHandler) mModuleFunctionHandler->startResponse(parm);
+        } else if (method == METHOD_STREAMING_STOP || method == METHOD_STREAMING_CONTROL ||
+                   method == METHOD_STREAMING_SPLIT) {
+            jsonrpcpp::Response failed(error->id(), VALUE_FAIL);
+            handleOutcomeResponse(method, failed, *request);
+        }
         return 1;
-    }
-    const int32_t messageId = idNumber(error->id());
-    std::string sessionId = json::getString(request->params(), PARAM_SESSION_ID).value_or("");
-    if (method == METHOD_STREAMING_OPEN) {
-        StreamingOpenResponseParm parm;
-        parm.messageId = messageId;
-        parm.clientId = mProtocol->getClientId();
-        parm.isAccept = false;
-        parm.rejectCode = error->error().message();
-        if (mModuleFunctionHandler) mModuleFunctionHandler->openResponse(parm);
-    } else if (method == METHOD_STREAMING_CLOSE) {
-        StreamingCloseResponseParm parm{messageId, mProtocol->getClientId()};
-        if (mModuleFunctionHandler) mModuleFunctionHandler->closeResponse(parm);
-    } else if (method == METHOD_STREAMING_START) {
-        StreamingStartResponseParm parm{messageId, std::move(sessionId), false, -1};
-        if (mModuleFunctionHandler) mModuleFunctionHandler->startResponse(parm);
-    } else if (method == METHOD_STREAMING_STOP || method == METHOD_STREAMING_CONTROL ||
-               method == METHOD_STREAMING_SPLIT) {
-        jsonrpcpp::Response failed(error->id(), VALUE_FAIL);
-        handleOutcomeResponse(method, failed, *request);
-    }
-    logExit(kName);
-    return 1;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Notifications (Setup in either role, the rest on the sender).
 
 int StreamingModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) {
-    static const char* const kName = "jsonNotificationMessageHandler";
-    logEnter(kName);
-    if (!notification) {
-        logLine(Platform::WCP_LOG_ERROR, kName, "The notification is invalid.");
-        return 0;
-    }
-    if (!inWorkState()) {
-        logLine(Platform::WCP_LOG_ERROR, kName, "The state is not a WORK.");
-        return 0;
-    }
-    const std::string& method = notification->method();
-    if (method == METHOD_STREAMING_SETUP) return handleSetupNotification(*notification);
-    if (method == METHOD_STREAMING_REQUEST_SETUP) {
-        logExit(kName);
-        return 1;
-    }
-    const bool clientOnly = method == METHOD_STREAMING_REQUEST_CONTROL || method == METHOD_STREAMING_STATE_NOTIFY ||
-                            method == METHOD_STREAMING_FLOATING_STATE_NOTIFY || method == METHOD_STREAMING_LAYOUT_NOTIFY;
-    if (!clientOnly) {
-        logLine(Platform::WCP_LOG_ERROR, kName, "Notification method not find : %s ", method.c_str());
-        return 0;
-    }
-    if (mRole != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, kName, "%s", kRoleServerText);
-        return 0;
-    }
-    if (method == METHOD_STREAMING_REQUEST_CONTROL) return handleRequestControlNotification(*notification);
-    if (method == METHOD_STREAMING_STATE_NOTIFY) return handleStateNotification(*notification);
-    if (method == METHOD_STREAMING_FLOATING_STATE_NOTIFY) return handleFloatingStateNotification(*notification);
-    return handleLayoutNotification(*notification);
+    return runHandler(Inbound::Notification, notification != nullptr, [&]() -> int {
+        static const char* const kName = "jsonNotificationMessageHandler";
+        if (!inWorkState(kName)) return 0;
+        const std::string& method = notification->method();
+        if (method == METHOD_STREAMING_SETUP) return handleSetupNotification(*notification);
+        if (method == METHOD_STREAMING_REQUEST_SETUP) {
+            return 1;
+        }
+        const bool clientOnly = method == METHOD_STREAMING_REQUEST_CONTROL || method == METHOD_STREAMING_STATE_NOTIFY ||
+                                method == METHOD_STREAMING_FLOATING_STATE_NOTIFY || method == METHOD_STREAMING_LAYOUT_NOTIFY;
+        if (!clientOnly) {
+            logLine(Platform::WCP_LOG_ERROR, kName, "Notification method not find : %s ", method.c_str());
+            return 0;
+        }
+        if (mRole != CLIENT) {
+            logLine(Platform::WCP_LOG_ERROR, kName, "%s", kRoleServerText);
+            return 0;
+        }
+        if (method == METHOD_STREAMING_REQUEST_CONTROL) return handleRequestControlNotification(*notification);
+        if (method == METHOD_STREAMING_STATE_NOTIFY) return handleStateNotification(*notification);
+        if (method == METHOD_STREAMING_FLOATING_STATE_NOTIFY) return handleFloatingStateNotification(*notification);
+        return handleLayoutNotification(*notification);
+    });
 }
 
 namespace {
@@ -536,7 +500,7 @@ int StreamingModule::handleRequestControlNotification(const jsonrpcpp::Notificat
     parm.clientId = *clientId;
     parm.sessionId = *sessionId;
     // Only the first five words are asked of a sender; "seek" and "volume" count as none here.
-    parm.action = valueOf(kControlWords, action, STREAMING_CONTROL_NONE);
+    parm.action = valueOf(kControlWords, action).value_or(STREAMING_CONTROL_NONE);
     if (parm.action == STREAMING_CONTROL_SEEK || parm.action == STREAMING_CONTROL_VOLUME) {
         parm.action = STREAMING_CONTROL_NONE;
     }
@@ -568,10 +532,10 @@ int StreamingModule::handleStateNotification(const jsonrpcpp::Notification& noti
         logLine(Platform::WCP_LOG_ERROR, kNotificationName, "%s", kInvalidNotification);
         return 0;
     }
-    parm.state = valueOf(kStateWords, state, STREAMING_STATE_NONE);
+    parm.state = valueOf(kStateWords, state).value_or(STREAMING_STATE_NONE);
     if (focusRead == json::Read::Ok) parm.focus = focus ? STREAMING_FOCUS_TRUE : STREAMING_FOCUS_FALSE;
-    parm.position = valueOf(kPositionWords, position, STREAMING_POSITION_NONE);
-    parm.reason = valueOf(kReasonWords, reason, STREAMING_STATE_CHANGE_REASON_NONE);
+    parm.position = valueOf(kPositionWords, position).value_or(STREAMING_POSITION_NONE);
+    parm.reason = valueOf(kReasonWords, reason).value_or(STREAMING_STATE_CHANGE_REASON_NONE);
     if (mModuleFunctionHandler) mModuleFunctionHandler->stateNotifyNotification(parm);
     logExit(kNotificationName);
     return 1;
@@ -607,104 +571,103 @@ int StreamingModule::handleLayoutNotification(const jsonrpcpp::Notification& not
 // Receiver side: the sender's requests.
 
 int StreamingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) {
-    static const char* const kName = "jsonRequestMessageHandler";
-    logEnter(kName);
-    if (!request) return 0;
-    if (mRole != SERVER) {
-        logLine(Platform::WCP_LOG_ERROR, kName, "%s", kRoleClientText);
-        return 0;
-    }
-    const std::string& method = request->method();
-    const bool known = method == METHOD_STREAMING_OPEN || method == METHOD_STREAMING_CLOSE ||
-                       method == METHOD_STREAMING_START || method == METHOD_STREAMING_STOP ||
-                       method == METHOD_STREAMING_CONTROL || method == METHOD_STREAMING_SPLIT;
-    if (!known) {
-        logLine(Platform::WCP_LOG_ERROR, kName, "Request method not find : %s ", method.c_str());
-        sendErrorReply(jsonrpcpp::MethodNotFoundException(*request));
-        return 0;
-    }
-    logLine(Platform::WCP_LOG_VERBOSE, kName, "%s", method.c_str());
-
-    const jsonrpcpp::Parameter& params = request->params();
-    auto sessionId = json::getString(params, PARAM_SESSION_ID);
-    if (!sessionId) {
-        logLine(Platform::WCP_LOG_ERROR, kName, "Can't find the session ID.");
-        sendErrorReply(InvalidSessionException(*request));
-        return 0;
-    }
-    const int32_t messageId = idNumber(request->id());
-
-    // A slot is checked and filled under one lock, so two requests of a kind are never both
-    // accepted; the up-call comes after the lock is released.
-    auto refuseDuplicate = [&]() {
-        logLine(Platform::WCP_LOG_ERROR, kName, "Still had the same request in progress. (%s)", method.c_str());
-        sendErrorReply(TheSameRequestInProgressException(*request));
-        return 0;
-    };
-    auto refuseMember = [&](const std::string& key) {
-        logLine(Platform::WCP_LOG_ERROR, kName, "Invalid parameter: %s has the wrong type.", key.c_str());
-        sendErrorReply(jsonrpcpp::InvalidParamsException(*request));
-        return 0;
-    };
-
-    if (method == METHOD_STREAMING_START) {
-        StreamingStartRequestParm parm{messageId, *sessionId};
-        std::string type;
-        std::string position;
-        if (json::readOptional(params, PARAM_FOCUS, parm.focus) == json::Read::WrongType) return refuseMember(PARAM_FOCUS);
-        if (json::readOptional(params, PARAM_POSITION, position) == json::Read::WrongType) return refuseMember(PARAM_POSITION);
-        const json::Read typeRead = json::readOptional(params, PARAM_TYPE, type);
-        if (typeRead == json::Read::WrongType) return refuseMember(PARAM_TYPE);
-        parm.position = valueOf(kPositionWords, position, STREAMING_POSITION_NONE);
-        parm.type = typeFromWord(type);
-        if (typeRead == json::Read::Ok && parm.type == STREAMING_TYPE_NONE) {
-            if (mPending.busy(mStartStreamingRequest)) return refuseDuplicate();
-            // The sender waits for this answer: a start of a kind nobody can serve is a failed start.
-            logLine(Platform::WCP_LOG_ERROR, kName, "Can't find the parameter of type.");
-            sendResponse(request->id(), VALUE_FAIL);
+    return runHandler(Inbound::Request, request != nullptr, [&]() -> int {
+        static const char* const kName = "jsonRequestMessageHandler";
+        if (mRole != SERVER) {
+            logLine(Platform::WCP_LOG_ERROR, kName, "%s", kRoleClientText);
             return 0;
         }
-        if (!mPending.fill(mStartStreamingRequest, parm, request->id())) return refuseDuplicate();
-        if (mModuleFunctionHandler) mModuleFunctionHandler->startRequest(parm);
-    } else if (method == METHOD_STREAMING_CONTROL) {
-        StreamingControlRequestParm parm;
-        parm.messageId = messageId;
-        parm.sessionId = *sessionId;
-        std::string action;
-        std::string position;
-        bool focus = false;
-        if (json::readOptional(params, PARAM_ACTION, action) == json::Read::WrongType) return refuseMember(PARAM_ACTION);
-        const json::Read focusRead = json::readOptional(params, PARAM_FOCUS, focus);
-        if (focusRead == json::Read::WrongType) return refuseMember(PARAM_FOCUS);
-        if (json::readOptional(params, PARAM_POSITION, position) == json::Read::WrongType) return refuseMember(PARAM_POSITION);
-        if (json::readOptional(params, PARAM_FILE_INDEX, parm.fileIndex) == json::Read::WrongType) return refuseMember(PARAM_FILE_INDEX);
-        if (json::readOptional(params, PARAM_FILE_MATRIX, parm.fileMatrix) == json::Read::WrongType) {
-            return refuseMember(PARAM_FILE_MATRIX);
+        const std::string& method = request->method();
+        const bool known = method == METHOD_STREAMING_OPEN || method == METHOD_STREAMING_CLOSE ||
+                           method == METHOD_STREAMING_START || method == METHOD_STREAMING_STOP ||
+                           method == METHOD_STREAMING_CONTROL || method == METHOD_STREAMING_SPLIT;
+        if (!known) {
+            logLine(Platform::WCP_LOG_ERROR, kName, "Request method not find : %s ", method.c_str());
+            sendErrorReply(jsonrpcpp::MethodNotFoundException(*request));
+            return 0;
         }
-        parm.action = valueOf(kControlWords, action, STREAMING_CONTROL_NONE);
-        if (focusRead == json::Read::Ok) parm.focus = focus ? STREAMING_FOCUS_TRUE : STREAMING_FOCUS_FALSE;
-        parm.position = valueOf(kPositionWords, position, STREAMING_POSITION_NONE);
-        if (!mPending.fill(mControlStreamingRequest, parm, request->id())) return refuseDuplicate();
-        if (mModuleFunctionHandler) mModuleFunctionHandler->controlRequest(parm);
-    } else if (method == METHOD_STREAMING_OPEN) {
-        StreamingOpenRequestParm parm{messageId, *sessionId};
-        if (!mPending.fill(mOpenStreamingRequest, parm, request->id())) return refuseDuplicate();
-        if (mModuleFunctionHandler) mModuleFunctionHandler->openRequest(parm);
-    } else if (method == METHOD_STREAMING_CLOSE) {
-        StreamingCloseRequestParm parm{messageId, *sessionId};
-        if (!mPending.fill(mCloseStreamingRequest, parm, request->id())) return refuseDuplicate();
-        if (mModuleFunctionHandler) mModuleFunctionHandler->closeRequest(parm);
-    } else if (method == METHOD_STREAMING_STOP) {
-        StreamingStopRequestParm parm{messageId, *sessionId};
-        if (!mPending.fill(mStopStreamingRequest, parm, request->id())) return refuseDuplicate();
-        if (mModuleFunctionHandler) mModuleFunctionHandler->stopRequest(parm);
-    } else {
-        StreamingSplitRequestParm parm{messageId, *sessionId};
-        if (!mPending.fill(mSplitStreamingRequest, parm, request->id())) return refuseDuplicate();
-        if (mModuleFunctionHandler) mModuleFunctionHandler->splitRequest(parm);
-    }
-    logExit(kName);
-    return 1;
+        logLine(Platform::WCP_LOG_VERBOSE, kName, "%s", method.c_str());
+
+        const jsonrpcpp::Parameter& params = request->params();
+        auto sessionId = json::getString(params, PARAM_SESSION_ID);
+        if (!sessionId) {
+            logLine(Platform::WCP_LOG_ERROR, kName, "Can't find the session ID.");
+            sendErrorReply(InvalidSessionException(*request));
+            return 0;
+        }
+        const int32_t messageId = idNumber(request->id());
+
+        // A slot is checked and filled under one lock, so two requests of a kind are never both
+        // accepted; the up-call comes after the lock is released.
+        auto refuseDuplicate = [&]() {
+            logLine(Platform::WCP_LOG_ERROR, kName, "Still had the same request in progress. (%s)", method.c_str());
+            sendErrorReply(TheSameRequestInProgressException(*request));
+            return 0;
+        };
+        auto refuseMember = [&](const std::string& key) {
+            logLine(Platform::WCP_LOG_ERROR, kName, "Invalid parameter: %s has the wrong type.", key.c_str());
+            sendErrorReply(jsonrpcpp::InvalidParamsException(*request));
+            return 0;
+        };
+
+        if (method == METHOD_STREAMING_START) {
+            StreamingStartRequestParm parm{messageId, *sessionId};
+            std::string type;
+            std::string position;
+            if (json::readOptional(params, PARAM_FOCUS, parm.focus) == json::Read::WrongType) return refuseMember(PARAM_FOCUS);
+            if (json::readOptional(params, PARAM_POSITION, position) == json::Read::WrongType) return refuseMember(PARAM_POSITION);
+            const json::Read typeRead = json::readOptional(params, PARAM_TYPE, type);
+            if (typeRead == json::Read::WrongType) return refuseMember(PARAM_TYPE);
+            parm.position = valueOf(kPositionWords, position).value_or(STREAMING_POSITION_NONE);
+            parm.type = typeFromWord(type);
+            if (typeRead == json::Read::Ok && parm.type == STREAMING_TYPE_NONE) {
+                if (mPending.busy(mStartStreamingRequest)) return refuseDuplicate();
+                // The sender waits for this answer: a start of a kind nobody can serve is a failed start.
+                logLine(Platform::WCP_LOG_ERROR, kName, "Can't find the parameter of type.");
+                sendResponse(request->id(), VALUE_FAIL);
+                return 0;
+            }
+            if (!mPending.fill(mStartStreamingRequest, parm, request->id())) return refuseDuplicate();
+            if (mModuleFunctionHandler) mModuleFunctionHandler->startRequest(parm);
+        } else if (method == METHOD_STREAMING_CONTROL) {
+            StreamingControlRequestParm parm;
+            parm.messageId = messageId;
+            parm.sessionId = *sessionId;
+            std::string action;
+            std::string position;
+            bool focus = false;
+            if (json::readOptional(params, PARAM_ACTION, action) == json::Read::WrongType) return refuseMember(PARAM_ACTION);
+            const json::Read focusRead = json::readOptional(params, PARAM_FOCUS, focus);
+            if (focusRead == json::Read::WrongType) return refuseMember(PARAM_FOCUS);
+            if (json::readOptional(params, PARAM_POSITION, position) == json::Read::WrongType) return refuseMember(PARAM_POSITION);
+            if (json::readOptional(params, PARAM_FILE_INDEX, parm.fileIndex) == json::Read::WrongType) return refuseMember(PARAM_FILE_INDEX);
+            if (json::readOptional(params, PARAM_FILE_MATRIX, parm.fileMatrix) == json::Read::WrongType) {
+                return refuseMember(PARAM_FILE_MATRIX);
+            }
+            parm.action = valueOf(kControlWords, action).value_or(STREAMING_CONTROL_NONE);
+            if (focusRead == json::Read::Ok) parm.focus = focus ? STREAMING_FOCUS_TRUE : STREAMING_FOCUS_FALSE;
+            parm.position = valueOf(kPositionWords, position).value_or(STREAMING_POSITION_NONE);
+            if (!mPending.fill(mControlStreamingRequest, parm, request->id())) return refuseDuplicate();
+            if (mModuleFunctionHandler) mModuleFunctionHandler->controlRequest(parm);
+        } else if (method == METHOD_STREAMING_OPEN) {
+            StreamingOpenRequestParm parm{messageId, *sessionId};
+            if (!mPending.fill(mOpenStreamingRequest, parm, request->id())) return refuseDuplicate();
+            if (mModuleFunctionHandler) mModuleFunctionHandler->openRequest(parm);
+        } else if (method == METHOD_STREAMING_CLOSE) {
+            StreamingCloseRequestParm parm{messageId, *sessionId};
+            if (!mPending.fill(mCloseStreamingRequest, parm, request->id())) return refuseDuplicate();
+            if (mModuleFunctionHandler) mModuleFunctionHandler->closeRequest(parm);
+        } else if (method == METHOD_STREAMING_STOP) {
+            StreamingStopRequestParm parm{messageId, *sessionId};
+            if (!mPending.fill(mStopStreamingRequest, parm, request->id())) return refuseDuplicate();
+            if (mModuleFunctionHandler) mModuleFunctionHandler->stopRequest(parm);
+        } else {
+            StreamingSplitRequestParm parm{messageId, *sessionId};
+            if (!mPending.fill(mSplitStreamingRequest, parm, request->id())) return refuseDuplicate();
+            if (mModuleFunctionHandler) mModuleFunctionHandler->splitRequest(parm);
+        }
+        return 1;
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -101,12 +101,7 @@ int VoiceModule::textNotify(VoiceTextNotificationParm& parm) {
 
 int VoiceModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
                                             std::shared_ptr<jsonrpcpp::Request> request) {
-    logEnter("jsonResponseMessageHandler");
-    if (!response || !request) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "The request or response is invalid.");
-        return 0;
-    }
-    return dropIfMalformed("jsonResponseMessageHandler", "reply", [&] { return handleResponse(*response, *request); });
+    return runHandler(Inbound::Reply, response && request, [&] { return handleResponse(*response, *request); });
 }
 
 int VoiceModule::handleResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
@@ -162,12 +157,7 @@ int VoiceModule::handleResponse(const jsonrpcpp::Response& response, const jsonr
 }
 
 int VoiceModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) {
-    logEnter("jsonNotificationMessageHandler");
-    if (!notification) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonNotificationMessageHandler", "The notification is invalid.");
-        return 0;
-    }
-    return dropIfMalformed("jsonNotificationMessageHandler", "notification", [&] { return handleNotification(*notification); });
+    return runHandler(Inbound::Notification, notification != nullptr, [&] { return handleNotification(*notification); });
 }
 
 int VoiceModule::handleNotification(const jsonrpcpp::Notification& notification) {
@@ -205,12 +195,7 @@ int VoiceModule::handleNotification(const jsonrpcpp::Notification& notification)
 // ---- Receiver side ----
 
 int VoiceModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) {
-    logEnter("jsonRequestMessageHandler");
-    if (!request) {
-        logLine(Platform::WCP_LOG_ERROR, "jsonRequestMessageHandler", "The request is invalid.");
-        return 0;
-    }
-    return dropIfMalformed("jsonRequestMessageHandler", "request", [&] {
+    return runHandler(Inbound::Request, request != nullptr, [&] {
         handleRequest(*request);
         return 1;
     });

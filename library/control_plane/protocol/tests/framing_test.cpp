@@ -253,6 +253,22 @@ TEST_F(Engine, LockModeRefusal) {
     EXPECT_TRUE(sent().empty());
 }
 
+TEST_F(Engine, BatchBeyondTheLimitIsRefusedWithALogLine) {
+    for (wcp::Role role : {wcp::SERVER, wcp::CLIENT}) {
+        SCOPED_TRACE(role == wcp::SERVER ? "server" : "client");
+        startAs(role);
+        std::string batch = "[";
+        for (size_t i = 0; i <= jsonrpcpp::Parser::kMaxBatchLength; ++i) {
+            batch += std::string(i ? "," : "") + R"({"jsonrpc":"2.0","id":1,"method":"Basic.Open","params":{}})";
+        }
+        receive(batch + "]");
+        EXPECT_TRUE(sent().empty());
+        EXPECT_NE(platform.allLogs().find("batch of 65 messages, more than 64"), std::string::npos);
+        protocol->stop();
+        protocol.reset();
+    }
+}
+
 TEST_F(Engine, CredentialsNeverReachTheLog) {
     startAs(wcp::CLIENT);
     protocol->getAuthenticationModule()->verify(wcp::AUTHENTICATION_TYPE_PASSWORD, "", "8642");

@@ -135,6 +135,50 @@ TEST_F(Keepalive, ChannelUpcalls) {
     EXPECT_EQ(protocol->getCurrentState(), S::STATE_DISCONNECT);
 }
 
+// A connection the state machine ended (its channel closed) sends nothing more and reports no
+// time-out, however long the host takes to stop it.
+struct EndCase {
+    const char* name;
+    S::State from;
+    S::Event event;
+    const char* result;  // the carried reply's result; nullptr carries none
+};
+
+void PrintTo(const EndCase& row, std::ostream* os) { *os << row.name; }
+
+class EndedConnection : public Keepalive, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndedConnection, TimersFallSilent) {
+    const EndCase& row = GetParam();
+    start(3000, 30000);
+    channels.client().onChannelReadyForRead();
+    protocol->getStateMachine()->setState(row.from);
+    std::shared_ptr<jsonrpcpp::Entity> reply;
+    if (row.result != nullptr) reply = std::make_shared<jsonrpcpp::Response>(jsonrpcpp::Id(1), Json::parse(row.result));
+    protocol->setEventToStateMachine(row.event, reply);
+    ASSERT_EQ(protocol->getCurrentState(), S::STATE_DISCONNECT);
+    const size_t sentAtClose = channels.client().sent.size();
+    const size_t upCallsAtClose = host.names().size();
+
+    platform.advance(40000);
+    EXPECT_EQ(channels.client().sent.size(), sentAtClose);
+    EXPECT_EQ(keepalivesSent(), 1u);  // only the one sent when the channel came up
+    EXPECT_EQ(channels.client().keepAliveTimeouts, 0);
+    EXPECT_EQ(host.names().size(), upCallsAtClose);
+}
+
+const EndCase kEndCases[] = {
+    {"refused_connect", S::STATE_CONNECT, S::EVENT_REJECT, R"({"IsAccept":false,"RejectCode":"RejectNone"})"},
+    {"accept_without_decimal_client_id", S::STATE_CONNECT, S::EVENT_ACCEPT, R"({"IsAccept":true,"ClientID":"x"})"},
+    {"failed_login", S::STATE_AUTHENTICATION_SYNC, S::EVENT_FAILURE, nullptr},
+    {"cancelled_login", S::STATE_AUTHENTICATION_VERIFY, S::EVENT_FAILURE, nullptr},
+    {"refused_login_open", S::STATE_AUTHENTICATION_OPEN, S::EVENT_FAILURE, R"({"LoginType":"token"})"},
+    {"failure_while_working", S::STATE_WORK, S::EVENT_FAILURE, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sender, EndedConnection, ::testing::ValuesIn(kEndCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Keepalive, ClientIdAppearsOnceAssigned) {
     ConnectionPair pair;
     pair.connectAndPump();

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "connected_pair.h"
+#include "protocol_testing/connected_pair.h"
 
 namespace wcp = wirelesscollaborationprotocol;
 using wcptest::ConnectedPair;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "protocol/protocol.h"
-#include "connected_pair.h"
+#include "protocol_testing/connected_pair.h"
 #include "protocol_testing/connection.h"
 #include "protocol_testing/harness.h"
 

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "connected_pair.h"
+#include "protocol_testing/connected_pair.h"
 #include "protocol/basic_module.h"
 #include "protocol/laser_pointer_module.h"
 #include "protocol/meeting_module.h"

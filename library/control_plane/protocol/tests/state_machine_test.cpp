@@ -114,6 +114,15 @@ const Row kClientRows[] = {
      {"connectReply"}, false},
     {"c13_accept_without_client_id_closes", wcp::CLIENT, S::STATE_CONNECT, S::EVENT_ACCEPT, Carry::Reply,
      R"({"IsAccept":true,"ReceiverUUID":"r","OS":"Linux"})", 1, S::STATE_DISCONNECT, {"connectReply", "closeChannel"}, false},
+    // The id every later message quotes must be a decimal number, or the accept is a refusal.
+    {"c13_accept_with_client_id_not_decimal_closes", wcp::CLIENT, S::STATE_CONNECT, S::EVENT_ACCEPT, Carry::Reply,
+     R"({"IsAccept":true,"ClientID":"7abc"})", 1, S::STATE_DISCONNECT, {"connectReply", "closeChannel"}, false},
+    {"c13_accept_with_client_id_blank_first_closes", wcp::CLIENT, S::STATE_CONNECT, S::EVENT_ACCEPT, Carry::Reply,
+     R"({"IsAccept":true,"ClientID":" 7"})", 1, S::STATE_DISCONNECT, {"connectReply", "closeChannel"}, false},
+    {"c13_accept_with_empty_client_id_closes", wcp::CLIENT, S::STATE_CONNECT, S::EVENT_ACCEPT, Carry::Reply,
+     R"({"IsAccept":true,"ClientID":""})", 1, S::STATE_DISCONNECT, {"connectReply", "closeChannel"}, false},
+    {"c13_accept_with_numeric_client_id_closes", wcp::CLIENT, S::STATE_CONNECT, S::EVENT_ACCEPT, Carry::Reply,
+     R"({"IsAccept":true,"ClientID":7})", 1, S::STATE_DISCONNECT, {"connectReply", "closeChannel"}, false},
     {"c13_accept_without_reply", wcp::CLIENT, S::STATE_CONNECT, S::EVENT_ACCEPT, Carry::None, "", 0, S::STATE_CONNECT, {},
      false},
     {"c14_connect_reject", wcp::CLIENT, S::STATE_CONNECT, S::EVENT_REJECT, Carry::Reply,
@@ -241,5 +250,53 @@ TEST(StateTables, UpCallsSeeTheStateTheRowGives) {
     EXPECT_EQ(host.lastConnectResponse.messageId, 2);
     protocol.stop();
 }
+
+// The verify reply's success flag comes from the row that handles it, never from the reply's texts:
+// a success row reports success whatever it carries, a failure row failure, even when the reply
+// claims "success" (a reply the module judged a failure for another reason).
+struct VerifyCase {
+    const char* name;
+    S::Event event;
+    const char* result;
+    bool isSuccess;
+};
+
+class VerifyRows : public ::testing::TestWithParam<VerifyCase> {};
+
+TEST_P(VerifyRows, SuccessFlagIsTheRows) {
+    const VerifyCase& row = GetParam();
+    FakePlatform platform;
+    ChannelPair channels;
+    wcp::Protocol protocol(&platform, wcp::CLIENT);
+    RecordingHost host;
+    protocol.setCallbackFunctionHandler(&host);
+    ASSERT_EQ(protocol.start(&channels.client(), 0, 0, false), 1);
+    protocol.getAuthenticationModule()->setModuleFunctionHandler(&host);
+    StateMachine machine(&platform, &protocol, wcp::CLIENT);
+    machine.setState(S::STATE_AUTHENTICATION_VERIFY);
+    // A record that would read as success if the flag were left as it came.
+    host.lastVerifyResponse.isSuccess = !row.isSuccess;
+
+    EXPECT_EQ(machine.setEvent(row.event, std::make_shared<jsonrpcpp::Response>(jsonrpcpp::Id(3), Json::parse(row.result))), 1);
+    ASSERT_EQ(host.names(), std::vector<std::string>{"verifyResponse"});
+    EXPECT_EQ(host.lastVerifyResponse.isSuccess, row.isSuccess);
+    EXPECT_EQ(machine.getState(), row.isSuccess ? S::STATE_CONNECT : S::STATE_AUTHENTICATION_VERIFY);
+    protocol.stop();
+}
+
+const VerifyCase kVerifyCases[] = {
+    {"success_none", S::EVENT_SUCCESS, R"({"VerificationOfNone":"none"})", true},
+    {"success_code", S::EVENT_SUCCESS, R"({"VerificationOfPingResult":"success"})", true},
+    {"success_token", S::EVENT_SUCCESS, R"({"VerificationOfServer":"proof"})", true},
+    {"success_row_with_failure_text", S::EVENT_SUCCESS, R"({"VerificationOfNone":"none","VerificationOfPingResult":"failure"})", true},
+    {"failure_wrong_code", S::EVENT_FAILURE, R"({"VerificationOfPingResult":"failure"})", false},
+    {"failure_forbidden", S::EVENT_FAILURE, R"({"VerificationOfPingResult":"forbidden"})", false},
+    {"failure_row_with_success_text", S::EVENT_FAILURE, R"({"VerificationOfPingResult":"success"})", false},
+    {"failure_row_with_none_text", S::EVENT_FAILURE, R"({"VerificationOfNone":"none"})", false},
+    {"failure_without_members", S::EVENT_FAILURE, "{}", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Client, VerifyRows, ::testing::ValuesIn(kVerifyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,59 +1,57 @@
 #include <cassert>
 
-#include "wcpsourceprovider/wcp_handlers.h"
-#include "wcpsourceprovider/wcp_log.h"
+#include "wcp_handlers.h"
+#include "wcp_log.h"
 #include "wcpsourceprovider/wcp_source.h"
 
 namespace wcp = wirelesscollaborationprotocol;
 
 namespace wcpsourceprovider {
 
-#define AUTH_ENTER(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPAuthenticationHandler::%s++\n", name)
-#define AUTH_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPAuthenticationHandler::%s--\n", name)
 
 WCPAuthenticationHandler::WCPAuthenticationHandler(WCPSource* source, wcp::AuthenticationModule* module)
-    : mSource(source), mModule(module) {
-    AUTH_ENTER("WCPAuthenticationHandler");
+    : WCPHandlerBase(source, "WCPAuthenticationHandler"), mModule(module) {
+    enter("WCPAuthenticationHandler");
     assert(mModule != nullptr && "mModule != nullptr");
     mModule->setModuleFunctionHandler(this);
-    AUTH_EXIT("WCPAuthenticationHandler");
+    leave("WCPAuthenticationHandler");
 }
 
 WCPAuthenticationHandler::~WCPAuthenticationHandler() {
-    AUTH_ENTER("~WCPAuthenticationHandler");
+    enter("~WCPAuthenticationHandler");
     if (mModule->getModuleFunctionHandler() == this) mModule->setModuleFunctionHandler(nullptr);
-    AUTH_EXIT("~WCPAuthenticationHandler");
+    leave("~WCPAuthenticationHandler");
 }
 
 void WCPAuthenticationHandler::setPasswordToServer(std::string code) {
-    AUTH_ENTER("setPasswordToServer");
+    enter("setPasswordToServer");
     mModule->verify(wcp::AUTHENTICATION_TYPE_PASSWORD, "", code);
-    AUTH_EXIT("setPasswordToServer");
+    leave("setPasswordToServer");
 }
 
 void WCPAuthenticationHandler::rejectAuthToServer() {
-    AUTH_ENTER("rejectAuthToServer");
+    enter("rejectAuthToServer");
     mModule->rejectAuthentication();
-    AUTH_EXIT("rejectAuthToServer");
+    leave("rejectAuthToServer");
 }
 
 void WCPAuthenticationHandler::openRequest(wcp::AuthenticationOpenRequestParm&) {
-    AUTH_ENTER("openRequest");
-    AUTH_EXIT("openRequest");
+    enter("openRequest");
+    leave("openRequest");
 }
 
 void WCPAuthenticationHandler::syncRequest(wcp::AuthenticationSyncRequestParm&) {
-    AUTH_ENTER("syncRequest");
-    AUTH_EXIT("syncRequest");
+    enter("syncRequest");
+    leave("syncRequest");
 }
 
 void WCPAuthenticationHandler::verifyRequest(wcp::AuthenticationVerifyRequestParm&) {
-    AUTH_ENTER("verifyRequest");
-    AUTH_EXIT("verifyRequest");
+    enter("verifyRequest");
+    leave("verifyRequest");
 }
 
 void WCPAuthenticationHandler::openResponse(wcp::AuthenticationOpenResponseParm& parm) {
-    AUTH_ENTER("openResponse");
+    enter("openResponse");
     for (wcp::AuthenticationType type : parm.loginTypes) {
         wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPAuthenticationHandler::%s type = %d\n", "openResponse",
                                 static_cast<int>(type));
@@ -71,24 +69,24 @@ void WCPAuthenticationHandler::openResponse(wcp::AuthenticationOpenResponseParm&
     }
     // The receiver's value is 32-bit; anything else is not a length a person could type.
     mPasswordLength = parm.passwordLength <= 0x7FFFFFFFull ? static_cast<int32_t>(parm.passwordLength) : 0;
-    AUTH_EXIT("openResponse");
+    leave("openResponse");
 }
 
 void WCPAuthenticationHandler::syncResponse(wcp::AuthenticationSyncResponseParm& parm) {
-    AUTH_ENTER("syncResponse");
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    enter("syncResponse");
+    if (auto* callback = sourceCallbacks()) {
         if (parm.isSuccess) {
             callback->passwordRequire(mPasswordLength);
         } else {
             callback->authResult(2);
         }
     }
-    AUTH_EXIT("syncResponse");
+    leave("syncResponse");
 }
 
 void WCPAuthenticationHandler::verifyResponse(wcp::AuthenticationVerifyResponseParm& parm) {
-    AUTH_ENTER("verifyResponse");
-    auto* callback = mSource->getSourceCallbackFunctionHandler();
+    enter("verifyResponse");
+    auto* callback = sourceCallbacks();
     int result = -1;
     if (mSupportNone && parm.verificationOfNone == wcp::AuthenticationModule::VALUE_NONE) {
         result = 0;
@@ -110,7 +108,7 @@ void WCPAuthenticationHandler::verifyResponse(wcp::AuthenticationVerifyResponseP
         result = 1;
     }
     if (result >= 0 && callback != nullptr) callback->authResult(result);
-    AUTH_EXIT("verifyResponse");
+    leave("verifyResponse");
 }
 
 }  // namespace wcpsourceprovider

@@ -2,51 +2,53 @@
 
 #include "protocol/json_access.h"
 #include "protocol/module.h"
-#include "wcpsourceprovider/wcp_handlers.h"
-#include "wcpsourceprovider/wcp_log.h"
+#include "wcp_handlers.h"
+#include "wcp_log.h"
 #include "wcpsourceprovider/wcp_source.h"
 
 namespace wcp = wirelesscollaborationprotocol;
 
 namespace wcpsourceprovider {
 
-#define BASIC_ENTER(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPBasicHandler::%s++\n", name)
-#define BASIC_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPBasicHandler::%s--\n", name)
 
 const char* const WCPBasicHandler::kOptionalModules[6] = {"Streaming",  "RemoteStreaming", "RemoteControl",
                                                           "Moderation", "LaserPointer",    "RemoteAnnotation"};
 
-WCPBasicHandler::WCPBasicHandler(WCPSource* source, wcp::BasicModule* module) : mSource(source), mModule(module) {
-    BASIC_ENTER("WCPBasicHandler");
+WCPBasicHandler::WCPBasicHandler(WCPSource* source, wcp::BasicModule* module) : WCPHandlerBase(source, "WCPBasicHandler"), mModule(module) {
+    enter("WCPBasicHandler");
     assert(mModule != nullptr && "mModule != nullptr");
     mModule->setModuleFunctionHandler(this);
-    BASIC_EXIT("WCPBasicHandler");
+    leave("WCPBasicHandler");
 }
 
 WCPBasicHandler::~WCPBasicHandler() {
-    BASIC_ENTER("~WCPBasicHandler");
+    enter("~WCPBasicHandler");
     mModule->setModuleFunctionHandler(nullptr);
-    mSource->removeOptionalModuleRemoteControlModuleHandler();
-    mSource->removeOptionalModuleRemoteStreamingModuleHandler();
-    mSource->removeOptionalModuleStreamingModuleHandler();
-    mSource->removeOptionalModuleModerationModuleHandler();
-    mSource->removeOptionalModuleLaserPointerModuleHandler();
-    mSource->removeOptionalModuleRemoteAnnotationModuleHandler();
-    BASIC_EXIT("~WCPBasicHandler");
+    // Without a source (destroyed from inside one of its callbacks) the feature handlers were
+    // handed over to be deleted with the rest of the connection.
+    if (WCPSource* owner = source()) {
+        owner->removeOptionalModuleRemoteControlModuleHandler();
+        owner->removeOptionalModuleRemoteStreamingModuleHandler();
+        owner->removeOptionalModuleStreamingModuleHandler();
+        owner->removeOptionalModuleModerationModuleHandler();
+        owner->removeOptionalModuleLaserPointerModuleHandler();
+        owner->removeOptionalModuleRemoteAnnotationModuleHandler();
+    }
+    leave("~WCPBasicHandler");
 }
 
 void WCPBasicHandler::configSyncToServer(ConfigType type) {
-    BASIC_ENTER("configSyncToServer");
+    enter("configSyncToServer");
     if (type == CONFIG_TYPE_FEATURE) {
         wcp::BasicConfigSyncRequestParm parm;
         parm.configType = 0;
         mModule->configSync(parm);
     }
-    BASIC_EXIT("configSyncToServer");
+    leave("configSyncToServer");
 }
 
 void WCPBasicHandler::updateInfoToServer(int clientId, InfoType type, std::string value) {
-    BASIC_ENTER("updateInfoToServer");
+    enter("updateInfoToServer");
     if (type == INFO_TYPE_USER_NAME) {
         wcp::BasicUpdateInfoNotificationParm parm;
         parm.clientId = std::to_string(clientId);
@@ -54,27 +56,27 @@ void WCPBasicHandler::updateInfoToServer(int clientId, InfoType type, std::strin
         parm.userName = std::move(value);
         mModule->updateInfoNotify(parm);
     }
-    BASIC_EXIT("updateInfoToServer");
+    leave("updateInfoToServer");
 }
 
 void WCPBasicHandler::moduleSyncRequest(wcp::BasicSyncRequestParm&) {
-    BASIC_ENTER("moduleSyncRequest");
-    BASIC_EXIT("moduleSyncRequest");
+    enter("moduleSyncRequest");
+    leave("moduleSyncRequest");
 }
 
 void WCPBasicHandler::moduleSetupRequest(wcp::BasicSetupRequestParm&) {
-    BASIC_ENTER("moduleSetupRequest");
-    BASIC_EXIT("moduleSetupRequest");
+    enter("moduleSetupRequest");
+    leave("moduleSetupRequest");
 }
 
 void WCPBasicHandler::configSyncRequest(wcp::BasicConfigSyncRequestParm&) {
-    BASIC_ENTER("configSyncRequest");
-    BASIC_EXIT("configSyncRequest");
+    enter("configSyncRequest");
+    leave("configSyncRequest");
 }
 
 void WCPBasicHandler::moduleSyncResponse(wcp::BasicSyncResponseParm& parm) {
     static const char* kName = "moduleSyncResponse";
-    BASIC_ENTER(kName);
+    enter(kName);
     for (const auto& module : parm.modules) {
         wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPBasicHandler::%s sender support module begin\n", kName);
         wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPBasicHandler::%s module name = %s\n", kName, module.name.c_str());
@@ -98,49 +100,52 @@ void WCPBasicHandler::moduleSyncResponse(wcp::BasicSyncResponseParm& parm) {
         setup.modules.push_back(info);
     }
     mModule->setup(setup);
-    BASIC_EXIT(kName);
+    leave(kName);
 }
 
 void WCPBasicHandler::moduleSetupResponse(wcp::BasicSetupResponseParm& parm) {
-    BASIC_ENTER("moduleSetupResponse");
+    enter("moduleSetupResponse");
     for (const auto& module : parm.modules) {
         const std::string& name = module.name;
+        // Read again for every module: a set-up callback may have destroyed the source.
+        WCPSource* owner = source();
+        if (owner == nullptr) break;
         int32_t result = -1;
         void (WCPSource::WCPSourceCallbackFunctionHandler::*setupOk)() = nullptr;
         if (name == "Streaming") {
-            result = mSource->addOptionalModuleStreamingModuleHandler();
+            result = owner->addOptionalModuleStreamingModuleHandler();
             setupOk = &WCPSource::WCPSourceCallbackFunctionHandler::streamingModuleSetupOk;
         } else if (name == "RemoteStreaming") {
-            result = mSource->addOptionalModuleRemoteStreamingModuleHandler();
+            result = owner->addOptionalModuleRemoteStreamingModuleHandler();
             setupOk = &WCPSource::WCPSourceCallbackFunctionHandler::remoteStreamingModuleSetupOk;
         } else if (name == "RemoteControl") {
-            result = mSource->addOptionalModuleRemoteControlModuleHandler();
+            result = owner->addOptionalModuleRemoteControlModuleHandler();
         } else if (name == "Moderation") {
-            result = mSource->addOptionalModuleModerationModuleHandler();
+            result = owner->addOptionalModuleModerationModuleHandler();
             setupOk = &WCPSource::WCPSourceCallbackFunctionHandler::moderationModuleSetupOk;
         } else if (name == "LaserPointer") {
-            result = mSource->addOptionalModuleLaserPointerModuleHandler();
+            result = owner->addOptionalModuleLaserPointerModuleHandler();
             setupOk = &WCPSource::WCPSourceCallbackFunctionHandler::laserPointerModuleSetupOk;
         } else if (name == "RemoteAnnotation") {
-            result = mSource->addOptionalModuleRemoteAnnotationModuleHandler();
+            result = owner->addOptionalModuleRemoteAnnotationModuleHandler();
             setupOk = &WCPSource::WCPSourceCallbackFunctionHandler::remoteAnnotationModuleSetupOk;
         } else {
             continue;
         }
-        auto* callback = mSource->getSourceCallbackFunctionHandler();
+        auto* callback = sourceCallbacks();
         if (result == 0 && setupOk != nullptr && callback != nullptr) (callback->*setupOk)();
     }
-    BASIC_EXIT("moduleSetupResponse");
+    leave("moduleSetupResponse");
 }
 
 void WCPBasicHandler::configSyncResponse(wcp::BasicConfigSyncResponseParm& parm) {
-    BASIC_ENTER("configSyncResponse");
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->configSyncResult(parm.configs);
-    BASIC_EXIT("configSyncResponse");
+    enter("configSyncResponse");
+    if (auto* callback = sourceCallbacks()) callback->configSyncResult(parm.configs);
+    leave("configSyncResponse");
 }
 
 void WCPBasicHandler::requestModuleNotification(wcp::BasicRequestModuleNotificationParm& parm) {
-    BASIC_ENTER("requestModuleNotification");
+    enter("requestModuleNotification");
     auto clientId = wcp::json::parseDecimal(parm.clientId);
     if (!clientId) {
         wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPBasicHandler::%s ClientID is not a number, dropped\n",
@@ -152,52 +157,69 @@ void WCPBasicHandler::requestModuleNotification(wcp::BasicRequestModuleNotificat
                                 "requestModuleNotification", static_cast<int>(parm.action));
         return;
     }
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* callback = sourceCallbacks()) {
         callback->requestModuleAction(*clientId, parm.modelName, static_cast<ModuleAction>(parm.action));
     }
-    BASIC_EXIT("requestModuleNotification");
+    leave("requestModuleNotification");
 }
 
 void WCPBasicHandler::updateInfoNotification(wcp::BasicUpdateInfoNotificationParm&) {
-    BASIC_ENTER("updateInfoNotification");
-    BASIC_EXIT("updateInfoNotification");
+    enter("updateInfoNotification");
+    leave("updateInfoNotification");
 }
 
 void WCPBasicHandler::updateServerStateNotification(wcp::BasicUpdateServerStateNotificationParm& parm) {
-    BASIC_ENTER("updateServerStateNotification");
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->serverStateNotification(parm.state);
-    BASIC_EXIT("updateServerStateNotification");
+    enter("updateServerStateNotification");
+    if (auto* callback = sourceCallbacks()) callback->serverStateNotification(parm.state);
+    leave("updateServerStateNotification");
 }
 
 void WCPBasicHandler::syncConfigNotification(wcp::BasicConfigSyncNotificationParm& parm) {
-    BASIC_ENTER("syncConfigNotification");
+    enter("syncConfigNotification");
     auto clientId = wcp::json::parseDecimal(parm.clientId);
     if (!clientId) {
         wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPBasicHandler::%s ClientID is not a number, dropped\n",
                                 "syncConfigNotification");
         return;
     }
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->configSyncNotification(*clientId, parm.configs);
-    BASIC_EXIT("syncConfigNotification");
+    if (auto* callback = sourceCallbacks()) callback->configSyncNotification(*clientId, parm.configs);
+    leave("syncConfigNotification");
 }
 
 void WCPBasicHandler::optionalModulesConfiguration() {
-    BASIC_ENTER("optionalModulesConfiguration");
-    BASIC_EXIT("optionalModulesConfiguration");
+    enter("optionalModulesConfiguration");
+    leave("optionalModulesConfiguration");
 }
 
 void WCPBasicHandler::optionalModulesAdd() {
-    BASIC_ENTER("optionalModulesAdd");
-    BASIC_EXIT("optionalModulesAdd");
+    enter("optionalModulesAdd");
+    leave("optionalModulesAdd");
 }
 
 void WCPBasicHandler::optionalModulesRemove() {
-    BASIC_ENTER("optionalModulesRemove");
-    BASIC_EXIT("optionalModulesRemove");
+    enter("optionalModulesRemove");
+    leave("optionalModulesRemove");
 }
 
-WCPOptionalModuleHandler::WCPOptionalModuleHandler(WCPSource* source, wcp::Module* module, std::string name)
-    : mSource(source), mModule(module), mName(std::move(name)) {
+WCPHandlerBase::WCPHandlerBase(WCPSource* source, const char* className)
+    : mSourceLink(source->sourceLink()), mClassName(className) {}
+
+void WCPHandlerBase::enter(const char* operation, WCPSourceProviderLogLevel level) const {
+    wcp_source_provider_log(level, "%s::%s++\n", mClassName, operation);
+}
+
+void WCPHandlerBase::leave(const char* operation, WCPSourceProviderLogLevel level) const {
+    wcp_source_provider_log(level, "%s::%s--\n", mClassName, operation);
+}
+
+WCPSource::WCPSourceCallbackFunctionHandler* WCPHandlerBase::sourceCallbacks() const {
+    WCPSource* owner = source();
+    return owner != nullptr ? owner->activeCallbacks() : nullptr;
+}
+
+WCPOptionalModuleHandler::WCPOptionalModuleHandler(WCPSource* source, wcp::Module* module, std::string name,
+                                                   const char* className)
+    : WCPHandlerBase(source, className), mModule(module), mName(std::move(name)) {
     assert(mModule != nullptr && "mModule != nullptr");
 }
 

@@ -1,16 +1,14 @@
-#include "wcpsourceprovider/wcp_laser_pointer_handler.h"
+#include "wcp_laser_pointer_handler.h"
 
 #include <cassert>
 
 #include "wcp_id_text.h"
-#include "wcpsourceprovider/wcp_log.h"
+#include "wcp_log.h"
 
 namespace wcp = wirelesscollaborationprotocol;
 
 namespace wcpsourceprovider {
 
-#define LASER_ENTER(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPLaserPointerHandler::%s++\n", name)
-#define LASER_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPLaserPointerHandler::%s--\n", name)
 
 namespace {
 
@@ -28,17 +26,17 @@ bool ids(const char* operation, const std::string& clientText, int32_t& clientId
 }  // namespace
 
 WCPLaserPointerHandler::WCPLaserPointerHandler(WCPSource* source, wcp::LaserPointerModule* module)
-    : WCPOptionalModuleHandler(source, module, "LaserPointer"), mSource(source), mModule(module) {
-    LASER_ENTER("WCPLaserPointerHandler");
+    : WCPFeatureHandler(source, module, "LaserPointer", "WCPLaserPointerHandler") {
+    enter("WCPLaserPointerHandler");
     assert(mModule != nullptr && "mModule != nullptr");
     mModule->setModuleFunctionHandler(this);
-    LASER_EXIT("WCPLaserPointerHandler");
+    leave("WCPLaserPointerHandler");
 }
 
 WCPLaserPointerHandler::~WCPLaserPointerHandler() {
-    LASER_ENTER("~WCPLaserPointerHandler");
+    enter("~WCPLaserPointerHandler");
     mModule->setModuleFunctionHandler(nullptr);
-    LASER_EXIT("~WCPLaserPointerHandler");
+    leave("~WCPLaserPointerHandler");
 }
 
 PointerColorType WCPLaserPointerHandler::fromProtocolColor(wcp::PointerColorType color) {
@@ -52,33 +50,36 @@ PointerColorType WCPLaserPointerHandler::fromProtocolColor(wcp::PointerColorType
 }
 
 int32_t WCPLaserPointerHandler::openLaserPointer(int clientId, int sessionId) {
-    LASER_ENTER("openLaserPointer");
+    enter("openLaserPointer");
     wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPLaserPointerHandler::%s sessionId=%d\n", "openLaserPointer", sessionId);
     // One pointer session at a time: a new one only after the receiver has closed the last.
-    if (mSessionId == -1) {
-        mSessionId = sessionId;
-        mModule->open(clientId, sessionId);
+    bool first;
+    {
+        std::lock_guard<std::mutex> lock(guard());
+        first = mSessionId == -1;
+        if (first) mSessionId = sessionId;
     }
-    LASER_EXIT("openLaserPointer");
+    if (first) mModule->open(clientId, sessionId);
+    leave("openLaserPointer");
     return WCP_OK;
 }
 
 int32_t WCPLaserPointerHandler::closeLaserPointer(int clientId, int sessionId) {
-    LASER_ENTER("closeLaserPointer");
+    enter("closeLaserPointer");
     if (sessionId >= 0) mModule->close(clientId, sessionId);
-    LASER_EXIT("closeLaserPointer");
+    leave("closeLaserPointer");
     return WCP_OK;
 }
 
 int32_t WCPLaserPointerHandler::setupLaserPointer(int clientId, int sessionId) {
-    LASER_ENTER("setupLaserPointer");
+    enter("setupLaserPointer");
     if (sessionId < 0) {
         wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPLaserPointerHandler::%s Invalid session ID = %d\n",
                                 "setupLaserPointer", sessionId);
         return WCP_ERROR_INVALID_ARGUMENT;
     }
     mModule->setup(clientId, sessionId);
-    LASER_EXIT("setupLaserPointer");
+    leave("setupLaserPointer");
     return WCP_OK;
 }
 
@@ -90,40 +91,40 @@ int32_t notSent(const char* operation, const char* call) {
 }  // namespace
 
 int32_t WCPLaserPointerHandler::controlLaserPointer(int clientId, int sessionId, int pointerId, int x, int y) {
-    LASER_ENTER("controlLaserPointer");
+    enter("controlLaserPointer");
     if (mModule->sendControlNotification(clientId, sessionId, pointerId, x, y) == 0)
         return notSent("controlLaserPointer", "sendControlNotification");
-    LASER_EXIT("controlLaserPointer");
+    leave("controlLaserPointer");
     return WCP_OK;
 }
 
 int32_t WCPLaserPointerHandler::pauseResumeLaserPointer(int clientId, int sessionId, int pointerId, bool paused) {
-    LASER_ENTER("pauseResumeLaserPointer");
+    enter("pauseResumeLaserPointer");
     if (mModule->sendPauseResumeNotification(clientId, sessionId, pointerId, paused) == 0)
         return notSent("pauseResumeLaserPointer", "sendPauseResumeNotification");
-    LASER_EXIT("pauseResumeLaserPointer");
+    leave("pauseResumeLaserPointer");
     return WCP_OK;
 }
 
 int32_t WCPLaserPointerHandler::hideShowLaserPointer(int clientId, int sessionId, int pointerId, bool hidden) {
-    LASER_ENTER("hideShowLaserPointer");
+    enter("hideShowLaserPointer");
     if (mModule->sendHideShowNotification(clientId, sessionId, pointerId, hidden) == 0)
         return notSent("hideShowLaserPointer", "sendHideShowNotification");
-    LASER_EXIT("hideShowLaserPointer");
+    leave("hideShowLaserPointer");
     return WCP_OK;
 }
 
 int32_t WCPLaserPointerHandler::requestStateLaserPointer(int clientId) {
-    LASER_ENTER("requestStateLaserPointer");
+    enter("requestStateLaserPointer");
     if (mModule->stateSync(clientId) == 0) return notSent("requestStateLaserPointer", "stateSync");
-    LASER_EXIT("requestStateLaserPointer");
+    leave("requestStateLaserPointer");
     return WCP_OK;
 }
 
 #define LASER_SERVER_ONLY(Name, Parm)                \
     void WCPLaserPointerHandler::Name(wcp::Parm&) {  \
-        LASER_ENTER(#Name);                          \
-        LASER_EXIT(#Name);                           \
+        enter(#Name);                          \
+        leave(#Name);                           \
     }
 
 // Only a receiver consumes these: the sender sends the notifications and never serves the requests.
@@ -135,66 +136,74 @@ LASER_SERVER_ONLY(controlNotification, LaserPointerControlNotificationParm)
 LASER_SERVER_ONLY(pauseResumeNotification, LaserPointerPauseResumeNotificationParm)
 LASER_SERVER_ONLY(hideShowNotification, LaserPointerHideShowNotificationParm)
 
+void WCPLaserPointerHandler::forgetSession() {
+    std::lock_guard<std::mutex> lock(guard());
+    mSessionId = -1;
+}
+
 void WCPLaserPointerHandler::openResponse(wcp::LaserPointerOpenResponseParm& parm) {
-    LASER_ENTER("openResponse");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    enter("openResponse");
+    // A refused open holds no session: the next open goes out.
+    if (!parm.isAccept) forgetSession();
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0, sessionId = 0;
         if (!ids("openResponse", parm.clientId, clientId, &parm.sessionId, &sessionId)) return;
         if (parm.isAccept) app->laserPointerOpenSuccess(clientId, sessionId);
         else app->laserPointerOpenFailure(clientId, sessionId, parm.rejectCode);
     }
-    LASER_EXIT("openResponse");
+    leave("openResponse");
 }
 
 void WCPLaserPointerHandler::closeResponse(wcp::LaserPointerCloseResponseParm& parm) {
-    LASER_ENTER("closeResponse");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    enter("closeResponse");
+    // The session is over whether or not anybody listens: the next open may go out, also one sent
+    // on hearing of the close.
+    forgetSession();
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0, sessionId = 0;
         if (ids("closeResponse", parm.clientId, clientId, &parm.sessionId, &sessionId)) app->laserPointerClosed(clientId, sessionId);
     }
-    // The session is over whether or not anybody listens: the next open may go out.
-    mSessionId = -1;
-    LASER_EXIT("closeResponse");
+    leave("closeResponse");
 }
 
 void WCPLaserPointerHandler::setupResponse(wcp::LaserPointerSetupResponseParm& parm) {
-    LASER_ENTER("setupResponse");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    enter("setupResponse");
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0, sessionId = 0;
         if (!ids("setupResponse", parm.clientId, clientId, &parm.sessionId, &sessionId)) return;
         app->laserPointerSetupResult(clientId, sessionId, parm.pointerId, fromProtocolColor(parm.pointerColor));
     }
-    LASER_EXIT("setupResponse");
+    leave("setupResponse");
 }
 
 void WCPLaserPointerHandler::stateSyncResponse(wcp::LaserPointerStateSyncResponeParm& parm) {
-    LASER_ENTER("stateSyncResponse");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    enter("stateSyncResponse");
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0;
         if (!ids("stateSyncResponse", parm.clientId, clientId)) return;
         app->laserPointerStateUpdate(clientId, parm.laserpointerAvailable);
     }
-    LASER_EXIT("stateSyncResponse");
+    leave("stateSyncResponse");
 }
 
 void WCPLaserPointerHandler::stateNotification(wcp::LaserPointerStateNotificationParm& parm) {
-    LASER_ENTER("stateNotification");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    enter("stateNotification");
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0;
         if (!ids("stateNotification", parm.clientId, clientId)) return;
         app->laserPointerStateUpdate(clientId, parm.laserpointerAvailable);
     }
-    LASER_EXIT("stateNotification");
+    leave("stateNotification");
 }
 
 void WCPLaserPointerHandler::screenInfoNotification(wcp::LaserPointerScreenInfoNotificationParm& parm) {
-    LASER_ENTER("screenInfoNotification");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    enter("screenInfoNotification");
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0;
         if (!ids("screenInfoNotification", parm.clientId, clientId)) return;
         app->laserPointerScreenInfo(clientId, parm.sourceScreenWidth, parm.sourceScreenHight);
     }
-    LASER_EXIT("screenInfoNotification");
+    leave("screenInfoNotification");
 }
 
 }  // namespace wcpsourceprovider

@@ -1,4 +1,4 @@
-#include "wcpsourceprovider/wcp_log.h"
+#include "wcp_log.h"
 
 #include <QMessageLogger>
 #include <stdexcept>

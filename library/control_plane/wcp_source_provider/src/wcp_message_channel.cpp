@@ -1,4 +1,4 @@
-#include "wcpsourceprovider/wcp_message_channel.h"
+#include "wcp_message_channel.h"
 
 #include <QMetaObject>
 #include <QSslConfiguration>
@@ -8,12 +8,19 @@
 #include <utility>
 
 #include "protocol/log_mask.h"
-#include "wcpsourceprovider/wcp_log.h"
-#include "wcpsourceprovider/wcp_receiver_trust.h"
+#include "wcp_log.h"
+#include "wcp_receiver_trust.h"
 #include "wcpsourceprovider/wcp_source.h"
 #include "wcpsourceprovider/wcp_source_provider.h"
 
 namespace wcpsourceprovider {
+
+// Marks a slot of the channel on the stack for as long as it runs.
+struct DispatchScope {
+    explicit DispatchScope(WCPMessageChannel* channel) : depth(channel->mDispatchDepth) { ++depth; }
+    ~DispatchScope() { --depth; }
+    int& depth;
+};
 
 #define CHANNEL_ENTER(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPMessageChannel::%s++\n", name)
 #define CHANNEL_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPMessageChannel::%s--\n", name)
@@ -86,7 +93,18 @@ int32_t WCPMessageChannel::start(std::string address, int port) {
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     mWebSocket->setSslConfiguration(tls);
 
+    // A receiver's messages are small JSON texts; without a bound one endless message would be
+    // buffered whole. Beyond it the socket closes itself (close code 1009).
+    mWebSocket->setMaxAllowedIncomingMessageSize(kMaxIncomingMessageBytes);
+    mWebSocket->setMaxAllowedIncomingFrameSize(kMaxIncomingMessageBytes);
+
     mWebSocket->open(QUrl(QString::fromUtf8(url.c_str()), QUrl::TolerantMode));
+    // The engine's messages are small and mostly answered one by one: Nagle's delay would hold
+    // each back until the previous segment is acknowledged. The option applies to a connected
+    // socket, so it is set as soon as TCP is up, before the TLS handshake.
+    if (auto* tcp = mWebSocket->findChild<QAbstractSocket*>()) {
+        connect(tcp, &QAbstractSocket::connected, tcp, [tcp] { tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
+    }
     mChannelEnabled = true;
     CHANNEL_EXIT("start");
     return WCP_OK;
@@ -107,7 +125,8 @@ void WCPMessageChannel::stop() {
         disconnect(mWebSocket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
                    &WCPMessageChannel::onWebSocketError);
         disconnect(mWebSocket, &QWebSocket::sslErrors, this, &WCPMessageChannel::onWebSocketSSLErrors);
-        QMetaObject::invokeMethod(mWebSocket, "close", Qt::AutoConnection);
+        // Queued like the frames, so the frames sent before the stop still go out first.
+        QMetaObject::invokeMethod(mWebSocket, "close", Qt::QueuedConnection);
     }
     CHANNEL_EXIT("stop");
 }
@@ -147,8 +166,11 @@ void WCPMessageChannel::sendData(const char* data, unsigned long length) {
     std::lock_guard<std::mutex> lock(mSendMutex);
     QWebSocket* socket = mWebSocket;
     if (!mChannelEnabled.load() || socket == nullptr) return;
-    // Direct on the socket's thread, queued from any other; the socket itself is never touched here.
-    QMetaObject::invokeMethod(socket, [socket, frame] { socket->sendBinaryMessage(frame); }, Qt::AutoConnection);
+    // Always queued, also on the socket's own thread: the write runs from the socket's event loop
+    // with no lock held and no caller on the stack, so a socket error it raises may stop and close
+    // this channel. The lock only orders the posting against close(), which schedules the socket's
+    // deletion; the socket itself is never touched here.
+    QMetaObject::invokeMethod(socket, [socket, frame] { socket->sendBinaryMessage(frame); }, Qt::QueuedConnection);
 }
 
 void WCPMessageChannel::sendKeepAlive() {
@@ -163,11 +185,18 @@ void WCPMessageChannel::onChannelKeepAliveTimeout() {
     // The engine calls this on its timer thread while the session thread may be dispatching a
     // message into the handlers that the loss handling deletes: the teardown runs on the session
     // thread, between two dispatches. A channel deleted before then drops the call with itself.
-    QMetaObject::invokeMethod(this, [this] { handleConnectionLoss(false); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            DispatchScope scope(this);
+            handleConnectionLoss(false);
+        },
+        Qt::QueuedConnection);
     CHANNEL_EXIT("onChannelKeepAliveTimeout");
 }
 
 void WCPMessageChannel::onWebSocketConnected() {
+    DispatchScope scope(this);
     CHANNEL_ENTER("onWebSocketConnected");
     if (!mPendingPin.isEmpty() && mTrust) {
         if (mTrust->storePin(mAddress, mPendingPin)) {
@@ -189,7 +218,13 @@ void WCPMessageChannel::onWebSocketConnected() {
 }
 
 void WCPMessageChannel::onWebSocketDisconnected() {
+    DispatchScope scope(this);
     CHANNEL_ENTER("onWebSocketDisconnected");
+    if (mWebSocket != nullptr && mWebSocket->closeCode() == QWebSocketProtocol::CloseCodeTooMuchData) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR,
+                                "WCPMessageChannel::%s the receiver sent a message over %d bytes: connection closed\n",
+                                "onWebSocketDisconnected", static_cast<int>(kMaxIncomingMessageBytes));
+    }
     if (mDisconnectReported.exchange(true)) return;
     handleConnectionLoss(true);
     CHANNEL_EXIT("onWebSocketDisconnected");
@@ -201,10 +236,13 @@ void WCPMessageChannel::handleConnectionLoss(bool socketDisconnected) {
     // closed channel and reporting the time-out every second.
     onChannelStopRead();
     mSource->closeChannel();
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->disconnectResult(socketDisconnected);
+    // Read again: the application may have destroyed the source from inside channelDisestablished.
+    if (mSource == nullptr) return;
+    if (auto* callback = mSource->activeCallbacks()) callback->disconnectResult(socketDisconnected);
 }
 
 void WCPMessageChannel::onWebSocketReceivedMessage(QByteArray message) {
+    DispatchScope scope(this);
     if (!mChannelEnabled.load()) {
         wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPMessageChannel::%s The channel was disabled!\n",
                                 "onWebSocketReceivedMessage");
@@ -224,6 +262,7 @@ void WCPMessageChannel::onWebSocketTextMessageIgnored(QString message) {
 }
 
 void WCPMessageChannel::onWebSocketError(QAbstractSocket::SocketError error) {
+    DispatchScope scope(this);
     CHANNEL_ENTER("onWebSocketError");
     wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPMessageChannel::%s error = %d\n", "onWebSocketError",
                             static_cast<int>(error));
@@ -251,6 +290,7 @@ QSslCertificate WCPMessageChannel::peerCertificate(const QList<QSslError>& error
 }
 
 void WCPMessageChannel::onWebSocketSSLErrors(QList<QSslError> errors) {
+    DispatchScope scope(this);
     CHANNEL_ENTER("onWebSocketSSLErrors");
     QSslCertificate peer = peerCertificate(errors);
     bool onlyHostName = !errors.isEmpty();
@@ -266,11 +306,17 @@ void WCPMessageChannel::onWebSocketSSLErrors(QList<QSslError> errors) {
         accept = true;
     } else if (!peer.isNull() && mTrust) {
         QByteArray presented = WCPReceiverTrust::fingerprint(peer);
-        std::optional<QByteArray> pinned = mTrust->pinFor(mAddress);
-        if (!pinned) {
+        WCPReceiverTrust::PinLookup pinned = mTrust->lookupPin(mAddress);
+        if (pinned.kind == WCPReceiverTrust::PinLookup::Unusable) {
+            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR,
+                                    "WCPMessageChannel::%s the pin file %s cannot be read or parsed: the certificate of %s "
+                                    "is refused\n",
+                                    "onWebSocketSSLErrors", mTrust->pinFilePath().toUtf8().constData(),
+                                    mAddress.toUtf8().constData());
+        } else if (pinned.kind == WCPReceiverTrust::PinLookup::None) {
             accept = true;
             mPendingPin = presented;
-        } else if (*pinned == presented) {
+        } else if (pinned.digest == presented) {
             accept = true;
         } else {
             wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR,

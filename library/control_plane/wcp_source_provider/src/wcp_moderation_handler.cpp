@@ -1,18 +1,16 @@
-#include "wcpsourceprovider/wcp_moderation_handler.h"
+#include "wcp_moderation_handler.h"
 
 #include <cassert>
 #include <optional>
 
 #include "wcp_id_text.h"
-#include "wcpsourceprovider/wcp_log.h"
+#include "wcp_log.h"
 #include "wcpsourceprovider/wcp_source.h"
 
 namespace wcp = wirelesscollaborationprotocol;
 
 namespace wcpsourceprovider {
 
-#define MODERATION_ENTER(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPModerationHandler::%s++\n", name)
-#define MODERATION_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPModerationHandler::%s--\n", name)
 #define MODERATION_REFUSE(format, name, value) \
     wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPModerationHandler::%s " format "\n", name, static_cast<int>(value))
 
@@ -27,17 +25,17 @@ int32_t cutTo32(uint64_t value) { return static_cast<int32_t>(static_cast<uint32
 }  // namespace
 
 WCPModerationHandler::WCPModerationHandler(WCPSource* source, wcp::ModerationModule* module)
-    : WCPOptionalModuleHandler(source, module, "Moderation"), mSource(source), mModule(module) {
-    MODERATION_ENTER("WCPModerationHandler");
+    : WCPFeatureHandler(source, module, "Moderation", "WCPModerationHandler") {
+    enter("WCPModerationHandler");
     assert(mModule != nullptr && "mModule != nullptr");
     mModule->setModuleFunctionHandler(this);
-    MODERATION_EXIT("WCPModerationHandler");
+    leave("WCPModerationHandler");
 }
 
 WCPModerationHandler::~WCPModerationHandler() {
-    MODERATION_ENTER("~WCPModerationHandler");
+    enter("~WCPModerationHandler");
     mModule->setModuleFunctionHandler(nullptr);
-    MODERATION_EXIT("~WCPModerationHandler");
+    leave("~WCPModerationHandler");
 }
 
 // ---- value tables
@@ -128,42 +126,42 @@ std::vector<ModerationClientInfo> WCPModerationHandler::fromModuleClients(const 
 // ---- operations
 
 int32_t WCPModerationHandler::openModeration(int clientId) {
-    MODERATION_ENTER("openModeration");
+    enter("openModeration");
     mModule->open(clientId);
-    MODERATION_EXIT("openModeration");
+    leave("openModeration");
     return WCP_OK;
 }
 
 int32_t WCPModerationHandler::closeModeration(int clientId) {
-    MODERATION_ENTER("closeModeration");
+    enter("closeModeration");
     mModule->close(clientId);
-    MODERATION_EXIT("closeModeration");
+    leave("closeModeration");
     return WCP_OK;
 }
 
 int32_t WCPModerationHandler::startModeration(int clientId) {
-    MODERATION_ENTER("startModeration");
+    enter("startModeration");
     mModule->start(clientId);
-    MODERATION_EXIT("startModeration");
+    leave("startModeration");
     return WCP_OK;
 }
 
 int32_t WCPModerationHandler::stopModeration(int clientId) {
-    MODERATION_ENTER("stopModeration");
+    enter("stopModeration");
     mModule->stop(clientId);
-    MODERATION_EXIT("stopModeration");
+    leave("stopModeration");
     return WCP_OK;
 }
 
 int32_t WCPModerationHandler::listSyncModeration(int clientId) {
-    MODERATION_ENTER("listSyncModeration");
+    enter("listSyncModeration");
     mModule->listSync(clientId);
-    MODERATION_EXIT("listSyncModeration");
+    leave("listSyncModeration");
     return WCP_OK;
 }
 
 int32_t WCPModerationHandler::setupModeration(int sessionId, ModerationSessionType type, std::string sdp, std::string ice) {
-    MODERATION_ENTER("setupModeration");
+    enter("setupModeration");
     wcp::ModerationSessionType moduleType;
     if (!toModuleSessionType(type, moduleType)) {
         MODERATION_REFUSE("not handle this type %d", "setupModeration", type);
@@ -173,14 +171,14 @@ int32_t WCPModerationHandler::setupModeration(int sessionId, ModerationSessionTy
         MODERATION_REFUSE("Invalid session ID = %d", "setupModeration", sessionId);
         return WCP_ERROR_INVALID_ARGUMENT;
     }
-    mModule->setupNotify(mSource->getClientId(), sessionId, moduleType, std::move(sdp), std::move(ice));
-    MODERATION_EXIT("setupModeration");
+    mModule->setupNotify(source()->getClientId(), sessionId, moduleType, std::move(sdp), std::move(ice));
+    leave("setupModeration");
     return WCP_OK;
 }
 
 int32_t WCPModerationHandler::roleChangeModeration(int clientId, ModerationLoginType loginType, std::string first,
                                                    std::string second, ModerationRole role) {
-    MODERATION_ENTER("roleChangeModeration");
+    enter("roleChangeModeration");
     if (loginType != MODERATION_LOGIN_NONE && loginType != MODERATION_LOGIN_PASSWORD) {
         MODERATION_REFUSE("not handle this type %d", "roleChangeModeration", loginType);
         return WCP_ERROR_INVALID_ARGUMENT;
@@ -193,13 +191,13 @@ int32_t WCPModerationHandler::roleChangeModeration(int clientId, ModerationLogin
     mRequestRole = role;
     mModule->roleChange(clientId, static_cast<wcp::ModerationLoginType>(static_cast<int32_t>(loginType)), std::move(first),
                         std::move(second), moduleRole);
-    MODERATION_EXIT("roleChangeModeration");
+    leave("roleChangeModeration");
     return WCP_OK;
 }
 
 int32_t WCPModerationHandler::controlModeration(int clientId, int presenterId, int sessionId, ModerationControl action,
                                                 ModerationFocus focus, ModerationPosition position, int permission) {
-    MODERATION_ENTER("controlModeration");
+    enter("controlModeration");
     wcp::ModerationControl moduleAction;
     if (!toModuleControl(action, moduleAction)) {
         MODERATION_REFUSE("not handle this action %d", "controlModeration", action);
@@ -212,20 +210,20 @@ int32_t WCPModerationHandler::controlModeration(int clientId, int presenterId, i
         return WCP_ERROR_INVALID_ARGUMENT;
     }
     mModule->control(clientId, presenterId, sessionId, moduleAction, moduleFocus, modulePosition, permission);
-    MODERATION_EXIT("controlModeration");
+    leave("controlModeration");
     return WCP_OK;
 }
 
 int32_t WCPModerationHandler::passwordChange(int clientId, ModerationLoginType loginType, std::string password,
                                              std::string newPassword) {
-    MODERATION_ENTER("passwordChange");
+    enter("passwordChange");
     if (loginType != MODERATION_LOGIN_NONE && loginType != MODERATION_LOGIN_PASSWORD) {
         MODERATION_REFUSE("not handle this login type %d", "passwordChange", loginType);
         return WCP_ERROR_INVALID_ARGUMENT;
     }
     mModule->passwordChange(clientId, static_cast<wcp::ModerationLoginType>(static_cast<int32_t>(loginType)),
                             std::move(password), std::move(newPassword));
-    MODERATION_EXIT("passwordChange");
+    leave("passwordChange");
     return WCP_OK;
 }
 
@@ -233,8 +231,8 @@ int32_t WCPModerationHandler::passwordChange(int clientId, ModerationLoginType l
 
 #define TRACE_ONLY(Slot, Parm)                      \
     void WCPModerationHandler::Slot(wcp::Parm&) {   \
-        MODERATION_ENTER(#Slot);                    \
-        MODERATION_EXIT(#Slot);                     \
+        enter(#Slot);                    \
+        leave(#Slot);                     \
     }
 
 TRACE_ONLY(openRequest, ModerationOpenRequestParm)
@@ -247,29 +245,29 @@ TRACE_ONLY(controlRequest, ModerationControlRequestParm)
 TRACE_ONLY(passwordChangeRequest, ModerationPasswordChangeRequestParm)
 
 void WCPModerationHandler::openResponse(wcp::ModerationOpenResponseParm& parm) {
-    MODERATION_ENTER("openResponse");
+    enter("openResponse");
     auto clientId = idOrDrop(parm.clientId, "ClientID", "openResponse");
     if (!clientId) return;
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* callback = sourceCallbacks()) {
         if (parm.error == wcp::MODERATION_ERROR_SUCCESS) {
             callback->moderationOpenSuccess(*clientId);
         } else {
             callback->moderationOpenFailure(*clientId);
         }
     }
-    MODERATION_EXIT("openResponse");
+    leave("openResponse");
 }
 
 void WCPModerationHandler::closeResponse(wcp::ModerationCloseResponseParm& parm) {
-    MODERATION_ENTER("closeResponse");
+    enter("closeResponse");
     auto clientId = idOrDrop(parm.clientId, "ClientID", "closeResponse");
     if (!clientId) return;
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->moderationClosed(*clientId);
-    MODERATION_EXIT("closeResponse");
+    if (auto* callback = sourceCallbacks()) callback->moderationClosed(*clientId);
+    leave("closeResponse");
 }
 
 void WCPModerationHandler::startResponse(wcp::ModerationStartResponseParm& parm) {
-    MODERATION_ENTER("startResponse");
+    enter("startResponse");
     if (parm.loginType == wcp::MODERATION_LOGIN_TYPE_PASSWORD) {
         mOpenSecurity = false;
         mPasswordLength = cutTo32(parm.passwordLength);
@@ -277,78 +275,78 @@ void WCPModerationHandler::startResponse(wcp::ModerationStartResponseParm& parm)
         mOpenSecurity = true;
         mPasswordLength = 0;
     }
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->moderationStartResult(mOpenSecurity, mPasswordLength);
-    MODERATION_EXIT("startResponse");
+    if (auto* callback = sourceCallbacks()) callback->moderationStartResult(mOpenSecurity, mPasswordLength);
+    leave("startResponse");
 }
 
 void WCPModerationHandler::stopResponse(wcp::ModerationStopResponseParm& parm) {
-    MODERATION_ENTER("stopResponse");
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->moderationStopResult(parm.result);
-    MODERATION_EXIT("stopResponse");
+    enter("stopResponse");
+    if (auto* callback = sourceCallbacks()) callback->moderationStopResult(parm.result);
+    leave("stopResponse");
 }
 
 void WCPModerationHandler::roleChangeResponse(wcp::ModerationRoleChangeResponseParm& parm) {
-    MODERATION_ENTER("roleChangeResponse");
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->moderationRoleChangeResult(mRequestRole, parm.error);
-    MODERATION_EXIT("roleChangeResponse");
+    enter("roleChangeResponse");
+    if (auto* callback = sourceCallbacks()) callback->moderationRoleChangeResult(mRequestRole, parm.error);
+    leave("roleChangeResponse");
 }
 
 void WCPModerationHandler::listSyncResponse(wcp::ModerationListSyncResponseParm& parm) {
-    MODERATION_ENTER("listSyncResponse");
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->moderationListSyncResult(fromModuleClients(parm.clients));
-    MODERATION_EXIT("listSyncResponse");
+    enter("listSyncResponse");
+    if (auto* callback = sourceCallbacks()) callback->moderationListSyncResult(fromModuleClients(parm.clients));
+    leave("listSyncResponse");
 }
 
 void WCPModerationHandler::controlResponse(wcp::ModerationControlResponseParm& parm) {
-    MODERATION_ENTER("controlResponse");
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->moderationControlResult(parm.error);
-    MODERATION_EXIT("controlResponse");
+    enter("controlResponse");
+    if (auto* callback = sourceCallbacks()) callback->moderationControlResult(parm.error);
+    leave("controlResponse");
 }
 
 void WCPModerationHandler::passwordChangeResponse(wcp::ModerationPasswordChangeResponseParm& parm) {
-    MODERATION_ENTER("passwordChangeResponse");
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->moderationPasswordChangeResult(parm.error);
-    MODERATION_EXIT("passwordChangeResponse");
+    enter("passwordChangeResponse");
+    if (auto* callback = sourceCallbacks()) callback->moderationPasswordChangeResult(parm.error);
+    leave("passwordChangeResponse");
 }
 
 void WCPModerationHandler::setupNotification(wcp::ModerationSetupNotificationParm& parm) {
-    MODERATION_ENTER("setupNotification");
+    enter("setupNotification");
     auto clientId = idOrDrop(parm.clientId, "ClientID", "setupNotification");
     if (!clientId) return;
     auto sessionId = idOrDrop(parm.sessionId, "SessionID", "setupNotification");
     if (!sessionId) return;
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* callback = sourceCallbacks()) {
         callback->moderationSetupNotification(*clientId, *sessionId, fromModuleSessionType(parm.type), parm.sdp, parm.ice);
     }
-    MODERATION_EXIT("setupNotification");
+    leave("setupNotification");
 }
 
 void WCPModerationHandler::listNotifyNotification(wcp::ModerationListNotifyNotificationParm& parm) {
-    MODERATION_ENTER("listNotifyNotification");
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    enter("listNotifyNotification");
+    if (auto* callback = sourceCallbacks()) {
         callback->moderationListNotifyNotification(fromModuleClients(parm.clients));
     }
-    MODERATION_EXIT("listNotifyNotification");
+    leave("listNotifyNotification");
 }
 
 void WCPModerationHandler::roleNotifyNotification(wcp::ModerationRoleNotifyNotificationParm& parm) {
-    MODERATION_ENTER("roleNotifyNotification");
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    enter("roleNotifyNotification");
+    if (auto* callback = sourceCallbacks()) {
         callback->moderationRoleNotifyNotification(fromModuleRole(parm.role), parm.moderatorName);
     }
-    MODERATION_EXIT("roleNotifyNotification");
+    leave("roleNotifyNotification");
 }
 
 void WCPModerationHandler::requestControlNotification(wcp::ModerationRequestControlNotificationParm& parm) {
-    MODERATION_ENTER("requestControlNotification");
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    enter("requestControlNotification");
+    if (auto* callback = sourceCallbacks()) {
         callback->moderationRequestControlNotification(fromModuleControl(parm.action), parm.permission);
     }
-    MODERATION_EXIT("requestControlNotification");
+    leave("requestControlNotification");
 }
 
 void WCPModerationHandler::passwordChangeNotification(wcp::ModerationPasswordChangeNotificationParm& parm) {
-    MODERATION_ENTER("passwordChangeNotification");
+    enter("passwordChangeNotification");
     if (parm.passwordLength != 0) {
         mOpenSecurity = false;
         mPasswordLength = cutTo32(parm.passwordLength);
@@ -356,8 +354,8 @@ void WCPModerationHandler::passwordChangeNotification(wcp::ModerationPasswordCha
         mOpenSecurity = true;
         mPasswordLength = 0;
     }
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->moderationPasswordChangeNotification(mPasswordLength);
-    MODERATION_EXIT("passwordChangeNotification");
+    if (auto* callback = sourceCallbacks()) callback->moderationPasswordChangeNotification(mPasswordLength);
+    leave("passwordChangeNotification");
 }
 
 }  // namespace wcpsourceprovider

@@ -5,7 +5,7 @@
 #include <QSysInfo>
 #include <cstdarg>
 
-#include "wcpsourceprovider/wcp_log.h"
+#include "wcp_log.h"
 
 namespace wcpsourceprovider {
 

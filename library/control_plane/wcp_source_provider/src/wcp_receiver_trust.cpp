@@ -1,4 +1,4 @@
-#include "wcpsourceprovider/wcp_receiver_trust.h"
+#include "wcp_receiver_trust.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -15,18 +15,26 @@ constexpr const char* kPinFile = "receiver-pins";
 constexpr const char* kSettingsFile = "sender.ini";
 constexpr const char* kTrustedIssuersKey = "receiver/trusted_issuers";
 
-// One line per receiver: "<address> <sha256 hex>". Addresses hold no blanks.
-QMap<QString, QByteArray> readPins(const QString& path) {
+// One line per receiver: "<address> <sha256 hex>". Addresses hold no blanks. An absent file holds
+// no pins; one that exists but cannot be read, or holds a line of any other form, gives nothing: it
+// is never taken for "no pins", which would accept and then overwrite whatever is presented.
+std::optional<QMap<QString, QByteArray>> readPins(const QString& path) {
     QMap<QString, QByteArray> pins;
+    if (!QFile::exists(path)) return pins;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return pins;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
     while (!file.atEnd()) {
-        QList<QByteArray> fields = file.readLine().trimmed().split(' ');
-        if (fields.size() != 2) continue;
+        QByteArray line = file.readLine();
+        if (file.error() != QFileDevice::NoError) return std::nullopt;
+        line = line.trimmed();
+        if (line.isEmpty()) continue;
+        QList<QByteArray> fields = line.split(' ');
+        if (fields.size() != 2 || fields[0].isEmpty() || fields[1].size() != 64) return std::nullopt;
         QByteArray digest = QByteArray::fromHex(fields[1]);
-        if (digest.size() != 32) continue;
+        if (digest.size() != 32 || digest.toHex() != fields[1].toLower()) return std::nullopt;
         pins.insert(QString::fromUtf8(fields[0]), digest);
     }
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
     return pins;
 }
 }  // namespace
@@ -55,12 +63,19 @@ QByteArray WCPReceiverTrust::fingerprint(const QSslCertificate& certificate) {
     return QCryptographicHash::hash(certificate.toDer(), QCryptographicHash::Sha256);
 }
 
-std::optional<QByteArray> WCPReceiverTrust::pinFor(const QString& address) const {
+WCPReceiverTrust::PinLookup WCPReceiverTrust::lookupPin(const QString& address) const {
     std::lock_guard<std::mutex> lock(mMutex);
-    QMap<QString, QByteArray> pins = readPins(pinFilePath());
-    auto it = pins.find(address.toLower());
-    if (it == pins.end()) return std::nullopt;
-    return it.value();
+    std::optional<QMap<QString, QByteArray>> pins = readPins(pinFilePath());
+    if (!pins) return {PinLookup::Unusable, {}};
+    auto it = pins->find(address.toLower());
+    if (it == pins->end()) return {PinLookup::None, {}};
+    return {PinLookup::Pinned, it.value()};
+}
+
+std::optional<QByteArray> WCPReceiverTrust::pinFor(const QString& address) const {
+    PinLookup found = lookupPin(address);
+    if (found.kind != PinLookup::Pinned) return std::nullopt;
+    return found.digest;
 }
 
 bool WCPReceiverTrust::storePin(const QString& address, const QByteArray& digest) {
@@ -72,7 +87,10 @@ bool WCPReceiverTrust::storePin(const QString& address, const QByteArray& digest
     std::lock_guard<std::mutex> lock(mMutex);
     QDir().mkpath(mFolder);
     QFile::setPermissions(mFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QMap<QString, QByteArray> pins = readPins(pinFilePath());
+    std::optional<QMap<QString, QByteArray>> read = readPins(pinFilePath());
+    // An unusable file stays as it is: the user may mend it, and its pins are not lost.
+    if (!read) return false;
+    QMap<QString, QByteArray> pins = *read;
     pins.insert(address.toLower(), digest);
     QSaveFile file(pinFilePath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return false;

@@ -1,17 +1,15 @@
-#include "wcpsourceprovider/wcp_remote_annotation_handler.h"
+#include "wcp_remote_annotation_handler.h"
 
 #include <cassert>
 
 #include "wcp_id_text.h"
-#include "wcpsourceprovider/wcp_log.h"
+#include "wcp_log.h"
 #include "wcpsourceprovider/wcp_source.h"
 
 namespace wcp = wirelesscollaborationprotocol;
 
 namespace wcpsourceprovider {
 
-#define ANNOTATION_ENTER(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPRemoteAnnotationHandler::%s++\n", name)
-#define ANNOTATION_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPRemoteAnnotationHandler::%s--\n", name)
 
 namespace {
 
@@ -36,17 +34,17 @@ int32_t invalidSession(const char* operation, int sessionId) {
 }  // namespace
 
 WCPRemoteAnnotationHandler::WCPRemoteAnnotationHandler(WCPSource* source, wcp::RemoteAnnotationModule* module)
-    : WCPOptionalModuleHandler(source, module, "RemoteAnnotation"), mSource(source), mModule(module) {
-    ANNOTATION_ENTER("WCPRemoteAnnotationHandler");
+    : WCPFeatureHandler(source, module, "RemoteAnnotation", "WCPRemoteAnnotationHandler") {
+    enter("WCPRemoteAnnotationHandler");
     assert(mModule != nullptr && "mModule != nullptr");
     mModule->setModuleFunctionHandler(this);
-    ANNOTATION_EXIT("WCPRemoteAnnotationHandler");
+    leave("WCPRemoteAnnotationHandler");
 }
 
 WCPRemoteAnnotationHandler::~WCPRemoteAnnotationHandler() {
-    ANNOTATION_ENTER("~WCPRemoteAnnotationHandler");
+    enter("~WCPRemoteAnnotationHandler");
     mModule->setModuleFunctionHandler(nullptr);
-    ANNOTATION_EXIT("~WCPRemoteAnnotationHandler");
+    leave("~WCPRemoteAnnotationHandler");
 }
 
 std::optional<wcp::AnnotationPenEvent> WCPRemoteAnnotationHandler::toModulePenEvent(AnnotationPenEvent event) {
@@ -61,52 +59,58 @@ std::optional<wcp::AnnotationPenEvent> WCPRemoteAnnotationHandler::toModulePenEv
 // ---- whole-screen operations
 
 int WCPRemoteAnnotationHandler::heldSession(int sessionId) {
+    std::lock_guard<std::mutex> lock(guard());
     if (mSessionId == -1) mSessionId = sessionId;
     return mSessionId;
 }
 
+void WCPRemoteAnnotationHandler::forgetSession() {
+    std::lock_guard<std::mutex> lock(guard());
+    mSessionId = -1;
+}
+
 int32_t WCPRemoteAnnotationHandler::openRemoteAnnotation(int clientId, int sessionId) {
-    ANNOTATION_ENTER("openRemoteAnnotation");
+    enter("openRemoteAnnotation");
     mModule->open(clientId, heldSession(sessionId));
-    ANNOTATION_EXIT("openRemoteAnnotation");
+    leave("openRemoteAnnotation");
     return WCP_OK;
 }
 
 int32_t WCPRemoteAnnotationHandler::closeRemoteAnnotation(int clientId, int sessionId) {
-    ANNOTATION_ENTER("closeRemoteAnnotation");
+    enter("closeRemoteAnnotation");
     if (sessionId >= 0) mModule->close(clientId, sessionId);
-    ANNOTATION_EXIT("closeRemoteAnnotation");
+    leave("closeRemoteAnnotation");
     return WCP_OK;
 }
 
 int32_t WCPRemoteAnnotationHandler::setupRemoteAnnotation(int clientId, int sessionId) {
-    ANNOTATION_ENTER("setupRemoteAnnotation");
+    enter("setupRemoteAnnotation");
     if (sessionId < 0) return invalidSession("setupRemoteAnnotation", sessionId);
     mModule->setup(clientId, sessionId);
-    ANNOTATION_EXIT("setupRemoteAnnotation");
+    leave("setupRemoteAnnotation");
     return WCP_OK;
 }
 
 int32_t WCPRemoteAnnotationHandler::checkVacancyRemoteAnnotation(int clientId) {
-    ANNOTATION_ENTER("checkVacancyRemoteAnnotation");
+    enter("checkVacancyRemoteAnnotation");
     if (mModule->checkVacancy(clientId) == 0) return notSent("checkVacancyRemoteAnnotation", "checkVacancy");
-    ANNOTATION_EXIT("checkVacancyRemoteAnnotation");
+    leave("checkVacancyRemoteAnnotation");
     return WCP_OK;
 }
 
 int32_t WCPRemoteAnnotationHandler::requestStateRemoteAnnotation(int clientId) {
-    ANNOTATION_ENTER("requestStateRemoteAnnotation");
+    enter("requestStateRemoteAnnotation");
     if (mModule->requestStateNotification(clientId) == 0) return notSent("requestStateRemoteAnnotation", "requestStateNotification");
-    ANNOTATION_EXIT("requestStateRemoteAnnotation");
+    leave("requestStateRemoteAnnotation");
     return WCP_OK;
 }
 
 int32_t WCPRemoteAnnotationHandler::setupCanvas(int clientId, int sessionId, int annotationId, int paintSize,
                                                 std::string colorCode) {
-    ANNOTATION_ENTER("setupCanvas");
+    enter("setupCanvas");
     if (mModule->sendSetupCanvasNotification(clientId, sessionId, annotationId, paintSize, std::move(colorCode)) == 0)
         return notSent("setupCanvas", "sendSetupCanvasNotification");
-    ANNOTATION_EXIT("setupCanvas");
+    leave("setupCanvas");
     return WCP_OK;
 }
 
@@ -114,7 +118,7 @@ int32_t WCPRemoteAnnotationHandler::setupCanvas(int clientId, int sessionId, int
 #define ANNOTATION_STROKE(Name, Coordinate, Send)                                                                       \
     int32_t WCPRemoteAnnotationHandler::Name(int clientId, int sessionId, int annotationId, Coordinate x, Coordinate y, \
                                              AnnotationPenEvent event) {                                                \
-        ANNOTATION_ENTER(#Name);                                                                                        \
+        enter(#Name);                                                                                        \
         auto action = toModulePenEvent(event);                                                                          \
         if (!action) {                                                                                                  \
             wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPRemoteAnnotationHandler::%s unexpected pen event = %d\n", \
@@ -122,7 +126,7 @@ int32_t WCPRemoteAnnotationHandler::setupCanvas(int clientId, int sessionId, int
             return WCP_ERROR_INVALID_ARGUMENT;                                                                          \
         }                                                                                                               \
         if (mModule->Send(clientId, sessionId, annotationId, x, y, *action) == 0) return notSent(#Name, #Send);         \
-        ANNOTATION_EXIT(#Name);                                                                                         \
+        leave(#Name);                                                                                         \
         return WCP_OK;                                                                                                  \
     }
 
@@ -134,50 +138,50 @@ ANNOTATION_STROKE(eraseSLCanvas, float, sendSLEraseCanvasNotification)
 // ---- split layout
 
 int32_t WCPRemoteAnnotationHandler::openSLRemoteAnnotation(int clientId, int sessionId) {
-    ANNOTATION_ENTER("openSLRemoteAnnotation");
+    enter("openSLRemoteAnnotation");
     mModule->openSL(clientId, heldSession(sessionId));
-    ANNOTATION_EXIT("openSLRemoteAnnotation");
+    leave("openSLRemoteAnnotation");
     return WCP_OK;
 }
 
 int32_t WCPRemoteAnnotationHandler::closeSLRemoteAnnotation(int clientId, int sessionId) {
-    ANNOTATION_ENTER("closeSLRemoteAnnotation");
+    enter("closeSLRemoteAnnotation");
     if (sessionId >= 0) mModule->closeSL(clientId, sessionId);
-    ANNOTATION_EXIT("closeSLRemoteAnnotation");
+    leave("closeSLRemoteAnnotation");
     return WCP_OK;
 }
 
 int32_t WCPRemoteAnnotationHandler::setupSLRemoteAnnotation(int clientId, int sessionId) {
-    ANNOTATION_ENTER("setupSLRemoteAnnotation");
+    enter("setupSLRemoteAnnotation");
     if (sessionId < 0) return invalidSession("setupSLRemoteAnnotation", sessionId);
     mModule->setupSL(clientId, sessionId);
-    ANNOTATION_EXIT("setupSLRemoteAnnotation");
+    leave("setupSLRemoteAnnotation");
     return WCP_OK;
 }
 
 int32_t WCPRemoteAnnotationHandler::setupSLSource(int clientId, int sessionId, int slAnnotationId, int imageWidth,
                                                   int imageHeight) {
-    ANNOTATION_ENTER("setupSLSource");
+    enter("setupSLSource");
     if (mModule->sendSLSetupSourceNotification(clientId, sessionId, slAnnotationId, imageWidth, imageHeight) == 0)
         return notSent("setupSLSource", "sendSLSetupSourceNotification");
-    ANNOTATION_EXIT("setupSLSource");
+    leave("setupSLSource");
     return WCP_OK;
 }
 
 int32_t WCPRemoteAnnotationHandler::setupSLCanvas(int clientId, int sessionId, int slAnnotationId, int paintSize,
                                                   std::string colorCode) {
-    ANNOTATION_ENTER("setupSLCanvas");
+    enter("setupSLCanvas");
     if (mModule->sendSLSetupCanvasNotification(clientId, sessionId, slAnnotationId, paintSize, std::move(colorCode)) == 0)
         return notSent("setupSLCanvas", "sendSLSetupCanvasNotification");
-    ANNOTATION_EXIT("setupSLCanvas");
+    leave("setupSLCanvas");
     return WCP_OK;
 }
 
 #define ANNOTATION_SL_EDIT(Name, Send)                                                                 \
     int32_t WCPRemoteAnnotationHandler::Name(int clientId, int sessionId, int slAnnotationId) {        \
-        ANNOTATION_ENTER(#Name);                                                                       \
+        enter(#Name);                                                                       \
         if (mModule->Send(clientId, sessionId, slAnnotationId) == 0) return notSent(#Name, #Send);     \
-        ANNOTATION_EXIT(#Name);                                                                        \
+        leave(#Name);                                                                        \
         return WCP_OK;                                                                                 \
     }
 
@@ -189,8 +193,8 @@ ANNOTATION_SL_EDIT(redoSLCanvas, sendSLRedoCanvasNotification)
 
 #define ANNOTATION_RECEIVER_ONLY(Name, Parm)             \
     void WCPRemoteAnnotationHandler::Name(wcp::Parm&) {  \
-        ANNOTATION_ENTER(#Name);                         \
-        ANNOTATION_EXIT(#Name);                          \
+        enter(#Name);                         \
+        leave(#Name);                          \
     }
 
 // Requests only a server serves, and the canvas notifications only a receiver consumes.
@@ -212,8 +216,8 @@ ANNOTATION_RECEIVER_ONLY(eraseSLCanvasNotification, RemoteAnnotationSplitLayoutE
 
 #define ANNOTATION_SL_EDIT_RECEIVED(Name)                                                      \
     void WCPRemoteAnnotationHandler::Name(std::string, std::string, unsigned int) {           \
-        ANNOTATION_ENTER(#Name);                                                               \
-        ANNOTATION_EXIT(#Name);                                                                \
+        enter(#Name);                                                               \
+        leave(#Name);                                                                \
     }
 
 ANNOTATION_SL_EDIT_RECEIVED(clearSLCanvasNotification)
@@ -221,99 +225,101 @@ ANNOTATION_SL_EDIT_RECEIVED(undoSLCanvasNotification)
 ANNOTATION_SL_EDIT_RECEIVED(redoSLCanvasNotification)
 
 void WCPRemoteAnnotationHandler::openResponse(wcp::RemoteAnnotationOpenResponseParm& parm) {
-    ANNOTATION_ENTER("openResponse");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    enter("openResponse");
+    // A refused open holds no session: the next open goes out with the id it names.
+    if (!parm.isAccept) forgetSession();
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0, sessionId = 0;
         if (!bothIds(parm.clientId, parm.sessionId, "openResponse", clientId, sessionId)) return;
         if (parm.isAccept) app->remoteAnnotationOpenSuccess(clientId, sessionId);
         else app->remoteAnnotationOpenFailure(clientId, sessionId, parm.rejectCode);
     }
-    ANNOTATION_EXIT("openResponse");
+    leave("openResponse");
 }
 
 void WCPRemoteAnnotationHandler::closeResponse(wcp::RemoteAnnotationCloseResponseParm& parm) {
-    ANNOTATION_ENTER("closeResponse");
+    enter("closeResponse");
     // Cleared before the application hears of it, so an open from its callback goes out anew.
-    mSessionId = -1;
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    forgetSession();
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0, sessionId = 0;
         if (!bothIds(parm.clientId, parm.sessionId, "closeResponse", clientId, sessionId)) return;
         app->remoteAnnotationClosed(clientId, sessionId);
     }
-    ANNOTATION_EXIT("closeResponse");
+    leave("closeResponse");
 }
 
 void WCPRemoteAnnotationHandler::setupResponse(wcp::RemoteAnnotationSetupResponseParm& parm) {
-    ANNOTATION_ENTER("setupResponse");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    enter("setupResponse");
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0, sessionId = 0;
         if (!bothIds(parm.clientId, parm.sessionId, "setupResponse", clientId, sessionId)) return;
         app->remoteAnnotationSetupResult(clientId, sessionId, parm.annotationId, parm.screenWidth, parm.screenHeight,
                                          parm.defaultColorCode);
     }
-    ANNOTATION_EXIT("setupResponse");
+    leave("setupResponse");
 }
 
 void WCPRemoteAnnotationHandler::vacancyCheckResponse(wcp::RemoteAnnotationVacancyCheckResponseParm& parm) {
-    ANNOTATION_ENTER("vacancyCheckResponse");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    enter("vacancyCheckResponse");
+    if (auto* app = sourceCallbacks()) {
         auto clientId = idOrDrop(kHandler, parm.clientId, "ClientID", "vacancyCheckResponse");
         if (!clientId) return;
         app->remoteAnnotationVacancyUpdate(*clientId, parm.annotationVacancy);
     }
-    ANNOTATION_EXIT("vacancyCheckResponse");
+    leave("vacancyCheckResponse");
 }
 
 void WCPRemoteAnnotationHandler::updateStateNotification(wcp::RemoteAnnotationStateNotificationParm& parm) {
-    ANNOTATION_ENTER("updateStateNotification");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    enter("updateStateNotification");
+    if (auto* app = sourceCallbacks()) {
         auto clientId = idOrDrop(kHandler, parm.clientId, "ClientID", "updateStateNotification");
         if (!clientId) return;
         app->remoteAnnotationStateUpdate(*clientId, parm.annotationState);
     }
-    ANNOTATION_EXIT("updateStateNotification");
+    leave("updateStateNotification");
 }
 
 void WCPRemoteAnnotationHandler::updateVacancyNotification(wcp::RemoteAnnotationVacancyNotificationParm& parm) {
-    ANNOTATION_ENTER("updateVacancyNotification");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    enter("updateVacancyNotification");
+    if (auto* app = sourceCallbacks()) {
         auto clientId = idOrDrop(kHandler, parm.clientId, "ClientID", "updateVacancyNotification");
         if (!clientId) return;
         app->remoteAnnotationVacancyUpdate(*clientId, parm.annotationVacancy);
     }
-    ANNOTATION_EXIT("updateVacancyNotification");
+    leave("updateVacancyNotification");
 }
 
 void WCPRemoteAnnotationHandler::openSLResponse(wcp::RemoteAnnotationSplitLayoutOpenResponseParm& parm) {
-    ANNOTATION_ENTER("openSLResponse");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    enter("openSLResponse");
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0, sessionId = 0;
         if (!bothIds(parm.clientId, parm.sessionId, "openSLResponse", clientId, sessionId)) return;
         if (parm.isAccept) app->remoteAnnotationOpenSLSuccess(clientId, sessionId);
         else app->remoteAnnotationOpenSLFailure(clientId, sessionId, parm.rejectCode);
     }
-    ANNOTATION_EXIT("openSLResponse");
+    leave("openSLResponse");
 }
 
 void WCPRemoteAnnotationHandler::closeSLResponse(wcp::RemoteAnnotationSplitLayoutCloseResponseParm& parm) {
-    ANNOTATION_ENTER("closeSLResponse");
-    mSessionId = -1;
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    enter("closeSLResponse");
+    forgetSession();
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0, sessionId = 0;
         if (!bothIds(parm.clientId, parm.sessionId, "closeSLResponse", clientId, sessionId)) return;
         app->remoteAnnotationClosedSL(clientId, sessionId);
     }
-    ANNOTATION_EXIT("closeSLResponse");
+    leave("closeSLResponse");
 }
 
 void WCPRemoteAnnotationHandler::setupSLResponse(wcp::RemoteAnnotationSplitLayoutSetupResponseParm& parm) {
-    ANNOTATION_ENTER("setupSLResponse");
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    enter("setupSLResponse");
+    if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0, sessionId = 0;
         if (!bothIds(parm.clientId, parm.sessionId, "setupSLResponse", clientId, sessionId)) return;
         app->remoteAnnotationSetupSLResult(clientId, sessionId, parm.slAnnotationId, parm.maxUndoCount);
     }
-    ANNOTATION_EXIT("setupSLResponse");
+    leave("setupSLResponse");
 }
 
 }  // namespace wcpsourceprovider

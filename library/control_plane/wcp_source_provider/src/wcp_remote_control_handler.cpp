@@ -1,19 +1,15 @@
-#include "wcpsourceprovider/wcp_remote_control_handler.h"
+#include "wcp_remote_control_handler.h"
 
 #include <cassert>
 
 #include "wcp_id_text.h"
-#include "wcpsourceprovider/wcp_log.h"
+#include "wcp_log.h"
 #include "wcpsourceprovider/wcp_source.h"
 
 namespace wcp = wirelesscollaborationprotocol;
 
 namespace wcpsourceprovider {
 
-#define CONTROL_ENTER(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPRemoteControlHandler::%s++\n", name)
-#define CONTROL_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPRemoteControlHandler::%s--\n", name)
-#define CONTROL_QUIET_ENTER(name) wcp_source_provider_log(WCP_PROVIDER_LOG_VERBOSE, "WCPRemoteControlHandler::%s++\n", name)
-#define CONTROL_QUIET_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_VERBOSE, "WCPRemoteControlHandler::%s--\n", name)
 
 namespace {
 
@@ -27,17 +23,17 @@ bool bothIds(const std::string& clientText, const std::string& otherText, const 
 }  // namespace
 
 WCPRemoteControlHandler::WCPRemoteControlHandler(WCPSource* source, wcp::RemoteControlModule* module)
-    : WCPOptionalModuleHandler(source, module, "RemoteControl"), mSource(source), mModule(module) {
-    CONTROL_ENTER("WCPRemoteControlHandler");
+    : WCPFeatureHandler(source, module, "RemoteControl", "WCPRemoteControlHandler") {
+    enter("WCPRemoteControlHandler");
     assert(mModule != nullptr && "mModule != nullptr");
     mModule->setModuleFunctionHandler(this);
-    CONTROL_EXIT("WCPRemoteControlHandler");
+    leave("WCPRemoteControlHandler");
 }
 
 WCPRemoteControlHandler::~WCPRemoteControlHandler() {
-    CONTROL_ENTER("~WCPRemoteControlHandler");
+    enter("~WCPRemoteControlHandler");
     mModule->setModuleFunctionHandler(nullptr);
-    CONTROL_EXIT("~WCPRemoteControlHandler");
+    leave("~WCPRemoteControlHandler");
 }
 
 // ---- value tables
@@ -89,36 +85,42 @@ std::optional<TouchActionType> WCPRemoteControlHandler::fromModuleTouchAction(in
 // ---- operations
 
 void WCPRemoteControlHandler::forgetSession() {
+    std::lock_guard<std::mutex> lock(guard());
     mSessionId = -1;
     mOpen = false;
     mMouseGranted = mKeyboardGranted = mTouchGranted = false;
 }
 
 int32_t WCPRemoteControlHandler::openRemoteControl(int clientId, int sessionId) {
-    CONTROL_ENTER("openRemoteControl");
+    enter("openRemoteControl");
     // One session at a time: a new open only after the last was closed.
-    if (mSessionId == -1) {
-        mSessionId = sessionId;
-        mClientId = clientId;
-        mModule->open(clientId, sessionId);
+    bool first;
+    {
+        std::lock_guard<std::mutex> lock(guard());
+        first = mSessionId == -1;
+        if (first) {
+            mSessionId = sessionId;
+            mClientId = clientId;
+        }
     }
-    CONTROL_EXIT("openRemoteControl");
+    if (first) mModule->open(clientId, sessionId);
+    leave("openRemoteControl");
     return WCP_OK;
 }
 
 int32_t WCPRemoteControlHandler::closeRemoteControl(int clientId, int sessionId) {
-    CONTROL_ENTER("closeRemoteControl");
+    enter("closeRemoteControl");
     if (sessionId >= 0) {
         mModule->close(clientId, sessionId);
         // From the close on, the receiver's input no longer drives this machine, answer or not.
         forgetSession();
     }
-    CONTROL_EXIT("closeRemoteControl");
+    leave("closeRemoteControl");
     return WCP_OK;
 }
 
 int32_t WCPRemoteControlHandler::setupRemoteControl(int clientId, int sessionId, std::vector<RemoteControlModuleName> modules) {
-    CONTROL_ENTER("setupRemoteControl");
+    enter("setupRemoteControl");
     if (sessionId < 0) {
         wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPRemoteControlHandler::%s Invalid session ID = %d\n",
                                 "setupRemoteControl", sessionId);
@@ -137,7 +139,7 @@ int32_t WCPRemoteControlHandler::setupRemoteControl(int clientId, int sessionId,
         wanted.push_back(*mapped);
     }
     mModule->setup(clientId, sessionId, std::move(wanted));
-    CONTROL_EXIT("setupRemoteControl");
+    leave("setupRemoteControl");
     return WCP_OK;
 }
 
@@ -145,8 +147,8 @@ int32_t WCPRemoteControlHandler::setupRemoteControl(int clientId, int sessionId,
 
 #define CONTROL_SERVER_ONLY(Name, Parm)               \
     void WCPRemoteControlHandler::Name(wcp::Parm&) {  \
-        CONTROL_ENTER(#Name);                         \
-        CONTROL_EXIT(#Name);                          \
+        enter(#Name);                         \
+        leave(#Name);                          \
     }
 
 // The sender never runs the module as server.
@@ -156,29 +158,37 @@ CONTROL_SERVER_ONLY(setupRequest, RemoteControlSetupRequestParm)
 CONTROL_SERVER_ONLY(stateSyncRequest, RemoteControlStateSyncRequestParm)
 
 void WCPRemoteControlHandler::openResponse(wcp::RemoteControlOpenResponseParm& parm) {
-    CONTROL_ENTER("openResponse");
+    enter("openResponse");
     int32_t clientId = 0, sessionId = 0;
     if (!bothIds(parm.clientId, parm.sessionId, "openResponse", clientId, sessionId)) return;
-    if (parm.isAccept && sessionId == mSessionId && clientId == mClientId) {
-        mOpen = true;
-    } else if (parm.isAccept) {
-        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR,
-                                "WCPRemoteControlHandler::%s accepted session %d of client %d is not the one opened (%d)\n",
-                                "openResponse", sessionId, clientId, mSessionId);
+    {
+        std::unique_lock<std::mutex> lock(guard());
+        bool ours = sessionId == mSessionId && clientId == mClientId;
+        if (parm.isAccept && ours) {
+            mOpen = true;
+        } else if (parm.isAccept) {
+            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR,
+                                    "WCPRemoteControlHandler::%s accepted session %d of client %d is not the one opened (%d)\n",
+                                    "openResponse", sessionId, clientId, mSessionId);
+        } else if (ours) {
+            // A refused open holds no session: the next open goes out.
+            lock.unlock();
+            forgetSession();
+        }
     }
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) app->remoteControlOpenResult(clientId, sessionId, parm.isAccept);
-    CONTROL_EXIT("openResponse");
+    if (auto* app = sourceCallbacks()) app->remoteControlOpenResult(clientId, sessionId, parm.isAccept);
+    leave("openResponse");
 }
 
 void WCPRemoteControlHandler::closeResponse(wcp::RemoteControlCloseResponseParm& parm) {
-    CONTROL_ENTER("closeResponse");
+    enter("closeResponse");
     // The session is over whether or not anybody listens, and whatever the ids say.
     forgetSession();
     int32_t clientId = 0, sessionId = 0;
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* app = sourceCallbacks()) {
         if (bothIds(parm.clientId, parm.sessionId, "closeResponse", clientId, sessionId)) app->remoteControlClosed(clientId, sessionId);
     }
-    CONTROL_EXIT("closeResponse");
+    leave("closeResponse");
 }
 
 void WCPRemoteControlHandler::setupResponse(wcp::RemoteControlSetupResponseParm& parm) {
@@ -195,38 +205,42 @@ void WCPRemoteControlHandler::setupResponse(wcp::RemoteControlSetupResponseParm&
                 break;
         }
     }
-    CONTROL_ENTER("setupResponse");
+    enter("setupResponse");
     int32_t clientId = 0, sessionId = 0;
     if (!bothIds(parm.clientId, parm.sessionId, "setupResponse", clientId, sessionId)) return;
     // The grant replaces any earlier one, and counts only for the session this side opened.
-    if (mSessionId >= 0 && sessionId == mSessionId && clientId == mClientId) {
-        mMouseGranted = mouse;
-        mKeyboardGranted = keyboard;
-        mTouchGranted = touch;
-    } else {
-        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR,
-                                "WCPRemoteControlHandler::%s grant for session %d of client %d is not for the one opened (%d)\n",
-                                "setupResponse", sessionId, clientId, mSessionId);
+    {
+        std::lock_guard<std::mutex> lock(guard());
+        if (mSessionId >= 0 && sessionId == mSessionId && clientId == mClientId) {
+            mMouseGranted = mouse;
+            mKeyboardGranted = keyboard;
+            mTouchGranted = touch;
+        } else {
+            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR,
+                                    "WCPRemoteControlHandler::%s grant for session %d of client %d is not for the one opened (%d)\n",
+                                    "setupResponse", sessionId, clientId, mSessionId);
+        }
     }
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* app = sourceCallbacks()) {
         app->remoteControlSetupResult(clientId, sessionId, mouse, keyboard, touch, parm.sourceScreenHeight,
                                       parm.sourceScreenWidth);
     }
-    CONTROL_EXIT("setupResponse");
+    leave("setupResponse");
 }
 
 void WCPRemoteControlHandler::stateSyncResponse(wcp::RemoteControlStateSyncResponeParm&) {
-    CONTROL_QUIET_ENTER("stateSyncResponse");
-    CONTROL_QUIET_EXIT("stateSyncResponse");
+    enter("stateSyncResponse", WCP_PROVIDER_LOG_VERBOSE);
+    leave("stateSyncResponse", WCP_PROVIDER_LOG_VERBOSE);
 }
 
 void WCPRemoteControlHandler::stateNotification(wcp::RemoteControlStateNotificationParm&) {
-    CONTROL_QUIET_ENTER("stateNotification");
-    CONTROL_QUIET_EXIT("stateNotification");
+    enter("stateNotification", WCP_PROVIDER_LOG_VERBOSE);
+    leave("stateNotification", WCP_PROVIDER_LOG_VERBOSE);
 }
 
 bool WCPRemoteControlHandler::eventAllowed(const wcp::RemoteControlEventNotificationParm& parm, int32_t clientId,
                                            int32_t sessionId) const {
+    std::lock_guard<std::mutex> lock(guard());
     const char* refusal = nullptr;
     bool granted = (parm.eventType == wcp::REMOTE_CONTROL_MODULE_MOUSE && mMouseGranted) ||
                    (parm.eventType == wcp::REMOTE_CONTROL_MODULE_KEYBOARD && mKeyboardGranted) ||
@@ -243,7 +257,7 @@ bool WCPRemoteControlHandler::eventAllowed(const wcp::RemoteControlEventNotifica
 
 void WCPRemoteControlHandler::controlEventFromNotification(wcp::RemoteControlEventNotificationParm& parm) {
     static const char* const kOperation = "controlEventFromNotification";
-    CONTROL_ENTER(kOperation);
+    enter(kOperation);
     switch (parm.eventType) {
         case wcp::REMOTE_CONTROL_MODULE_MOUSE:
         case wcp::REMOTE_CONTROL_MODULE_KEYBOARD:
@@ -256,9 +270,9 @@ void WCPRemoteControlHandler::controlEventFromNotification(wcp::RemoteControlEve
     int32_t clientId = 0, sessionId = 0;
     if (!bothIds(parm.clientId, parm.sessionId, kOperation, clientId, sessionId)) return;
     if (!eventAllowed(parm, clientId, sessionId)) return;
-    auto* app = mSource->getSourceCallbackFunctionHandler();
+    auto* app = sourceCallbacks();
     if (app == nullptr) {
-        CONTROL_EXIT(kOperation);
+        leave(kOperation);
         return;
     }
     auto rejected = [&](const char* what, int32_t value) {
@@ -283,21 +297,21 @@ void WCPRemoteControlHandler::controlEventFromNotification(wcp::RemoteControlEve
         if (!action) return rejected("touch action", event.action);
         app->remoteControlTouchEventNotification(clientId, sessionId, *action, event.numberOfPoint, event.x, event.y);
     }
-    CONTROL_EXIT(kOperation);
+    leave(kOperation);
 }
 
 void WCPRemoteControlHandler::controlAreaNotification(wcp::RemoteControlControlAreaNotificationParm& parm) {
-    CONTROL_QUIET_ENTER("controlAreaNotification");
+    enter("controlAreaNotification", WCP_PROVIDER_LOG_VERBOSE);
     auto clientId = idOrDrop(kHandler, parm.clientId, "ClientID", "controlAreaNotification");
     if (!clientId) return;
     wcp_source_provider_log(WCP_PROVIDER_LOG_VERBOSE,
                             "WCPRemoteControlHandler::%s clientId = %d, sourceWidth = %d, sourceHeight =%d\n",
                             "controlAreaNotification", *clientId, static_cast<int>(parm.sourceScreenWidth),
                             static_cast<int>(parm.sourceScreenHeight));
-    if (auto* app = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* app = sourceCallbacks()) {
         app->remoteControlAreaNotification(*clientId, parm.sourceScreenHeight, parm.sourceScreenWidth);
     }
-    CONTROL_QUIET_EXIT("controlAreaNotification");
+    leave("controlAreaNotification", WCP_PROVIDER_LOG_VERBOSE);
 }
 
 }  // namespace wcpsourceprovider

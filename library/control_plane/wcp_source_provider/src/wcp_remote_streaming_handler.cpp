@@ -1,4 +1,4 @@
-#include "wcpsourceprovider/wcp_remote_streaming_handler.h"
+#include "wcp_remote_streaming_handler.h"
 
 #include <QHostAddress>
 #include <QUrl>
@@ -6,15 +6,13 @@
 #include <optional>
 
 #include "wcp_id_text.h"
-#include "wcpsourceprovider/wcp_log.h"
+#include "wcp_log.h"
 #include "wcpsourceprovider/wcp_source.h"
 
 namespace wcp = wirelesscollaborationprotocol;
 
 namespace wcpsourceprovider {
 
-#define REMOTE_VIEW_ENTER(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPRemoteStreamingHandler::%s++\n", name)
-#define REMOTE_VIEW_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPRemoteStreamingHandler::%s--\n", name)
 
 namespace {
 
@@ -30,20 +28,18 @@ bool bothIds(const std::string& clientText, const std::string& otherText, const 
 
 WCPRemoteStreamingHandler::WCPRemoteStreamingHandler(WCPSource* source, wcp::RemoteStreamingModule* module,
                                                      std::string receiverAddress)
-    : WCPOptionalModuleHandler(source, module, "RemoteStreaming"),
-      mSource(source),
-      mModule(module),
+    : WCPFeatureHandler(source, module, "RemoteStreaming", "WCPRemoteStreamingHandler"),
       mReceiverAddress(std::move(receiverAddress)) {
-    REMOTE_VIEW_ENTER("WCPRemoteStreamingHandler");
+    enter("WCPRemoteStreamingHandler");
     assert(mModule != nullptr && "mModule != nullptr");
     mModule->setModuleFunctionHandler(this);
-    REMOTE_VIEW_EXIT("WCPRemoteStreamingHandler");
+    leave("WCPRemoteStreamingHandler");
 }
 
 WCPRemoteStreamingHandler::~WCPRemoteStreamingHandler() {
-    REMOTE_VIEW_ENTER("~WCPRemoteStreamingHandler");
+    enter("~WCPRemoteStreamingHandler");
     mModule->setModuleFunctionHandler(nullptr);
-    REMOTE_VIEW_EXIT("~WCPRemoteStreamingHandler");
+    leave("~WCPRemoteStreamingHandler");
 }
 
 // ---- value tables
@@ -94,46 +90,46 @@ int32_t WCPRemoteStreamingHandler::checkIds(const char* operation, int clientId,
 }
 
 int32_t WCPRemoteStreamingHandler::openStreaming(int clientId) {
-    REMOTE_VIEW_ENTER("openStreaming");
-    if (mSource == nullptr || mSource->getClientId() == -1) {
+    enter("openStreaming");
+    if (source() == nullptr || source()->getClientId() == -1) {
         wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPRemoteStreamingHandler::%s invalid client id.\n", "openStreaming");
         return WCP_ERROR_NOT_READY;
     }
     mModule->open(clientId);
-    REMOTE_VIEW_EXIT("openStreaming");
+    leave("openStreaming");
     return WCP_OK;
 }
 
 int32_t WCPRemoteStreamingHandler::closeStreaming(int clientId, int remoteId) {
-    REMOTE_VIEW_ENTER("closeStreaming");
+    enter("closeStreaming");
     if (int32_t refused = checkIds("closeStreaming", clientId, remoteId)) return refused;
     mModule->close(clientId, remoteId);
-    REMOTE_VIEW_EXIT("closeStreaming");
+    leave("closeStreaming");
     return WCP_OK;
 }
 
 int32_t WCPRemoteStreamingHandler::startStreaming(int clientId, int remoteId) {
-    REMOTE_VIEW_ENTER("startStreaming");
+    enter("startStreaming");
     if (int32_t refused = checkIds("startStreaming", clientId, remoteId)) return refused;
     mModule->start(clientId, remoteId);
-    REMOTE_VIEW_EXIT("startStreaming");
+    leave("startStreaming");
     return WCP_OK;
 }
 
 int32_t WCPRemoteStreamingHandler::stopStreaming(int clientId, int remoteId) {
-    REMOTE_VIEW_ENTER("stopStreaming");
+    enter("stopStreaming");
     if (int32_t refused = checkIds("stopStreaming", clientId, remoteId)) return refused;
     mModule->stop(clientId, remoteId);
-    REMOTE_VIEW_EXIT("stopStreaming");
+    leave("stopStreaming");
     return WCP_OK;
 }
 
 int32_t WCPRemoteStreamingHandler::controlStreaming(int clientId, int remoteId, RemoteStreamingControl control) {
-    REMOTE_VIEW_ENTER("controlStreaming");
+    enter("controlStreaming");
     wcp::RemoteStreamingControl action = toModuleControl(control);
     if (int32_t refused = checkIds("controlStreaming", clientId, remoteId)) return refused;
     mModule->control(clientId, remoteId, action);
-    REMOTE_VIEW_EXIT("controlStreaming");
+    leave("controlStreaming");
     return WCP_OK;
 }
 
@@ -141,8 +137,8 @@ int32_t WCPRemoteStreamingHandler::controlStreaming(int clientId, int remoteId, 
 
 #define TRACE_ONLY(Slot, Parm)                         \
     void WCPRemoteStreamingHandler::Slot(wcp::Parm&) { \
-        REMOTE_VIEW_ENTER(#Slot);                      \
-        REMOTE_VIEW_EXIT(#Slot);                       \
+        enter(#Slot);                      \
+        leave(#Slot);                       \
     }
 
 TRACE_ONLY(openRequest, RemoteStreamingOpenRequestParm)
@@ -152,7 +148,7 @@ TRACE_ONLY(stopRequest, RemoteStreamingStopRequestParm)
 TRACE_ONLY(controlRequest, RemoteStreamingControlRequestParm)
 
 void WCPRemoteStreamingHandler::openResponse(wcp::RemoteStreamingOpenResponseParm& parm) {
-    REMOTE_VIEW_ENTER("openResponse");
+    enter("openResponse");
     auto clientId = idOrDrop(kHandler, parm.clientId, "ClientID", "openResponse");
     if (!clientId) return;
     std::optional<int32_t> remoteId;
@@ -160,26 +156,26 @@ void WCPRemoteStreamingHandler::openResponse(wcp::RemoteStreamingOpenResponsePar
         remoteId = idOrDrop(kHandler, parm.remoteId, "RemoteID", "openResponse");
         if (!remoteId) return;
     }
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* callback = sourceCallbacks()) {
         if (parm.isAccept) {
             callback->remoteStreamingOpenSuccess(*clientId, *remoteId);
         } else {
             callback->remoteStreamingOpenFailure(*clientId, parm.rejectCode);
         }
     }
-    REMOTE_VIEW_EXIT("openResponse");
+    leave("openResponse");
 }
 
 void WCPRemoteStreamingHandler::closeResponse(wcp::RemoteStreamingCloseResponseParm& parm) {
-    REMOTE_VIEW_ENTER("closeResponse");
+    enter("closeResponse");
     int32_t clientId = 0, remoteId = 0;
     if (!bothIds(parm.clientId, parm.remoteId, "closeResponse", clientId, remoteId)) return;
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) callback->remoteStreamingClosed(clientId, remoteId);
-    REMOTE_VIEW_EXIT("closeResponse");
+    if (auto* callback = sourceCallbacks()) callback->remoteStreamingClosed(clientId, remoteId);
+    leave("closeResponse");
 }
 
 void WCPRemoteStreamingHandler::startResponse(wcp::RemoteStreamingStartResponseParm& parm) {
-    REMOTE_VIEW_ENTER("startResponse");
+    enter("startResponse");
     int32_t clientId = 0, remoteId = 0;
     if (!bothIds(parm.clientId, parm.remoteId, "startResponse", clientId, remoteId)) return;
     std::string url = parm.streamingUrl;
@@ -192,50 +188,50 @@ void WCPRemoteStreamingHandler::startResponse(wcp::RemoteStreamingStartResponseP
         url.clear();
         hasUrl = false;
     }
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* callback = sourceCallbacks()) {
         callback->remoteStreamingStartResult(clientId, remoteId, url, hasUrl);
     }
-    REMOTE_VIEW_EXIT("startResponse");
+    leave("startResponse");
 }
 
 void WCPRemoteStreamingHandler::stopResponse(wcp::RemoteStreamingStopResponseParm& parm) {
-    REMOTE_VIEW_ENTER("stopResponse");
+    enter("stopResponse");
     int32_t clientId = 0, remoteId = 0;
     if (!bothIds(parm.clientId, parm.remoteId, "stopResponse", clientId, remoteId)) return;
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* callback = sourceCallbacks()) {
         callback->remoteStreamingStopResult(clientId, remoteId, parm.result);
     }
-    REMOTE_VIEW_EXIT("stopResponse");
+    leave("stopResponse");
 }
 
 void WCPRemoteStreamingHandler::controlResponse(wcp::RemoteStreamingControlResponseParm& parm) {
-    REMOTE_VIEW_ENTER("controlResponse");
+    enter("controlResponse");
     int32_t clientId = 0, remoteId = 0;
     if (!bothIds(parm.clientId, parm.remoteId, "controlResponse", clientId, remoteId)) return;
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* callback = sourceCallbacks()) {
         callback->remoteStreamingControlResult(clientId, remoteId, parm.result);
     }
-    REMOTE_VIEW_EXIT("controlResponse");
+    leave("controlResponse");
 }
 
 void WCPRemoteStreamingHandler::requestControlNotification(wcp::RemoteStreamingRequestControlNotificationParm& parm) {
-    REMOTE_VIEW_ENTER("requestControlNotification");
+    enter("requestControlNotification");
     int32_t clientId = 0, remoteId = 0;
     if (!bothIds(parm.clientId, parm.remoteId, "requestControlNotification", clientId, remoteId)) return;
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* callback = sourceCallbacks()) {
         callback->remoteStreamingRequestControlNotification(clientId, remoteId, fromModuleControl(parm.action));
     }
-    REMOTE_VIEW_EXIT("requestControlNotification");
+    leave("requestControlNotification");
 }
 
 void WCPRemoteStreamingHandler::stateNotifyNotification(wcp::RemoteStreamingStateNotifyNotificationParm& parm) {
-    REMOTE_VIEW_ENTER("stateNotifyNotification");
+    enter("stateNotifyNotification");
     int32_t clientId = 0, remoteId = 0;
     if (!bothIds(parm.clientId, parm.remoteId, "stateNotifyNotification", clientId, remoteId)) return;
-    if (auto* callback = mSource->getSourceCallbackFunctionHandler()) {
+    if (auto* callback = sourceCallbacks()) {
         callback->remoteStreamingStateNotifyNotification(clientId, remoteId, fromModuleState(parm.state));
     }
-    REMOTE_VIEW_EXIT("stateNotifyNotification");
+    leave("stateNotifyNotification");
 }
 
 }  // namespace wcpsourceprovider

@@ -2,21 +2,23 @@
 
 #include <QMetaObject>
 #include <QThread>
+#include <future>
 #include <new>
+#include <utility>
 
 #include "protocol/authentication_module.h"
 #include "protocol/basic_module.h"
 #include "protocol/json_access.h"
-#include "wcpsourceprovider/wcp_handlers.h"
-#include "wcpsourceprovider/wcp_log.h"
-#include "wcpsourceprovider/wcp_message_channel.h"
-#include "wcpsourceprovider/wcp_moderation_handler.h"
-#include "wcpsourceprovider/wcp_remote_annotation_handler.h"
-#include "wcpsourceprovider/wcp_remote_control_handler.h"
-#include "wcpsourceprovider/wcp_remote_streaming_handler.h"
+#include "wcp_handlers.h"
+#include "wcp_log.h"
+#include "wcp_message_channel.h"
+#include "wcp_moderation_handler.h"
+#include "wcp_remote_annotation_handler.h"
+#include "wcp_remote_control_handler.h"
+#include "wcp_remote_streaming_handler.h"
 #include "wcpsourceprovider/wcp_platform.h"
-#include "wcpsourceprovider/wcp_laser_pointer_handler.h"
-#include "wcpsourceprovider/wcp_streaming_handler.h"
+#include "wcp_laser_pointer_handler.h"
+#include "wcp_streaming_handler.h"
 
 namespace wcp = wirelesscollaborationprotocol;
 
@@ -25,11 +27,86 @@ namespace wcpsourceprovider {
 #define SOURCE_ENTER(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPSource::%s++\n", name)
 #define SOURCE_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPSource::%s--\n", name)
 
+namespace {
+
+// The engine's host once the source is gone while one of its callbacks was still on the stack:
+// what the engine raises on the rest of that dispatch goes nowhere.
+class DetachedHost : public wcp::Protocol::ProtocolCallbackFunctionHandler {
+public:
+    void updateBasicOpenInfo(int, std::string&) override {}
+    void createBasicOpenInfo(int, std::string&) override {}
+    void createChannel() override {}
+    void closeChannel() override {}
+    void connectRequest(wcp::BasicConnectRequestParm&) override {}
+    void disconnectRequest(wcp::BasicDisconnectRequestParm&) override {}
+    void verifyResult(bool) override {}
+    bool isBlockedSender() override { return false; }
+    void createChannelReply() override {}
+    void closeChannelReply() override {}
+    void connectReply(wcp::BasicConnectResponseParm&) override {}
+    void disconnectReply(wcp::BasicDisconnectResponseParm&) override {}
+    void creatBasicModule() override {}
+    void destroyBasicModule() override {}
+};
+
+}  // namespace
+
+// What one connection is made of, taken out of the source to be deleted as a whole: the handlers
+// first (they uninstall themselves from modules the protocol deletes; the feature handlers in the
+// order the basic handler removes them), then the protocol, then the channel. A QObject so that it
+// can be deleted on the session thread once a dispatch has returned.
+struct WCPSource::Connection : public QObject {
+    std::vector<std::unique_ptr<WCPOptionalModuleHandler>> features;
+    std::unique_ptr<WCPAuthenticationHandler> authentication;
+    std::unique_ptr<WCPBasicHandler> basic;
+    std::unique_ptr<wcp::Protocol> protocol;
+    std::unique_ptr<WCPMessageChannel> channel;
+    DetachedHost detachedHost;
+
+    ~Connection() override {
+        features.clear();
+        authentication.reset();
+        basic.reset();
+        if (protocol) {
+            // Only a disconnect still waiting for its end has a use for the success event; in the
+            // version check it would start a login over a channel that is going away.
+            if (protocol->getCurrentState() == wcp::StateMachine::STATE_DISCONNECT) {
+                protocol->setEventToStateMachine(wcp::StateMachine::EVENT_SUCCESS, nullptr);
+            }
+            protocol->stop();  // waits for a timer callback that is still running
+            protocol.reset();
+        }
+        if (channel) {
+            channel->close();
+            channel.reset();
+        }
+    }
+};
+
 WCPSource::WCPSource(WCPPlatform* platform, std::string ipAddress, int port)
-    : mPlatform(platform), mIPAddress(std::move(ipAddress)), mPort(port), mCheckConnectSocket(std::make_unique<QTcpSocket>()) {}
+    : mPlatform(platform), mSessionThread(QThread::currentThread()), mSelf(std::make_shared<std::atomic<WCPSource*>>(this)),
+      mIPAddress(std::move(ipAddress)), mPort(port), mCheckConnectSocket(std::make_unique<QTcpSocket>()) {}
 
 WCPSource::~WCPSource() {
     SOURCE_ENTER("~WCPSource");
+    mStopping = true;
+    // From here on the handlers and the channel see no source.
+    mSelf->store(nullptr);
+    if (insideDispatch()) {
+        // Destroyed from inside one of its callbacks: the channel's slot, the engine's dispatch and
+        // a handler are on the stack. They get the connection's objects to finish on, with nothing
+        // behind them, and the objects are deleted once the slot has returned.
+        if (mCheckConnectSocket && mCheckConnectSocket->state() != QAbstractSocket::UnconnectedState) mCheckConnectSocket->abort();
+        mMessageChannel->stop();
+        mMessageChannel->detachSource();
+        std::unique_ptr<Connection> connection = takeConnection(true);
+        if (connection->protocol) connection->protocol->setCallbackFunctionHandler(&connection->detachedHost);
+        connection.release()->deleteLater();
+        // Also drops a teardown that a stop from a callback has posted.
+        mCheckConnectSocket.reset();
+        SOURCE_EXIT("~WCPSource");
+        return;
+    }
     runOnSessionThread([this] {
         teardown(true);
         mCheckConnectSocket.reset();
@@ -40,14 +117,31 @@ WCPSource::~WCPSource() {
 template <typename Work>
 void WCPSource::runOnSessionThread(Work work) {
     QObject* anchor = mCheckConnectSocket.get();
-    QThread* session = anchor != nullptr ? anchor->thread() : nullptr;
     // Directly when already there, and when the session thread has ended: then nothing else runs
     // on these objects any more.
-    if (session == nullptr || session == QThread::currentThread() || !session->isRunning()) {
+    if (anchor == nullptr || onSessionThread() || !mSessionThread->isRunning()) {
         work();
         return;
     }
-    QMetaObject::invokeMethod(anchor, work, Qt::BlockingQueuedConnection);
+    // Waited for on a promise (not a blocking queued call) so that the hand-over is an ordinary
+    // synchronisation of the standard library; a call dropped unrun breaks the promise and ends the
+    // wait as well.
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    QMetaObject::invokeMethod(
+        anchor,
+        [done, work]() mutable {
+            work();
+            done->set_value();
+        },
+        Qt::QueuedConnection);
+    finished.wait();
+}
+
+bool WCPSource::insideDispatch() const { return onSessionThread() && mMessageChannel && mMessageChannel->insideDispatch(); }
+
+WCPSource::WCPSourceCallbackFunctionHandler* WCPSource::activeCallbacks() const {
+    return mStopping.load() ? nullptr : mSourceCallbackFunctionHandler.load();
 }
 
 int32_t WCPSource::start() {
@@ -56,14 +150,14 @@ int32_t WCPSource::start() {
     if (mMessageChannel == nullptr) {
         result = WCP_ERROR_NOT_READY;
     } else {
-        mProtocol = new (std::nothrow) wcp::Protocol(mPlatform, wcp::CLIENT);
+        mProtocol.reset(new (std::nothrow) wcp::Protocol(mPlatform, wcp::CLIENT));
         if (mProtocol == nullptr) {
             result = WCP_ERROR_CREATE_FAILED;
         } else {
             wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPSource::%s WCP Version : %s\n", "start",
                                     wcp::Protocol::getProtocolVersion().c_str());
             mProtocol->setCallbackFunctionHandler(this);
-            if (mProtocol->start(mMessageChannel, mKeepAliveInterval, mKeepAliveTimeout, false) == 0) {
+            if (mProtocol->start(mMessageChannel.get(), mKeepAliveInterval, mKeepAliveTimeout, false) == 0) {
                 result = WCP_ERROR_CREATE_FAILED;
             } else {
                 result = mMessageChannel->start(mIPAddress, mPort);
@@ -74,13 +168,11 @@ int32_t WCPSource::start() {
             if (mMessageChannel != nullptr) {
                 mMessageChannel->stop();
                 mMessageChannel->close();
-                delete mMessageChannel;
-                mMessageChannel = nullptr;
+                mMessageChannel.reset();
             }
             if (mProtocol != nullptr) {
                 mProtocol->stop();
-                delete mProtocol;
-                mProtocol = nullptr;
+                mProtocol.reset();
             }
         }
     }
@@ -92,6 +184,14 @@ int32_t WCPSource::start() {
 
 int32_t WCPSource::stop() {
     SOURCE_ENTER("stop");
+    mStopping = true;
+    if (insideDispatch()) {
+        // From inside a callback: the teardown runs on the session thread once the callback and
+        // the dispatch under it have returned. No callback reaches the application meanwhile.
+        QMetaObject::invokeMethod(mCheckConnectSocket.get(), [this] { teardown(false); }, Qt::QueuedConnection);
+        SOURCE_EXIT("stop");
+        return WCP_OK;
+    }
     if (!mStartFinished.load()) {
         // A start still running on the session thread gets up to a second; the flag is tested under
         // the condition's lock, so a start that ends just now is not missed.
@@ -100,6 +200,24 @@ int32_t WCPSource::stop() {
     runOnSessionThread([this] { teardown(false); });
     SOURCE_EXIT("stop");
     return WCP_OK;
+}
+
+std::unique_ptr<WCPSource::Connection> WCPSource::takeConnection(bool protocolAndChannel) {
+    auto connection = std::make_unique<Connection>();
+    {
+        std::unique_lock<std::shared_mutex> gate(mHandlerGate);
+        for (auto* field : {&mRemoteControlHandler, &mRemoteStreamingHandler, &mStreamingHandler, &mModerationHandler,
+                            &mLaserPointerHandler, &mRemoteAnnotationHandler}) {
+            if (*field) connection->features.push_back(std::move(*field));
+        }
+        connection->authentication = std::move(mAuthenticationHandler);
+        connection->basic = std::move(mBasicHandler);
+    }
+    if (protocolAndChannel) {
+        connection->protocol = std::move(mProtocol);
+        connection->channel = std::move(mMessageChannel);
+    }
+    return connection;
 }
 
 void WCPSource::teardown(bool final) {
@@ -113,32 +231,13 @@ void WCPSource::teardown(bool final) {
     if (!mStartFinished.load() && !final) return;
     // From here on no frame reaches the engine and no socket slot of the channel runs.
     if (mMessageChannel != nullptr) mMessageChannel->stop();
-    // Handlers go before the protocol: they uninstall themselves from modules the protocol deletes.
-    delete mAuthenticationHandler;
-    mAuthenticationHandler = nullptr;
-    delete mBasicHandler;
-    mBasicHandler = nullptr;
-    if (mProtocol != nullptr) {
-        // Only a disconnect still waiting for its end has a use for the success event; in the
-        // version check it would start a login over a channel that is going away.
-        if (mProtocol->getCurrentState() == wcp::StateMachine::STATE_DISCONNECT) {
-            mProtocol->setEventToStateMachine(wcp::StateMachine::EVENT_SUCCESS, nullptr);
-        }
-        mProtocol->stop();  // waits for a timer callback that is still running
-        delete mProtocol;
-        mProtocol = nullptr;
-    }
-    if (mMessageChannel != nullptr) {
-        mMessageChannel->close();
-        delete mMessageChannel;
-        mMessageChannel = nullptr;
-    }
+    takeConnection(true).reset();
 }
 
 int32_t WCPSource::setMessageChannel(WCPMessageChannel* channel) {
     SOURCE_ENTER("setMessageChannel");
     if (channel == nullptr) return WCP_ERROR_INVALID_ARGUMENT;
-    mMessageChannel = channel;
+    mMessageChannel.reset(channel);
     channel->setSource(this);
     SOURCE_EXIT("setMessageChannel");
     return WCP_OK;
@@ -224,21 +323,22 @@ int32_t WCPSource::disconnectSource() {
     return WCP_OK;
 }
 
-// The handlers change on the session thread; operations that use one run there, so a handler is
-// never used while the connection's end deletes it. -32765 when the handler does not exist.
+// The handlers change on the session thread under the exclusive side of the gate; operations use
+// one on their own thread under the shared side, so a handler is never used while the connection's
+// end deletes it, and no operation waits for the session thread. -32765 when the handler does not
+// exist.
 template <typename Handler, typename Use>
-int32_t WCPSource::withHandler(const char* operation, Handler* const& handler, const char* missing, Use use) {
-    int32_t result = WCP_OK;
-    runOnSessionThread([&] {
+int32_t WCPSource::withHandler(const char* operation, const std::unique_ptr<Handler>& handler, const char* missing, Use use) {
+    {
+        std::shared_lock<std::shared_mutex> gate(mHandlerGate);
         if (handler == nullptr) {
             wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s %s\n", operation, missing);
-            result = WCP_ERROR_NOT_READY;
-            return;
+            return WCP_ERROR_NOT_READY;
         }
         use(*handler);
-    });
-    if (result == WCP_OK) SOURCE_EXIT(operation);
-    return result;
+    }
+    SOURCE_EXIT(operation);
+    return WCP_OK;
 }
 
 int32_t WCPSource::setPassword(std::string code) {
@@ -275,63 +375,91 @@ int32_t WCPSource::updateInfo(InfoType type, std::string text) {
 template <typename Handler, typename Use>
 int32_t WCPSource::withFeatureHandler(const char* operation, const std::unique_ptr<WCPOptionalModuleHandler>& field,
                                       const char* missing, Use use) {
-    int32_t result = WCP_OK;
-    runOnSessionThread([&] {
+    int32_t result;
+    {
+        std::shared_lock<std::shared_mutex> gate(mHandlerGate);
         auto* handler = dynamic_cast<Handler*>(field.get());
         if (handler == nullptr) {
             wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, missing, operation);
-            result = WCP_ERROR_NOT_READY;
-            return;
+            return WCP_ERROR_NOT_READY;
         }
         result = use(*handler);
-    });
+    }
     if (result == WCP_OK) SOURCE_EXIT(operation);
     return result;
 }
 
 // The missing-handler lines, by module and by how far the module got.
-#define STREAMING_NOT_INIT "WCPSource::%s streaming module not init\n"
-#define STREAMING_NOT_SETUP "WCPSource::%s streaming module not setup\n"
-#define REMOTE_VIEW_NOT_INIT "WCPSource::%s remote streaming module not init\n"
-#define REMOTE_VIEW_NOT_SETUP "WCPSource::%s remote streaming module not setup\n"
-#define REMOTE_CONTROL_NOT_INIT "WCPSource::%s remote control module not init\n"
-#define MODERATION_NOT_INIT "WCPSource::%s moderation module not init\n"
-#define MODERATION_NOT_SETUP "WCPSource::%s moderation module not setup\n"
-#define MODERATION_SESSION_NOT_SETUP "WCPSource::%s Moderation module not setup\n"
-#define MODERATION_START "WCPSource::%s moderation module start\n"
-#define LASER_NOT_INIT "WCPSource::%s laser pointer module not init\n"
-#define ANNOTATION_NOT_INIT "WCPSource::%s remote annotation module not init\n"
+constexpr const char* kStreamingNotInit = "WCPSource::%s streaming module not init\n";
+constexpr const char* kStreamingNotSetUp = "WCPSource::%s streaming module not setup\n";
+constexpr const char* kRemoteViewNotInit = "WCPSource::%s remote streaming module not init\n";
+constexpr const char* kRemoteViewNotSetUp = "WCPSource::%s remote streaming module not setup\n";
+constexpr const char* kRemoteControlNotInit = "WCPSource::%s remote control module not init\n";
+constexpr const char* kModerationNotInit = "WCPSource::%s moderation module not init\n";
+constexpr const char* kModerationNotSetUp = "WCPSource::%s moderation module not setup\n";
+constexpr const char* kModerationSessionNotSetUp = "WCPSource::%s Moderation module not setup\n";
+constexpr const char* kModerationNotStarted = "WCPSource::%s moderation module start\n";
+constexpr const char* kLaserNotInit = "WCPSource::%s laser pointer module not init\n";
+constexpr const char* kAnnotationNotInit = "WCPSource::%s remote annotation module not init\n";
 
-// An operation whose handler call cannot fail once the handler exists, after the check that its
-// session id is 1 or more.
-#define SESSION_OPERATION(Handler, Field, Missing, Name, Params, Call)                                          \
-    int32_t WCPSource::Name Params {                                                                            \
-        SOURCE_ENTER(#Name);                                                                                    \
-        if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;                                                   \
-        return withFeatureHandler<Handler>(#Name, Field, Missing, [&](Handler& handler) -> int32_t {            \
-            return handler.Call;                                                                                \
-        });                                                                                                     \
-    }
+// The entry line, -32757 when the operation's ids are refused, then the handler of its feature.
+template <typename Handler, typename Use>
+int32_t WCPSource::featureOperation(const char* operation, const std::unique_ptr<WCPOptionalModuleHandler>& field,
+                                    const char* missing, Use use, bool idsValid) {
+    SOURCE_ENTER(operation);
+    if (!idsValid) return WCP_ERROR_INVALID_ARGUMENT;
+    return withFeatureHandler<Handler>(operation, field, missing, use);
+}
 
 // ---- streaming
 
-#define STREAMING_OPERATION(Missing, Name, Params, Call) \
-    SESSION_OPERATION(WCPStreamingHandler, mStreamingHandler, Missing, Name, Params, Call)
+int32_t WCPSource::openStreaming(int sessionId) {
+    return featureOperation<WCPStreamingHandler>(
+        "openStreaming", mStreamingHandler, kStreamingNotInit,
+        [&](WCPStreamingHandler& handler) { return handler.openStreaming(sessionId); },
+        sessionId >= 1);
+}
 
-STREAMING_OPERATION(STREAMING_NOT_INIT, openStreaming, (int sessionId), openStreaming(sessionId))
-STREAMING_OPERATION(STREAMING_NOT_INIT, closeStreaming, (int sessionId), closeStreaming(sessionId))
-STREAMING_OPERATION(STREAMING_NOT_SETUP, setupStreaming, (int sessionId, StreamingType type, std::string sdp, std::string ice),
-                    setupStreaming(sessionId, type, sdp, ice))
-STREAMING_OPERATION(STREAMING_NOT_SETUP, startStreaming, (int sessionId, bool focus, StreamingPosition position, StreamingType type),
-                    startStreaming(sessionId, focus, position, type))
-STREAMING_OPERATION(STREAMING_NOT_SETUP, stopStreaming, (int sessionId), stopStreaming(sessionId))
-STREAMING_OPERATION(STREAMING_NOT_SETUP, splitStreaming, (int sessionId), splitStreaming(sessionId))
+int32_t WCPSource::closeStreaming(int sessionId) {
+    return featureOperation<WCPStreamingHandler>(
+        "closeStreaming", mStreamingHandler, kStreamingNotInit,
+        [&](WCPStreamingHandler& handler) { return handler.closeStreaming(sessionId); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::setupStreaming(int sessionId, StreamingType type, std::string sdp, std::string ice) {
+    return featureOperation<WCPStreamingHandler>(
+        "setupStreaming", mStreamingHandler, kStreamingNotSetUp,
+        [&](WCPStreamingHandler& handler) { return handler.setupStreaming(sessionId, type, sdp, ice); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::startStreaming(int sessionId, bool focus, StreamingPosition position, StreamingType type) {
+    return featureOperation<WCPStreamingHandler>(
+        "startStreaming", mStreamingHandler, kStreamingNotSetUp,
+        [&](WCPStreamingHandler& handler) { return handler.startStreaming(sessionId, focus, position, type); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::stopStreaming(int sessionId) {
+    return featureOperation<WCPStreamingHandler>(
+        "stopStreaming", mStreamingHandler, kStreamingNotSetUp,
+        [&](WCPStreamingHandler& handler) { return handler.stopStreaming(sessionId); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::splitStreaming(int sessionId) {
+    return featureOperation<WCPStreamingHandler>(
+        "splitStreaming", mStreamingHandler, kStreamingNotSetUp,
+        [&](WCPStreamingHandler& handler) { return handler.splitStreaming(sessionId); },
+        sessionId >= 1);
+}
 
 int32_t WCPSource::controlStreaming(int sessionId, StreamingControl control, StreamingFocus focus, StreamingPosition position,
                                     int fileIndex) {
     SOURCE_ENTER("controlStreaming");
     if (sessionId < 1) return WCP_ERROR_INVALID_ARGUMENT;
-    return withFeatureHandler<WCPStreamingHandler>("controlStreaming", mStreamingHandler, STREAMING_NOT_SETUP,
+    return withFeatureHandler<WCPStreamingHandler>("controlStreaming", mStreamingHandler, kStreamingNotSetUp,
                                                    [&](WCPStreamingHandler& handler) -> int32_t {
                                                        if (!mSourceActive.load()) {
                                                            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR,
@@ -346,71 +474,140 @@ int32_t WCPSource::controlStreaming(int sessionId, StreamingControl control, Str
 
 // ---- laser pointer, with the source's own client id
 
-#define LASER_OPERATION(Name, Params, Call) \
-    SESSION_OPERATION(WCPLaserPointerHandler, mLaserPointerHandler, LASER_NOT_INIT, Name, Params, Call)
+int32_t WCPSource::openLaserPointer(int sessionId) {
+    return featureOperation<WCPLaserPointerHandler>(
+        "openLaserPointer", mLaserPointerHandler, kLaserNotInit,
+        [&](WCPLaserPointerHandler& handler) { return handler.openLaserPointer(mClientId.load(), sessionId); },
+        sessionId >= 1);
+}
 
-LASER_OPERATION(openLaserPointer, (int sessionId), openLaserPointer(mClientId.load(), sessionId))
-LASER_OPERATION(closeLaserPointer, (int sessionId), closeLaserPointer(mClientId.load(), sessionId))
-LASER_OPERATION(setupLaserPointer, (int sessionId), setupLaserPointer(mClientId.load(), sessionId))
-LASER_OPERATION(controlLaserPointer, (int sessionId, int pointerId, int x, int y),
-                controlLaserPointer(mClientId.load(), sessionId, pointerId, x, y))
-LASER_OPERATION(pauseResumeLaserPointer, (int sessionId, int pointerId, bool paused),
-                pauseResumeLaserPointer(mClientId.load(), sessionId, pointerId, paused))
-LASER_OPERATION(hideShowLaserPointer, (int sessionId, int pointerId, bool hidden),
-                hideShowLaserPointer(mClientId.load(), sessionId, pointerId, hidden))
+int32_t WCPSource::closeLaserPointer(int sessionId) {
+    return featureOperation<WCPLaserPointerHandler>(
+        "closeLaserPointer", mLaserPointerHandler, kLaserNotInit,
+        [&](WCPLaserPointerHandler& handler) { return handler.closeLaserPointer(mClientId.load(), sessionId); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::setupLaserPointer(int sessionId) {
+    return featureOperation<WCPLaserPointerHandler>(
+        "setupLaserPointer", mLaserPointerHandler, kLaserNotInit,
+        [&](WCPLaserPointerHandler& handler) { return handler.setupLaserPointer(mClientId.load(), sessionId); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::controlLaserPointer(int sessionId, int pointerId, int x, int y) {
+    return featureOperation<WCPLaserPointerHandler>(
+        "controlLaserPointer", mLaserPointerHandler, kLaserNotInit,
+        [&](WCPLaserPointerHandler& handler) { return handler.controlLaserPointer(mClientId.load(), sessionId, pointerId, x, y); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::pauseResumeLaserPointer(int sessionId, int pointerId, bool paused) {
+    return featureOperation<WCPLaserPointerHandler>(
+        "pauseResumeLaserPointer", mLaserPointerHandler, kLaserNotInit,
+        [&](WCPLaserPointerHandler& handler) { return handler.pauseResumeLaserPointer(mClientId.load(), sessionId, pointerId, paused); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::hideShowLaserPointer(int sessionId, int pointerId, bool hidden) {
+    return featureOperation<WCPLaserPointerHandler>(
+        "hideShowLaserPointer", mLaserPointerHandler, kLaserNotInit,
+        [&](WCPLaserPointerHandler& handler) { return handler.hideShowLaserPointer(mClientId.load(), sessionId, pointerId, hidden); },
+        sessionId >= 1);
+}
 
 int32_t WCPSource::requestStateLaserPointer(int clientId) {
     SOURCE_ENTER("requestStateLaserPointer");
     return withFeatureHandler<WCPLaserPointerHandler>(
-        "requestStateLaserPointer", mLaserPointerHandler, LASER_NOT_INIT,
+        "requestStateLaserPointer", mLaserPointerHandler, kLaserNotInit,
         [&](WCPLaserPointerHandler& handler) -> int32_t { return handler.requestStateLaserPointer(clientId); });
 }
 
 // ---- moderation: no id checks, the receiver knows this sender by its client id.
 
-#define MODERATION_OPERATION(Missing, Name, Params, Call)                                                              \
-    int32_t WCPSource::Name Params {                                                                                   \
-        SOURCE_ENTER(#Name);                                                                                           \
-        return withFeatureHandler<WCPModerationHandler>(#Name, mModerationHandler, Missing,                            \
-                                                        [&](WCPModerationHandler& h) -> int32_t { return h.Call; });   \
-    }
+int32_t WCPSource::openModeration() {
+    return featureOperation<WCPModerationHandler>(
+        "openModeration", mModerationHandler, kModerationNotInit,
+        [&](WCPModerationHandler& handler) { return handler.openModeration(mClientId.load()); });
+}
 
-MODERATION_OPERATION(MODERATION_NOT_INIT, openModeration, (), openModeration(mClientId.load()))
-MODERATION_OPERATION(MODERATION_NOT_INIT, closeModeration, (), closeModeration(mClientId.load()))
-MODERATION_OPERATION(MODERATION_NOT_SETUP, startModeration, (), startModeration(mClientId.load()))
-MODERATION_OPERATION(MODERATION_NOT_SETUP, stopModeration, (), stopModeration(mClientId.load()))
-MODERATION_OPERATION(MODERATION_SESSION_NOT_SETUP, setupModeration,
-                     (int sessionId, ModerationSessionType type, std::string sdp, std::string ice),
-                     setupModeration(sessionId, type, sdp, ice))
-MODERATION_OPERATION(MODERATION_START, roleChangeModeration,
-                     (ModerationLoginType loginType, std::string first, std::string second, ModerationRole role),
-                     roleChangeModeration(mClientId.load(), loginType, first, second, role))
-MODERATION_OPERATION(MODERATION_START, listSyncModeration, (), listSyncModeration(mClientId.load()))
-MODERATION_OPERATION(MODERATION_START, controlModeration,
-                     (int presenterId, int sessionId, ModerationControl action, ModerationFocus focus,
-                      ModerationPosition position, int permission),
-                     controlModeration(mClientId.load(), presenterId, sessionId, action, focus, position, permission))
-MODERATION_OPERATION(MODERATION_START, passwordChangeModeration,
-                     (ModerationLoginType loginType, std::string password, std::string newPassword),
-                     passwordChange(mClientId.load(), loginType, password, newPassword))
+int32_t WCPSource::closeModeration() {
+    return featureOperation<WCPModerationHandler>(
+        "closeModeration", mModerationHandler, kModerationNotInit,
+        [&](WCPModerationHandler& handler) { return handler.closeModeration(mClientId.load()); });
+}
+
+int32_t WCPSource::startModeration() {
+    return featureOperation<WCPModerationHandler>(
+        "startModeration", mModerationHandler, kModerationNotSetUp,
+        [&](WCPModerationHandler& handler) { return handler.startModeration(mClientId.load()); });
+}
+
+int32_t WCPSource::stopModeration() {
+    return featureOperation<WCPModerationHandler>(
+        "stopModeration", mModerationHandler, kModerationNotSetUp,
+        [&](WCPModerationHandler& handler) { return handler.stopModeration(mClientId.load()); });
+}
+
+int32_t WCPSource::setupModeration(int sessionId, ModerationSessionType type, std::string sdp, std::string ice) {
+    return featureOperation<WCPModerationHandler>(
+        "setupModeration", mModerationHandler, kModerationSessionNotSetUp,
+        [&](WCPModerationHandler& handler) { return handler.setupModeration(sessionId, type, sdp, ice); });
+}
+
+int32_t WCPSource::roleChangeModeration(ModerationLoginType loginType, std::string first, std::string second, ModerationRole role) {
+    return featureOperation<WCPModerationHandler>(
+        "roleChangeModeration", mModerationHandler, kModerationNotStarted,
+        [&](WCPModerationHandler& handler) { return handler.roleChangeModeration(mClientId.load(), loginType, first, second, role); });
+}
+
+int32_t WCPSource::listSyncModeration() {
+    return featureOperation<WCPModerationHandler>(
+        "listSyncModeration", mModerationHandler, kModerationNotStarted,
+        [&](WCPModerationHandler& handler) { return handler.listSyncModeration(mClientId.load()); });
+}
+
+int32_t WCPSource::controlModeration(int presenterId, int sessionId, ModerationControl action, ModerationFocus focus, ModerationPosition position, int permission) {
+    return featureOperation<WCPModerationHandler>(
+        "controlModeration", mModerationHandler, kModerationNotStarted,
+        [&](WCPModerationHandler& handler) { return handler.controlModeration(mClientId.load(), presenterId, sessionId, action, focus, position, permission); });
+}
+
+int32_t WCPSource::passwordChangeModeration(ModerationLoginType loginType, std::string password, std::string newPassword) {
+    return featureOperation<WCPModerationHandler>(
+        "passwordChangeModeration", mModerationHandler, kModerationNotStarted,
+        [&](WCPModerationHandler& handler) { return handler.passwordChange(mClientId.load(), loginType, password, newPassword); });
+}
 
 // ---- remote view: the handler is asked with the source's own client id.
 
-#define REMOTE_VIEW_OPERATION(Missing, Name, Params, Check, Call)                                                        \
-    int32_t WCPSource::Name Params {                                                                                     \
-        SOURCE_ENTER(#Name);                                                                                             \
-        if (!(Check)) return WCP_ERROR_INVALID_ARGUMENT;                                                                 \
-        return withFeatureHandler<WCPRemoteStreamingHandler>(#Name, mRemoteStreamingHandler, Missing,                    \
-                                                             [&](WCPRemoteStreamingHandler& h) -> int32_t { return h.Call; }); \
-    }
+int32_t WCPSource::openRemoteStreaming(int clientId) {
+    return featureOperation<WCPRemoteStreamingHandler>(
+        "openRemoteStreaming", mRemoteStreamingHandler, kRemoteViewNotInit,
+        [&](WCPRemoteStreamingHandler& handler) { return handler.openStreaming(mClientId.load()); },
+        clientId >= 1);
+}
 
-REMOTE_VIEW_OPERATION(REMOTE_VIEW_NOT_INIT, openRemoteStreaming, (int clientId), clientId >= 1, openStreaming(mClientId.load()))
-REMOTE_VIEW_OPERATION(REMOTE_VIEW_NOT_INIT, closeRemoteStreaming, (int clientId, int remoteId), clientId >= 1 && remoteId >= 1,
-                      closeStreaming(mClientId.load(), remoteId))
-REMOTE_VIEW_OPERATION(REMOTE_VIEW_NOT_SETUP, startRemoteStreaming, (int clientId, int remoteId), clientId >= 1 && remoteId >= 1,
-                      startStreaming(mClientId.load(), remoteId))
-REMOTE_VIEW_OPERATION(REMOTE_VIEW_NOT_SETUP, stopRemoteStreaming, (int clientId, int remoteId), clientId >= 1 && remoteId >= 1,
-                      stopStreaming(mClientId.load(), remoteId))
+int32_t WCPSource::closeRemoteStreaming(int clientId, int remoteId) {
+    return featureOperation<WCPRemoteStreamingHandler>(
+        "closeRemoteStreaming", mRemoteStreamingHandler, kRemoteViewNotInit,
+        [&](WCPRemoteStreamingHandler& handler) { return handler.closeStreaming(mClientId.load(), remoteId); },
+        clientId >= 1 && remoteId >= 1);
+}
+
+int32_t WCPSource::startRemoteStreaming(int clientId, int remoteId) {
+    return featureOperation<WCPRemoteStreamingHandler>(
+        "startRemoteStreaming", mRemoteStreamingHandler, kRemoteViewNotSetUp,
+        [&](WCPRemoteStreamingHandler& handler) { return handler.startStreaming(mClientId.load(), remoteId); },
+        clientId >= 1 && remoteId >= 1);
+}
+
+int32_t WCPSource::stopRemoteStreaming(int clientId, int remoteId) {
+    return featureOperation<WCPRemoteStreamingHandler>(
+        "stopRemoteStreaming", mRemoteStreamingHandler, kRemoteViewNotSetUp,
+        [&](WCPRemoteStreamingHandler& handler) { return handler.stopStreaming(mClientId.load(), remoteId); },
+        clientId >= 1 && remoteId >= 1);
+}
 
 int32_t WCPSource::controlRemoteStreaming(int clientId, int remoteId, RemoteStreamingControl control) {
     SOURCE_ENTER("controlRemoteStreaming");
@@ -420,62 +617,158 @@ int32_t WCPSource::controlRemoteStreaming(int clientId, int remoteId, RemoteStre
         return WCP_ERROR_INVALID_ARGUMENT;
     }
     return withFeatureHandler<WCPRemoteStreamingHandler>(
-        "controlRemoteStreaming", mRemoteStreamingHandler, REMOTE_VIEW_NOT_SETUP,
+        "controlRemoteStreaming", mRemoteStreamingHandler, kRemoteViewNotSetUp,
         [&](WCPRemoteStreamingHandler& h) -> int32_t { return h.controlStreaming(mClientId.load(), remoteId, control); });
 }
 
 // ---- remote control, with the source's own client id
 
-#define REMOTE_CONTROL_OPERATION(Name, Params, Call) \
-    SESSION_OPERATION(WCPRemoteControlHandler, mRemoteControlHandler, REMOTE_CONTROL_NOT_INIT, Name, Params, Call)
+int32_t WCPSource::openRemoteControl(int sessionId) {
+    return featureOperation<WCPRemoteControlHandler>(
+        "openRemoteControl", mRemoteControlHandler, kRemoteControlNotInit,
+        [&](WCPRemoteControlHandler& handler) { return handler.openRemoteControl(mClientId.load(), sessionId); },
+        sessionId >= 1);
+}
 
-REMOTE_CONTROL_OPERATION(openRemoteControl, (int sessionId), openRemoteControl(mClientId.load(), sessionId))
-REMOTE_CONTROL_OPERATION(closeRemoteControl, (int sessionId), closeRemoteControl(mClientId.load(), sessionId))
-REMOTE_CONTROL_OPERATION(setupRemoteControl, (int sessionId, std::vector<RemoteControlModuleName> modules),
-                         setupRemoteControl(mClientId.load(), sessionId, modules))
+int32_t WCPSource::closeRemoteControl(int sessionId) {
+    return featureOperation<WCPRemoteControlHandler>(
+        "closeRemoteControl", mRemoteControlHandler, kRemoteControlNotInit,
+        [&](WCPRemoteControlHandler& handler) { return handler.closeRemoteControl(mClientId.load(), sessionId); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::setupRemoteControl(int sessionId, std::vector<RemoteControlModuleName> modules) {
+    return featureOperation<WCPRemoteControlHandler>(
+        "setupRemoteControl", mRemoteControlHandler, kRemoteControlNotInit,
+        [&](WCPRemoteControlHandler& handler) { return handler.setupRemoteControl(mClientId.load(), sessionId, modules); },
+        sessionId >= 1);
+}
 
 // ---- annotation, with the source's own client id
 
-#define ANNOTATION_OPERATION(Name, Params, Call) \
-    SESSION_OPERATION(WCPRemoteAnnotationHandler, mRemoteAnnotationHandler, ANNOTATION_NOT_INIT, Name, Params, Call)
+int32_t WCPSource::openRemoteAnnotation(int sessionId) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "openRemoteAnnotation", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.openRemoteAnnotation(mClientId.load(), sessionId); },
+        sessionId >= 1);
+}
 
-ANNOTATION_OPERATION(openRemoteAnnotation, (int sessionId), openRemoteAnnotation(mClientId.load(), sessionId))
-ANNOTATION_OPERATION(closeRemoteAnnotation, (int sessionId), closeRemoteAnnotation(mClientId.load(), sessionId))
-ANNOTATION_OPERATION(setupRemoteAnnotation, (int sessionId), setupRemoteAnnotation(mClientId.load(), sessionId))
-ANNOTATION_OPERATION(setupRemoteAnnotationCanvas, (int sessionId, int annotationId, int paintSize, std::string colorCode),
-                     setupCanvas(mClientId.load(), sessionId, annotationId, paintSize, colorCode))
-ANNOTATION_OPERATION(drawRemoteAnnotationCanvas, (int sessionId, int annotationId, int x, int y, AnnotationPenEvent event),
-                     drawCanvas(mClientId.load(), sessionId, annotationId, x, y, event))
-ANNOTATION_OPERATION(eraseRemoteAnnotationCanvas, (int sessionId, int annotationId, int x, int y, AnnotationPenEvent event),
-                     eraseCanvas(mClientId.load(), sessionId, annotationId, x, y, event))
-ANNOTATION_OPERATION(openSLRemoteAnnotation, (int sessionId), openSLRemoteAnnotation(mClientId.load(), sessionId))
-ANNOTATION_OPERATION(closeSLRemoteAnnotation, (int sessionId), closeSLRemoteAnnotation(mClientId.load(), sessionId))
-ANNOTATION_OPERATION(setupSLRemoteAnnotation, (int sessionId), setupSLRemoteAnnotation(mClientId.load(), sessionId))
-ANNOTATION_OPERATION(setupSLRemoteAnnotationSource, (int sessionId, int slAnnotationId, int imageWidth, int imageHeight),
-                     setupSLSource(mClientId.load(), sessionId, slAnnotationId, imageWidth, imageHeight))
-ANNOTATION_OPERATION(setupSLRemoteAnnotationCanvas, (int sessionId, int slAnnotationId, int paintSize, std::string colorCode),
-                     setupSLCanvas(mClientId.load(), sessionId, slAnnotationId, paintSize, colorCode))
-ANNOTATION_OPERATION(drawSLRemoteAnnotationCanvas, (int sessionId, int slAnnotationId, float x, float y, AnnotationPenEvent event),
-                     drawSLCanvas(mClientId.load(), sessionId, slAnnotationId, x, y, event))
-ANNOTATION_OPERATION(eraseSLRemoteAnnotationCanvas, (int sessionId, int slAnnotationId, float x, float y, AnnotationPenEvent event),
-                     eraseSLCanvas(mClientId.load(), sessionId, slAnnotationId, x, y, event))
-ANNOTATION_OPERATION(clearSLRemoteAnnotationCanvas, (int sessionId, int slAnnotationId),
-                     clearSLCanvas(mClientId.load(), sessionId, slAnnotationId))
-ANNOTATION_OPERATION(undoSLRemoteAnnotationCanvas, (int sessionId, int slAnnotationId),
-                     undoSLCanvas(mClientId.load(), sessionId, slAnnotationId))
-ANNOTATION_OPERATION(redoSLRemoteAnnotationCanvas, (int sessionId, int slAnnotationId),
-                     redoSLCanvas(mClientId.load(), sessionId, slAnnotationId))
+int32_t WCPSource::closeRemoteAnnotation(int sessionId) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "closeRemoteAnnotation", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.closeRemoteAnnotation(mClientId.load(), sessionId); },
+        sessionId >= 1);
+}
 
-#define ANNOTATION_CLIENT_OPERATION(Name, Call)                                                                        \
-    int32_t WCPSource::Name(int clientId) {                                                                            \
-        SOURCE_ENTER(#Name);                                                                                           \
-        return withFeatureHandler<WCPRemoteAnnotationHandler>(                                                         \
-            #Name, mRemoteAnnotationHandler, ANNOTATION_NOT_INIT,                                                      \
-            [&](WCPRemoteAnnotationHandler& h) -> int32_t { return h.Call(clientId); });                               \
-    }
+int32_t WCPSource::setupRemoteAnnotation(int sessionId) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "setupRemoteAnnotation", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.setupRemoteAnnotation(mClientId.load(), sessionId); },
+        sessionId >= 1);
+}
 
-ANNOTATION_CLIENT_OPERATION(requestStateRemoteAnnotation, requestStateRemoteAnnotation)
-ANNOTATION_CLIENT_OPERATION(checkVacancyRemoteAnnotation, checkVacancyRemoteAnnotation)
+int32_t WCPSource::setupRemoteAnnotationCanvas(int sessionId, int annotationId, int paintSize, std::string colorCode) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "setupRemoteAnnotationCanvas", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.setupCanvas(mClientId.load(), sessionId, annotationId, paintSize, colorCode); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::drawRemoteAnnotationCanvas(int sessionId, int annotationId, int x, int y, AnnotationPenEvent event) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "drawRemoteAnnotationCanvas", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.drawCanvas(mClientId.load(), sessionId, annotationId, x, y, event); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::eraseRemoteAnnotationCanvas(int sessionId, int annotationId, int x, int y, AnnotationPenEvent event) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "eraseRemoteAnnotationCanvas", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.eraseCanvas(mClientId.load(), sessionId, annotationId, x, y, event); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::openSLRemoteAnnotation(int sessionId) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "openSLRemoteAnnotation", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.openSLRemoteAnnotation(mClientId.load(), sessionId); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::closeSLRemoteAnnotation(int sessionId) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "closeSLRemoteAnnotation", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.closeSLRemoteAnnotation(mClientId.load(), sessionId); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::setupSLRemoteAnnotation(int sessionId) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "setupSLRemoteAnnotation", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.setupSLRemoteAnnotation(mClientId.load(), sessionId); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::setupSLRemoteAnnotationSource(int sessionId, int slAnnotationId, int imageWidth, int imageHeight) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "setupSLRemoteAnnotationSource", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.setupSLSource(mClientId.load(), sessionId, slAnnotationId, imageWidth, imageHeight); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::setupSLRemoteAnnotationCanvas(int sessionId, int slAnnotationId, int paintSize, std::string colorCode) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "setupSLRemoteAnnotationCanvas", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.setupSLCanvas(mClientId.load(), sessionId, slAnnotationId, paintSize, colorCode); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::drawSLRemoteAnnotationCanvas(int sessionId, int slAnnotationId, float x, float y, AnnotationPenEvent event) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "drawSLRemoteAnnotationCanvas", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.drawSLCanvas(mClientId.load(), sessionId, slAnnotationId, x, y, event); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::eraseSLRemoteAnnotationCanvas(int sessionId, int slAnnotationId, float x, float y, AnnotationPenEvent event) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "eraseSLRemoteAnnotationCanvas", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.eraseSLCanvas(mClientId.load(), sessionId, slAnnotationId, x, y, event); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::clearSLRemoteAnnotationCanvas(int sessionId, int slAnnotationId) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "clearSLRemoteAnnotationCanvas", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.clearSLCanvas(mClientId.load(), sessionId, slAnnotationId); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::undoSLRemoteAnnotationCanvas(int sessionId, int slAnnotationId) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "undoSLRemoteAnnotationCanvas", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.undoSLCanvas(mClientId.load(), sessionId, slAnnotationId); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::redoSLRemoteAnnotationCanvas(int sessionId, int slAnnotationId) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "redoSLRemoteAnnotationCanvas", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.redoSLCanvas(mClientId.load(), sessionId, slAnnotationId); },
+        sessionId >= 1);
+}
+
+int32_t WCPSource::requestStateRemoteAnnotation(int clientId) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "requestStateRemoteAnnotation", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.requestStateRemoteAnnotation(clientId); });
+}
+
+int32_t WCPSource::checkVacancyRemoteAnnotation(int clientId) {
+    return featureOperation<WCPRemoteAnnotationHandler>(
+        "checkVacancyRemoteAnnotation", mRemoteAnnotationHandler, kAnnotationNotInit,
+        [&](WCPRemoteAnnotationHandler& handler) { return handler.checkVacancyRemoteAnnotation(clientId); });
+}
 
 // ---- optional-module handlers
 
@@ -489,16 +782,30 @@ int32_t WCPSource::addFeatureHandler(const char* operation, const char* moduleNa
         return WCP_ERROR_CREATE_FAILED;
     }
     // A setup answer that names the module twice replaces the earlier handler; the old one must
-    // uninstall itself before the new one installs.
-    field.reset();
-    field = std::make_unique<Handler>(this, module, std::forward<Extra>(extra)...);
+    // uninstall itself before the new one installs. Both are deleted and made outside the gate.
+    std::unique_ptr<WCPOptionalModuleHandler> earlier;
+    {
+        std::unique_lock<std::shared_mutex> gate(mHandlerGate);
+        earlier = std::move(field);
+    }
+    earlier.reset();
+    std::unique_ptr<WCPOptionalModuleHandler> made = std::make_unique<Handler>(this, module, std::forward<Extra>(extra)...);
+    {
+        std::unique_lock<std::shared_mutex> gate(mHandlerGate);
+        field = std::move(made);
+    }
     SOURCE_EXIT(operation);
     return WCP_OK;
 }
 
 int32_t WCPSource::removeFeatureHandler(const char* operation, std::unique_ptr<WCPOptionalModuleHandler>& field) {
     SOURCE_ENTER(operation);
-    field.reset();
+    std::unique_ptr<WCPOptionalModuleHandler> removed;
+    {
+        std::unique_lock<std::shared_mutex> gate(mHandlerGate);
+        removed = std::move(field);
+    }
+    removed.reset();
     SOURCE_EXIT(operation);
     return WCP_OK;
 }
@@ -524,6 +831,7 @@ FEATURE_HANDLER_OPERATIONS(RemoteAnnotation, "RemoteAnnotation", WCPRemoteAnnota
 
 std::vector<std::string> WCPSource::boundOptionalModules() const {
     std::vector<std::string> names;
+    std::shared_lock<std::shared_mutex> gate(mHandlerGate);
     for (const auto* field : {&mStreamingHandler, &mRemoteStreamingHandler, &mRemoteControlHandler, &mModerationHandler,
                               &mLaserPointerHandler, &mRemoteAnnotationHandler}) {
         if (*field) names.push_back((*field)->moduleName());
@@ -535,13 +843,13 @@ std::vector<std::string> WCPSource::boundOptionalModules() const {
 
 void WCPSource::updateBasicOpenInfo(int version, std::string& receiverType) {
     SOURCE_ENTER("updateBasicOpenInfo");
-    if (auto* callback = getSourceCallbackFunctionHandler()) callback->updateBasicOpenInfo(version, receiverType);
+    if (auto* callback = activeCallbacks()) callback->updateBasicOpenInfo(version, receiverType);
     SOURCE_EXIT("updateBasicOpenInfo");
 }
 
 void WCPSource::createBasicOpenInfo(int version, std::string& senderType) {
     SOURCE_ENTER("createBasicOpenInfo");
-    if (auto* callback = getSourceCallbackFunctionHandler()) callback->createBasicOpenInfo(version, senderType);
+    if (auto* callback = activeCallbacks()) callback->createBasicOpenInfo(version, senderType);
     SOURCE_EXIT("createBasicOpenInfo");
 }
 
@@ -552,12 +860,16 @@ void WCPSource::createChannel() {
         wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s no authentication module\n", "createChannel");
         return;
     }
-    delete mAuthenticationHandler;
-    mAuthenticationHandler = new WCPAuthenticationHandler(this, module);
-    mAuthenticationHandler->setSupportAuthTypeNone(mSupportAuthTypeNone);
-    mAuthenticationHandler->setSupportAuthTypePassword(mSupportAuthTypePassword);
-    mAuthenticationHandler->setSupportAuthTypeToken(mSupportAuthTypeToken);
-    if (auto* callback = getSourceCallbackFunctionHandler()) callback->channelEstablished();
+    auto made = std::make_unique<WCPAuthenticationHandler>(this, module);
+    made->setSupportAuthTypeNone(mSupportAuthTypeNone);
+    made->setSupportAuthTypePassword(mSupportAuthTypePassword);
+    made->setSupportAuthTypeToken(mSupportAuthTypeToken);
+    std::unique_ptr<WCPAuthenticationHandler> earlier;
+    {
+        std::unique_lock<std::shared_mutex> gate(mHandlerGate);
+        earlier = std::exchange(mAuthenticationHandler, std::move(made));
+    }
+    if (auto* callback = activeCallbacks()) callback->channelEstablished();
     SOURCE_EXIT("createChannel");
 }
 
@@ -577,13 +889,10 @@ void WCPSource::closeChannel() {
     }
     mMessageChannel->stop();
     mMessageChannel->close();
-    delete mAuthenticationHandler;
-    mAuthenticationHandler = nullptr;
-    delete mBasicHandler;
-    mBasicHandler = nullptr;
+    takeConnection(false).reset();
     // Set first, so the application sees the channel closed from inside its callback already.
     mChannelClosed = true;
-    if (auto* callback = getSourceCallbackFunctionHandler()) callback->channelDisestablished();
+    if (auto* callback = activeCallbacks()) callback->channelDisestablished();
     SOURCE_EXIT("closeChannel");
 }
 
@@ -622,18 +931,27 @@ void WCPSource::connectReply(wcp::BasicConnectResponseParm& parm) {
     SOURCE_ENTER("connectReply");
     wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPSource::%s isAccept = %s\n", "connectReply",
                             parm.isAccept ? "true" : "false");
-    auto* callback = getSourceCallbackFunctionHandler();
+    auto* callback = activeCallbacks();
     if (parm.isAccept) {
         std::optional<int32_t> clientId = wcp::json::parseDecimal(parm.clientId);
         if (!clientId) {
-            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s ClientID is not a decimal number, dropped\n",
+            // Without a usable id no request of this sender can be addressed: a refusal, and the
+            // connection ends the way a refused connect does.
+            wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s ClientID is not a decimal number, refused\n",
                                     "connectReply");
+            auto self = mSelf;
+            if (callback != nullptr) callback->connectResult(false, -1, "");
+            if (self->load() != nullptr) closeChannel();
             return;
         }
         mClientId = *clientId;
         if (callback != nullptr) {
+            // The application may destroy the source from inside its callback.
+            auto self = mSelf;
             callback->connectResult(true, *clientId, parm.receiverName);
+            if (self->load() == nullptr) return;
             callback->connectResultInfo(parm.orientation);
+            if (self->load() == nullptr) return;
         }
         if (mProtocol != nullptr && mProtocol->getBasicModule() != nullptr) mProtocol->getBasicModule()->sync();
     } else if (callback != nullptr) {
@@ -644,7 +962,7 @@ void WCPSource::connectReply(wcp::BasicConnectResponseParm& parm) {
 
 void WCPSource::disconnectReply(wcp::BasicDisconnectResponseParm& parm) {
     SOURCE_ENTER("disconnectReply");
-    if (auto* callback = getSourceCallbackFunctionHandler()) callback->disconnectResult(parm.isSuccess);
+    if (auto* callback = activeCallbacks()) callback->disconnectResult(parm.isSuccess);
     SOURCE_EXIT("disconnectReply");
 }
 
@@ -652,15 +970,27 @@ void WCPSource::creatBasicModule() {
     SOURCE_ENTER("creatBasicModule");
     wcp::BasicModule* module = mProtocol != nullptr ? mProtocol->getBasicModule() : nullptr;
     if (module == nullptr) return;
-    delete mBasicHandler;
-    mBasicHandler = new WCPBasicHandler(this, module);
+    std::unique_ptr<WCPBasicHandler> earlier;
+    {
+        std::unique_lock<std::shared_mutex> gate(mHandlerGate);
+        earlier = std::move(mBasicHandler);
+    }
+    earlier.reset();
+    auto made = std::make_unique<WCPBasicHandler>(this, module);
+    std::unique_lock<std::shared_mutex> gate(mHandlerGate);
+    mBasicHandler = std::move(made);
     SOURCE_EXIT("creatBasicModule");
 }
 
 void WCPSource::destroyBasicModule() {
     SOURCE_ENTER("destroyBasicModule");
-    delete mBasicHandler;
-    mBasicHandler = nullptr;
+    std::unique_ptr<WCPBasicHandler> removed;
+    {
+        std::unique_lock<std::shared_mutex> gate(mHandlerGate);
+        removed = std::move(mBasicHandler);
+    }
+    // Its destructor removes the feature handlers, each under the gate of its own.
+    removed.reset();
     SOURCE_EXIT("destroyBasicModule");
 }
 

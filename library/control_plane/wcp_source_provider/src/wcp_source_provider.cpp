@@ -3,10 +3,10 @@
 #include <QWebSocket>
 #include <new>
 
-#include "wcpsourceprovider/wcp_log.h"
-#include "wcpsourceprovider/wcp_message_channel.h"
+#include "wcp_log.h"
+#include "wcp_message_channel.h"
 #include "wcpsourceprovider/wcp_platform.h"
-#include "wcpsourceprovider/wcp_receiver_trust.h"
+#include "wcp_receiver_trust.h"
 
 namespace wcpsourceprovider {
 

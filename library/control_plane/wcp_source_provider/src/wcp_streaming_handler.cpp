@@ -1,16 +1,14 @@
-#include "wcpsourceprovider/wcp_streaming_handler.h"
+#include "wcp_streaming_handler.h"
 
 #include <cassert>
 
 #include "wcp_id_text.h"
-#include "wcpsourceprovider/wcp_log.h"
+#include "wcp_log.h"
 
 namespace wcp = wirelesscollaborationprotocol;
 
 namespace wcpsourceprovider {
 
-#define STREAMING_ENTER(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPStreamingHandler::%s++\n", name)
-#define STREAMING_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPStreamingHandler::%s--\n", name)
 
 namespace {
 
@@ -19,8 +17,8 @@ namespace {
 // the wrong session.
 bool toIds(const char* operation, const std::string& first, int32_t& firstValue, const std::string* second = nullptr,
            int32_t* secondValue = nullptr) {
-    std::optional<int32_t> a = leadingIdNumber(first);
-    std::optional<int32_t> b = second != nullptr ? leadingIdNumber(*second) : std::optional<int32_t>(0);
+    std::optional<int32_t> a = idNumber(first);
+    std::optional<int32_t> b = second != nullptr ? idNumber(*second) : std::optional<int32_t>(0);
     if (!a || !b) {
         wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPStreamingHandler::%s identifier is not a number, dropped\n",
                                 operation);
@@ -34,17 +32,17 @@ bool toIds(const char* operation, const std::string& first, int32_t& firstValue,
 }  // namespace
 
 WCPStreamingHandler::WCPStreamingHandler(WCPSource* source, wcp::StreamingModule* module)
-    : WCPOptionalModuleHandler(source, module, "Streaming"), mSource(source), mModule(module) {
-    STREAMING_ENTER("WCPStreamingHandler");
+    : WCPFeatureHandler(source, module, "Streaming", "WCPStreamingHandler") {
+    enter("WCPStreamingHandler");
     assert(mModule != nullptr && "mModule != nullptr");
     mModule->setModuleFunctionHandler(this);
-    STREAMING_EXIT("WCPStreamingHandler");
+    leave("WCPStreamingHandler");
 }
 
 WCPStreamingHandler::~WCPStreamingHandler() {
-    STREAMING_ENTER("~WCPStreamingHandler");
+    enter("~WCPStreamingHandler");
     mModule->setModuleFunctionHandler(nullptr);
-    STREAMING_EXIT("~WCPStreamingHandler");
+    leave("~WCPStreamingHandler");
 }
 
 // ---- value tables
@@ -152,6 +150,16 @@ StreamingStateChangeReason WCPStreamingHandler::fromProtocolReason(wcp::Streamin
 
 // ---- operations of the source
 
+int WCPStreamingHandler::sessionId() const {
+    std::lock_guard<std::mutex> lock(guard());
+    return mSessionId;
+}
+
+void WCPStreamingHandler::forgetSession() {
+    std::lock_guard<std::mutex> lock(guard());
+    mSessionId = -1;
+}
+
 int32_t WCPStreamingHandler::invalidSession(const char* operation, int sessionId) {
     wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPStreamingHandler::%s Invalid session ID = %d\n", operation,
                             sessionId);
@@ -159,23 +167,28 @@ int32_t WCPStreamingHandler::invalidSession(const char* operation, int sessionId
 }
 
 int32_t WCPStreamingHandler::openStreaming(int sessionId) {
-    STREAMING_ENTER("openStreaming");
+    enter("openStreaming");
     // A second open before the close answer repeats the first session, so both refer to one.
-    if (mSessionId == -1) mSessionId = sessionId;
-    mModule->open(mSessionId);
-    STREAMING_EXIT("openStreaming");
+    int held;
+    {
+        std::lock_guard<std::mutex> lock(guard());
+        if (mSessionId == -1) mSessionId = sessionId;
+        held = mSessionId;
+    }
+    mModule->open(held);
+    leave("openStreaming");
     return WCP_OK;
 }
 
 int32_t WCPStreamingHandler::closeStreaming(int sessionId) {
-    STREAMING_ENTER("closeStreaming");
+    enter("closeStreaming");
     if (sessionId >= 0) mModule->close(sessionId);
-    STREAMING_EXIT("closeStreaming");
+    leave("closeStreaming");
     return WCP_OK;
 }
 
 int32_t WCPStreamingHandler::setupStreaming(int sessionId, StreamingType type, std::string sdp, std::string ice) {
-    STREAMING_ENTER("setupStreaming");
+    enter("setupStreaming");
     std::optional<wcp::StreamingType> mapped = toProtocolType(type);
     if (!mapped) {
         wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPStreamingHandler::%s not handle this type %d\n",
@@ -183,62 +196,62 @@ int32_t WCPStreamingHandler::setupStreaming(int sessionId, StreamingType type, s
         return WCP_ERROR_INVALID_ARGUMENT;
     }
     if (sessionId < 0) return invalidSession("setupStreaming", sessionId);
-    mModule->setupNotify(mSource->getClientId(), sessionId, *mapped, std::move(sdp), std::move(ice));
-    STREAMING_EXIT("setupStreaming");
+    mModule->setupNotify(source()->getClientId(), sessionId, *mapped, std::move(sdp), std::move(ice));
+    leave("setupStreaming");
     return WCP_OK;
 }
 
 int32_t WCPStreamingHandler::startStreaming(int sessionId, bool focus, StreamingPosition position, StreamingType type) {
-    STREAMING_ENTER("startStreaming");
+    enter("startStreaming");
     wcp::StreamingPosition mappedPosition = toProtocolPosition(position);
     // An unnamed type goes out as none; the module refuses to send that, the caller sees 0.
     wcp::StreamingType mappedType = toProtocolType(type).value_or(wcp::STREAMING_TYPE_NONE);
     if (sessionId < 0) return invalidSession("startStreaming", sessionId);
     mModule->start(sessionId, focus, mappedPosition, mappedType);
-    STREAMING_EXIT("startStreaming");
+    leave("startStreaming");
     return WCP_OK;
 }
 
 int32_t WCPStreamingHandler::controlStreaming(int sessionId, StreamingControl control, StreamingFocus focus,
                                               StreamingPosition position, int fileIndex) {
-    STREAMING_ENTER("controlStreaming");
+    enter("controlStreaming");
     wcp::StreamingControl mappedControl = toProtocolControl(control);
     wcp::StreamingFocus mappedFocus = toProtocolFocus(focus);
     wcp::StreamingPosition mappedPosition = toProtocolPosition(position);
     if (sessionId < 0) return invalidSession("controlStreaming", sessionId);
     mModule->control(sessionId, mappedControl, mappedFocus, mappedPosition, fileIndex, "");
-    STREAMING_EXIT("controlStreaming");
+    leave("controlStreaming");
     return WCP_OK;
 }
 
 int32_t WCPStreamingHandler::stopStreaming(int sessionId) {
-    STREAMING_ENTER("stopStreaming");
+    enter("stopStreaming");
     if (sessionId < 0) return invalidSession("stopStreaming", sessionId);
     mModule->stop(sessionId);
-    STREAMING_EXIT("stopStreaming");
+    leave("stopStreaming");
     return WCP_OK;
 }
 
 int32_t WCPStreamingHandler::splitStreaming(int sessionId) {
-    STREAMING_ENTER("splitStreaming");
+    enter("splitStreaming");
     if (sessionId < 0) return invalidSession("splitStreaming", sessionId);
     mModule->split(sessionId);
-    STREAMING_EXIT("splitStreaming");
+    leave("splitStreaming");
     return WCP_OK;
 }
 
 // ---- up-calls of the module
 
 WCPSource::WCPSourceCallbackFunctionHandler* WCPStreamingHandler::application(const char* operation) {
-    WCPSource::WCPSourceCallbackFunctionHandler* handler = mSource->getSourceCallbackFunctionHandler();
-    if (handler == nullptr) STREAMING_EXIT(operation);
+    WCPSource::WCPSourceCallbackFunctionHandler* handler = sourceCallbacks();
+    if (handler == nullptr) leave(operation);
     return handler;
 }
 
 #define SERVER_ROLE_ONLY(Name, Parm)                         \
     void WCPStreamingHandler::Name(wcp::Parm&) {             \
-        STREAMING_ENTER(#Name);                              \
-        STREAMING_EXIT(#Name);                               \
+        enter(#Name);                              \
+        leave(#Name);                               \
     }
 
 // The sender is never asked these: they belong to the receiver's side of the module.
@@ -250,96 +263,99 @@ SERVER_ROLE_ONLY(controlRequest, StreamingControlRequestParm)
 SERVER_ROLE_ONLY(splitRequest, StreamingSplitRequestParm)
 
 void WCPStreamingHandler::openResponse(wcp::StreamingOpenResponseParm& parm) {
-    STREAMING_ENTER("openResponse");
+    enter("openResponse");
+    // A refused open holds no session: the next open goes out with the id it names.
+    if (!parm.isAccept) forgetSession();
     auto* app = application("openResponse");
     if (app == nullptr) return;
     int32_t clientId = 0;
     if (!toIds("openResponse", parm.clientId, clientId)) return;
     if (parm.isAccept) app->streamingOpenSuccess(clientId, parm.isSupportFileSharing, parm.supportFileType);
     else app->streamingOpenFailure(clientId, parm.rejectCode);
-    STREAMING_EXIT("openResponse");
+    leave("openResponse");
 }
 
 void WCPStreamingHandler::closeResponse(wcp::StreamingCloseResponseParm& parm) {
-    STREAMING_ENTER("closeResponse");
+    enter("closeResponse");
     auto* app = application("closeResponse");
     if (app == nullptr) return;
+    // The session is over whatever the answer carries: the next open starts a new one. Cleared
+    // before the application hears of it, so an open it sends on hearing goes out.
+    forgetSession();
     int32_t clientId = 0;
-    // The session is over whatever the answer carries: the next open starts a new one.
     if (toIds("closeResponse", parm.clientId, clientId)) app->streamingClosed(clientId);
-    mSessionId = -1;
-    STREAMING_EXIT("closeResponse");
+    leave("closeResponse");
 }
 
 void WCPStreamingHandler::startResponse(wcp::StreamingStartResponseParm& parm) {
-    STREAMING_ENTER("startResponse");
+    enter("startResponse");
     auto* app = application("startResponse");
     if (app == nullptr) return;
     int32_t sessionId = 0;
     if (!toIds("startResponse", parm.sessionId, sessionId)) return;
     app->streamingStartResult(sessionId, parm.isSuccess, parm.fullscreenClientId);
-    STREAMING_EXIT("startResponse");
+    leave("startResponse");
 }
 
 void WCPStreamingHandler::stopResponse(wcp::StreamingStopResponseParm& parm) {
-    STREAMING_ENTER("stopResponse");
+    enter("stopResponse");
     auto* app = application("stopResponse");
     if (app == nullptr) return;
     int32_t sessionId = 0;
     if (!toIds("stopResponse", parm.sessionId, sessionId)) return;
     app->streamingStopResult(sessionId, parm.isSuccess);
-    STREAMING_EXIT("stopResponse");
+    leave("stopResponse");
 }
 
 void WCPStreamingHandler::controlResponse(wcp::StreamingControlResponseParm& parm) {
-    STREAMING_ENTER("controlResponse");
+    enter("controlResponse");
     auto* app = application("controlResponse");
     if (app == nullptr) return;
     int32_t sessionId = 0;
     if (!toIds("controlResponse", parm.sessionId, sessionId)) return;
     app->streamingControlResult(sessionId, parm.isSuccess);
-    STREAMING_EXIT("controlResponse");
+    leave("controlResponse");
 }
 
 void WCPStreamingHandler::splitResponse(wcp::StreamingSplitResponseParm& parm) {
-    STREAMING_ENTER("splitResponse");
+    enter("splitResponse");
     auto* app = application("splitResponse");
     if (app == nullptr) return;
     int32_t sessionId = 0;
     if (!toIds("splitResponse", parm.sessionId, sessionId)) return;
     app->streamingSplitResult(sessionId, parm.isSuccess);
-    STREAMING_EXIT("splitResponse");
+    leave("splitResponse");
 }
 
 void WCPStreamingHandler::setupNotification(wcp::StreamingSetupNotificationParm& parm) {
-    STREAMING_ENTER("setupNotification");
+    enter("setupNotification");
     auto* app = application("setupNotification");
     if (app == nullptr) return;
     int32_t clientId = 0;
     int32_t sessionId = 0;
     if (!toIds("setupNotification", parm.clientId, clientId, &parm.sessionId, &sessionId)) return;
     app->streamingSetupNotification(clientId, sessionId, fromProtocolType(parm.type), parm.sdp, parm.ice);
-    STREAMING_EXIT("setupNotification");
+    leave("setupNotification");
 }
 
 void WCPStreamingHandler::requestSetupNotification() {
-    STREAMING_ENTER("requestSetupNotification");
-    STREAMING_EXIT("requestSetupNotification");
+    enter("requestSetupNotification");
+    leave("requestSetupNotification");
 }
 
 void WCPStreamingHandler::requestControlNotification(wcp::StreamingRequestControlNotificationParm& parm) {
-    STREAMING_ENTER("requestControlNotification");
+    enter("requestControlNotification");
     auto* app = application("requestControlNotification");
     if (app == nullptr) return;
     int32_t clientId = 0;
     int32_t sessionId = 0;
     if (!toIds("requestControlNotification", parm.clientId, clientId, &parm.sessionId, &sessionId)) return;
     app->streamingRequestControlNotification(clientId, sessionId, fromProtocolControl(parm.action));
-    STREAMING_EXIT("requestControlNotification");
+    leave("requestControlNotification");
 }
 
 void WCPStreamingHandler::stateNotifyNotification(wcp::StreamingStateNotifyNotificationParm& parm) {
-    STREAMING_ENTER("stateNotifyNotification");
+    enter("stateNotifyNotification");
     auto* app = application("stateNotifyNotification");
     if (app == nullptr) return;
     int32_t clientId = 0;
@@ -347,23 +363,23 @@ void WCPStreamingHandler::stateNotifyNotification(wcp::StreamingStateNotifyNotif
     if (!toIds("stateNotifyNotification", parm.clientId, clientId, &parm.sessionId, &sessionId)) return;
     app->streamingStateNotifyNotification(clientId, sessionId, fromProtocolState(parm.state), fromProtocolFocus(parm.focus),
                                           fromProtocolPosition(parm.position), fromProtocolReason(parm.reason));
-    STREAMING_EXIT("stateNotifyNotification");
+    leave("stateNotifyNotification");
 }
 
 void WCPStreamingHandler::floatingStateNotifyNotification(int clientId, bool floatingState) {
-    STREAMING_ENTER("floatingStateNotifyNotification");
+    enter("floatingStateNotifyNotification");
     auto* app = application("floatingStateNotifyNotification");
     if (app == nullptr) return;
     app->streamingFloatingStateNotifyNotification(clientId, floatingState);
-    STREAMING_EXIT("floatingStateNotifyNotification");
+    leave("floatingStateNotifyNotification");
 }
 
 void WCPStreamingHandler::fullscreenClientIDNotifyNotification(int clientId, int fullscreenClientId) {
-    STREAMING_ENTER("fullscreenClientIDNotifyNotification");
+    enter("fullscreenClientIDNotifyNotification");
     auto* app = application("fullscreenClientIDNotifyNotification");
     if (app == nullptr) return;
     app->streamingFullscreenClientIDNotifyNotification(clientId, fullscreenClientId);
-    STREAMING_EXIT("fullscreenClientIDNotifyNotification");
+    leave("fullscreenClientIDNotifyNotification");
 }
 
 }  // namespace wcpsourceprovider

@@ -4,7 +4,7 @@
 
 #include "protocol_testing/harness.h"
 #include "support/client_harness.h"
-#include "wcpsourceprovider/wcp_handlers.h"
+#include "wcp_handlers.h"
 #include "wcpsourceprovider/wcp_source.h"
 
 using namespace clienttest;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "handler_fixture.h"
-#include "wcpsourceprovider/wcp_laser_pointer_handler.h"
+#include "wcp_laser_pointer_handler.h"
 #include "wcpsourceprovider/wcp_source.h"
 
 using namespace clienttest;
@@ -91,8 +91,11 @@ TEST_F(LaserFixture, AnswersAndNotificationsReachTheApplication) {
     handler->stateSyncResponse(state);
     wcp::LaserPointerStateNotificationParm notified{"9", false};
     handler->stateNotification(notified);
-    wcp::LaserPointerScreenInfoNotificationParm screen{" +9x", 1920, 1080};
+    wcp::LaserPointerScreenInfoNotificationParm screen{"9", 1920, 1080};
     handler->screenInfoNotification(screen);
+    // Only the whole text as one decimal number: a number with anything around it is dropped.
+    wcp::LaserPointerScreenInfoNotificationParm padded{" +9x", 1920, 1080};
+    handler->screenInfoNotification(padded);
     wcp::LaserPointerCloseResponseParm closed{0, "3", "9"};
     handler->closeResponse(closed);
     // No number at all, or one beyond 32 bits: dropped.

@@ -5,7 +5,7 @@
 #include "client_fixture.h"
 #include "feature_recorder.h"
 #include "wcp_id_text.h"
-#include "wcpsourceprovider/wcp_moderation_handler.h"
+#include "wcp_moderation_handler.h"
 
 using namespace clienttest;
 using namespace wcpsourceprovider;
@@ -255,13 +255,14 @@ TEST_F(ModerationReceiver, WithoutModeratorPassword) {
     EXPECT_EQ(features.featureDetail("moderationListSyncResult"), "[Sender " + id + "|" + id + "|0]");
 }
 
-TEST(FeatureIdText, LeadingNumberOrNothing) {
+TEST(FeatureIdText, WholeDecimalTextOrNothing) {
     struct Case {
         const char* text;
         std::optional<int32_t> id;
-    } cases[] = {{"12", 12},         {"  7", 7},          {"+3", 3},      {"-4", -4},         {"5abc", 5},
-                 {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {"2147483648", std::nullopt},
-                 {"99999999999999999999", std::nullopt}, {"", std::nullopt}, {"abc", std::nullopt}, {"-", std::nullopt},
-                 {" + 1", std::nullopt}};
-    for (const auto& c : cases) EXPECT_EQ(leadingIdNumber(c.text), c.id) << c.text;
+    } cases[] = {{"12", 12},         {"+3", 3},           {"-4", -4},          {"2147483647", 2147483647},
+                 {"-2147483648", INT32_MIN}, {"2147483648", std::nullopt}, {"99999999999999999999", std::nullopt},
+                 {"", std::nullopt}, {"abc", std::nullopt}, {"-", std::nullopt}, {" + 1", std::nullopt},
+                 {"12abc", std::nullopt}, {" 12", std::nullopt}, {"12 ", std::nullopt}, {"  7", std::nullopt},
+                 {"5abc", std::nullopt}, {"0x10", std::nullopt}, {"1.0", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(idNumber(c.text), c.id) << c.text;
 }

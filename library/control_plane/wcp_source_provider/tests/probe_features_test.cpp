@@ -109,7 +109,9 @@ const Scenario kScenarios[] = {
       "closeSLRemoteAnnotation = 0", "callback remoteAnnotationClosedSL clientId=1 sessionId=3", "scenario annotation done",
       "callback disconnectResult true"},
      // The strokes went out in both layouts.
-     {"\"RemoteAnnotation.DrawNotify\"", "\"RemoteAnnotation.SLDrawNotify\"", "\"RemoteAnnotation.SLClearNotify\""}},
+     // The pen colour is one of the application's codes (red for the receiver's unknown default).
+     {"\"RemoteAnnotation.DrawNotify\"", "\"RemoteAnnotation.SLDrawNotify\"", "\"RemoteAnnotation.SLClearNotify\"",
+      "\"ColorCode\":\"#FFFF0000\""}},
 };
 
 TEST_F(ProbeFeatures, EachScenarioAlone) {
@@ -137,14 +139,20 @@ TEST_F(ProbeFeatures, ModerationRoleWithThePasswordNeverShown) {
     for (const auto& c : cases) {
         ProbeRun run = probe("--moderation --moderator-password " + c.given);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
-        expectLinesInOrder(run, {"openModeration = 0", "callback moderationOpenSuccess clientId=",
-                                 "callback moderationStartResult withoutPassword=false passwordLength=5",
-                                 "roleChangeModeration login=password = 0",
-                                 "callback moderationRoleChangeResult role=1 status=" + std::to_string(c.status),
-                                 "listSyncModeration = 0",
-                                 "callback moderationListSyncResult presenters=2 [Alice|12|streaming] [Bob|13|idle]",
-                                 "stopModeration = 0", "callback moderationStopResult result=true", "closeModeration = 0",
-                                 "callback moderationClosed", "callback disconnectResult true"});
+        std::vector<std::string> lines = {"openModeration = 0", "callback moderationOpenSuccess clientId=",
+                                          "callback moderationStartResult withoutPassword=false passwordLength=5",
+                                          "roleChangeModeration login=password = 0",
+                                          "callback moderationRoleChangeResult role=1 status=" + std::to_string(c.status)};
+        if (c.status == 0) {
+            lines.insert(lines.end(), {"listSyncModeration = 0",
+                                       "callback moderationListSyncResult presenters=2 [Alice|12|streaming] [Bob|13|idle]"});
+        } else {
+            // Refused the moderator role: the presenter list is not asked for.
+            EXPECT_FALSE(run.has("listSyncModeration")) << run.out;
+        }
+        lines.insert(lines.end(), {"stopModeration = 0", "callback moderationStopResult result=true", "closeModeration = 0",
+                                   "callback moderationClosed", "callback disconnectResult true"});
+        expectLinesInOrder(run, lines);
         EXPECT_EQ(run.out.find(c.given), std::string::npos) << c.given;
         EXPECT_EQ(run.log.find(c.given), std::string::npos) << c.given;
     }
@@ -170,7 +178,9 @@ TEST_F(ProbeFeatures, RemoteControlInputReachesTheProbeOnlyWhenItIsOurs) {
         ASSERT_GT(startReceiver({"--remote-input", input}), 0);
         ProbeRun run = probe(std::string("--remote-control --session-id 2 ") + ending);
         EXPECT_EQ(run.exitCode, 0) << run.out;
-        expectLinesInOrder(run, {"openStreaming = 0", "callback streamingOpenSuccess", "startStreaming = 0",
+        // The offer goes out and is answered between the open and the start.
+        expectLinesInOrder(run, {"openStreaming = 0", "callback streamingOpenSuccess", "setupStreaming = 0",
+                                 "callback streamingSetupNotification", "startStreaming = 0",
                                  "callback streamingStartResult sessionId=2 result=true", "openRemoteControl = 0",
                                  "callback remoteControlOpenResult clientId=1 sessionId=2 accepted=true",
                                  "setupRemoteControl mouse,keyboard,touch = 0",

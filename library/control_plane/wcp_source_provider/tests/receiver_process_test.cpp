@@ -1,9 +1,27 @@
 // The client against the test receiver run as its own process (tools/receiver), and the probe's
 // output of a full log-in. One case uses the receivers' fixed port 3140.
 
+#include <fstream>
+
 #include "client_fixture.h"
 
 using namespace clienttest;
+
+namespace {
+
+// The process's peak resident size since the last reset, in kB.
+long peakResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+}  // namespace
 
 class ReceiverProcess : public ClientFixture {
 protected:
@@ -121,4 +139,26 @@ TEST_F(ReceiverProcess, ProbeShowsAFullLogIn) {
     std::string log = readTextFile(dir.path() + "/probe.err");
     EXPECT_NE(log.find("VerificationOfPinHash"), std::string::npos);
     EXPECT_EQ(log.find(code), std::string::npos);
+}
+
+// A receiver that sends one message far over the limit: the client closes the connection once the
+// limit is passed (it does not buffer the rest), reports the loss once and logs why.
+TEST_F(ReceiverProcess, OversizedMessageClosesTheConnectionWithBoundedMemory) {
+    constexpr long kSentBytes = 128L * 1024 * 1024;
+    int port = start({"--oversized", std::to_string(kSentBytes)});
+    ASSERT_GT(port, 0);
+    resetPeakResident();
+    long before = peakResidentKilobytes();
+    ASSERT_GT(before, 0);
+    ASSERT_EQ(connectClient(port), 0);
+    ASSERT_TRUE(app.waitFor("disconnectResult", 1, std::chrono::seconds(60)));
+    ASSERT_TRUE(app.waitFor("channelDisestablished"));
+    settle();
+    EXPECT_EQ(app.count("disconnectResult"), 1);
+    EXPECT_TRUE(LogCapture::contains("the receiver sent a message over 4194304 bytes: connection closed"));
+    EXPECT_TRUE(source->isChannelClosed());
+    // The connection itself (TLS, threads, a few copies of the limit) takes some tens of MiB at
+    // most; buffering the message would take all of its 128 MiB and more.
+    long grownKilobytes = peakResidentKilobytes() - before;
+    EXPECT_LT(grownKilobytes, kSentBytes / 1024 / 2) << grownKilobytes << " kB";
 }

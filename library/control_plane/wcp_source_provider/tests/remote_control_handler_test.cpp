@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "handler_fixture.h"
-#include "wcpsourceprovider/wcp_remote_control_handler.h"
+#include "wcp_remote_control_handler.h"
 #include "wcpsourceprovider/wcp_source.h"
 
 using namespace clienttest;

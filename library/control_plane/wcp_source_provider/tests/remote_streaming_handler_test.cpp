@@ -2,7 +2,7 @@
 // remote view against the test receiver run as a process.
 #include "client_fixture.h"
 #include "feature_recorder.h"
-#include "wcpsourceprovider/wcp_remote_streaming_handler.h"
+#include "wcp_remote_streaming_handler.h"
 
 using namespace clienttest;
 using namespace wcpsourceprovider;

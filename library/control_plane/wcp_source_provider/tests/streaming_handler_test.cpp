@@ -5,7 +5,7 @@
 
 #include "handler_fixture.h"
 #include "wcpsourceprovider/wcp_source.h"
-#include "wcpsourceprovider/wcp_streaming_handler.h"
+#include "wcp_streaming_handler.h"
 
 using namespace clienttest;
 using namespace wcpsourceprovider;

@@ -1,13 +1,14 @@
 // Certificate trust of receivers (pin on first use, a changed certificate refused, an issuer from
 // the settings trusted) and input from the receiver that must not reach the application.
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QSslCertificate>
 #include <sys/stat.h>
 
 #include "client_fixture.h"
-#include "wcpsourceprovider/wcp_receiver_trust.h"
+#include "wcp_receiver_trust.h"
 
 using namespace clienttest;
 
@@ -79,6 +80,57 @@ TEST_F(ClientFixture, CertificateFromATrustedIssuerIsAccepted) {
     EXPECT_EQ(app.lastDetail("connectResult").rfind("true", 0), 0u);
 }
 
+struct UnusablePinFile {
+    const char* name;
+    const char* content;  // null: the pin file's path is a folder, which cannot be read as a file
+};
+
+class UnusablePins : public ClientFixture, public ::testing::WithParamInterface<UnusablePinFile> {};
+
+// A pin file that exists but cannot be read or parsed refuses the receiver's certificate: it is not
+// taken for "no pins", so nothing is pinned over it and no log-in starts.
+TEST_P(UnusablePins, RefuseEveryCertificateAndStayUntouched) {
+    std::string pinFile = settingsFolder + "/receiver-pins";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(settingsFolder)));
+    if (GetParam().content == nullptr) {
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(pinFile)));
+    } else {
+        QFile file(QString::fromStdString(pinFile));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(GetParam().content);
+    }
+    int port = startReceiver();
+    ASSERT_EQ(connectClient(port), 0);
+    ASSERT_TRUE(app.waitFor("channelDisestablished"));
+    settle();
+    for (const char* name : {"createBasicOpenInfo", "channelEstablished", "authResult", "connectResult"}) {
+        EXPECT_EQ(app.count(name), 0) << name;
+    }
+    EXPECT_TRUE(LogCapture::contains("cannot be read or parsed: the certificate of 127.0.0.1 is refused"));
+    if (GetParam().content != nullptr) EXPECT_EQ(readFile(pinFile), GetParam().content);
+    wcpsourceprovider::WCPReceiverTrust trust(QString::fromStdString(settingsFolder));
+    EXPECT_EQ(trust.lookupPin("127.0.0.1").kind, wcpsourceprovider::WCPReceiverTrust::PinLookup::Unusable);
+    EXPECT_FALSE(trust.storePin("127.0.0.1", QByteArray(32, 'a')));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trust, UnusablePins,
+    ::testing::Values(UnusablePinFile{"unreadable", nullptr}, UnusablePinFile{"garbage", "\x01\x02 not a pin\n"},
+                      UnusablePinFile{"shortDigest", "127.0.0.1 abcd\n"},
+                      UnusablePinFile{"notHex", "10.0.0.1 zz3456789012345678901234567890123456789012345678901234567890ab\n"},
+                      UnusablePinFile{"goodThenBad", "10.0.0.1 0000000000000000000000000000000000000000000000000000000000000000\nbroken\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReceiverTrust, AbsentPinFileMeansNoPinsAndIsMadeOnStore) {
+    sendertest::TempDir folder("trust-absent");
+    wcpsourceprovider::WCPReceiverTrust trust(QString::fromStdString(folder.path() + "/settings"));
+    EXPECT_EQ(trust.lookupPin("10.0.0.1").kind, wcpsourceprovider::WCPReceiverTrust::PinLookup::None);
+    ASSERT_TRUE(trust.storePin("10.0.0.1", QByteArray(32, 'a')));
+    auto found = trust.lookupPin("10.0.0.1");
+    EXPECT_EQ(found.kind, wcpsourceprovider::WCPReceiverTrust::PinLookup::Pinned);
+    EXPECT_EQ(found.digest, QByteArray(32, 'a'));
+}
+
 TEST(ReceiverTrust, PinsAreKeptPerAddressAndOddAddressesRefused) {
     sendertest::TempDir dir("trust");
     wcpsourceprovider::WCPReceiverTrust trust(QString::fromStdString(dir.path() + "/settings"));
@@ -148,16 +200,33 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"unanswerableResponse", false, R"({"jsonrpc":"2.0","id":9999,"result":{"ClientID":"x"}})", "[WCP]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ClientFixture, NonNumericClientIdInTheConnectAnswerIsDropped) {
+struct ClientIdCase {
+    const char* name;
+    const char* text;
+};
+
+class NonDecimalClientId : public ClientFixture, public ::testing::WithParamInterface<ClientIdCase> {};
+
+// An accepting answer whose id is not a whole decimal number is a refusal: the application hears
+// connectResult(false) and the channel closes, as after a refused connect.
+TEST_P(NonDecimalClientId, InTheConnectAnswerIsARefusal) {
     ReceiverPolicy policy;
-    policy.connectClientIdText = "seven";
+    policy.connectClientIdText = GetParam().text;
     int port = startReceiver(policy);
     ASSERT_EQ(connectClient(port), 0);
-    ASSERT_TRUE(app.waitFor("authResult"));
-    for (int i = 0; i < 200 && !LogCapture::contains("ClientID is not a decimal number"); ++i) settle(25);
+    ASSERT_TRUE(app.waitFor("connectResult"));
+    EXPECT_EQ(app.lastDetail("connectResult"), "false -1 ");
     EXPECT_TRUE(LogCapture::contains("ClientID is not a decimal number"));
+    ASSERT_TRUE(app.waitFor("channelDisestablished"));
+    EXPECT_TRUE(source->isChannelClosed());
     settle();
-    EXPECT_EQ(app.count("connectResult"), 0);
+    EXPECT_EQ(app.count("connectResult"), 1);
     EXPECT_EQ(app.count("connectResultInfo"), 0);
     EXPECT_EQ(source->getClientId(), -1);
+    EXPECT_TRUE(source->boundOptionalModules().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Login, NonDecimalClientId,
+                         ::testing::Values(ClientIdCase{"word", "seven"}, ClientIdCase{"trailing", "12abc"},
+                                           ClientIdCase{"leadingBlank", " 12"}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -5,8 +5,8 @@
 #include <atomic>
 
 #include "client_fixture.h"
-#include "wcpsourceprovider/wcp_log.h"
-#include "wcpsourceprovider/wcp_message_channel.h"
+#include "wcp_log.h"
+#include "wcp_message_channel.h"
 #include "wcpsourceprovider/wcp_platform.h"
 
 using namespace clienttest;

@@ -1,4 +1,14 @@
 // The login exchange ("Authentication.Open", ".Sync", ".Verify"), both sides.
+//
+// The trip of a verify reply on the sender:
+//   1. jsonResponseMessageHandler (this module) reads the reply's verification member and raises
+//      EVENT_SUCCESS or EVENT_FAILURE on the connection's state machine, carrying the reply;
+//   2. the state table's row for STATE_AUTHENTICATION_VERIFY and that event (state_machine.cpp,
+//      clientAction_AuthenticationVerify_Success / _Failure) fills AuthenticationVerifyResponseParm,
+//      sets its isSuccess (true only in the success row), moves the state on and calls verifyResponse;
+//   3. the host's verifyResponse (the client's authentication handler) turns the record into the
+//      application's log-in result, deciding success from isSuccess alone: the verification texts
+//      only say which kind of failure it was.
 #pragma once
 
 #include <atomic>
@@ -47,6 +57,7 @@ struct AuthenticationVerifyRequestParm {
 };
 struct AuthenticationVerifyResponseParm {
     int32_t messageId = 0;
+    // Set by the state table's row (success or failure), never read from the peer's texts.
     bool isSuccess = false;
     std::string verificationOfNone;
     std::string verificationOfServer;

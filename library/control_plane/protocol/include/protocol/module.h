@@ -65,6 +65,28 @@ protected:
         return 1;
     }
 
+    // The kinds of inbound message, each with its handler's name in the log lines.
+    enum class Inbound { Request, Reply, Notification, ErrorReply };
+
+    // The one shape of every message handler: the entry line, a missing message refused (0, with an
+    // error line), then the body under dropIfMalformed. Guards of role and state live in the body.
+    template <typename Body>
+    int runHandler(Inbound kind, bool present, Body body) {
+        const char* operation = handlerName(kind);
+        logEnter(operation);
+        if (!present) {
+            logLine(Platform::WCP_LOG_ERROR, operation, "The %s is invalid.", missingText(kind));
+            return 0;
+        }
+        return dropIfMalformed(operation, malformedText(kind), body);
+    }
+
+    // True when `actual` is the side an operation needs; else the error line "The module role was
+    // initialized to the server." (or client) under that operation.
+    bool inRole(Role actual, Role needed, const char* operation) const;
+    // True in the working state; else the error line "The state is not a WORK." under that operation.
+    bool inWorkState(const char* operation) const;
+
     // Builds the request {id, method, params}, hands it to the Protocol and returns the id used.
     int sendRequest(const std::string& method, const Json& params);
     void sendNotification(const std::string& method, const Json& params);
@@ -86,6 +108,10 @@ protected:
     Protocol* mProtocol;
 
 private:
+    static const char* handlerName(Inbound kind);
+    static const char* missingText(Inbound kind);
+    static const char* malformedText(Inbound kind);
+
     std::string mClassName;
 };
 

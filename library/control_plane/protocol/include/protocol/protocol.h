@@ -80,7 +80,9 @@ public:
 
     int setEventToStateMachine(StateMachine::Event event, std::shared_ptr<jsonrpcpp::Entity> entity);
     // Raises the event on the connection's own worker thread, so the caller never waits for the
-    // state machine's lock. The worker is joined by stop() and the destructor.
+    // state machine's lock. The worker is joined by stop() and the destructor; when they run on the
+    // worker itself (an up-call of its event stops or deletes the connection), events still queued
+    // are dropped and the worker is joined once it has returned.
     void postEventToStateMachine(StateMachine::Event event);
     StateMachine::State getCurrentState() const;
     // The connection's machine, for diagnostics and tests that start from a given state.
@@ -117,6 +119,11 @@ public:
     bool checkKeepAliveTimeout(long long ms);
     uint64_t getKeepAliveCounter();
     void stopWatchDog();
+    // The connection is over and its channel is being closed (the state machine's close): from now
+    // on the keepalive and check timers do nothing, so no frame goes into the closed channel and no
+    // time-out is reported for it. The timers themselves go in stop(), off the channel thread, since
+    // destroying them here could wait for a timer callback that waits for this thread.
+    void silenceTimers();
 
     // Connect, disconnect and the receiver's lock state.
     int connect();
@@ -169,6 +176,7 @@ private:
     uint64_t mKeepAliveCounter = 0;
     uint64_t mKeepAliveTimeout = 10000;
     std::atomic<bool> mConnectionInitialized{false};
+    std::atomic<bool> mTimersSilenced{false};
     std::atomic<uint32_t> mMessageId{0};
     std::list<std::unique_ptr<PendingRequest>> mWaitResponseList;
     std::mutex mWaitResponseListMutex;
@@ -177,12 +185,13 @@ private:
     std::string mClientId;
     std::mutex mClientIdMutex;
 
-    // Events raised without waiting (the login cancel).
-    std::mutex mEventMutex;
-    std::condition_variable mEventCondition;
-    std::deque<StateMachine::Event> mEventQueue;
-    std::thread mEventWorker;
-    bool mEventWorkerStop = false;
+    // Events raised without waiting (the login cancel), run by one worker thread. The queue lives
+    // apart from the connection so that a worker whose event ended (or deleted) the connection can
+    // finish without touching it; such a worker is joined later, never detached.
+    struct EventQueue;
+    static void runEventWorker(Protocol* self, std::shared_ptr<EventQueue> events);
+    std::shared_ptr<EventQueue> mEvents;
+    std::thread mEventWorker;  // guarded by mEvents->mutex
 };
 
 }  // namespace wirelesscollaborationprotocol

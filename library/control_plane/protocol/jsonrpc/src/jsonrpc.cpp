@@ -325,6 +325,10 @@ entity_ptr Parser::parse(const char* data, size_t size) {
 entity_ptr Parser::parse_json(const Json& json) {
     if (json.is_array()) {
         if (json.empty()) throw InvalidRequestException("empty batch");
+        if (json.size() > kMaxBatchLength) {
+            throw InvalidRequestException("batch of " + std::to_string(json.size()) + " messages, more than " +
+                                          std::to_string(kMaxBatchLength));
+        }
         auto batch = std::make_shared<Batch>();
         for (const auto& element : json) {
             try {

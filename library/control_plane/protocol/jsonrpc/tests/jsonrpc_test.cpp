@@ -111,6 +111,20 @@ TEST(Parser, BatchKeepsInvalidElementsAsExceptions) {
     EXPECT_TRUE(batch->entities[2]->is_exception());
 }
 
+std::string batchOf(size_t length) {
+    std::string text = "[";
+    for (size_t i = 0; i < length; ++i) text += std::string(i ? "," : "") + R"({"jsonrpc":"2.0","method":"n"})";
+    return text + "]";
+}
+
+TEST(Parser, BatchLengthHasALimit) {
+    auto longest = std::dynamic_pointer_cast<Batch>(Parser::parse(batchOf(Parser::kMaxBatchLength)));
+    ASSERT_NE(longest, nullptr);
+    EXPECT_EQ(longest->entities.size(), Parser::kMaxBatchLength);
+    EXPECT_EQ(classify(batchOf(Parser::kMaxBatchLength + 1)), Outcome::InvalidRequest);
+    EXPECT_EQ(classify(batchOf(10000)), Outcome::InvalidRequest);
+}
+
 TEST(Parser, InvalidRequestKeepsAReadableId) {
     try {
         Parser::parse(R"({"jsonrpc":"2.0","id":9,"method":17})");

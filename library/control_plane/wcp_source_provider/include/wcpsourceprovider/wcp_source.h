@@ -4,26 +4,27 @@
 //
 // Threads: the source, its channel and socket belong to the session thread (the thread that made
 // them, which must run a Qt event loop). Engine callbacks, the channel's slots, every application
-// callback and every teardown run there. stop() and the destructor may be called from any thread:
-// they hand their work to the session thread and wait for it. Module operations may be called from
-// any thread; the frames they send are queued to the socket's thread.
+// callback and every teardown run there. Module operations may be called from any thread and never
+// wait for the session thread: they run on the caller's thread, and the frames they send are
+// queued to the socket's thread. stop() and the destructor may be called from any thread; from
+// another thread they hand their work to the session thread and wait for it. From inside one of
+// the source's own callbacks (the session thread) both return at once: the teardown is deferred
+// until the callback has returned, and nothing on its stack is deleted under it.
 #pragma once
 
 #include <QTcpSocket>
+#include <QThread>
 #include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
 #include "common/condition.h"
 #include "protocol/protocol.h"
 #include "wcpsourceprovider/wcp_types.h"
-
-namespace wirelesscollaborationprotocol {
-class Module;
-}
 
 namespace wcpsourceprovider {
 
@@ -278,19 +279,36 @@ public:
     // The protocol's current connection state (STATE_START when there is no protocol).
     wirelesscollaborationprotocol::StateMachine::State getConnectionState() const;
 
+    // The handlers' and the channel's view of the source: null once the source is destroyed.
+    std::shared_ptr<const std::atomic<WCPSource*>> sourceLink() const { return mSelf; }
+    // The application's callback interface while the source is not stopping; null after stop().
+    WCPSourceCallbackFunctionHandler* activeCallbacks() const;
+    QThread* sessionThread() const { return mSessionThread; }
+
 private:
+    struct Connection;
+    bool onSessionThread() const { return QThread::currentThread() == mSessionThread; }
     // Runs work on the session thread and waits for it (directly when already there, or when the
     // session thread has ended).
     template <typename Work>
     void runOnSessionThread(Work work);
+    // True on the session thread while one of the channel's slots (and with it an engine dispatch
+    // and the application's callbacks) is on the stack.
+    bool insideDispatch() const;
     void teardown(bool final);
+    // Takes the connection's objects out of the source (under the handler gate) to be deleted.
+    std::unique_ptr<Connection> takeConnection(bool protocolAndChannel);
     template <typename Handler, typename Use>
-    int32_t withHandler(const char* operation, Handler* const& handler, const char* missing, Use use);
-    // Runs use(handler) on the session thread: -32765 with the missing line (a printf format taking
-    // the operation's name) when the feature has no handler, else use's result; the exit line on 0.
+    int32_t withHandler(const char* operation, const std::unique_ptr<Handler>& handler, const char* missing, Use use);
+    // Runs use(handler) on the caller's thread under the handler gate: -32765 with the missing line
+    // (a printf format taking the operation's name) when the feature has no handler, else use's
+    // result; the exit line on 0.
     template <typename Handler, typename Use>
     int32_t withFeatureHandler(const char* operation, const std::unique_ptr<WCPOptionalModuleHandler>& field,
                                const char* missing, Use use);
+    template <typename Handler, typename Use>
+    int32_t featureOperation(const char* operation, const std::unique_ptr<WCPOptionalModuleHandler>& field,
+                             const char* missing, Use use, bool idsValid = true);
     // Makes the feature's handler on its module of this connection, replacing an earlier one.
     template <typename Handler, typename ModuleType, typename... Extra>
     int32_t addFeatureHandler(const char* operation, const char* moduleName, const char* handlerName,
@@ -299,15 +317,22 @@ private:
 
     std::atomic<bool> mSourceActive{false};
     WCPPlatform* mPlatform;
-    wirelesscollaborationprotocol::Protocol* mProtocol = nullptr;
-    WCPMessageChannel* mMessageChannel = nullptr;
+    // The thread that made the source; checked by every teardown.
+    QThread* const mSessionThread;
+    std::shared_ptr<std::atomic<WCPSource*>> mSelf;
+    std::unique_ptr<wirelesscollaborationprotocol::Protocol> mProtocol;
+    std::unique_ptr<WCPMessageChannel> mMessageChannel;
     WCPSourceProvider* mSourceProvider = nullptr;
     std::atomic<WCPSourceCallbackFunctionHandler*> mSourceCallbackFunctionHandler{nullptr};
     std::string mIPAddress;
     int32_t mPort;
     std::atomic<int32_t> mClientId{-1};
-    WCPAuthenticationHandler* mAuthenticationHandler = nullptr;
-    WCPBasicHandler* mBasicHandler = nullptr;
+    // Guards the handler fields: operations use a handler under the shared side on their own
+    // thread; the session thread changes the fields under the exclusive side and deletes the
+    // handlers it took out only after it has let go.
+    mutable std::shared_mutex mHandlerGate;
+    std::unique_ptr<WCPAuthenticationHandler> mAuthenticationHandler;
+    std::unique_ptr<WCPBasicHandler> mBasicHandler;
     std::unique_ptr<WCPOptionalModuleHandler> mStreamingHandler;
     std::unique_ptr<WCPOptionalModuleHandler> mRemoteStreamingHandler;
     std::unique_ptr<WCPOptionalModuleHandler> mRemoteControlHandler;
@@ -324,7 +349,7 @@ private:
     Common::Condition mStartCondition;
     uint64_t mKeepAliveInterval = 3000;
     uint64_t mKeepAliveTimeout = 30000;
-    bool mTornDown = false;
+    std::atomic<bool> mStopping{false};
 };
 
 }  // namespace wcpsourceprovider

@@ -1,5 +1,8 @@
 #include "client_harness.h"
 
+#include <future>
+#include <memory>
+
 #include <QMessageLogContext>
 #include <QMetaObject>
 #include <QtGlobal>
@@ -53,9 +56,21 @@ SessionThread::~SessionThread() {
     mThread.wait();
 }
 
-void SessionThread::run(const std::function<void()>& work) {
-    QMetaObject::invokeMethod(mContext, work, Qt::BlockingQueuedConnection);
+void runAndWait(QObject* context, const std::function<void()>& work) {
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    QMetaObject::invokeMethod(
+        context,
+        [done, &work] {
+            work();
+            done->set_value();
+        },
+        Qt::QueuedConnection);
+    // A call dropped unrun (its context gone) breaks the promise, which ends the wait too.
+    finished.wait();
 }
+
+void SessionThread::run(const std::function<void()>& work) { runAndWait(mContext, work); }
 
 void RecordingApplication::record(const std::string& name, const std::string& detail) {
     std::lock_guard<std::mutex> lock(mMutex);

@@ -27,6 +27,10 @@ public:
     static void clear();
 };
 
+// Runs work on the context object's thread and waits for it. The wait is a std::promise rather than
+// a blocking queued call, whose lock ThreadSanitizer does not see: the hand-over stays visible.
+void runAndWait(QObject* context, const std::function<void()>& work);
+
 // A QThread running its event loop; run() executes work there and waits for it.
 class SessionThread {
 public:
@@ -85,8 +89,10 @@ public:
     void providerAddSource() override;
     void providerRemoveSource() override;
 
-private:
+protected:
     void record(const std::string& name, const std::string& detail = "");
+
+private:
 
     QThread* mSessionThread;
     std::mutex mMutex;

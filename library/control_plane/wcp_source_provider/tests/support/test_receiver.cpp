@@ -1,4 +1,7 @@
 #include "test_receiver.h"
+#include "client_harness.h"
+
+#include <condition_variable>
 
 #include <QFile>
 #include <chrono>
@@ -169,6 +172,9 @@ struct TestReceiver::State {
     std::vector<std::unique_ptr<Connection>> connections;
     std::mutex policyMutex;
     ReceiverPolicy policy;
+    std::mutex receivedMutex;
+    std::condition_variable receivedChanged;
+    std::vector<std::string> received;
 };
 
 TestReceiver::TestReceiver() : mState(std::make_unique<State>()) {
@@ -189,7 +195,7 @@ TestReceiver::~TestReceiver() {
 }
 
 void TestReceiver::runOnThread(const std::function<void()>& work) {
-    QMetaObject::invokeMethod(mContext, work, Qt::BlockingQueuedConnection);
+    runAndWait(mContext, work);
 }
 
 void TestReceiver::setPolicy(const ReceiverPolicy& policy) {
@@ -232,7 +238,12 @@ int TestReceiver::start(const std::string& certPath, const std::string& keyPath,
                 connection->protocol->setCallbackFunctionHandler(host);
                 connection->protocol->start(connection->channel.get(), 3000, 30000, false);
                 ServerChannel* channel = connection->channel.get();
-                QObject::connect(socket, &QWebSocket::binaryMessageReceived, mContext, [channel](QByteArray frame) {
+                QObject::connect(socket, &QWebSocket::binaryMessageReceived, mContext, [this, channel](QByteArray frame) {
+                    {
+                        std::lock_guard<std::mutex> lock(mState->receivedMutex);
+                        mState->received.push_back(frame.toStdString());
+                    }
+                    mState->receivedChanged.notify_all();
                     channel->onReadData(frame.data(), static_cast<unsigned long>(frame.size()));
                 });
                 QObject::connect(socket, &QWebSocket::disconnected, mContext, [channel] { channel->onChannelStopRead(); });
@@ -269,6 +280,22 @@ void TestReceiver::closeConnection() {
 void TestReceiver::setSilent(bool silent) {
     runOnThread([&] {
         if (!mState->connections.empty()) mState->connections.back()->channel->silent = silent;
+    });
+}
+
+int TestReceiver::receivedCount(const std::string& fragment) {
+    std::lock_guard<std::mutex> lock(mState->receivedMutex);
+    int count = 0;
+    for (const std::string& frame : mState->received) count += frame.find(fragment) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+bool TestReceiver::waitForReceived(const std::string& fragment, int count, std::chrono::milliseconds limit) {
+    std::unique_lock<std::mutex> lock(mState->receivedMutex);
+    return mState->receivedChanged.wait_for(lock, limit, [&] {
+        int seen = 0;
+        for (const std::string& frame : mState->received) seen += frame.find(fragment) != std::string::npos ? 1 : 0;
+        return seen >= count;
     });
 }
 

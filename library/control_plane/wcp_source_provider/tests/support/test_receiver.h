@@ -7,6 +7,7 @@
 #include <QString>
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -68,6 +69,11 @@ public:
     void setSilent(bool silent);
     // Sends a keepalive notification now (the engine's own, as the timer would).
     int connectionCount() const { return mConnections.load(); }
+
+    // The frames received (from every connection) that hold the text, and a wait for them.
+    int receivedCount(const std::string& fragment);
+    bool waitForReceived(const std::string& fragment, int count = 1,
+                         std::chrono::milliseconds limit = std::chrono::seconds(20));
 
     // The receiver host's up-calls on the latest connection (RecordingHost names), and its records.
     std::vector<std::string> hostCalls();

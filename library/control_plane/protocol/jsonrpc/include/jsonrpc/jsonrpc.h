@@ -281,6 +281,11 @@ JSONRPC_DECLARE_REQUEST_EXCEPTION(InternalErrorException)    // -32603
 
 class Parser {
 public:
+    // The most messages one batch may hold. Our peers send one message per frame; a longer batch is
+    // refused whole (InvalidRequestException) before any of its messages is read, so a peer cannot
+    // make the engine build and dispatch an unbounded list from one frame.
+    static constexpr size_t kMaxBatchLength = 64;
+
     // Parses one JSON-RPC 2.0 text. A NUL byte ends the input (keepalives arrive with one).
     // Throws ParseErrorException or InvalidRequestException; never returns null.
     static entity_ptr parse(const std::string& text);

@@ -9,13 +9,13 @@
 #include <string>
 
 #include "protocol/remote_annotation_module.h"
-#include "wcpsourceprovider/wcp_handlers.h"
+#include "wcp_handlers.h"
 #include "wcpsourceprovider/wcp_types.h"
 
 namespace wcpsourceprovider {
 
 class WCPRemoteAnnotationHandler
-    : public WCPOptionalModuleHandler,
+    : public WCPFeatureHandler<wirelesscollaborationprotocol::RemoteAnnotationModule>,
       public wirelesscollaborationprotocol::RemoteAnnotationModule::RemoteAnnotationModuleCallbackFunctionHandler {
 public:
     WCPRemoteAnnotationHandler(WCPSource* source, wirelesscollaborationprotocol::RemoteAnnotationModule* module);
@@ -82,9 +82,8 @@ public:
 private:
     // The open shared by both layouts: the held session id, or the caller's when none is held.
     int heldSession(int sessionId);
+    void forgetSession();
 
-    WCPSource* mSource;
-    wirelesscollaborationprotocol::RemoteAnnotationModule* mModule;
     int mSessionId = -1;
 };
 

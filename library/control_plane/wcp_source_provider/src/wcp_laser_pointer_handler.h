@@ -6,13 +6,13 @@
 #include <cstdint>
 
 #include "protocol/laser_pointer_module.h"
-#include "wcpsourceprovider/wcp_handlers.h"
+#include "wcp_handlers.h"
 #include "wcpsourceprovider/wcp_source.h"
 
 namespace wcpsourceprovider {
 
 class WCPLaserPointerHandler : public wirelesscollaborationprotocol::LaserPointerModule::LaserPointerModuleCallbackFunctionHandler,
-                               public WCPOptionalModuleHandler {
+                               public WCPFeatureHandler<wirelesscollaborationprotocol::LaserPointerModule> {
 public:
     WCPLaserPointerHandler(WCPSource* source, wirelesscollaborationprotocol::LaserPointerModule* module);
     ~WCPLaserPointerHandler() override;
@@ -47,8 +47,7 @@ public:
     static PointerColorType fromProtocolColor(wirelesscollaborationprotocol::PointerColorType color);
 
 private:
-    WCPSource* mSource;
-    wirelesscollaborationprotocol::LaserPointerModule* mModule;
+    void forgetSession();
     int mSessionId = -1;
 };
 

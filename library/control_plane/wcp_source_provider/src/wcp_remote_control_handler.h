@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "protocol/remote_control_module.h"
-#include "wcpsourceprovider/wcp_handlers.h"
+#include "wcp_handlers.h"
 #include "wcpsourceprovider/wcp_types.h"
 
 namespace wcpsourceprovider {
 
 class WCPRemoteControlHandler
-    : public WCPOptionalModuleHandler,
+    : public WCPFeatureHandler<wirelesscollaborationprotocol::RemoteControlModule>,
       public wirelesscollaborationprotocol::RemoteControlModule::RemoteControlModuleCallbackFunctionHandler {
 public:
     WCPRemoteControlHandler(WCPSource* source, wirelesscollaborationprotocol::RemoteControlModule* module);
@@ -63,8 +63,6 @@ private:
     bool eventAllowed(const wirelesscollaborationprotocol::RemoteControlEventNotificationParm& parm, int32_t clientId,
                       int32_t sessionId) const;
 
-    WCPSource* mSource;
-    wirelesscollaborationprotocol::RemoteControlModule* mModule;
     int mSessionId = -1;
     int mClientId = -1;  // the sender's client id the open went out with
     bool mOpen = false;

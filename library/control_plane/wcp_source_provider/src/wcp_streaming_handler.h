@@ -8,7 +8,7 @@
 #include <string>
 
 #include "protocol/streaming_module.h"
-#include "wcpsourceprovider/wcp_handlers.h"
+#include "wcp_handlers.h"
 #include "wcpsourceprovider/wcp_source.h"
 #include "wcpsourceprovider/wcp_types.h"
 
@@ -17,7 +17,7 @@ namespace wcpsourceprovider {
 class WCPSource;
 
 class WCPStreamingHandler : public wirelesscollaborationprotocol::StreamingModule::StreamingModuleCallbackFunctionHandler,
-                            public WCPOptionalModuleHandler {
+                            public WCPFeatureHandler<wirelesscollaborationprotocol::StreamingModule> {
 public:
     WCPStreamingHandler(WCPSource* source, wirelesscollaborationprotocol::StreamingModule* module);
     // Uninstalls itself: the module calls its handler for as long as it is set.
@@ -34,7 +34,7 @@ public:
     int32_t splitStreaming(int sessionId);
 
     // The id the open requests carry until the receiver's close answer; -1 when none is held.
-    int sessionId() const { return mSessionId; }
+    int sessionId() const;
 
     void openRequest(wirelesscollaborationprotocol::StreamingOpenRequestParm& parm) override;
     void closeRequest(wirelesscollaborationprotocol::StreamingCloseRequestParm& parm) override;
@@ -70,11 +70,10 @@ public:
 
 private:
     int32_t invalidSession(const char* operation, int sessionId);
+    void forgetSession();
     // The application's callback interface, or null; logs the exit line when there is none.
     WCPSource::WCPSourceCallbackFunctionHandler* application(const char* operation);
 
-    WCPSource* mSource;
-    wirelesscollaborationprotocol::StreamingModule* mModule;
     int mSessionId = -1;
 };
 

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "protocol/remote_streaming_module.h"
-#include "wcpsourceprovider/wcp_handlers.h"
+#include "wcp_handlers.h"
 #include "wcpsourceprovider/wcp_types.h"
 
 namespace wcpsourceprovider {
 
 class WCPRemoteStreamingHandler
-    : public WCPOptionalModuleHandler,
+    : public WCPFeatureHandler<wirelesscollaborationprotocol::RemoteStreamingModule>,
       public wirelesscollaborationprotocol::RemoteStreamingModule::RemoteStreamingModuleCallbackFunctionHandler {
 public:
     // receiverAddress: the address the source connected to, the only host a stream may come from.
@@ -53,8 +53,6 @@ public:
 private:
     int32_t checkIds(const char* operation, int clientId, int remoteId) const;
 
-    WCPSource* mSource;
-    wirelesscollaborationprotocol::RemoteStreamingModule* mModule;
     std::string mReceiverAddress;
 };
 

@@ -41,10 +41,18 @@ public:
     // Disables the channel, disconnects the socket's signals and closes the socket. Once only.
     void stop();
     int32_t setSource(WCPSource* source);
+    // The source is going: the slots that are still on the stack find none.
+    void detachSource() { mSource = nullptr; }
+    // True while one of the channel's slots runs (session thread only): the engine's dispatch and
+    // the application's callbacks may be under it.
+    bool insideDispatch() const { return mDispatchDepth > 0; }
     bool isChannelEnabled();
     // The certificate policy for receivers; without one every certificate error refuses the handshake.
     void setReceiverTrust(std::shared_ptr<WCPReceiverTrust> trust) { mTrust = std::move(trust); }
     void onReadError();
+
+    // The largest message (and frame) accepted from a receiver: 4 MiB.
+    static constexpr quint64 kMaxIncomingMessageBytes = 4ull * 1024 * 1024;
 
     // The URL text start() opens for an address and port (IPv6 addresses in brackets).
     static std::string buildUrl(const std::string& address, int port);
@@ -74,6 +82,8 @@ private:
     std::atomic<bool> mChannelEnabled{false};
     std::atomic<bool> mDisconnectReported{false};
     bool mConnected = false;  // session thread only
+    int mDispatchDepth = 0;   // session thread only
+    friend struct DispatchScope;
     std::shared_ptr<WCPReceiverTrust> mTrust;
     QString mAddress;
     // The fingerprint accepted on first use, written once the handshake has completed.

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "protocol/moderation_module.h"
-#include "wcpsourceprovider/wcp_handlers.h"
+#include "wcp_handlers.h"
 #include "wcpsourceprovider/wcp_types.h"
 
 namespace wcpsourceprovider {
 
-class WCPModerationHandler : public WCPOptionalModuleHandler,
+class WCPModerationHandler : public WCPFeatureHandler<wirelesscollaborationprotocol::ModerationModule>,
                              public wirelesscollaborationprotocol::ModerationModule::ModerationModuleCallbackFunctionHandler {
 public:
     WCPModerationHandler(WCPSource* source, wirelesscollaborationprotocol::ModerationModule* module);
@@ -35,7 +35,7 @@ public:
                               ModerationPosition position, int permission);
     int32_t passwordChange(int clientId, ModerationLoginType loginType, std::string password, std::string newPassword);
 
-    ModerationRole requestRole() const { return mRequestRole; }
+    ModerationRole requestRole() const { return mRequestRole.load(); }
     bool openSecurity() const { return mOpenSecurity; }
     int32_t passwordLength() const { return mPasswordLength; }
 
@@ -74,9 +74,7 @@ public:
     void passwordChangeNotification(wirelesscollaborationprotocol::ModerationPasswordChangeNotificationParm& parm) override;
 
 private:
-    WCPSource* mSource;
-    wirelesscollaborationprotocol::ModerationModule* mModule;
-    ModerationRole mRequestRole = MODERATION_ROLE_NONE;
+    std::atomic<ModerationRole> mRequestRole{MODERATION_ROLE_NONE};
     bool mOpenSecurity = false;
     int32_t mPasswordLength = 0;
 };

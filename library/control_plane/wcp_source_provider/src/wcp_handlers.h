@@ -4,12 +4,17 @@
 // application's threads.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "protocol/authentication_module.h"
 #include "protocol/basic_module.h"
+#include "wcpsourceprovider/wcp_source.h"
 #include "wcpsourceprovider/wcp_types.h"
+#include "wcp_log.h"
 
 namespace wirelesscollaborationprotocol {
 class Module;
@@ -17,11 +22,34 @@ class Module;
 
 namespace wcpsourceprovider {
 
-class WCPSource;
+// What every handler shares: the source it reports to, and a lock for the few fields that the
+// operations (any thread) and the module's up-calls (the session thread) both use. The lock is
+// never held across a module call or an application callback. The source reads as null once it
+// has been destroyed from inside one of its own callbacks: the handler is then still on the stack,
+// and is deleted with the rest of the connection once that callback has returned.
+class WCPHandlerBase {
+public:
+    // className names the handler in its trace lines ("<class>::<operation>++" and "--").
+    WCPHandlerBase(WCPSource* source, const char* className);
+    WCPSource* source() const { return mSourceLink->load(); }
+    // The application's callback interface, or null (also when the source is gone).
+    WCPSource::WCPSourceCallbackFunctionHandler* sourceCallbacks() const;
+
+protected:
+    std::mutex& guard() const { return mGuard; }
+    void enter(const char* operation, WCPSourceProviderLogLevel level = WCP_PROVIDER_LOG_DEBUG) const;
+    void leave(const char* operation, WCPSourceProviderLogLevel level = WCP_PROVIDER_LOG_DEBUG) const;
+
+private:
+    std::shared_ptr<const std::atomic<WCPSource*>> mSourceLink;
+    const char* mClassName;
+    mutable std::mutex mGuard;
+};
 
 // The login exchange: answers the receiver's offered login types, asks the application for the
 // code, sends it, and reports passwordRequire and authResult.
-class WCPAuthenticationHandler : public wirelesscollaborationprotocol::AuthenticationModule::AuthenticationModuleCallbackFunctionHandler {
+class WCPAuthenticationHandler : public wirelesscollaborationprotocol::AuthenticationModule::AuthenticationModuleCallbackFunctionHandler,
+                                 public WCPHandlerBase {
 public:
     WCPAuthenticationHandler(WCPSource* source, wirelesscollaborationprotocol::AuthenticationModule* module);
     // Uninstalls itself from the module first: the module calls its handler for as long as it is set.
@@ -43,7 +71,6 @@ public:
     void verifyResponse(wirelesscollaborationprotocol::AuthenticationVerifyResponseParm& parm) override;
 
 private:
-    WCPSource* mSource;
     wirelesscollaborationprotocol::AuthenticationModule* mModule;
     bool mSupportNone = true;
     bool mSupportPassword = false;
@@ -53,7 +80,7 @@ private:
 };
 
 // Module negotiation, configuration and the receiver's basic notifications.
-class WCPBasicHandler : public wirelesscollaborationprotocol::BasicModule::BasicModuleCallbackFunctionHandler {
+class WCPBasicHandler : public wirelesscollaborationprotocol::BasicModule::BasicModuleCallbackFunctionHandler, public WCPHandlerBase {
 public:
     WCPBasicHandler(WCPSource* source, wirelesscollaborationprotocol::BasicModule* module);
     // Uninstalls itself, then makes the source drop its six optional-module handlers.
@@ -80,23 +107,32 @@ public:
     static const char* const kOptionalModules[6];
 
 private:
-    WCPSource* mSource;
     wirelesscollaborationprotocol::BasicModule* mModule;
 };
 
 // The common base of the six feature handlers: the source keeps each by this type, with the name of
 // the module it serves on this connection.
-class WCPOptionalModuleHandler {
+class WCPOptionalModuleHandler : public WCPHandlerBase {
 public:
-    WCPOptionalModuleHandler(WCPSource* source, wirelesscollaborationprotocol::Module* module, std::string name);
+    WCPOptionalModuleHandler(WCPSource* source, wirelesscollaborationprotocol::Module* module, std::string name,
+                             const char* className);
     virtual ~WCPOptionalModuleHandler();
     const std::string& moduleName() const { return mName; }
     wirelesscollaborationprotocol::Module* module() const { return mModule; }
 
 private:
-    WCPSource* mSource;
     wirelesscollaborationprotocol::Module* mModule;
     std::string mName;
+};
+
+// A feature handler on its module of this connection, the module held with its own type.
+template <typename ModuleT>
+class WCPFeatureHandler : public WCPOptionalModuleHandler {
+protected:
+    WCPFeatureHandler(WCPSource* source, ModuleT* module, std::string name, const char* className)
+        : WCPOptionalModuleHandler(source, module, std::move(name), className), mModule(module) {}
+
+    ModuleT* const mModule;
 };
 
 }  // namespace wcpsourceprovider

@@ -1,4 +1,4 @@
-#include "connected_pair.h"
+#include "protocol_testing/connected_pair.h"
 
 namespace wcptest {
 

@@ -2,7 +2,8 @@
 // first connection to an address pins the certificate it presented (SHA-256 of its DER form, kept
 // in a 0600 file under the settings folder) and later connections must present the same one.
 // Certificates issued by an issuing certificate named in the settings are accepted for any
-// receiver. Nothing else is accepted: certificate errors are never ignored wholesale.
+// receiver. Nothing else is accepted: certificate errors are never ignored wholesale, and a pin
+// file that exists but cannot be read or parsed refuses every certificate the pins decide on.
 #pragma once
 
 #include <QByteArray>
@@ -30,9 +31,16 @@ public:
     QList<QSslCertificate> trustedIssuers() const;
 
     static QByteArray fingerprint(const QSslCertificate& certificate);
-    // The pinned fingerprint for a receiver address, if any.
+    struct PinLookup {
+        // Unusable: the pin file exists but cannot be read or holds a malformed line.
+        enum Kind { None, Pinned, Unusable } kind;
+        QByteArray digest;  // when Pinned
+    };
+    PinLookup lookupPin(const QString& address) const;
+    // The pinned fingerprint for a receiver address, if any (nothing also for an unusable file).
     std::optional<QByteArray> pinFor(const QString& address) const;
-    // Stores the pin for an address (replacing an older one); false when the file cannot be written.
+    // Stores the pin for an address (replacing an older one); false when the file cannot be written
+    // or exists but is unusable (it is left untouched).
     bool storePin(const QString& address, const QByteArray& fingerprint);
 
 private:
