@@ -754,4 +754,36 @@ int RemoteAnnotationModule::notifyVacancy(int clientId, bool vacancy) {
     return 1;
 }
 
+int RemoteAnnotationModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
+                                                    std::shared_ptr<jsonrpcpp::Request> request) {
+    return runHandler(Inbound::ErrorReply, error && request, [&]() -> int {
+        FailedAnswer failed;
+        if (!inRole(mRole, CLIENT, "jsonErrorMessageHandler") || !failedAnswerOf(*error, *request, PARAM_SESSION_ID, failed)) {
+            return 1;
+        }
+        if (mModuleFunctionHandler == nullptr) return 1;
+        const std::string& method = request->method();
+        if (method == METHOD_REMOTE_ANNOTATION_OPEN) {
+            RemoteAnnotationOpenResponseParm parm{failed.id, failed.otherId, failed.clientId, false, failed.reason};
+            mModuleFunctionHandler->openResponse(parm);
+        } else if (method == METHOD_REMOTE_ANNOTATION_CLOSE) {
+            RemoteAnnotationCloseResponseParm parm{failed.id, failed.otherId, failed.clientId};
+            mModuleFunctionHandler->closeResponse(parm);
+        } else if (method == METHOD_REMOTE_ANNOTATION_VACANCY_CHECK) {
+            RemoteAnnotationVacancyCheckResponseParm parm{failed.id, failed.clientId, false};
+            mModuleFunctionHandler->vacancyCheckResponse(parm);
+        } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN) {
+            RemoteAnnotationSplitLayoutOpenResponseParm parm{failed.id, failed.otherId, failed.clientId, false, failed.reason};
+            mModuleFunctionHandler->openSLResponse(parm);
+        } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE) {
+            RemoteAnnotationSplitLayoutCloseResponseParm parm{failed.id, failed.otherId, failed.clientId};
+            mModuleFunctionHandler->closeSLResponse(parm);
+        } else if (method == METHOD_REMOTE_ANNOTATION_SETUP || method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SETUP) {
+            RequestFailedParm parm{failed.id, method, failed.clientId, failed.otherId, failed.reason};
+            mModuleFunctionHandler->requestFailed(parm);
+        }
+        return 1;
+    });
+}
+
 }  // namespace wirelesscollaborationprotocol

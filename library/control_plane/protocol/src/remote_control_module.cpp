@@ -787,4 +787,31 @@ int RemoteControlModule::sendControlEventByNotification(RemoteControlEventNotifi
     return 1;
 }
 
+int RemoteControlModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
+                                                 std::shared_ptr<jsonrpcpp::Request> request) {
+    return runHandler(Inbound::ErrorReply, error && request, [&]() -> int {
+        FailedAnswer failed;
+        if (!inRole(connectionRole(), CLIENT, "jsonErrorMessageHandler") ||
+            !failedAnswerOf(*error, *request, PARAM_SESSION_ID, failed)) {
+            return 1;
+        }
+        if (mModuleFunctionHandler == nullptr) return 1;
+        const std::string& method = request->method();
+        if (method == METHOD_REMOTE_CONTROL_OPEN) {
+            RemoteControlOpenResponseParm parm{failed.id, failed.otherId, failed.clientId, false, failed.reason};
+            mModuleFunctionHandler->openResponse(parm);
+        } else if (method == METHOD_REMOTE_CONTROL_CLOSE) {
+            RemoteControlCloseResponseParm parm{failed.id, failed.otherId, failed.clientId};
+            mModuleFunctionHandler->closeResponse(parm);
+        } else if (method == METHOD_REMOTE_CONTROL_STATESYNC) {
+            RemoteControlStateSyncResponeParm parm{failed.id, failed.clientId, false};
+            mModuleFunctionHandler->stateSyncResponse(parm);
+        } else if (method == METHOD_REMOTE_CONTROL_SETUP) {
+            RequestFailedParm parm{failed.id, method, failed.clientId, failed.otherId, failed.reason};
+            mModuleFunctionHandler->requestFailed(parm);
+        }
+        return 1;
+    });
+}
+
 }  // namespace wirelesscollaborationprotocol

@@ -468,4 +468,33 @@ int RemoteStreamingModule::stateNotify(int clientId, int remoteId, RemoteStreami
     return 1;
 }
 
+int RemoteStreamingModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
+                                                   std::shared_ptr<jsonrpcpp::Request> request) {
+    return runHandler(Inbound::ErrorReply, error && request, [&]() -> int {
+        FailedAnswer failed;
+        if (!inRole(mRole, CLIENT, "jsonErrorMessageHandler") || !failedAnswerOf(*error, *request, PARAM_REMOTE_ID, failed)) {
+            return 1;
+        }
+        if (mModuleFunctionHandler == nullptr) return 1;
+        const std::string& method = request->method();
+        if (method == METHOD_REMOTE_STREAMING_OPEN) {
+            RemoteStreamingOpenResponseParm parm{failed.id, failed.clientId, failed.otherId, false, failed.reason};
+            mModuleFunctionHandler->openResponse(parm);
+        } else if (method == METHOD_REMOTE_STREAMING_CLOSE) {
+            RemoteStreamingCloseResponseParm parm{failed.id, failed.clientId, failed.otherId};
+            mModuleFunctionHandler->closeResponse(parm);
+        } else if (method == METHOD_REMOTE_STREAMING_START) {
+            RemoteStreamingStartResponseParm parm{failed.id, failed.clientId, failed.otherId, "", false};
+            mModuleFunctionHandler->startResponse(parm);
+        } else if (method == METHOD_REMOTE_STREAMING_STOP) {
+            RemoteStreamingStopResponseParm parm{failed.id, failed.clientId, failed.otherId, false};
+            mModuleFunctionHandler->stopResponse(parm);
+        } else if (method == METHOD_REMOTE_STREAMING_CONTROL) {
+            RemoteStreamingControlResponseParm parm{failed.id, failed.clientId, failed.otherId, false};
+            mModuleFunctionHandler->controlResponse(parm);
+        }
+        return 1;
+    });
+}
+
 }  // namespace wirelesscollaborationprotocol

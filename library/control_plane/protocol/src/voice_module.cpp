@@ -330,4 +330,28 @@ int VoiceModule::stateNotify(VoiceStateNotificationParm& parm) {
     return 1;
 }
 
+int VoiceModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
+                                         std::shared_ptr<jsonrpcpp::Request> request) {
+    return runHandler(Inbound::ErrorReply, error && request, [&]() -> int {
+        FailedAnswer failed;
+        if (!inRole(connectionRole(), CLIENT, "jsonErrorMessageHandler") ||
+            !failedAnswerOf(*error, *request, PARAM_SESSION_ID, failed)) {
+            return 1;
+        }
+        if (mModuleFunctionHandler == nullptr) return 1;
+        const std::string& method = request->method();
+        if (method == METHOD_VOICE_OPEN) {
+            VoiceOpenResponseParm parm{failed.id, failed.otherId, failed.clientId, false, failed.reason};
+            mModuleFunctionHandler->openResponse(parm);
+        } else if (method == METHOD_VOICE_CLOSE) {
+            VoiceCloseResponseParm parm{failed.id, failed.otherId, failed.clientId};
+            mModuleFunctionHandler->closeResponse(parm);
+        } else if (method == METHOD_VOICE_STATESYNC) {
+            VoiceStateSyncResponseParm parm{failed.id, failed.clientId, false};
+            mModuleFunctionHandler->stateSyncResponse(parm);
+        }
+        return 1;
+    });
+}
+
 }  // namespace wirelesscollaborationprotocol
