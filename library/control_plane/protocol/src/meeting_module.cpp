@@ -518,13 +518,9 @@ int MeetingModule::setupNotify(int clientId, int sessionId, std::string sdp, std
 
 int MeetingModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
                                            std::shared_ptr<jsonrpcpp::Request> request) {
-    return runHandler(Inbound::ErrorReply, error && request, [&]() -> int {
-        FailedAnswer failed;
-        if (!inRole(mRole, CLIENT, "jsonErrorMessageHandler") || !failedAnswerOf(*error, *request, PARAM_SESSION_ID, failed)) {
-            return 1;
-        }
-        if (mModuleFunctionHandler == nullptr) return 1;
-        const std::string& method = request->method();
+    return reportFailedAnswer(error, request, mRole, PARAM_SESSION_ID,
+                              [&](const std::string& method, const FailedAnswer& failed) {
+        if (mModuleFunctionHandler == nullptr) return;
         if (method == METHOD_MEETING_OPEN) {
             MeetingOpenResponseParm parm{failed.id, mProtocol->getClientId(), false, failed.reason};
             mModuleFunctionHandler->openResponse(parm);
@@ -545,7 +541,6 @@ int MeetingModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorRespo
             parm.messageId = failed.id;
             mModuleFunctionHandler->peripheralSyncResponse(parm);
         }
-        return 1;
     });
 }
 

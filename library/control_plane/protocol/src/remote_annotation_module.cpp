@@ -756,13 +756,9 @@ int RemoteAnnotationModule::notifyVacancy(int clientId, bool vacancy) {
 
 int RemoteAnnotationModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
                                                     std::shared_ptr<jsonrpcpp::Request> request) {
-    return runHandler(Inbound::ErrorReply, error && request, [&]() -> int {
-        FailedAnswer failed;
-        if (!inRole(mRole, CLIENT, "jsonErrorMessageHandler") || !failedAnswerOf(*error, *request, PARAM_SESSION_ID, failed)) {
-            return 1;
-        }
-        if (mModuleFunctionHandler == nullptr) return 1;
-        const std::string& method = request->method();
+    return reportFailedAnswer(error, request, mRole, PARAM_SESSION_ID,
+                              [&](const std::string& method, const FailedAnswer& failed) {
+        if (mModuleFunctionHandler == nullptr) return;
         if (method == METHOD_REMOTE_ANNOTATION_OPEN) {
             RemoteAnnotationOpenResponseParm parm{failed.id, failed.otherId, failed.clientId, false, failed.reason};
             mModuleFunctionHandler->openResponse(parm);
@@ -782,7 +778,6 @@ int RemoteAnnotationModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::E
             RequestFailedParm parm{failed.id, method, failed.clientId, failed.otherId, failed.reason};
             mModuleFunctionHandler->requestFailed(parm);
         }
-        return 1;
     });
 }
 

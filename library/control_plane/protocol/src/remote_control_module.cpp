@@ -789,14 +789,9 @@ int RemoteControlModule::sendControlEventByNotification(RemoteControlEventNotifi
 
 int RemoteControlModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
                                                  std::shared_ptr<jsonrpcpp::Request> request) {
-    return runHandler(Inbound::ErrorReply, error && request, [&]() -> int {
-        FailedAnswer failed;
-        if (!inRole(connectionRole(), CLIENT, "jsonErrorMessageHandler") ||
-            !failedAnswerOf(*error, *request, PARAM_SESSION_ID, failed)) {
-            return 1;
-        }
-        if (mModuleFunctionHandler == nullptr) return 1;
-        const std::string& method = request->method();
+    return reportFailedAnswer(error, request, connectionRole(), PARAM_SESSION_ID,
+                              [&](const std::string& method, const FailedAnswer& failed) {
+        if (mModuleFunctionHandler == nullptr) return;
         if (method == METHOD_REMOTE_CONTROL_OPEN) {
             RemoteControlOpenResponseParm parm{failed.id, failed.otherId, failed.clientId, false, failed.reason};
             mModuleFunctionHandler->openResponse(parm);
@@ -810,7 +805,6 @@ int RemoteControlModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::Erro
             RequestFailedParm parm{failed.id, method, failed.clientId, failed.otherId, failed.reason};
             mModuleFunctionHandler->requestFailed(parm);
         }
-        return 1;
     });
 }
 

@@ -470,13 +470,9 @@ int RemoteStreamingModule::stateNotify(int clientId, int remoteId, RemoteStreami
 
 int RemoteStreamingModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
                                                    std::shared_ptr<jsonrpcpp::Request> request) {
-    return runHandler(Inbound::ErrorReply, error && request, [&]() -> int {
-        FailedAnswer failed;
-        if (!inRole(mRole, CLIENT, "jsonErrorMessageHandler") || !failedAnswerOf(*error, *request, PARAM_REMOTE_ID, failed)) {
-            return 1;
-        }
-        if (mModuleFunctionHandler == nullptr) return 1;
-        const std::string& method = request->method();
+    return reportFailedAnswer(error, request, mRole, PARAM_REMOTE_ID,
+                              [&](const std::string& method, const FailedAnswer& failed) {
+        if (mModuleFunctionHandler == nullptr) return;
         if (method == METHOD_REMOTE_STREAMING_OPEN) {
             RemoteStreamingOpenResponseParm parm{failed.id, failed.clientId, failed.otherId, false, failed.reason};
             mModuleFunctionHandler->openResponse(parm);
@@ -493,7 +489,6 @@ int RemoteStreamingModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::Er
             RemoteStreamingControlResponseParm parm{failed.id, failed.clientId, failed.otherId, false};
             mModuleFunctionHandler->controlResponse(parm);
         }
-        return 1;
     });
 }
 

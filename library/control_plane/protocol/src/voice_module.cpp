@@ -332,14 +332,9 @@ int VoiceModule::stateNotify(VoiceStateNotificationParm& parm) {
 
 int VoiceModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
                                          std::shared_ptr<jsonrpcpp::Request> request) {
-    return runHandler(Inbound::ErrorReply, error && request, [&]() -> int {
-        FailedAnswer failed;
-        if (!inRole(connectionRole(), CLIENT, "jsonErrorMessageHandler") ||
-            !failedAnswerOf(*error, *request, PARAM_SESSION_ID, failed)) {
-            return 1;
-        }
-        if (mModuleFunctionHandler == nullptr) return 1;
-        const std::string& method = request->method();
+    return reportFailedAnswer(error, request, connectionRole(), PARAM_SESSION_ID,
+                              [&](const std::string& method, const FailedAnswer& failed) {
+        if (mModuleFunctionHandler == nullptr) return;
         if (method == METHOD_VOICE_OPEN) {
             VoiceOpenResponseParm parm{failed.id, failed.otherId, failed.clientId, false, failed.reason};
             mModuleFunctionHandler->openResponse(parm);
@@ -350,7 +345,6 @@ int VoiceModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorRespons
             VoiceStateSyncResponseParm parm{failed.id, failed.clientId, false};
             mModuleFunctionHandler->stateSyncResponse(parm);
         }
-        return 1;
     });
 }
 

@@ -101,6 +101,21 @@ protected:
     bool failedAnswerOf(const jsonrpcpp::ErrorResponse& error, const jsonrpcpp::Request& request,
                         const std::string& otherKey, FailedAnswer& answer) const;
 
+    // The one shape of a sender module's error handler: the handler frame, the role guard, the
+    // failed answer read from our request, then body(method, answer) reports it to the host.
+    template <typename Body>
+    int reportFailedAnswer(const std::shared_ptr<jsonrpcpp::ErrorResponse>& error,
+                           const std::shared_ptr<jsonrpcpp::Request>& request, Role role, const std::string& otherKey,
+                           Body body) {
+        return runHandler(Inbound::ErrorReply, error && request, [&]() -> int {
+            FailedAnswer failed;
+            if (inRole(role, CLIENT, "jsonErrorMessageHandler") && failedAnswerOf(*error, *request, otherKey, failed)) {
+                body(request->method(), failed);
+            }
+            return 1;
+        });
+    }
+
     // Builds the request {id, method, params}, hands it to the Protocol and returns the id used.
     int sendRequest(const std::string& method, const Json& params);
     void sendNotification(const std::string& method, const Json& params);
