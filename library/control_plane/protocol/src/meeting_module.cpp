@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "protocol/error_exceptions.h"
+#include "protocol/protocol.h"
 #include "protocol/word_table.h"
 
 namespace wirelesscollaborationprotocol {
@@ -513,6 +514,34 @@ int MeetingModule::setupNotify(int clientId, int sessionId, std::string sdp, std
     sendNotification(METHOD_MEETING_SETUP, params);
     logExit("setupNotify");
     return 1;
+}
+
+int MeetingModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
+                                           std::shared_ptr<jsonrpcpp::Request> request) {
+    return reportFailedAnswer(error, request, mRole, PARAM_SESSION_ID,
+                              [&](const std::string& method, const FailedAnswer& failed) {
+        if (mModuleFunctionHandler == nullptr) return;
+        if (method == METHOD_MEETING_OPEN) {
+            MeetingOpenResponseParm parm{failed.id, mProtocol->getClientId(), false, failed.reason};
+            mModuleFunctionHandler->openResponse(parm);
+        } else if (method == METHOD_MEETING_CLOSE) {
+            MeetingCloseResponseParm parm{failed.id, mProtocol->getClientId()};
+            mModuleFunctionHandler->closeResponse(parm);
+        } else if (method == METHOD_MEETING_START) {
+            MeetingStartResponseParm parm{failed.id, failed.otherId, false};
+            mModuleFunctionHandler->startResponse(parm);
+        } else if (method == METHOD_MEETING_STOP) {
+            MeetingStopResponseParm parm{failed.id, failed.otherId, false};
+            mModuleFunctionHandler->stopResponse(parm);
+        } else if (method == METHOD_MEETING_HOSTVIEW_LAYOUT) {
+            MeetingHostViewLayoutResponseParm parm{failed.id, false};
+            mModuleFunctionHandler->hostViewLayoutResponse(parm);
+        } else if (method == METHOD_MEETING_PERIPHERAL_SYNC) {
+            MeetingPeripheralSyncResponseParm parm;  // no peripheral known to be on
+            parm.messageId = failed.id;
+            mModuleFunctionHandler->peripheralSyncResponse(parm);
+        }
+    });
 }
 
 }  // namespace wirelesscollaborationprotocol

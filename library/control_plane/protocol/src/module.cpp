@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "protocol/error_exceptions.h"
 #include "protocol/log_mask.h"
 #include "protocol/message_channel.h"
 #include "protocol/protocol.h"
@@ -82,6 +83,19 @@ bool Module::inWorkState(const char* operation) const {
     if (inWorkState()) return true;
     logLine(Platform::WCP_LOG_ERROR, operation, "The state is not a WORK.");
     return false;
+}
+
+bool Module::failedAnswerOf(const jsonrpcpp::ErrorResponse& error, const jsonrpcpp::Request& request,
+                            const std::string& otherKey, FailedAnswer& answer) const {
+    const int code = error.error().code();
+    logLine(Platform::WCP_LOG_ERROR, "jsonErrorMessageHandler", "%s refused: %d %s", request.method().c_str(), code,
+            error.error().message().c_str());
+    if (code == TheSameRequestInProgressException::CODE) return false;
+    answer.id = request.id().type() == jsonrpcpp::Id::value_t::integer ? request.id().int_id() : 0;
+    answer.clientId = json::getString(request.params(), "ClientID").value_or("");
+    if (!otherKey.empty()) answer.otherId = json::getString(request.params(), otherKey).value_or("");
+    answer.reason = error.error().message();
+    return true;
 }
 
 std::string Module::maskedText(const std::string& text) { return maskCredentials(text); }

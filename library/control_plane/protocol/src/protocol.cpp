@@ -468,25 +468,6 @@ size_t Protocol::pendingRequestCount() {
     return mWaitResponseList.size();
 }
 
-void Protocol::expirePendingRequests(uint64_t elapsedMs) {
-    uint64_t timeout;
-    {
-        std::lock_guard<std::mutex> lock(mKeepAliveMutex);
-        timeout = mKeepAliveTimeout;
-    }
-    std::lock_guard<std::mutex> lock(mWaitResponseListMutex);
-    for (auto it = mWaitResponseList.begin(); it != mWaitResponseList.end();) {
-        (*it)->ageMs += elapsedMs;
-        if ((*it)->ageMs >= timeout) {
-            mPlatform->wcp_log(Platform::WCP_LOG_ERROR, "Protocol::%s no reply to %s (id %d), given up\n", "timerCallback",
-                               (*it)->method.c_str(), (*it)->id);
-            it = mWaitResponseList.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
 namespace {
 
 std::shared_ptr<jsonrpcpp::Request> reparse(const Message& copy) {
@@ -499,6 +480,36 @@ std::shared_ptr<jsonrpcpp::Request> reparse(const Message& copy) {
 }
 
 }  // namespace
+
+void Protocol::expirePendingRequests(uint64_t elapsedMs) {
+    uint64_t timeout;
+    {
+        std::lock_guard<std::mutex> lock(mKeepAliveMutex);
+        timeout = mKeepAliveTimeout;
+    }
+    std::vector<std::unique_ptr<PendingRequest>> expired;
+    {
+        std::lock_guard<std::mutex> lock(mWaitResponseListMutex);
+        for (auto it = mWaitResponseList.begin(); it != mWaitResponseList.end();) {
+            (*it)->ageMs += elapsedMs;
+            if ((*it)->ageMs >= timeout) {
+                expired.push_back(std::move(*it));
+                it = mWaitResponseList.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    // Outside the list's lock: a module may send its next request from the failed answer.
+    for (auto& pending : expired) {
+        mPlatform->wcp_log(Platform::WCP_LOG_ERROR, "Protocol::%s no reply to %s (id %d), given up\n", "timerCallback",
+                           pending->method.c_str(), pending->id);
+        std::shared_ptr<jsonrpcpp::Request> request = reparse(*pending->copy);
+        if (!request) continue;
+        routeErrorReply(std::make_shared<jsonrpcpp::ErrorResponse>(request->id(), jsonrpcpp::Error("No reply", NO_REPLY_CODE)),
+                        request);
+    }
+}
 
 int Protocol::handleResponseMessage(std::shared_ptr<jsonrpcpp::Entity> entity) {
     auto response = std::dynamic_pointer_cast<jsonrpcpp::Response>(entity);
@@ -544,10 +555,15 @@ int Protocol::handleErrorMessage(std::shared_ptr<jsonrpcpp::Entity> entity) {
     }
     mPlatform->wcp_log(Platform::WCP_LOG_ERROR, "Protocol::%s error reply to %s. message = %s\n", "handleErrorMessage",
                        request->method().c_str(), text.c_str());
+    routeErrorReply(error, request);
+    return 1;
+}
+
+void Protocol::routeErrorReply(std::shared_ptr<jsonrpcpp::ErrorResponse> error, std::shared_ptr<jsonrpcpp::Request> request) {
     // A refused version check still lets the connection go on (older receivers do not know it).
     if (request->method() == BasicModule::METHOD_BASIC_OPEN) {
         setEventToStateMachine(StateMachine::EVENT_CHECKVERSION_FAILURE, nullptr);
-        return 1;
+        return;
     }
     std::string name = messageMethodNameParser(request->method());
     Module* module = nullptr;
@@ -559,7 +575,6 @@ int Protocol::handleErrorMessage(std::shared_ptr<jsonrpcpp::Entity> entity) {
         module = findModule(name, CLIENT);
     }
     if (module != nullptr) module->jsonErrorMessageHandler(error, request);
-    return 1;
 }
 
 int Protocol::handleNotificationMessage(std::shared_ptr<jsonrpcpp::Entity> entity) {

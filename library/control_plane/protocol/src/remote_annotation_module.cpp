@@ -754,4 +754,31 @@ int RemoteAnnotationModule::notifyVacancy(int clientId, bool vacancy) {
     return 1;
 }
 
+int RemoteAnnotationModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
+                                                    std::shared_ptr<jsonrpcpp::Request> request) {
+    return reportFailedAnswer(error, request, mRole, PARAM_SESSION_ID,
+                              [&](const std::string& method, const FailedAnswer& failed) {
+        if (mModuleFunctionHandler == nullptr) return;
+        if (method == METHOD_REMOTE_ANNOTATION_OPEN) {
+            RemoteAnnotationOpenResponseParm parm{failed.id, failed.otherId, failed.clientId, false, failed.reason};
+            mModuleFunctionHandler->openResponse(parm);
+        } else if (method == METHOD_REMOTE_ANNOTATION_CLOSE) {
+            RemoteAnnotationCloseResponseParm parm{failed.id, failed.otherId, failed.clientId};
+            mModuleFunctionHandler->closeResponse(parm);
+        } else if (method == METHOD_REMOTE_ANNOTATION_VACANCY_CHECK) {
+            RemoteAnnotationVacancyCheckResponseParm parm{failed.id, failed.clientId, false};
+            mModuleFunctionHandler->vacancyCheckResponse(parm);
+        } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN) {
+            RemoteAnnotationSplitLayoutOpenResponseParm parm{failed.id, failed.otherId, failed.clientId, false, failed.reason};
+            mModuleFunctionHandler->openSLResponse(parm);
+        } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE) {
+            RemoteAnnotationSplitLayoutCloseResponseParm parm{failed.id, failed.otherId, failed.clientId};
+            mModuleFunctionHandler->closeSLResponse(parm);
+        } else if (method == METHOD_REMOTE_ANNOTATION_SETUP || method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SETUP) {
+            RequestFailedParm parm{failed.id, method, failed.clientId, failed.otherId, failed.reason};
+            mModuleFunctionHandler->requestFailed(parm);
+        }
+    });
+}
+
 }  // namespace wirelesscollaborationprotocol

@@ -787,4 +787,25 @@ int RemoteControlModule::sendControlEventByNotification(RemoteControlEventNotifi
     return 1;
 }
 
+int RemoteControlModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
+                                                 std::shared_ptr<jsonrpcpp::Request> request) {
+    return reportFailedAnswer(error, request, connectionRole(), PARAM_SESSION_ID,
+                              [&](const std::string& method, const FailedAnswer& failed) {
+        if (mModuleFunctionHandler == nullptr) return;
+        if (method == METHOD_REMOTE_CONTROL_OPEN) {
+            RemoteControlOpenResponseParm parm{failed.id, failed.otherId, failed.clientId, false, failed.reason};
+            mModuleFunctionHandler->openResponse(parm);
+        } else if (method == METHOD_REMOTE_CONTROL_CLOSE) {
+            RemoteControlCloseResponseParm parm{failed.id, failed.otherId, failed.clientId};
+            mModuleFunctionHandler->closeResponse(parm);
+        } else if (method == METHOD_REMOTE_CONTROL_STATESYNC) {
+            RemoteControlStateSyncResponeParm parm{failed.id, failed.clientId, false};
+            mModuleFunctionHandler->stateSyncResponse(parm);
+        } else if (method == METHOD_REMOTE_CONTROL_SETUP) {
+            RequestFailedParm parm{failed.id, method, failed.clientId, failed.otherId, failed.reason};
+            mModuleFunctionHandler->requestFailed(parm);
+        }
+    });
+}
+
 }  // namespace wirelesscollaborationprotocol

@@ -468,4 +468,28 @@ int RemoteStreamingModule::stateNotify(int clientId, int remoteId, RemoteStreami
     return 1;
 }
 
+int RemoteStreamingModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
+                                                   std::shared_ptr<jsonrpcpp::Request> request) {
+    return reportFailedAnswer(error, request, mRole, PARAM_REMOTE_ID,
+                              [&](const std::string& method, const FailedAnswer& failed) {
+        if (mModuleFunctionHandler == nullptr) return;
+        if (method == METHOD_REMOTE_STREAMING_OPEN) {
+            RemoteStreamingOpenResponseParm parm{failed.id, failed.clientId, failed.otherId, false, failed.reason};
+            mModuleFunctionHandler->openResponse(parm);
+        } else if (method == METHOD_REMOTE_STREAMING_CLOSE) {
+            RemoteStreamingCloseResponseParm parm{failed.id, failed.clientId, failed.otherId};
+            mModuleFunctionHandler->closeResponse(parm);
+        } else if (method == METHOD_REMOTE_STREAMING_START) {
+            RemoteStreamingStartResponseParm parm{failed.id, failed.clientId, failed.otherId, "", false};
+            mModuleFunctionHandler->startResponse(parm);
+        } else if (method == METHOD_REMOTE_STREAMING_STOP) {
+            RemoteStreamingStopResponseParm parm{failed.id, failed.clientId, failed.otherId, false};
+            mModuleFunctionHandler->stopResponse(parm);
+        } else if (method == METHOD_REMOTE_STREAMING_CONTROL) {
+            RemoteStreamingControlResponseParm parm{failed.id, failed.clientId, failed.otherId, false};
+            mModuleFunctionHandler->controlResponse(parm);
+        }
+    });
+}
+
 }  // namespace wirelesscollaborationprotocol

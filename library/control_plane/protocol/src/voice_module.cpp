@@ -330,4 +330,22 @@ int VoiceModule::stateNotify(VoiceStateNotificationParm& parm) {
     return 1;
 }
 
+int VoiceModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
+                                         std::shared_ptr<jsonrpcpp::Request> request) {
+    return reportFailedAnswer(error, request, connectionRole(), PARAM_SESSION_ID,
+                              [&](const std::string& method, const FailedAnswer& failed) {
+        if (mModuleFunctionHandler == nullptr) return;
+        if (method == METHOD_VOICE_OPEN) {
+            VoiceOpenResponseParm parm{failed.id, failed.otherId, failed.clientId, false, failed.reason};
+            mModuleFunctionHandler->openResponse(parm);
+        } else if (method == METHOD_VOICE_CLOSE) {
+            VoiceCloseResponseParm parm{failed.id, failed.otherId, failed.clientId};
+            mModuleFunctionHandler->closeResponse(parm);
+        } else if (method == METHOD_VOICE_STATESYNC) {
+            VoiceStateSyncResponseParm parm{failed.id, failed.clientId, false};
+            mModuleFunctionHandler->stateSyncResponse(parm);
+        }
+    });
+}
+
 }  // namespace wirelesscollaborationprotocol

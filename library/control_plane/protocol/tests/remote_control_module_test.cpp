@@ -87,6 +87,10 @@ public:
         calls.add("controlAreaNotification",
                   {{"clientId", p.clientId}, {"height", p.sourceScreenHeight}, {"width", p.sourceScreenWidth}});
     }
+    void requestFailed(wcp::RequestFailedParm& p) override {
+        calls.add("requestFailed",
+                  {{"method", p.method}, {"clientId", p.clientId}, {"sessionId", p.sessionId}, {"reason", p.reason}});
+    }
 };
 
 class RemoteControlTest : public ::testing::Test {
@@ -473,6 +477,59 @@ TEST_F(RemoteControlTest, ReceiverIgnoresIncompleteRequestsAndRefusesUnknownOnes
     EXPECT_EQ(replies[0], R"({"error":{"code":-32601,"message":"Method not found"},"id":72,"jsonrpc":"2.0"})");
     wcp::RemoteControlStateNotificationParm state{"3", true};
     EXPECT_EQ(client->stateNotify(state), 0);
+}
+
+// Every request the sender waits for ends in an answer: a refusal of the receiver, and a request the
+// receiver never answers (given up after the keepalive time-out), reach the host as failed answers.
+TEST_F(RemoteControlTest, RefusedAndUnansweredRequestsBecomeFailedAnswers) {
+    const struct {
+        const char* name;
+        std::function<void()> send;
+        const char* upcall;
+        Json record;  // without "rejectCode"/"reason", which carry the error's message
+    } cases[] = {
+        {"open", [&] { client->open(3, 7); }, "openResponse",
+         {{"clientId", "3"}, {"sessionId", "7"}, {"isAccept", false}}},
+        {"close", [&] { client->close(3, 7); }, "closeResponse", {{"clientId", "3"}, {"sessionId", "7"}}},
+        {"setup", [&] { client->setup(3, 7, {wcp::REMOTE_CONTROL_MODULE_MOUSE}); }, "requestFailed",
+         {{"method", "RemoteControl.Setup"}, {"clientId", "3"}, {"sessionId", "7"}}},
+        {"state_sync", [&] { client->stateSync(3); }, "stateSyncResponse", {{"clientId", "3"}, {"smartControlState", false}}},
+    };
+    for (const auto& c : cases) {
+        for (bool expire : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (expire ? " unanswered" : " refused"));
+            clientCalls.calls.clear();
+            c.send();
+            const int id = pair.takeClientRequestId();
+            if (expire) {
+                pair.clientPlatform.advance(29000);
+                EXPECT_TRUE(clientCalls.calls.calls().empty());
+                pair.clientPlatform.advance(1000);
+            } else {
+                pair.deliverToClient(
+                    withId(R"({"id":{id},"jsonrpc":"2.0","error":{"code":-32003,"message":"Invalid session"}})", id));
+            }
+            ASSERT_EQ(clientCalls.calls.calls().size(), 1u);
+            const Recorded& call = clientCalls.calls.calls()[0];
+            EXPECT_EQ(call.name, c.upcall);
+            Json record = call.record;
+            const char* reasonKey = record.contains("rejectCode") ? "rejectCode" : "reason";
+            if (record.contains(reasonKey)) {
+                EXPECT_EQ(record[reasonKey], expire ? "No reply" : "Invalid session");
+                record.erase(reasonKey);
+            }
+            EXPECT_EQ(record, c.record);
+            EXPECT_EQ(pair.client->pendingRequestCount(), 0u);
+        }
+    }
+    // A refusal that only says the same request is still in progress asks for no answer: the earlier
+    // request's own answer follows.
+    clientCalls.calls.clear();
+    client->open(3, 7);
+    const int id = pair.takeClientRequestId();
+    pair.deliverToClient(
+        withId(R"({"id":{id},"jsonrpc":"2.0","error":{"code":-32007,"message":"The Same Request In Progress"}})", id));
+    EXPECT_TRUE(clientCalls.calls.calls().empty());
 }
 
 }  // namespace

@@ -87,6 +87,35 @@ protected:
     // True in the working state; else the error line "The state is not a WORK." under that operation.
     bool inWorkState(const char* operation) const;
 
+    // What every failed answer to one of our requests carries: an error reply of the peer, or the
+    // engine's own one when the request expired unanswered (code Protocol::NO_REPLY_CODE).
+    struct FailedAnswer {
+        int32_t id = 0;
+        std::string clientId;   // "ClientID" of our request
+        std::string otherId;    // the request's session (or remote) id member, when asked for
+        std::string reason;     // the error's message
+    };
+    // Fills `answer` from the error and our request (otherKey names the session member, or is empty).
+    // False for "The Same Request In Progress": the earlier request is still answered, so the
+    // caller reports nothing.
+    bool failedAnswerOf(const jsonrpcpp::ErrorResponse& error, const jsonrpcpp::Request& request,
+                        const std::string& otherKey, FailedAnswer& answer) const;
+
+    // The one shape of a sender module's error handler: the handler frame, the role guard, the
+    // failed answer read from our request, then body(method, answer) reports it to the host.
+    template <typename Body>
+    int reportFailedAnswer(const std::shared_ptr<jsonrpcpp::ErrorResponse>& error,
+                           const std::shared_ptr<jsonrpcpp::Request>& request, Role role, const std::string& otherKey,
+                           Body body) {
+        return runHandler(Inbound::ErrorReply, error && request, [&]() -> int {
+            FailedAnswer failed;
+            if (inRole(role, CLIENT, "jsonErrorMessageHandler") && failedAnswerOf(*error, *request, otherKey, failed)) {
+                body(request->method(), failed);
+            }
+            return 1;
+        });
+    }
+
     // Builds the request {id, method, params}, hands it to the Protocol and returns the id used.
     int sendRequest(const std::string& method, const Json& params);
     void sendNotification(const std::string& method, const Json& params);

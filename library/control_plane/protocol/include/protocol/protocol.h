@@ -135,6 +135,10 @@ public:
     void setClientId(std::string clientId);
     std::string getClientId();
 
+    // A sent request without a reply after the keepalive time-out is given up: its module hears of it
+    // as of an error reply with this code and the message "No reply" (made here, never sent).
+    static constexpr int NO_REPLY_CODE = -32603;
+
     // Number of sent requests still waiting for their reply (for tests and diagnostics).
     size_t pendingRequestCount();
 
@@ -150,6 +154,8 @@ private:
     int handleRequestMessage(std::shared_ptr<jsonrpcpp::Entity> entity);
     int handleResponseMessage(std::shared_ptr<jsonrpcpp::Entity> entity);
     int handleErrorMessage(std::shared_ptr<jsonrpcpp::Entity> entity);
+    // Gives an error reply (the peer's, or one made for an expired request) to the request's module.
+    void routeErrorReply(std::shared_ptr<jsonrpcpp::ErrorResponse> error, std::shared_ptr<jsonrpcpp::Request> request);
     int handleNotificationMessage(std::shared_ptr<jsonrpcpp::Entity> entity);
     // Removes and returns the sent request with this id, if any.
     std::unique_ptr<PendingRequest> takePendingRequest(const jsonrpcpp::Id& id);

@@ -194,6 +194,8 @@ public:
         virtual void openSLResponse(RemoteAnnotationSplitLayoutOpenResponseParm& parm) = 0;
         virtual void closeSLResponse(RemoteAnnotationSplitLayoutCloseResponseParm& parm) = 0;
         virtual void setupSLResponse(RemoteAnnotationSplitLayoutSetupResponseParm& parm) = 0;
+        // A refused or unanswered request whose answer has no failed form (a setup): default ignores it.
+        virtual void requestFailed(RequestFailedParm& parm) {}
         virtual void setupSLSourceNotification(RemoteAnnotationSplitLayoutSetupSourceNotificationParm& parm) = 0;
         virtual void setupSLCanvasNotification(RemoteAnnotationSplitLayoutSetupCanvasNotificationParm& parm) = 0;
         virtual void drawSLCanvasNotification(RemoteAnnotationSplitLayoutDrawCanvasNotificationParm& parm) = 0;
@@ -296,6 +298,9 @@ public:
     int jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) override;
     int jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
                                    std::shared_ptr<jsonrpcpp::Request> request) override;
+    // A refusal of, or no reply to, one of our requests: the host hears it as a failed answer.
+    int jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
+                                std::shared_ptr<jsonrpcpp::Request> request) override;
     int jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) override;
 
 private:

@@ -141,6 +141,8 @@ public:
         virtual void closeResponse(RemoteControlCloseResponseParm& parm) = 0;
         virtual void setupResponse(RemoteControlSetupResponseParm& parm) = 0;
         virtual void stateSyncResponse(RemoteControlStateSyncResponeParm& parm) = 0;
+        // A refused or unanswered request whose answer has no failed form (a setup): default ignores it.
+        virtual void requestFailed(RequestFailedParm& parm) {}
         // Every well-formed event of the peer, unfiltered: the callee decides whether to act on it.
         virtual void controlEventFromNotification(RemoteControlEventNotificationParm& parm) = 0;
         virtual void stateNotification(RemoteControlStateNotificationParm& parm) = 0;
@@ -226,6 +228,9 @@ public:
     int jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) override;
     int jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
                                    std::shared_ptr<jsonrpcpp::Request> request) override;
+    // A refusal of, or no reply to, one of our requests: the host hears it as a failed answer.
+    int jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
+                                std::shared_ptr<jsonrpcpp::Request> request) override;
     int jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) override;
 
     // Wire text of a sub-module, or nullptr outside 0 to 8.

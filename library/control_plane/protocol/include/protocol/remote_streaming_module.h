@@ -162,6 +162,9 @@ public:
     int jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) override;
     int jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
                                    std::shared_ptr<jsonrpcpp::Request> request) override;
+    // A refusal of, or no reply to, one of our requests: the host hears it as a failed answer.
+    int jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
+                                std::shared_ptr<jsonrpcpp::Request> request) override;
     int jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) override;
 
 private:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace wirelesscollaborationprotocol {
 
@@ -23,6 +24,15 @@ enum Role : int32_t {
 enum ModuleSupportType : int32_t {
     MODULE_SUPPORT_CLIENT = 0,  // wire word "client"
     MODULE_SUPPORT_SERVER = 1,  // wire word "server"
+};
+
+// A request of ours that the peer refused or left unanswered, for answers that have no failed form.
+struct RequestFailedParm {
+    int32_t id = 0;
+    std::string method;
+    std::string clientId;
+    std::string sessionId;
+    std::string reason;  // the error's message ("No reply" when it expired)
 };
 
 // What a receiver's host decides about an inbound request before it is dispatched.
