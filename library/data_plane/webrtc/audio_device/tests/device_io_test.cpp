@@ -6,7 +6,7 @@
 #include "api/task_queue/default_task_queue_factory.h"
 #include "audio_device/fake_audio_hardware.h"
 #include "audio_device/pulse_audio_device.h"
-#include "audio_test_support.h"
+#include "audio_device_testing/audio_test_support.h"
 #include "modules/audio_device/audio_device_buffer.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "audio_device/fake_audio_hardware.h"
 #include "audio_device/pulse_audio_device_module.h"
 #include "audio_device/wps_audio_device_module_factory.h"
-#include "audio_test_support.h"
+#include "audio_device_testing/audio_test_support.h"
 #include "api/make_ref_counted.h"
 #include "rtc_base/thread.h"
 #include "system_wrappers/include/metrics.h"

@@ -1,4 +1,4 @@
-#include "audio_test_support.h"
+#include "audio_device_testing/audio_test_support.h"
 
 #include <algorithm>
 #include <cmath>
