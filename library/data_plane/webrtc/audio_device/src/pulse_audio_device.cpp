@@ -52,7 +52,8 @@ PulseAudioDevice::PulseAudioDevice(std::shared_ptr<AudioHardware> hardware)
       mHardware(mHardwareOwner.get()),
       _stopEventRec(std::make_unique<rtc::Event>()),
       _stopEvent(std::make_unique<rtc::Event>()),
-      _mixer(mHardware) {
+      _mixer(mHardware),
+      _keySampler(std::make_unique<KeymapSampler>()) {
     RTC_LOG(LS_INFO) << "PulseAudioDevice" << " created";
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
         _savedDefaultsPath = std::string(home) + "/.lumenweave/audio-defaults";
@@ -80,7 +81,7 @@ PulseAudioDevice::~PulseAudioDevice() {
     }
     _stopEvent.reset();
     _stopEventRec.reset();
-    CloseKeymapDisplay(_keyDisplay);
+    _keySampler.reset();
 }
 
 void PulseAudioDevice::AttachAudioBuffer(webrtc::AudioDeviceBuffer* audioBuffer) {

@@ -12,6 +12,7 @@
 #include "audio_device/pulse_audio_device.h"
 #include "pulse_audio_device_internal.h"
 #include "rtc_base/checks.h"
+#include "x11_keymap.h"
 
 namespace DataPlaneWebrtc {
 
@@ -600,6 +601,7 @@ int32_t PulseAudioDevice::StartRecording() {
     }
     ChangeDefaultDevices(true);
 
+    _keySampler->Start();
     RTC_DCHECK(!capture_worker_thread_.get());
     capture_worker_thread_ = std::make_unique<rtc::PlatformThread>(rtc::PlatformThread::SpawnJoinable(
         [this] {
@@ -625,6 +627,7 @@ int32_t PulseAudioDevice::StartRecording() {
         capture_worker_thread_->Finalize();
         _lock.Enter();
         capture_worker_thread_.reset();
+        _keySampler->Stop();
         _captureDeviceAlive = 1;
         ChangeDefaultDevices(false);
         return -1;
@@ -711,6 +714,7 @@ int32_t PulseAudioDevice::StopRecording() {
         _lock.Enter();
         capture_worker_thread_.reset();
     }
+    _keySampler->Stop();
     {
         std::lock_guard<std::timed_mutex> converter(_captureConverterLock);
         if (_captureConverter != nullptr) {

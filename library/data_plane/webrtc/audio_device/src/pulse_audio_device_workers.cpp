@@ -124,26 +124,7 @@ bool PulseAudioDevice::CaptureWorkerThread() {
     return true;
 }
 
-// Typing detection over the X server's key map. The watched range is the 93 key codes from 8 (the
-// first X key code) on: the keyboard's main block of letters, digits, punctuation and editing keys.
-bool PulseAudioDevice::DetectKeyPress() {
-    static constexpr int kFirstKeyCode = 8;
-    if (_keyDisplay == nullptr) {
-        if (_keyDisplayTried) return false;
-        _keyDisplayTried = true;
-        _keyDisplay = OpenKeymapDisplay();
-        if (_keyDisplay == nullptr) return false;
-    }
-    char keys[32] = {};
-    if (!QueryKeymap(_keyDisplay, keys)) return false;
-    bool keyDown = false;
-    for (int key = 0; key < 93; ++key) {
-        const int code = key + kFirstKeyCode;
-        const bool down = (keys[code / 8] >> (code % 8)) & 1;
-        if (down && !_keyWasDown[key]) keyDown = true;
-        _keyWasDown[key] = down;
-    }
-    return keyDown;
-}
+// What the keyboard sampler saw since the previous block: an atomic read, no X round trip here.
+bool PulseAudioDevice::DetectKeyPress() { return _keySampler->TakeKeyPress(); }
 
 }  // namespace DataPlaneWebrtc

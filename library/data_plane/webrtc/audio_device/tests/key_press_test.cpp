@@ -14,6 +14,7 @@ TEST(KeyPress, NewlyPressedKeysCountOnce) {
     sendertest::XvfbServer x;
     ASSERT_TRUE(x.start(640, 480));
     DataPlaneWebrtc::PulseAudioDevice device(std::make_shared<audiohal::FakeAudioHardware>());
+    Inspect::StartKeySampler(device);
     EXPECT_FALSE(Inspect::DetectKeyPress(device));
 
     auto xdotool = [&](const std::string& args) {
@@ -39,6 +40,7 @@ TEST(KeyPress, WithoutADisplayNothingIsTyped) {
     std::string saved = display ? display : "";
     unsetenv("DISPLAY");
     DataPlaneWebrtc::PulseAudioDevice device(std::make_shared<audiohal::FakeAudioHardware>());
+    Inspect::StartKeySampler(device);
     EXPECT_FALSE(Inspect::DetectKeyPress(device));
     EXPECT_FALSE(Inspect::DetectKeyPress(device));
     if (display) setenv("DISPLAY", saved.c_str(), 1);

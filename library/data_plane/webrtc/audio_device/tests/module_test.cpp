@@ -2,6 +2,7 @@
 #include <dirent.h>
 
 #include <cmath>
+#include <csignal>
 #include <fstream>
 
 #include "audio_device/fake_audio_hardware.h"
@@ -188,6 +189,47 @@ TEST_F(ModuleOnPulse, RecordsTheVirtualSinkInTenMillisecondBlocks) {
     ASSERT_GT(recorded.size(), 96000u);
     std::vector<int16_t> tail(recorded.end() - 96000, recorded.end() - 48000);
     EXPECT_NEAR(audiotest::ToneFrequency(tail, 48000.0), 1000.0, 5.0);
+}
+
+// The typing check reads the X server's key map while recording runs. A server that stalls must
+// not hold up the real-time capture worker, and one that dies must not end the process.
+TEST_F(ModuleOnPulse, RecordingKeepsItsRateWhileTheXServerStallsOrDies) {
+    struct Case {
+        const char* name;
+        int signal;
+    };
+    for (const Case& c : {Case{"stalled for 2 s", SIGSTOP}, Case{"killed", SIGKILL}}) {
+        SCOPED_TRACE(c.name);
+        sendertest::XvfbServer x;
+        ASSERT_TRUE(x.start(640, 480));
+        ASSERT_EQ(call([&] { return module->SetRecordingDevice(0); }), 0);
+        ASSERT_EQ(call([&] { return module->InitRecording(); }), 0);
+        ASSERT_EQ(call([&] { return module->StartRecording(); }), 0);
+        const int before = transport.RecordedBlocks();
+        ASSERT_TRUE(audiotest::WaitFor([&] { return transport.RecordedBlocks() > before + 50; }));
+
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(kill(x.pid(), c.signal), 0);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const auto end = std::chrono::steady_clock::now();
+        if (c.signal == SIGSTOP) kill(x.pid(), SIGCONT);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+        std::vector<std::chrono::steady_clock::time_point> during;
+        auto last = start;
+        std::chrono::steady_clock::duration longestGap{};
+        for (const auto& t : transport.BlockTimes()) {
+            if (t < start || t > end) continue;
+            during.push_back(t);
+            longestGap = std::max(longestGap, t - last);
+            last = t;
+        }
+        longestGap = std::max(longestGap, end - last);
+        EXPECT_NEAR(audiotest::EventRate(during, start), 100.0, 2.0);
+        EXPECT_GE(during.size(), 196u);
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count(), 250);
+        ASSERT_EQ(call([&] { return module->StopRecording(); }), 0);
+    }
 }
 
 TEST_F(ModuleOnPulse, PlaysToTheVirtualSinkAtTheEngineRate) {

@@ -28,6 +28,8 @@
 
 namespace DataPlaneWebrtc {
 
+class KeymapSampler;
+
 // Mixes each stereo frame of block into the right channel and silences the left (for built-in
 // speakers whose left side is the one nearer the user's hand): left 0, right (left + right) / 2.
 void PanToRightChannel(int16_t* block, size_t samples);
@@ -252,9 +254,8 @@ private:
     bool _inputDefaultSwitched = false;
     bool _outputDefaultSwitched = false;
     std::string _savedDefaultsPath;
-    bool _keyWasDown[93] = {};
-    void* _keyDisplay = nullptr;  // X display of the typing check, opened by the capture worker
-    bool _keyDisplayTried = false;
+    // Samples the keyboard for the typing check while recording, off the real-time capture worker.
+    std::unique_ptr<KeymapSampler> _keySampler;
     // What the input I/O procedure needs of the input format, readable without the converter lock.
     std::atomic<uint32_t> _inChannels{0};
     std::atomic<uint32_t> _inBytesPerPacket{0};

@@ -1,5 +1,7 @@
 #include "audio_device_testing/audio_test_support.h"
 
+#include "../../src/x11_keymap.h"
+
 #include <algorithm>
 #include <cmath>
 #include <thread>
@@ -108,6 +110,11 @@ double TestTransport::PlayRequestRate(std::chrono::steady_clock::time_point from
     return EventRate(mRequestTimes, from);
 }
 
+std::vector<std::chrono::steady_clock::time_point> TestTransport::BlockTimes() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mBlockTimes;
+}
+
 double TestTransport::RecordedBlockRate(std::chrono::steady_clock::time_point from) const {
     std::lock_guard<std::mutex> lock(mMutex);
     return EventRate(mBlockTimes, from);
@@ -171,3 +178,9 @@ void FillTone(float* samples, size_t frames, size_t channels, double hz, double 
 }
 
 }  // namespace audiotest
+
+namespace DataPlaneWebrtc {
+
+void PulseAudioDeviceInspector::StartKeySampler(PulseAudioDevice& d) { d._keySampler->Start(); }
+
+}  // namespace DataPlaneWebrtc

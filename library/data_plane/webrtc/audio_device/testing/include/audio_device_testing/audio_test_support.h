@@ -64,6 +64,8 @@ public:
     // after `from`: a stall and its catch-up at the window's edges barely move it.
     double PlayRequestRate(std::chrono::steady_clock::time_point from) const;
     double RecordedBlockRate(std::chrono::steady_clock::time_point from) const;
+    // When each recorded block reached the engine.
+    std::vector<std::chrono::steady_clock::time_point> BlockTimes() const;
     bool AllBlocksWere(size_t frames, size_t channels, uint32_t rate) const;
     std::vector<int16_t> Recorded() const;  // the first channel of every block
 
@@ -129,6 +131,8 @@ struct PulseAudioDeviceInspector {
     static bool PanRight(const PulseAudioDevice& d) { return d._panRight; }
     static bool CaptureWorkerRunning(const PulseAudioDevice& d) { return d.capture_worker_thread_ != nullptr; }
     static bool DetectKeyPress(PulseAudioDevice& d) { return d.DetectKeyPress(); }
+    // Starts the keyboard sampling that recording starts, without recording.
+    static void StartKeySampler(PulseAudioDevice& d);
     static int32_t GetDeviceName(PulseAudioDevice& d, bool input, uint16_t index, char* name) {
         return d.GetDeviceName(input ? audiohal::kAudioDevicePropertyScopeInput : audiohal::kAudioDevicePropertyScopeOutput,
                                index, name);
