@@ -50,7 +50,9 @@ int32_t setBufferSize(AudioHardware* hw, AudioDeviceID device, uint32_t scope, c
     return 0;
 }
 
-// Device latency plus the stream's, each frames x 1e6 / rate truncated. -1 after a logged failure.
+// The device's latency, frames x 1e6 / rate truncated, once: the delays the I/O cycles stamp
+// cover the buffering, and the delay handed to the engine is the sum of the two. The device must
+// have a stream in the scope. -1 after a logged failure.
 int32_t readLatency(AudioHardware* hw, AudioDeviceID device, uint32_t scope, double rate, const char* latencyError,
                     const char* streamError, uint32_t* latencyUs) {
     uint32_t latency = 0;
@@ -60,7 +62,6 @@ int32_t readLatency(AudioHardware* hw, AudioDeviceID device, uint32_t scope, dou
         PulseAudioDevice::LogCoreAudioStatus(rtc::LS_ERROR, latencyError, &err);
         return -1;
     }
-    *latencyUs = static_cast<uint32_t>(latency * 1000000.0 / rate);
     AudioStreamID stream = 0;
     size = sizeof(stream);
     err = hw->GetPropertyData(device, {kAudioDevicePropertyStreams, scope, 0}, &size, &stream);
@@ -68,14 +69,7 @@ int32_t readLatency(AudioHardware* hw, AudioDeviceID device, uint32_t scope, dou
         PulseAudioDevice::LogCoreAudioStatus(rtc::LS_ERROR, streamError, &err);
         return -1;
     }
-    latency = 0;
-    size = sizeof(latency);
-    err = hw->GetPropertyData(device, {kAudioDevicePropertyLatency, scope, 0}, &size, &latency);
-    if (err != 0) {
-        PulseAudioDevice::LogCoreAudioStatus(rtc::LS_ERROR, latencyError, &err);
-        return -1;
-    }
-    *latencyUs += static_cast<uint32_t>(latency * 1000000.0 / rate);
+    *latencyUs = static_cast<uint32_t>(latency * 1000000.0 / rate);
     return 0;
 }
 
@@ -286,6 +280,7 @@ int32_t PulseAudioDevice::InitRecording() {
     }
 
     _captureRing->Flush();
+    _captureRegionHeld = 0;
     _captureDelayUs = 0;
     _captureLatencyUs = 0;
     _captureDeviceAlive = 1;

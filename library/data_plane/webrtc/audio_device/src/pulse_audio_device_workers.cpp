@@ -25,6 +25,8 @@ OSStatus PulseAudioDevice::implInConverterProc(uint32_t* numberDataPackets, Audi
     RTC_DCHECK(data->mNumberBuffers == 1);
     const uint32_t channels = _inStreamFormat.mChannelsPerFrame;
     const size_t numSamples = static_cast<size_t>(*numberDataPackets) * channels;
+    // The converter is done with the region it was given last time: the I/O cycles may fill it now.
+    ReleaseCaptureRegion();
     while (_captureRing->ReadAvailable() < numSamples) {
         int err = waitWake(&_captureSem);
         if (err == ETIMEDOUT) {
@@ -40,13 +42,20 @@ OSStatus PulseAudioDevice::implInConverterProc(uint32_t* numberDataPackets, Audi
     void* second = nullptr;
     size_t firstCount = 0, secondCount = 0;
     _captureRing->GetReadRegions(numSamples, &first, &firstCount, &second, &secondCount);
-    _captureRing->AdvanceReadIndex(firstCount);
+    // The converter reads the region in place after this returns: it stays the reader's until then.
+    _captureRegionHeld = firstCount;
     const auto packets = static_cast<uint32_t>(firstCount / channels);
     *numberDataPackets = packets;
     data->mBuffers[0].mNumberChannels = channels;
     data->mBuffers[0].mDataByteSize = packets * _inStreamFormat.mBytesPerPacket;
     data->mBuffers[0].mData = first;
     return 0;
+}
+
+void PulseAudioDevice::ReleaseCaptureRegion() {
+    if (_captureRegionHeld == 0) return;
+    _captureRing->AdvanceReadIndex(_captureRegionHeld);
+    _captureRegionHeld = 0;
 }
 
 void PanToRightChannel(int16_t* block, size_t samples) {
@@ -98,6 +107,7 @@ bool PulseAudioDevice::CaptureWorkerThread() {
         engineBuffer.mBuffers[0].mDataByteSize = kBlockFrames * _inDesiredFormat.mBytesPerPacket;
         engineBuffer.mBuffers[0].mData = block;
         err = AudioConverterFillComplexBuffer(_captureConverter, inConverterProc, this, &size, &engineBuffer, nullptr);
+        ReleaseCaptureRegion();
     }
     if (err != 0) {
         if (err == 1) return false;  // the capture device is gone

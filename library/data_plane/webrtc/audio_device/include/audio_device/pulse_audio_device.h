@@ -180,6 +180,8 @@ private:
                                           const audiohal::AudioTimeStamp* inputTime);
     audiohal::OSStatus implOutConverterProc(uint32_t* numberDataPackets, audiohal::AudioBufferList* data);
     audiohal::OSStatus implInConverterProc(uint32_t* numberDataPackets, audiohal::AudioBufferList* data);
+    // Gives the capture ring's region last handed to the converter back to the I/O cycles.
+    void ReleaseCaptureRegion();
     bool RenderWorkerThread();
     bool CaptureWorkerThread();
     bool DetectKeyPress();
@@ -231,6 +233,8 @@ private:
     std::atomic<int32_t> _renderDelayUs{0};
     int32_t _renderDelayOffsetSamples = 0;
     std::unique_ptr<audiodevice::RingBuffer> _captureRing;
+    // Samples of the capture ring the converter is reading in place (capture worker only).
+    size_t _captureRegionHeld = 0;
     std::unique_ptr<audiodevice::RingBuffer> _renderRing;
     // Created once, by the first Init, and destroyed by the destructor only when created.
     sem_t _renderSem;
