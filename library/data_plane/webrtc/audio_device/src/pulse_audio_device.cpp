@@ -9,6 +9,7 @@
 
 #include "audio_device/audio_status_log.h"
 #include "audio_device/pulse_audio_hardware.h"
+#include "audio_device/scoped_device_list.h"
 #include "rtc_base/checks.h"
 #include "x11_keymap.h"
 
@@ -229,92 +230,48 @@ bool PulseAudioDevice::Initialized() const { return _isInitialized; }
 
 int32_t PulseAudioDevice::GetNumberDevices(uint32_t scope, AudioDeviceID scopedDeviceIds[],
                                            uint32_t deviceListLength) {
-    AudioObjectPropertyAddress propertyAddress = devicesAddress();
-    uint32_t size = 0;
-    OSStatus err = mHardware->GetPropertyDataSize(kAudioObjectSystemObject, propertyAddress, &size);
-    if (err != 0) {
-        LogCoreAudioStatus(rtc::LS_ERROR,
-                           "Error in AudioObjectGetPropertyDataSize( kAudioObjectSystemObject, &propertyAddress, 0, "
-                           "NULL, &size)",
-                           &err);
-        return -1;
-    }
-    if (size == 0) {
-        RTC_LOG(LS_WARNING) << "No devices";
-        return 0;
-    }
-    const uint32_t numberDevices = size / sizeof(AudioDeviceID);
-    RTC_LOG(LS_INFO) << "numberDevices:" << numberDevices;
-    std::vector<AudioDeviceID> deviceIds(numberDevices);
-
-    uint32_t numberScopedDevices = 0;
-    AudioObjectPropertyAddress propertyAddressDefault = {
-        scope == kAudioDevicePropertyScopeOutput ? kAudioHardwarePropertyDefaultOutputDevice
-                                                 : kAudioHardwarePropertyDefaultInputDevice,
-        kAudioObjectPropertyScopeGlobal, kAudioObjectPropertyElementMaster};
-    AudioDeviceID usedID = 0;
-    uint32_t uintSize = sizeof(usedID);
-    err = mHardware->GetPropertyData(kAudioObjectSystemObject, propertyAddressDefault, &uintSize, &usedID);
-    if (err != 0) {
-        LogCoreAudioStatus(rtc::LS_ERROR,
-                           "Error in AudioObjectGetPropertyData(kAudioObjectSystemObject, &propertyAddressDefault, "
-                           "0, NULL, &uintSize, &usedID)",
-                           &err);
-        return -1;
-    }
-    if (usedID != kAudioObjectUnknown) {
-        if (deviceListLength == 0) {
-            RTC_LOG(LS_ERROR) << "Device list is not long enough";
-            return -1;
+    auto report = [](DeviceListEvent event, int64_t value) {
+        const auto status = static_cast<OSStatus>(value);
+        switch (event) {
+            case DeviceListEvent::DevicesSizeFailed:
+                LogCoreAudioStatus(rtc::LS_ERROR,
+                                   "Error in AudioObjectGetPropertyDataSize( kAudioObjectSystemObject, "
+                                   "&propertyAddress, 0, NULL, &size)",
+                                   &status);
+                break;
+            case DeviceListEvent::NoDevices: RTC_LOG(LS_WARNING) << "No devices"; break;
+            case DeviceListEvent::DeviceCount: RTC_LOG(LS_INFO) << "numberDevices:" << value; break;
+            case DeviceListEvent::DefaultReadFailed:
+                LogCoreAudioStatus(rtc::LS_ERROR,
+                                   "Error in AudioObjectGetPropertyData(kAudioObjectSystemObject, "
+                                   "&propertyAddressDefault, 0, NULL, &uintSize, &usedID)",
+                                   &status);
+                break;
+            case DeviceListEvent::DefaultUnknown:
+                RTC_LOG(LS_WARNING) << "GetNumberDevices(): Default device unknown";
+                break;
+            case DeviceListEvent::DevicesReadFailed:
+                LogCoreAudioStatus(rtc::LS_ERROR,
+                                   "Error in AudioObjectGetPropertyData(kAudioObjectSystemObject, &propertyAddress, 0, "
+                                   "NULL, &size, deviceIds.get())",
+                                   &status);
+                break;
+            case DeviceListEvent::StreamSizeFailed:
+                LogCoreAudioStatus(rtc::LS_ERROR,
+                                   "Error in AudioObjectGetPropertyDataSize( deviceIds[i], &propertyAddress, 0, NULL, "
+                                   "&size)",
+                                   &status);
+                break;
+            case DeviceListEvent::StreamReadFailed:
+                LogCoreAudioStatus(rtc::LS_ERROR,
+                                   "Error in AudioObjectGetPropertyData( deviceIds[i], &propertyAddress, 0, NULL, "
+                                   "&size, bufferList)",
+                                   &status);
+                break;
+            case DeviceListEvent::ListTooShort: RTC_LOG(LS_ERROR) << "Device list is not long enough"; break;
         }
-        scopedDeviceIds[numberScopedDevices++] = usedID;
-    } else {
-        RTC_LOG(LS_WARNING) << "GetNumberDevices(): Default device unknown";
-    }
-
-    uint32_t listSize = size;
-    err = mHardware->GetPropertyData(kAudioObjectSystemObject, propertyAddress, &listSize, deviceIds.data());
-    if (err != 0) {
-        LogCoreAudioStatus(rtc::LS_ERROR,
-                           "Error in AudioObjectGetPropertyData(kAudioObjectSystemObject, &propertyAddress, 0, NULL, "
-                           "&size, deviceIds.get())",
-                           &err);
-        return -1;
-    }
-    const uint32_t listed = std::min<uint32_t>(numberDevices, listSize / sizeof(AudioDeviceID));
-
-    propertyAddress = {kAudioDevicePropertyStreamConfiguration, scope, 0};
-    for (uint32_t i = 0; i < listed; ++i) {
-        size = 0;
-        err = mHardware->GetPropertyDataSize(deviceIds[i], propertyAddress, &size);
-        if (err != 0) {
-            LogCoreAudioStatus(rtc::LS_ERROR,
-                               "Error in AudioObjectGetPropertyDataSize( deviceIds[i], &propertyAddress, 0, NULL, "
-                               "&size)",
-                               &err);
-            if (err == kAudioHardwareBadDeviceError) continue;  // the device went away meanwhile
-            return -1;
-        }
-        std::vector<uint8_t> storage(std::max<uint32_t>(size, AudioBufferListSize(1)));
-        auto* bufferList = reinterpret_cast<AudioBufferList*>(storage.data());
-        uint32_t readSize = static_cast<uint32_t>(storage.size());
-        err = mHardware->GetPropertyData(deviceIds[i], propertyAddress, &readSize, bufferList);
-        if (err != 0) {
-            LogCoreAudioStatus(rtc::LS_ERROR,
-                               "Error in AudioObjectGetPropertyData( deviceIds[i], &propertyAddress, 0, NULL, &size, "
-                               "bufferList)",
-                               &err);
-            return -1;
-        }
-        if (bufferList->mNumberBuffers > 0) {
-            if (numberScopedDevices >= deviceListLength) {
-                RTC_LOG(LS_ERROR) << "Device list is not long enough";
-                return -1;
-            }
-            scopedDeviceIds[numberScopedDevices++] = deviceIds[i];
-        }
-    }
-    return static_cast<int32_t>(numberScopedDevices);
+    };
+    return ListScopedDevices(*mHardware, scope, scopedDeviceIds, deviceListLength, report);
 }
 
 int32_t PulseAudioDevice::InitDevice(uint16_t userDeviceIndex, AudioDeviceID& deviceId, bool isInput) {
