@@ -182,6 +182,8 @@ TEST_F(ModuleOnPulse, RecordsTheVirtualSinkInTenMillisecondBlocks) {
     std::this_thread::sleep_for(std::chrono::seconds(10));
     EXPECT_NEAR(transport.RecordedBlockRate(start), 100.0, 2.0);
     EXPECT_TRUE(transport.AllBlocksWere(480, 1, 48000));
+    EXPECT_GT(transport.LastTotalDelayMs(), 0u);
+    EXPECT_LT(transport.LastTotalDelayMs(), 150u) << "the delay of a block on its way from the sink";
 
     ASSERT_EQ(call([&] { return module->StopRecording(); }), 0);
     EXPECT_NE(server.pactl("info").find("Default Sink: speakers"), std::string::npos);
@@ -247,6 +249,12 @@ TEST_F(ModuleOnPulse, PlaysToTheVirtualSinkAtTheEngineRate) {
     const auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(10));
     EXPECT_NEAR(transport.PlayRequestRate(start), 100.0, 2.0);
+    // What the engine is told is what is buffered between it and the sink, counted once: tens of
+    // milliseconds, not the idle sink's configured latency.
+    uint16_t playoutDelay = 0;
+    ASSERT_EQ(call([&] { return module->PlayoutDelay(&playoutDelay); }), 0);
+    EXPECT_GT(playoutDelay, 5);
+    EXPECT_LT(playoutDelay, 150);
     recorder.stop();
     ASSERT_EQ(call([&] { return module->StopPlayout(); }), 0);
     EXPECT_FALSE(log.Contains("Timed out stopping"));
