@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "audio_device/pulse_audio_hardware.h"
+#include "audio_device/scoped_device_list.h"
 #include "x_error_trap.h"
 
 using SenderPlatform::platformLog;
@@ -403,6 +405,37 @@ void LinuxSystemController::endKeepAwake() {
         mScreenSaverCookie = 0;
     }
     QDBusConnection::disconnectFromBus(mSessionBusName);
+}
+
+int GetNumberDevices(audiohal::AudioHardware& hardware, uint32_t* list, uint32_t capacity) {
+    using audiohal::DeviceListEvent;
+    auto report = [](DeviceListEvent event, int64_t value) {
+        switch (event) {
+            case DeviceListEvent::NoDevices: platformLog("%s", "No devices"); break;
+            case DeviceListEvent::DeviceCount: platformLog("numberDevices:%d", static_cast<int>(value)); break;
+            case DeviceListEvent::DefaultUnknown: platformLog("%s", "GetNumberDevices(): Default device unknown"); break;
+            case DeviceListEvent::ListTooShort: platformLog("%s", "Device list is not long enough"); break;
+            case DeviceListEvent::DevicesSizeFailed:
+            case DeviceListEvent::DevicesReadFailed:
+                platformLog("GetNumberDevices(): the device list could not be read (status %d)", static_cast<int>(value));
+                break;
+            case DeviceListEvent::DefaultReadFailed:
+                platformLog("GetNumberDevices(): the default output device could not be read (status %d)",
+                            static_cast<int>(value));
+                break;
+            case DeviceListEvent::StreamSizeFailed:
+            case DeviceListEvent::StreamReadFailed:
+                platformLog("GetNumberDevices(): the streams of a device could not be read (status %d)",
+                            static_cast<int>(value));
+                break;
+        }
+    };
+    return audiohal::ListScopedDevices(hardware, audiohal::kAudioDevicePropertyScopeOutput, list, capacity, report);
+}
+
+int GetNumberDevices(uint32_t* list, uint32_t capacity) {
+    audiohal::PulseAudioHardware hardware;
+    return GetNumberDevices(hardware, list, capacity);
 }
 
 }  // namespace SenderSystem

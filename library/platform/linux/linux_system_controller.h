@@ -18,7 +18,14 @@
 // Xlib's macros clash with Qt's headers: only its display type is named here.
 typedef struct _XDisplay Display;
 
+namespace audiohal {
+class AudioHardware;
+}
+
 namespace SenderSystem {
+
+// GetNumberDevices on a given audio hardware layer (the sound server's, or a test's).
+int GetNumberDevices(audiohal::AudioHardware& hardware, uint32_t* list, uint32_t capacity);
 
 // Where the controller looks for things outside its own process; tests point them elsewhere.
 struct SystemLocations {

@@ -48,6 +48,7 @@ public:
     bool start(int width = 1920, int height = 1080, int depth = 24);
     void stop();
     const std::string& display() const { return mDisplay; }
+    pid_t pid() const { return mProcess.pid(); }
 
 private:
     ChildProcess mProcess;

@@ -3,6 +3,7 @@
 // desktop's work area, cursor hiding and keeping the machine awake. Called on the main thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace SenderSystem {
@@ -45,5 +46,12 @@ public:
 
 // A new device identifier: 32 lower-case hexadecimal digits from the kernel's random source.
 std::string generateDeviceId();
+
+// The system's output devices, as the audio device numbers them: the default output device first,
+// then every output device in the sound server's order (so the default normally stands twice).
+// Fills list (room for capacity entries) with the device ids and returns how many it wrote; 0 when
+// the system has no device; -1 when the list is too short or the devices could not be read. Reads
+// the sound server anew on every call; any thread.
+int GetNumberDevices(uint32_t* list, uint32_t capacity);
 
 }  // namespace SenderSystem

@@ -9,6 +9,7 @@
 
 #include "audio_device/audio_status_log.h"
 #include "audio_device/pulse_audio_hardware.h"
+#include "audio_device/scoped_device_list.h"
 #include "rtc_base/checks.h"
 #include "x11_keymap.h"
 
@@ -52,7 +53,8 @@ PulseAudioDevice::PulseAudioDevice(std::shared_ptr<AudioHardware> hardware)
       mHardware(mHardwareOwner.get()),
       _stopEventRec(std::make_unique<rtc::Event>()),
       _stopEvent(std::make_unique<rtc::Event>()),
-      _mixer(mHardware) {
+      _mixer(mHardware),
+      _keySampler(std::make_unique<KeymapSampler>()) {
     RTC_LOG(LS_INFO) << "PulseAudioDevice" << " created";
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
         _savedDefaultsPath = std::string(home) + "/.lumenweave/audio-defaults";
@@ -80,7 +82,7 @@ PulseAudioDevice::~PulseAudioDevice() {
     }
     _stopEvent.reset();
     _stopEventRec.reset();
-    CloseKeymapDisplay(_keyDisplay);
+    _keySampler.reset();
 }
 
 void PulseAudioDevice::AttachAudioBuffer(webrtc::AudioDeviceBuffer* audioBuffer) {
@@ -228,92 +230,48 @@ bool PulseAudioDevice::Initialized() const { return _isInitialized; }
 
 int32_t PulseAudioDevice::GetNumberDevices(uint32_t scope, AudioDeviceID scopedDeviceIds[],
                                            uint32_t deviceListLength) {
-    AudioObjectPropertyAddress propertyAddress = devicesAddress();
-    uint32_t size = 0;
-    OSStatus err = mHardware->GetPropertyDataSize(kAudioObjectSystemObject, propertyAddress, &size);
-    if (err != 0) {
-        LogCoreAudioStatus(rtc::LS_ERROR,
-                           "Error in AudioObjectGetPropertyDataSize( kAudioObjectSystemObject, &propertyAddress, 0, "
-                           "NULL, &size)",
-                           &err);
-        return -1;
-    }
-    if (size == 0) {
-        RTC_LOG(LS_WARNING) << "No devices";
-        return 0;
-    }
-    const uint32_t numberDevices = size / sizeof(AudioDeviceID);
-    RTC_LOG(LS_INFO) << "numberDevices:" << numberDevices;
-    std::vector<AudioDeviceID> deviceIds(numberDevices);
-
-    uint32_t numberScopedDevices = 0;
-    AudioObjectPropertyAddress propertyAddressDefault = {
-        scope == kAudioDevicePropertyScopeOutput ? kAudioHardwarePropertyDefaultOutputDevice
-                                                 : kAudioHardwarePropertyDefaultInputDevice,
-        kAudioObjectPropertyScopeGlobal, kAudioObjectPropertyElementMaster};
-    AudioDeviceID usedID = 0;
-    uint32_t uintSize = sizeof(usedID);
-    err = mHardware->GetPropertyData(kAudioObjectSystemObject, propertyAddressDefault, &uintSize, &usedID);
-    if (err != 0) {
-        LogCoreAudioStatus(rtc::LS_ERROR,
-                           "Error in AudioObjectGetPropertyData(kAudioObjectSystemObject, &propertyAddressDefault, "
-                           "0, NULL, &uintSize, &usedID)",
-                           &err);
-        return -1;
-    }
-    if (usedID != kAudioObjectUnknown) {
-        if (deviceListLength == 0) {
-            RTC_LOG(LS_ERROR) << "Device list is not long enough";
-            return -1;
+    auto report = [](DeviceListEvent event, int64_t value) {
+        const auto status = static_cast<OSStatus>(value);
+        switch (event) {
+            case DeviceListEvent::DevicesSizeFailed:
+                LogCoreAudioStatus(rtc::LS_ERROR,
+                                   "Error in AudioObjectGetPropertyDataSize( kAudioObjectSystemObject, "
+                                   "&propertyAddress, 0, NULL, &size)",
+                                   &status);
+                break;
+            case DeviceListEvent::NoDevices: RTC_LOG(LS_WARNING) << "No devices"; break;
+            case DeviceListEvent::DeviceCount: RTC_LOG(LS_INFO) << "numberDevices:" << value; break;
+            case DeviceListEvent::DefaultReadFailed:
+                LogCoreAudioStatus(rtc::LS_ERROR,
+                                   "Error in AudioObjectGetPropertyData(kAudioObjectSystemObject, "
+                                   "&propertyAddressDefault, 0, NULL, &uintSize, &usedID)",
+                                   &status);
+                break;
+            case DeviceListEvent::DefaultUnknown:
+                RTC_LOG(LS_WARNING) << "GetNumberDevices(): Default device unknown";
+                break;
+            case DeviceListEvent::DevicesReadFailed:
+                LogCoreAudioStatus(rtc::LS_ERROR,
+                                   "Error in AudioObjectGetPropertyData(kAudioObjectSystemObject, &propertyAddress, 0, "
+                                   "NULL, &size, deviceIds.get())",
+                                   &status);
+                break;
+            case DeviceListEvent::StreamSizeFailed:
+                LogCoreAudioStatus(rtc::LS_ERROR,
+                                   "Error in AudioObjectGetPropertyDataSize( deviceIds[i], &propertyAddress, 0, NULL, "
+                                   "&size)",
+                                   &status);
+                break;
+            case DeviceListEvent::StreamReadFailed:
+                LogCoreAudioStatus(rtc::LS_ERROR,
+                                   "Error in AudioObjectGetPropertyData( deviceIds[i], &propertyAddress, 0, NULL, "
+                                   "&size, bufferList)",
+                                   &status);
+                break;
+            case DeviceListEvent::ListTooShort: RTC_LOG(LS_ERROR) << "Device list is not long enough"; break;
         }
-        scopedDeviceIds[numberScopedDevices++] = usedID;
-    } else {
-        RTC_LOG(LS_WARNING) << "GetNumberDevices(): Default device unknown";
-    }
-
-    uint32_t listSize = size;
-    err = mHardware->GetPropertyData(kAudioObjectSystemObject, propertyAddress, &listSize, deviceIds.data());
-    if (err != 0) {
-        LogCoreAudioStatus(rtc::LS_ERROR,
-                           "Error in AudioObjectGetPropertyData(kAudioObjectSystemObject, &propertyAddress, 0, NULL, "
-                           "&size, deviceIds.get())",
-                           &err);
-        return -1;
-    }
-    const uint32_t listed = std::min<uint32_t>(numberDevices, listSize / sizeof(AudioDeviceID));
-
-    propertyAddress = {kAudioDevicePropertyStreamConfiguration, scope, 0};
-    for (uint32_t i = 0; i < listed; ++i) {
-        size = 0;
-        err = mHardware->GetPropertyDataSize(deviceIds[i], propertyAddress, &size);
-        if (err != 0) {
-            LogCoreAudioStatus(rtc::LS_ERROR,
-                               "Error in AudioObjectGetPropertyDataSize( deviceIds[i], &propertyAddress, 0, NULL, "
-                               "&size)",
-                               &err);
-            if (err == kAudioHardwareBadDeviceError) continue;  // the device went away meanwhile
-            return -1;
-        }
-        std::vector<uint8_t> storage(std::max<uint32_t>(size, AudioBufferListSize(1)));
-        auto* bufferList = reinterpret_cast<AudioBufferList*>(storage.data());
-        uint32_t readSize = static_cast<uint32_t>(storage.size());
-        err = mHardware->GetPropertyData(deviceIds[i], propertyAddress, &readSize, bufferList);
-        if (err != 0) {
-            LogCoreAudioStatus(rtc::LS_ERROR,
-                               "Error in AudioObjectGetPropertyData( deviceIds[i], &propertyAddress, 0, NULL, &size, "
-                               "bufferList)",
-                               &err);
-            return -1;
-        }
-        if (bufferList->mNumberBuffers > 0) {
-            if (numberScopedDevices >= deviceListLength) {
-                RTC_LOG(LS_ERROR) << "Device list is not long enough";
-                return -1;
-            }
-            scopedDeviceIds[numberScopedDevices++] = deviceIds[i];
-        }
-    }
-    return static_cast<int32_t>(numberScopedDevices);
+    };
+    return ListScopedDevices(*mHardware, scope, scopedDeviceIds, deviceListLength, report);
 }
 
 int32_t PulseAudioDevice::InitDevice(uint16_t userDeviceIndex, AudioDeviceID& deviceId, bool isInput) {
@@ -736,70 +694,5 @@ bool PulseAudioDevice::RecordingIsInitialized() const { return _recordingInitial
 // A direction whose device went away moves nothing: it is not reported as running.
 bool PulseAudioDevice::Playing() const { return _isPlaying && _renderDeviceAlive.load() != 0; }
 bool PulseAudioDevice::Recording() const { return _isRecording && _captureDeviceAlive.load() != 0; }
-
-// ---- Property notifications ----
-
-OSStatus PulseAudioDevice::objectListenerProc(AudioObjectID objectId, uint32_t numberAddresses,
-                                              const AudioObjectPropertyAddress* addresses, void* clientData) {
-    auto* ptrThis = static_cast<PulseAudioDevice*>(clientData);
-    RTC_DCHECK(ptrThis != nullptr);
-    ptrThis->implObjectListenerProc(objectId, numberAddresses, addresses);
-    return 0;
-}
-
-int32_t PulseAudioDevice::implObjectListenerProc(AudioObjectID objectId, uint32_t numberAddresses,
-                                                 const AudioObjectPropertyAddress addresses[]) {
-    RTC_LOG(LS_VERBOSE) << "PulseAudioDevice::implObjectListenerProc()";
-    for (uint32_t i = 0; i < numberAddresses; ++i) {
-        switch (addresses[i].mSelector) {
-            case kAudioHardwarePropertyDevices: CheckDevicesAlive(); break;
-            case kAudioDevicePropertyStreamFormat: ApplyStreamFormatChange(objectId, addresses[i]); break;
-            case kAudioDevicePropertyDataSource: ApplyDataSourceChange(objectId, addresses[i]); break;
-            case kAudioDeviceProcessorOverload: OnProcessorOverload(addresses[i]); break;
-            default: break;
-        }
-    }
-    return 0;
-}
-
-int32_t PulseAudioDevice::CheckDevicesAlive() {
-    RTC_LOG(LS_VERBOSE) << "kAudioHardwarePropertyDevices";
-    struct Direction {
-        bool initialized;
-        AudioDeviceID device;
-        uint32_t scope;
-        const char* gone;
-        std::atomic<int32_t>* alive;
-        bool input;
-    };
-    const Direction directions[] = {
-        {MicrophoneIsInitialized(), _inputDeviceID, kAudioDevicePropertyScopeInput,
-         "Capture device is not alive (probably removed)", &_captureDeviceAlive, true},
-        {SpeakerIsInitialized(), _outputDeviceID, kAudioDevicePropertyScopeOutput,
-         "Render device is not alive (probably removed)", &_renderDeviceAlive, false},
-    };
-    for (const auto& d : directions) {
-        if (!d.initialized) continue;
-        AudioObjectPropertyAddress propertyAddress = {kAudioDevicePropertyDeviceIsAlive, d.scope, 0};
-        uint32_t deviceIsAlive = 1;
-        uint32_t size = sizeof(deviceIsAlive);
-        OSStatus err = mHardware->GetPropertyData(d.device, propertyAddress, &size, &deviceIsAlive);
-        if (err == kAudioHardwareBadDeviceError || deviceIsAlive == 0) {
-            RTC_LOG(LS_WARNING) << d.gone;
-            d.alive->store(0);
-            if (d.input) {
-                _mixer.CloseMicrophone();
-            } else {
-                _mixer.CloseSpeaker();
-            }
-        } else if (err != 0) {
-            LogCoreAudioStatus(rtc::LS_ERROR, "Error in AudioDeviceGetProperty()", &err);
-            return -1;
-        }
-    }
-    return 0;
-}
-
-int32_t PulseAudioDevice::OnProcessorOverload(AudioObjectPropertyAddress) { return 0; }
 
 }  // namespace DataPlaneWebrtc

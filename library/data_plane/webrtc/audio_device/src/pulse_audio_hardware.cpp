@@ -24,7 +24,6 @@ struct PulseAudioHardware::DeviceInfo {
     pa_sample_spec spec{};
     pa_cvolume volume{};
     bool mute = false;
-    pa_usec_t latencyUs = 0;
     bool hasPorts = false;
     std::string activePort;
     std::string monitorOf;  // for a monitor source: the sink it listens to
@@ -71,7 +70,6 @@ PulseAudioHardware::DeviceInfo fromInfo(const Info* i, bool sink) {
     d.spec = i->sample_spec;
     d.volume = i->volume;
     d.mute = i->mute != 0;
-    d.latencyUs = i->configured_latency ? i->configured_latency : i->latency;
     return d;
 }
 
@@ -514,7 +512,10 @@ OSStatus PulseAudioHardware::getDevice(AudioObjectID id, const AudioObjectProper
             return PutProperty(bytes, size, data);
         }
         case kAudioDevicePropertyLatency: {
-            auto frames = static_cast<uint32_t>(d.latencyUs * d.spec.rate / 1000000);
+            // A stream's latency, which the I/O cycles stamp their times with, already holds the
+            // sink's or source's own: reporting it here too would count it twice. (Read before a
+            // stream runs, it would also be wrong: an idle null sink reports two seconds.)
+            const uint32_t frames = 0;
             return PutProperty(frames, size, data);
         }
         case kAudioDevicePropertyStreams: return PutProperty(static_cast<AudioStreamID>(id), size, data);
@@ -685,7 +686,8 @@ void PulseAudioHardware::ioLoop(IOProc* io) {
     const uint32_t bytes = static_cast<uint32_t>(samples.size() * sizeof(float));
     int error = 0;
     // Asking the server for the latency is a round trip that would slow every cycle below real
-    // time; it is read once, when the stream is up, and the cycle times are stamped with it.
+    // time; it is read once, when the stream is up, and the cycle times are stamped with it (the
+    // sink's or source's own latency included: the device layer adds nothing to it).
     uint64_t latencyNs = 0;
     int cycles = 0;
     while (io->run.load()) {

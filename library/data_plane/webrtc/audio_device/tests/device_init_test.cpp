@@ -3,7 +3,7 @@
 #include "audio_device/fake_audio_hardware.h"
 #include "audio_device/pulse_audio_device.h"
 #include "audio_device/pulse_audio_hardware.h"
-#include "audio_test_support.h"
+#include "audio_device_testing/audio_test_support.h"
 
 namespace {
 

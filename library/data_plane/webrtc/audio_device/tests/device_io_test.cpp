@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
 #include "api/task_queue/default_task_queue_factory.h"
 #include "audio_device/fake_audio_hardware.h"
 #include "audio_device/pulse_audio_device.h"
-#include "audio_test_support.h"
+#include "audio_device_testing/audio_test_support.h"
 #include "modules/audio_device/audio_device_buffer.h"
 
 namespace {
@@ -80,9 +81,9 @@ TEST_F(DeviceIOTest, InputBufferSizeAndLatency) {
     build(output, input);
     ASSERT_EQ(device->InitRecording(), 0);
     EXPECT_EQ(in().bufferSize, 7680u);
-    EXPECT_EQ(Inspect::CaptureLatency(*device), 21332u);
+    EXPECT_EQ(Inspect::CaptureLatency(*device), 10666u) << "512 frames at 48 kHz, counted once";
     ASSERT_EQ(device->InitPlayout(), 0);
-    EXPECT_EQ(Inspect::RenderLatency(*device), 21332u);
+    EXPECT_EQ(Inspect::RenderLatency(*device), 10666u);
     EXPECT_EQ(Inspect::RenderDelayOffset(*device), 1216);
     EXPECT_TRUE(log.Contains("Stereo recording unavailable on this device"));
     EXPECT_EQ(Inspect::RecordChannels(*device), 1);
@@ -234,6 +235,105 @@ TEST_F(DeviceIOTest, CapturePathConvertsToEngineBlocks) {
     recorded.erase(recorded.begin(), recorded.begin() + 480);
     EXPECT_NEAR(audiotest::ToneFrequency(recorded, 48000.0), 1000.0, 5.0);
     EXPECT_FALSE(log.Contains("Timed out stopping"));
+}
+
+uint64_t monotonicNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<uint64_t>(ts.tv_nsec);
+}
+
+AudioBufferList oneBuffer(std::vector<float>& samples, uint32_t channels) {
+    AudioBufferList list{};
+    list.mNumberBuffers = 1;
+    list.mBuffers[0] = AudioBuffer{channels, static_cast<uint32_t>(samples.size() * sizeof(float)), samples.data()};
+    return list;
+}
+
+// The delay the engine hears of is the device's latency once, plus what is buffered: the time the
+// I/O cycle stamps (ahead of or behind now) and the samples waiting in the ring.
+TEST_F(DeviceIOTest, ReportedDelayIsTheDeviceLatencyOncePlusTheBuffer) {
+    struct Case {
+        uint32_t inLatencyFrames, outLatencyFrames;
+        uint32_t inputAgeUs, outputAheadUs;
+        uint16_t playoutDelayMs;  // 30 ms left in the render ring, the stamp, the output latency
+        uint32_t totalDelayMs;    // that, plus the input stamp and the input latency
+    };
+    const Case cases[] = {
+        {0, 0, 4000, 3000, 33, 37},
+        {480, 960, 4000, 3000, 53, 67},
+        {4800, 0, 4000, 3000, 33, 137},
+        {0, 2400, 0, 0, 80, 80},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "latency in " << c.inLatencyFrames << ", out " << c.outLatencyFrames);
+        TearDown();
+        hw = std::make_shared<FakeAudioHardware>();
+        FakeDevice output = FakeDevice::Make("Speakers", 0, 2);
+        output.output.latency = c.outLatencyFrames;
+        FakeDevice input = FakeDevice::Make("Mic", 1, 0);
+        input.input.latency = c.inLatencyFrames;
+        build(output, input);
+        audiotest::TestTransport transport;
+        ASSERT_EQ(buffer.RegisterAudioCallback(&transport), 0);
+        ASSERT_EQ(device->InitPlayout(), 0);
+        ASSERT_EQ(device->InitRecording(), 0);
+        Inspect::SetRunning(*device, true, true);
+
+        // The render converter takes 482 frames for a 480-frame cycle (two are kept for the
+        // interpolation), leaving 1440 frames, 30 ms, in the ring.
+        std::vector<int16_t> queued(1922 * 2, 100);
+        ASSERT_EQ(Inspect::WriteRenderRing(*device, queued.data(), queued.size()), queued.size());
+        std::vector<float> played(480 * 2);
+        AudioBufferList out = oneBuffer(played, 2);
+        Inspect::OutputCycle(*device, &out, monotonicNs() + c.outputAheadUs * 1000ull);
+        uint16_t playoutDelay = 0;
+        EXPECT_EQ(device->PlayoutDelay(playoutDelay), 0);
+        EXPECT_EQ(playoutDelay, c.playoutDelayMs);
+
+        std::vector<float> recorded(960, 0.25f);
+        AudioBufferList in = oneBuffer(recorded, 1);
+        Inspect::InputCycle(*device, &in, monotonicNs() - c.inputAgeUs * 1000ull);
+        buffer.StartRecording();
+        ASSERT_TRUE(Inspect::CaptureStep(*device));
+        buffer.StopRecording();
+        EXPECT_EQ(transport.RecordedBlocks(), 1);
+        EXPECT_EQ(transport.LastTotalDelayMs(), c.totalDelayMs);
+        Inspect::SetRunning(*device, false, false);
+    }
+}
+
+// The converter reads the capture region it is given in place, after its input procedure has
+// returned: until it is done, the I/O cycles must not get that room to write into.
+TEST_F(DeviceIOTest, CaptureRegionStaysTheConvertersUntilItHasBeenRead) {
+    build(FakeDevice::Make("Speakers", 0, 2), FakeDevice::Make("Mic", 1, 0));
+    ASSERT_EQ(device->InitRecording(), 0);
+    Inspect::SetRunning(*device, true, false);
+    std::vector<float> first(960, 0.25f);
+    AudioBufferList firstList = oneBuffer(first, 1);
+    Inspect::InputCycle(*device, &firstList, monotonicNs());
+    ASSERT_EQ(Inspect::CaptureRingReadable(*device), 960u);
+
+    uint32_t packets = 480;
+    AudioBufferList region{};
+    region.mNumberBuffers = 1;
+    ASSERT_EQ(Inspect::CaptureConverterInput(*device, &packets, &region), 0);
+    ASSERT_EQ(packets, 480u);
+    EXPECT_EQ(Inspect::CaptureRingReadable(*device), 960u) << "the region is still being read";
+
+    // An I/O cycle that brings more than the ring has room for writes only into the free room.
+    std::vector<float> flood(Inspect::CaptureRingWritable(*device) + 480, -0.5f);
+    AudioBufferList floodList = oneBuffer(flood, 1);
+    Inspect::InputCycle(*device, &floodList, monotonicNs());
+    const auto* samples = static_cast<const float*>(region.mBuffers[0].mData);
+    EXPECT_EQ(std::count(samples, samples + 480, 0.25f), 480) << "the region was overwritten";
+
+    // The next request gives the region back before it takes the next one.
+    const size_t readable = Inspect::CaptureRingReadable(*device);
+    packets = 480;
+    ASSERT_EQ(Inspect::CaptureConverterInput(*device, &packets, &region), 0);
+    EXPECT_EQ(Inspect::CaptureRingReadable(*device), readable - 480);
+    Inspect::SetRunning(*device, false, false);
 }
 
 // Removing the input device while recording: the worker leaves by itself, and the stop does not

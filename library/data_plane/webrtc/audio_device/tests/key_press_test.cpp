@@ -2,7 +2,7 @@
 
 #include "audio_device/fake_audio_hardware.h"
 #include "audio_device/pulse_audio_device.h"
-#include "audio_test_support.h"
+#include "audio_device_testing/audio_test_support.h"
 
 namespace {
 
@@ -14,6 +14,7 @@ TEST(KeyPress, NewlyPressedKeysCountOnce) {
     sendertest::XvfbServer x;
     ASSERT_TRUE(x.start(640, 480));
     DataPlaneWebrtc::PulseAudioDevice device(std::make_shared<audiohal::FakeAudioHardware>());
+    Inspect::StartKeySampler(device);
     EXPECT_FALSE(Inspect::DetectKeyPress(device));
 
     auto xdotool = [&](const std::string& args) {
@@ -39,6 +40,7 @@ TEST(KeyPress, WithoutADisplayNothingIsTyped) {
     std::string saved = display ? display : "";
     unsetenv("DISPLAY");
     DataPlaneWebrtc::PulseAudioDevice device(std::make_shared<audiohal::FakeAudioHardware>());
+    Inspect::StartKeySampler(device);
     EXPECT_FALSE(Inspect::DetectKeyPress(device));
     EXPECT_FALSE(Inspect::DetectKeyPress(device));
     if (display) setenv("DISPLAY", saved.c_str(), 1);

@@ -7,7 +7,7 @@
 #include "audio_device/fake_audio_hardware.h"
 #include "audio_device/pulse_audio_hardware.h"
 #include "audio_device/pulse_audio_mixer_manager.h"
-#include "audio_test_support.h"
+#include "audio_device_testing/audio_test_support.h"
 
 namespace {
 

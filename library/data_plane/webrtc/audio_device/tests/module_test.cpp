@@ -2,12 +2,13 @@
 #include <dirent.h>
 
 #include <cmath>
+#include <csignal>
 #include <fstream>
 
 #include "audio_device/fake_audio_hardware.h"
 #include "audio_device/pulse_audio_device_module.h"
 #include "audio_device/wps_audio_device_module_factory.h"
-#include "audio_test_support.h"
+#include "audio_device_testing/audio_test_support.h"
 #include "api/make_ref_counted.h"
 #include "rtc_base/thread.h"
 #include "system_wrappers/include/metrics.h"
@@ -181,6 +182,10 @@ TEST_F(ModuleOnPulse, RecordsTheVirtualSinkInTenMillisecondBlocks) {
     std::this_thread::sleep_for(std::chrono::seconds(10));
     EXPECT_NEAR(transport.RecordedBlockRate(start), 100.0, 2.0);
     EXPECT_TRUE(transport.AllBlocksWere(480, 1, 48000));
+    // The delay of a block on its way from the sink: well under a second even on a loaded machine,
+    // not the two seconds an idle null sink reports as its configured latency.
+    EXPECT_GT(transport.LastTotalDelayMs(), 0u);
+    EXPECT_LT(transport.LastTotalDelayMs(), 1000u);
 
     ASSERT_EQ(call([&] { return module->StopRecording(); }), 0);
     EXPECT_NE(server.pactl("info").find("Default Sink: speakers"), std::string::npos);
@@ -188,6 +193,48 @@ TEST_F(ModuleOnPulse, RecordsTheVirtualSinkInTenMillisecondBlocks) {
     ASSERT_GT(recorded.size(), 96000u);
     std::vector<int16_t> tail(recorded.end() - 96000, recorded.end() - 48000);
     EXPECT_NEAR(audiotest::ToneFrequency(tail, 48000.0), 1000.0, 5.0);
+}
+
+// The typing check reads the X server's key map while recording runs. A server that stalls must
+// not hold up the real-time capture worker, and one that dies must not end the process: through
+// both, one after the other, the blocks keep coming at 100 a second.
+TEST_F(ModuleOnPulse, RecordingKeepsItsRateWhileTheXServerStallsOrDies) {
+    sendertest::XvfbServer x;
+    ASSERT_TRUE(x.start(640, 480));
+    playTone(12.0);  // something to record, as in a session
+    ASSERT_EQ(call([&] { return module->SetRecordingDevice(0); }), 0);
+    ASSERT_EQ(call([&] { return module->InitRecording(); }), 0);
+    ASSERT_EQ(call([&] { return module->StartRecording(); }), 0);
+    ASSERT_TRUE(audiotest::WaitFor([&] { return transport.RecordedBlocks() > 50; }));
+
+    struct Phase {
+        const char* name;
+        int signal;
+        int resume;  // sent after the 2 s, 0 for none
+    };
+    for (const Phase& p : {Phase{"stalled for 2 s", SIGSTOP, SIGCONT}, Phase{"killed", SIGKILL, 0}}) {
+        SCOPED_TRACE(p.name);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(kill(x.pid(), p.signal), 0);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const auto end = std::chrono::steady_clock::now();
+        if (p.resume != 0) kill(x.pid(), p.resume);
+
+        std::vector<std::chrono::steady_clock::time_point> during;
+        auto last = start;
+        std::chrono::steady_clock::duration longestGap{};
+        for (const auto& t : transport.BlockTimes()) {
+            if (t < start || t > end) continue;
+            during.push_back(t);
+            longestGap = std::max(longestGap, t - last);
+            last = t;
+        }
+        longestGap = std::max(longestGap, end - last);
+        EXPECT_NEAR(audiotest::EventRate(during, start), 100.0, 2.0);
+        EXPECT_GE(during.size(), 196u);
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longestGap).count(), 250);
+    }
+    ASSERT_EQ(call([&] { return module->StopRecording(); }), 0);
 }
 
 TEST_F(ModuleOnPulse, PlaysToTheVirtualSinkAtTheEngineRate) {
@@ -205,6 +252,12 @@ TEST_F(ModuleOnPulse, PlaysToTheVirtualSinkAtTheEngineRate) {
     const auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(10));
     EXPECT_NEAR(transport.PlayRequestRate(start), 100.0, 2.0);
+    // What the engine is told is what is buffered between it and the sink, counted once: well under
+    // a second, not the idle sink's configured latency of two seconds.
+    uint16_t playoutDelay = 0;
+    ASSERT_EQ(call([&] { return module->PlayoutDelay(&playoutDelay); }), 0);
+    EXPECT_GT(playoutDelay, 5);
+    EXPECT_LT(playoutDelay, 1000);
     recorder.stop();
     ASSERT_EQ(call([&] { return module->StopPlayout(); }), 0);
     EXPECT_FALSE(log.Contains("Timed out stopping"));

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "audio_device/pulse_audio_hardware.h"
-#include "audio_test_support.h"
+#include "audio_device_testing/audio_test_support.h"
 
 namespace {
 

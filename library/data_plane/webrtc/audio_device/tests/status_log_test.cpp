@@ -2,7 +2,7 @@
 
 #include "audio_device/audio_status_log.h"
 #include "audio_device/pulse_audio_device.h"
-#include "audio_test_support.h"
+#include "audio_device_testing/audio_test_support.h"
 
 namespace {
 

@@ -28,6 +28,8 @@
 
 namespace DataPlaneWebrtc {
 
+class KeymapSampler;
+
 // Mixes each stereo frame of block into the right channel and silences the left (for built-in
 // speakers whose left side is the one nearer the user's hand): left 0, right (left + right) / 2.
 void PanToRightChannel(int16_t* block, size_t samples);
@@ -178,6 +180,8 @@ private:
                                           const audiohal::AudioTimeStamp* inputTime);
     audiohal::OSStatus implOutConverterProc(uint32_t* numberDataPackets, audiohal::AudioBufferList* data);
     audiohal::OSStatus implInConverterProc(uint32_t* numberDataPackets, audiohal::AudioBufferList* data);
+    // Gives the capture ring's region last handed to the converter back to the I/O cycles.
+    void ReleaseCaptureRegion();
     bool RenderWorkerThread();
     bool CaptureWorkerThread();
     bool DetectKeyPress();
@@ -229,6 +233,8 @@ private:
     std::atomic<int32_t> _renderDelayUs{0};
     int32_t _renderDelayOffsetSamples = 0;
     std::unique_ptr<audiodevice::RingBuffer> _captureRing;
+    // Samples of the capture ring the converter is reading in place (capture worker only).
+    size_t _captureRegionHeld = 0;
     std::unique_ptr<audiodevice::RingBuffer> _renderRing;
     // Created once, by the first Init, and destroyed by the destructor only when created.
     sem_t _renderSem;
@@ -252,9 +258,8 @@ private:
     bool _inputDefaultSwitched = false;
     bool _outputDefaultSwitched = false;
     std::string _savedDefaultsPath;
-    bool _keyWasDown[93] = {};
-    void* _keyDisplay = nullptr;  // X display of the typing check, opened by the capture worker
-    bool _keyDisplayTried = false;
+    // Samples the keyboard for the typing check while recording, off the real-time capture worker.
+    std::unique_ptr<KeymapSampler> _keySampler;
     // What the input I/O procedure needs of the input format, readable without the converter lock.
     std::atomic<uint32_t> _inChannels{0};
     std::atomic<uint32_t> _inBytesPerPacket{0};

@@ -12,7 +12,7 @@
 #include "audio_device/audio_converter.h"
 #include "audio_device/fake_audio_hardware.h"
 #include "audio_device/wps_audio_device_module_factory.h"
-#include "../tests/audio_test_support.h"
+#include "audio_device_testing/audio_test_support.h"
 #include "rtc_base/thread.h"
 
 namespace {

@@ -59,11 +59,15 @@ public:
                         void* audio_data, int64_t* elapsed_time_ms, int64_t* ntp_time_ms) override {}
 
     int RecordedBlocks() const;
+    // The delay the engine was told with the latest block (playout plus recording side).
+    uint32_t LastTotalDelayMs() const;
     int PlayRequests() const;
     // Play requests per second from a least-squares line through the times of the requests made
     // after `from`: a stall and its catch-up at the window's edges barely move it.
     double PlayRequestRate(std::chrono::steady_clock::time_point from) const;
     double RecordedBlockRate(std::chrono::steady_clock::time_point from) const;
+    // When each recorded block reached the engine.
+    std::vector<std::chrono::steady_clock::time_point> BlockTimes() const;
     bool AllBlocksWere(size_t frames, size_t channels, uint32_t rate) const;
     std::vector<int16_t> Recorded() const;  // the first channel of every block
 
@@ -72,6 +76,7 @@ private:
     double mToneHz;
     double mPhase = 0.0;
     int mBlocks = 0;
+    uint32_t mLastTotalDelayMs = 0;
     int mPlayRequests = 0;
     std::vector<std::chrono::steady_clock::time_point> mRequestTimes;
     std::vector<std::chrono::steady_clock::time_point> mBlockTimes;
@@ -129,6 +134,29 @@ struct PulseAudioDeviceInspector {
     static bool PanRight(const PulseAudioDevice& d) { return d._panRight; }
     static bool CaptureWorkerRunning(const PulseAudioDevice& d) { return d.capture_worker_thread_ != nullptr; }
     static bool DetectKeyPress(PulseAudioDevice& d) { return d.DetectKeyPress(); }
+    // One I/O cycle as the hardware layer runs it, stamped with the given time (monotonic ns).
+    static void InputCycle(PulseAudioDevice& d, const audiohal::AudioBufferList* input, uint64_t inputTimeNs) {
+        const audiohal::AudioTimeStamp stamp{inputTimeNs};
+        d.implInDeviceIOProc(input, &stamp);
+    }
+    static void OutputCycle(PulseAudioDevice& d, audiohal::AudioBufferList* output, uint64_t outputTimeNs) {
+        const audiohal::AudioTimeStamp stamp{outputTimeNs};
+        d.implDeviceIOProc(nullptr, nullptr, output, &stamp);
+    }
+    // One step of the capture worker, on the calling thread.
+    static bool CaptureStep(PulseAudioDevice& d) { return d.CaptureWorkerThread(); }
+    // The capture converter's input procedure, as the converter calls it.
+    static audiohal::OSStatus CaptureConverterInput(PulseAudioDevice& d, uint32_t* packets,
+                                                    audiohal::AudioBufferList* data) {
+        return d.implInConverterProc(packets, data);
+    }
+    static size_t CaptureRingReadable(const PulseAudioDevice& d) { return d._captureRing->ReadAvailable(); }
+    static size_t CaptureRingWritable(const PulseAudioDevice& d) { return d._captureRing->WriteAvailable(); }
+    static size_t WriteRenderRing(PulseAudioDevice& d, const int16_t* samples, size_t count) {
+        return d._renderRing->Write(samples, count);
+    }
+    // Starts the keyboard sampling that recording starts, without recording.
+    static void StartKeySampler(PulseAudioDevice& d);
     static int32_t GetDeviceName(PulseAudioDevice& d, bool input, uint16_t index, char* name) {
         return d.GetDeviceName(input ? audiohal::kAudioDevicePropertyScopeInput : audiohal::kAudioDevicePropertyScopeOutput,
                                index, name);

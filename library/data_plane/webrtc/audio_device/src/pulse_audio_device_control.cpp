@@ -1,8 +1,6 @@
-// Playout and recording of the device object: set-up, start and stop with the switching of the
-// system's default devices, the I/O procedures, the converter input procedures, the two workers and
-// the format and data-source listeners.
+// The device object's playout and recording on the media engine's thread: set-up, start and stop
+// with their handshakes, and the switching of the system's default devices while recording.
 #include <sys/stat.h>
-#include <time.h>
 
 #include <cmath>
 #include <cstring>
@@ -12,73 +10,18 @@
 
 #include "audio_device/audio_status_log.h"
 #include "audio_device/pulse_audio_device.h"
+#include "pulse_audio_device_internal.h"
 #include "rtc_base/checks.h"
-#include "rtc_base/time_utils.h"
 #include "x11_keymap.h"
 
 namespace DataPlaneWebrtc {
 
 using namespace audiohal;
+using namespace deviceio;
 
 namespace {
 
-constexpr int kEngineRate = 48000;
-constexpr int kBlockFrames = 480;
-constexpr uint32_t kMaxChannels = 64;
 constexpr int kStopTimeoutMs = 2000;
-const timespec kWakeWait = {0, 40 * 1000 * 1000};
-
-int64_t nowNs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
-
-int32_t nearest(double x) { return static_cast<int32_t>(x + 0.5); }
-
-// sem_timedwait takes an absolute time on the real-time clock.
-int waitWake(sem_t* semaphore) {
-    timespec deadline{};
-    clock_gettime(CLOCK_REALTIME, &deadline);
-    deadline.tv_nsec += kWakeWait.tv_nsec;
-    if (deadline.tv_nsec >= 1000000000) {
-        deadline.tv_sec += 1;
-        deadline.tv_nsec -= 1000000000;
-    }
-    while (sem_timedwait(semaphore, &deadline) != 0) {
-        if (errno == EINTR) continue;
-        return errno;
-    }
-    return 0;
-}
-
-// Wakes the worker: one post is enough, more would only make it spin through stale wake-ups.
-int wakeAll(sem_t* semaphore) {
-    int value = 0;
-    if (sem_getvalue(semaphore, &value) == 0 && value > 0) return 0;
-    return sem_post(semaphore) == 0 ? 0 : errno;
-}
-
-void logFormat(const char* title, const AudioStreamBasicDescription& f) {
-    RTC_LOG(LS_VERBOSE) << title;
-    RTC_LOG(LS_VERBOSE) << "mSampleRate = " << f.mSampleRate << ", mChannelsPerFrame = " << f.mChannelsPerFrame;
-    RTC_LOG(LS_VERBOSE) << "mBytesPerPacket = " << f.mBytesPerPacket << ", mFramesPerPacket = " << f.mFramesPerPacket;
-    RTC_LOG(LS_VERBOSE) << "mBytesPerFrame = " << f.mBytesPerFrame << ", mBitsPerChannel = " << f.mBitsPerChannel;
-    RTC_LOG(LS_VERBOSE) << "mFormatFlags = " << f.mFormatFlags;
-    const auto formatId = static_cast<OSStatus>(f.mFormatID);
-    PulseAudioDevice::LogCoreAudioStatus(rtc::LS_VERBOSE, "mFormatID", &formatId);
-}
-
-void engineFormat(AudioStreamBasicDescription& f, uint32_t channels) {
-    f.mSampleRate = kEngineRate;
-    f.mFormatID = kAudioFormatLinearPCM;
-    f.mFormatFlags = kLinearPCMFormatFlagIsSignedInteger | kLinearPCMFormatFlagIsPacked;
-    f.mBytesPerPacket = 2 * channels;
-    f.mFramesPerPacket = 1;
-    f.mBytesPerFrame = 2 * channels;
-    f.mChannelsPerFrame = channels;
-    f.mBitsPerChannel = 16;
-}
 
 // Device buffer in bytes for the wanted milliseconds, rounded up to whole packets and clamped to the
 // device's range. -1 after a logged failure.
@@ -107,7 +50,9 @@ int32_t setBufferSize(AudioHardware* hw, AudioDeviceID device, uint32_t scope, c
     return 0;
 }
 
-// Device latency plus the stream's, each frames x 1e6 / rate truncated. -1 after a logged failure.
+// The device's latency, frames x 1e6 / rate truncated, once: the delays the I/O cycles stamp
+// cover the buffering, and the delay handed to the engine is the sum of the two. The device must
+// have a stream in the scope. -1 after a logged failure.
 int32_t readLatency(AudioHardware* hw, AudioDeviceID device, uint32_t scope, double rate, const char* latencyError,
                     const char* streamError, uint32_t* latencyUs) {
     uint32_t latency = 0;
@@ -117,7 +62,6 @@ int32_t readLatency(AudioHardware* hw, AudioDeviceID device, uint32_t scope, dou
         PulseAudioDevice::LogCoreAudioStatus(rtc::LS_ERROR, latencyError, &err);
         return -1;
     }
-    *latencyUs = static_cast<uint32_t>(latency * 1000000.0 / rate);
     AudioStreamID stream = 0;
     size = sizeof(stream);
     err = hw->GetPropertyData(device, {kAudioDevicePropertyStreams, scope, 0}, &size, &stream);
@@ -125,14 +69,7 @@ int32_t readLatency(AudioHardware* hw, AudioDeviceID device, uint32_t scope, dou
         PulseAudioDevice::LogCoreAudioStatus(rtc::LS_ERROR, streamError, &err);
         return -1;
     }
-    latency = 0;
-    size = sizeof(latency);
-    err = hw->GetPropertyData(device, {kAudioDevicePropertyLatency, scope, 0}, &size, &latency);
-    if (err != 0) {
-        PulseAudioDevice::LogCoreAudioStatus(rtc::LS_ERROR, latencyError, &err);
-        return -1;
-    }
-    *latencyUs += static_cast<uint32_t>(latency * 1000000.0 / rate);
+    *latencyUs = static_cast<uint32_t>(latency * 1000000.0 / rate);
     return 0;
 }
 
@@ -343,6 +280,7 @@ int32_t PulseAudioDevice::InitRecording() {
     }
 
     _captureRing->Flush();
+    _captureRegionHeld = 0;
     _captureDelayUs = 0;
     _captureLatencyUs = 0;
     _captureDeviceAlive = 1;
@@ -658,6 +596,7 @@ int32_t PulseAudioDevice::StartRecording() {
     }
     ChangeDefaultDevices(true);
 
+    _keySampler->Start();
     RTC_DCHECK(!capture_worker_thread_.get());
     capture_worker_thread_ = std::make_unique<rtc::PlatformThread>(rtc::PlatformThread::SpawnJoinable(
         [this] {
@@ -683,6 +622,7 @@ int32_t PulseAudioDevice::StartRecording() {
         capture_worker_thread_->Finalize();
         _lock.Enter();
         capture_worker_thread_.reset();
+        _keySampler->Stop();
         _captureDeviceAlive = 1;
         ChangeDefaultDevices(false);
         return -1;
@@ -769,6 +709,7 @@ int32_t PulseAudioDevice::StopRecording() {
         _lock.Enter();
         capture_worker_thread_.reset();
     }
+    _keySampler->Stop();
     {
         std::lock_guard<std::timed_mutex> converter(_captureConverterLock);
         if (_captureConverter != nullptr) {
@@ -883,396 +824,6 @@ int32_t PulseAudioDevice::StopPlayout() {
         RemoveListener(_outputDeviceID, kAudioDevicePropertyDataSource, kAudioDevicePropertyScopeOutput, removeError);
     _playoutInitialized = false;
     _isPlaying = false;
-    return 0;
-}
-
-// ---- I/O procedures (the hardware layer's real-time threads) ----
-
-OSStatus PulseAudioDevice::deviceIOProc(AudioObjectID, const AudioTimeStamp*, const AudioBufferList* inputData,
-                                        const AudioTimeStamp* inputTime, AudioBufferList* outputData,
-                                        const AudioTimeStamp* outputTime, void* clientData) {
-    auto* ptrThis = static_cast<PulseAudioDevice*>(clientData);
-    RTC_DCHECK(ptrThis != nullptr);
-    ptrThis->implDeviceIOProc(inputData, inputTime, outputData, outputTime);
-    return 0;
-}
-
-OSStatus PulseAudioDevice::inDeviceIOProc(AudioObjectID, const AudioTimeStamp*, const AudioBufferList* inputData,
-                                          const AudioTimeStamp* inputTime, AudioBufferList*, const AudioTimeStamp*,
-                                          void* clientData) {
-    auto* ptrThis = static_cast<PulseAudioDevice*>(clientData);
-    RTC_DCHECK(ptrThis != nullptr);
-    ptrThis->implInDeviceIOProc(inputData, inputTime);
-    return 0;
-}
-
-OSStatus PulseAudioDevice::implDeviceIOProc(const AudioBufferList* inputData, const AudioTimeStamp* inputTime,
-                                            AudioBufferList* outputData, const AudioTimeStamp* outputTime) {
-    const int64_t outputTimeNs = outputTime ? static_cast<int64_t>(outputTime->mHostTimeNs) : nowNs();
-    const int64_t now = nowNs();
-
-    if (!_separateDevices && _isRecording) implInDeviceIOProc(inputData, inputTime);
-
-    if (_stopRequested) {
-        rtc::CritScope lock(&_lock);
-        if (_stopRequested) {
-            if (_separateDevices || (!_isRecording && !_isPlaying)) {
-                OSStatus err = mHardware->DeviceStop(_outputDeviceID, _deviceIOProcID);
-                if (err != 0)
-                    LogCoreAudioStatus(rtc::LS_ERROR, "Error in AudioDeviceStop(_outputDeviceID, _deviceIOProcID)", &err);
-                err = mHardware->DestroyIOProcID(_outputDeviceID, _deviceIOProcID);
-                if (err != 0) {
-                    LogCoreAudioStatus(rtc::LS_WARNING,
-                                       "Error in AudioDeviceDestroyIOProcID(_outputDeviceID, _deviceIOProcID)", &err);
-                } else {
-                    RTC_LOG(LS_VERBOSE) << "Playout or shared device stopped";
-                }
-            }
-            _stopRequested = false;
-            _stopEvent->Set();
-            return 0;
-        }
-    }
-    if (!_isPlaying || outputData == nullptr || outputData->mNumberBuffers == 0) return 0;
-
-    std::unique_lock<std::timed_mutex> converter(_renderConverterLock, std::try_to_lock);
-    if (!converter.owns_lock() || _renderConverter == nullptr) return 0;  // a format change is being applied
-    RTC_DCHECK(_outStreamFormat.mBytesPerFrame != 0);
-    uint32_t size = outputData->mBuffers[0].mDataByteSize / _outStreamFormat.mBytesPerFrame;
-    OSStatus err = AudioConverterFillComplexBuffer(_renderConverter, outConverterProc, this, &size, outputData, nullptr);
-    if (err != 0) {
-        if (err == 1) {
-            RTC_LOG(LS_ERROR) << "Error in AudioConverterFillComplexBuffer()";
-        } else {
-            LogCoreAudioStatus(rtc::LS_ERROR, "Error in AudioConverterFillComplexBuffer()", &err);
-        }
-        return 1;
-    }
-    const double readable = static_cast<double>(_renderRing->ReadAvailable());
-    const int32_t renderDelayUs = nearest(0.001 * static_cast<double>(outputTimeNs - now)) +
-                                  nearest(1e6 * readable / _outDesiredFormat.mChannelsPerFrame / _outDesiredFormat.mSampleRate);
-    _renderDelayUs = renderDelayUs;
-    return 0;
-}
-
-OSStatus PulseAudioDevice::implInDeviceIOProc(const AudioBufferList* inputData, const AudioTimeStamp* inputTime) {
-    const int64_t inputTimeNs = inputTime ? static_cast<int64_t>(inputTime->mHostTimeNs) : nowNs();
-    const int64_t now = nowNs();
-
-    if (_stopRecRequested) {
-        rtc::CritScope lock(&_lock);
-        if (_stopRecRequested) {
-            OSStatus err = mHardware->DeviceStop(_inputDeviceID, _inDeviceIOProcID);
-            if (err != 0)
-                LogCoreAudioStatus(rtc::LS_ERROR, "Error in AudioDeviceStop(_inputDeviceID, _inDeviceIOProcID)", &err);
-            err = mHardware->DestroyIOProcID(_inputDeviceID, _inDeviceIOProcID);
-            if (err != 0) {
-                LogCoreAudioStatus(rtc::LS_WARNING,
-                                   "Error in AudioDeviceDestroyIOProcID(_inputDeviceID, _inDeviceIOProcID)", &err);
-            } else {
-                RTC_LOG(LS_VERBOSE) << "Recording device stopped";
-            }
-            _stopRecRequested = false;
-            _stopEventRec->Set();
-            return 0;
-        }
-    }
-    if (!_isRecording) return 0;
-    // One interleaved buffer per cycle; anything else was refused at set-up and is dropped here.
-    if (inputData == nullptr || inputData->mNumberBuffers != 1 || inputData->mBuffers[0].mData == nullptr) return 0;
-
-    const uint32_t channels = _inChannels.load();
-    const uint32_t bytesPerPacket = _inBytesPerPacket.load();
-    const double rate = _inSampleRate.load();
-    if (channels == 0 || bytesPerPacket == 0 || rate <= 0.0) return 0;
-    const double waiting = static_cast<double>(_captureRing->ReadAvailable());
-    _captureDelayUs = nearest(0.001 * static_cast<double>(now - inputTimeNs)) + nearest(1e6 * waiting / channels / rate);
-
-    const uint32_t numSamples = inputData->mBuffers[0].mDataByteSize * channels / bytesPerPacket;
-    _captureRing->Write(inputData->mBuffers[0].mData, numSamples);
-    if (int err = wakeAll(&_captureSem); err != 0) RTC_LOG(LS_ERROR) << "semaphore_signal_all() error: " << err;
-    return 0;
-}
-
-OSStatus PulseAudioDevice::outConverterProc(AudioConverterRef, uint32_t* numberDataPackets, AudioBufferList* data,
-                                            void**, void* userData) {
-    auto* ptrThis = static_cast<PulseAudioDevice*>(userData);
-    RTC_DCHECK(ptrThis != nullptr);
-    return ptrThis->implOutConverterProc(numberDataPackets, data);
-}
-
-OSStatus PulseAudioDevice::inConverterProc(AudioConverterRef, uint32_t* numberDataPackets, AudioBufferList* data,
-                                           void**, void* userData) {
-    auto* ptrThis = static_cast<PulseAudioDevice*>(userData);
-    RTC_DCHECK(ptrThis != nullptr);
-    return ptrThis->implInConverterProc(numberDataPackets, data);
-}
-
-OSStatus PulseAudioDevice::implOutConverterProc(uint32_t* numberDataPackets, AudioBufferList* data) {
-    RTC_DCHECK(data->mNumberBuffers == 1);
-    const uint32_t channels = _outDesiredFormat.mChannelsPerFrame;
-    // The scratch block holds 2880 samples: a larger request gets that much now and is asked again.
-    const uint32_t maxPackets = static_cast<uint32_t>(sizeof(_renderScratch) / sizeof(_renderScratch[0])) / channels;
-    if (*numberDataPackets > maxPackets) *numberDataPackets = maxPackets;
-    const uint32_t numSamples = *numberDataPackets * channels;
-    data->mBuffers[0].mNumberChannels = channels;
-    data->mBuffers[0].mDataByteSize = *numberDataPackets * _outDesiredFormat.mBytesPerPacket;
-    data->mBuffers[0].mData = _renderScratch;
-    std::memset(_renderScratch, 0, sizeof(_renderScratch));
-    _renderRing->Read(_renderScratch, numSamples);
-    if (int err = wakeAll(&_renderSem); err != 0) {
-        RTC_LOG(LS_ERROR) << "semaphore_signal_all() error: " << err;
-        return 1;
-    }
-    return 0;
-}
-
-OSStatus PulseAudioDevice::implInConverterProc(uint32_t* numberDataPackets, AudioBufferList* data) {
-    RTC_DCHECK(data->mNumberBuffers == 1);
-    const uint32_t channels = _inStreamFormat.mChannelsPerFrame;
-    const size_t numSamples = static_cast<size_t>(*numberDataPackets) * channels;
-    while (_captureRing->ReadAvailable() < numSamples) {
-        int err = waitWake(&_captureSem);
-        if (err == ETIMEDOUT) {
-            if (_captureDeviceAlive.load() == 0) {
-                *numberDataPackets = 0;  // the device is gone: no data will come
-                return 1;
-            }
-        } else if (err != 0) {
-            RTC_LOG(LS_ERROR) << "semaphore_wait() error: " << err;
-        }
-    }
-    void* first = nullptr;
-    void* second = nullptr;
-    size_t firstCount = 0, secondCount = 0;
-    _captureRing->GetReadRegions(numSamples, &first, &firstCount, &second, &secondCount);
-    _captureRing->AdvanceReadIndex(firstCount);
-    const auto packets = static_cast<uint32_t>(firstCount / channels);
-    *numberDataPackets = packets;
-    data->mBuffers[0].mNumberChannels = channels;
-    data->mBuffers[0].mDataByteSize = packets * _inStreamFormat.mBytesPerPacket;
-    data->mBuffers[0].mData = first;
-    return 0;
-}
-
-// ---- Workers ----
-
-void PanToRightChannel(int16_t* block, size_t samples) {
-    for (size_t i = 0; i + 1 < samples; i += 2) {
-        const int32_t mixed = std::clamp((block[i] + block[i + 1]) / 2, -32768, 32767);
-        block[i] = 0;
-        block[i + 1] = static_cast<int16_t>(mixed);
-    }
-}
-
-bool PulseAudioDevice::RenderWorkerThread() {
-    const uint32_t channels = _outDesiredFormat.mChannelsPerFrame;
-    const auto samplesPerBlock = static_cast<int32_t>(kBlockFrames * channels);
-    while (static_cast<int32_t>(_renderRing->WriteAvailable()) - _renderDelayOffsetSamples < samplesPerBlock) {
-        int err = waitWake(&_renderSem);
-        if (err == ETIMEDOUT) {
-            if (_renderDeviceAlive.load() == 0) return false;
-        } else if (err != 0) {
-            RTC_LOG(LS_ERROR) << "semaphore_timedwait() error: " << err;
-        }
-    }
-    if (!_audioBuffer) {
-        RTC_LOG(LS_ERROR) << "capture AudioBuffer is invalid";
-        return false;
-    }
-    int16_t block[kBlockFrames * 2];
-    _audioBuffer->RequestPlayoutData(kBlockFrames);
-    const int32_t frames = _audioBuffer->GetPlayoutData(block);
-    if (frames != kBlockFrames) RTC_LOG(LS_ERROR) << "invalid number of output samples(" << static_cast<uint32_t>(frames) << ")";
-    const uint32_t n = static_cast<uint32_t>(std::clamp(frames, 0, kBlockFrames));
-    const uint32_t samples = n * channels;
-    if (_panRight && _playoutChannels == 2) PanToRightChannel(block, samples);
-    _renderRing->Write(block, samples);
-    return true;
-}
-
-bool PulseAudioDevice::CaptureWorkerThread() {
-    int16_t block[kBlockFrames * 2];
-    uint32_t size = kBlockFrames;
-    OSStatus err = 0;
-    uint32_t channels = 1;
-    {
-        std::lock_guard<std::timed_mutex> converter(_captureConverterLock);
-        if (_captureConverter == nullptr) return false;
-        channels = _inDesiredFormat.mChannelsPerFrame;
-        AudioBufferList engineBuffer{};
-        engineBuffer.mNumberBuffers = 1;
-        engineBuffer.mBuffers[0].mNumberChannels = channels;
-        engineBuffer.mBuffers[0].mDataByteSize = kBlockFrames * _inDesiredFormat.mBytesPerPacket;
-        engineBuffer.mBuffers[0].mData = block;
-        err = AudioConverterFillComplexBuffer(_captureConverter, inConverterProc, this, &size, &engineBuffer, nullptr);
-    }
-    if (err != 0) {
-        if (err == 1) return false;  // the capture device is gone
-        LogCoreAudioStatus(rtc::LS_ERROR, "Error in AudioConverterFillComplexBuffer()", &err);
-        return false;
-    }
-    if (size == kBlockFrames) {
-        const int32_t captureDelayUs = _captureDelayUs.load();
-        const int32_t renderDelayUs = _renderDelayUs.load();
-        const auto playDelayMs = static_cast<int32_t>(
-            0.001 * static_cast<uint32_t>(renderDelayUs + static_cast<int32_t>(_renderLatencyUs)) + 0.5);
-        const auto recDelayMs = static_cast<int32_t>(
-            0.001 * static_cast<uint32_t>(captureDelayUs + static_cast<int32_t>(_captureLatencyUs)) + 0.5);
-        if (!_audioBuffer) {
-            RTC_LOG(LS_ERROR) << "capture AudioBuffer is invalid";
-            return false;
-        }
-        _audioBuffer->SetRecordedBuffer(block, kBlockFrames);
-        _audioBuffer->SetVQEData(playDelayMs, recDelayMs);
-        _audioBuffer->SetTypingStatus(DetectKeyPress());
-        _audioBuffer->DeliverRecordedData();
-    }
-    (void)channels;
-    return true;
-}
-
-// Typing detection over the X server's key map. The watched range is the 93 key codes from 8 (the
-// first X key code) on: the keyboard's main block of letters, digits, punctuation and editing keys.
-bool PulseAudioDevice::DetectKeyPress() {
-    static constexpr int kFirstKeyCode = 8;
-    if (_keyDisplay == nullptr) {
-        if (_keyDisplayTried) return false;
-        _keyDisplayTried = true;
-        _keyDisplay = OpenKeymapDisplay();
-        if (_keyDisplay == nullptr) return false;
-    }
-    char keys[32] = {};
-    if (!QueryKeymap(_keyDisplay, keys)) return false;
-    bool keyDown = false;
-    for (int key = 0; key < 93; ++key) {
-        const int code = key + kFirstKeyCode;
-        const bool down = (keys[code / 8] >> (code % 8)) & 1;
-        if (down && !_keyWasDown[key]) keyDown = true;
-        _keyWasDown[key] = down;
-    }
-    return keyDown;
-}
-
-// ---- Format and data-source listeners (the hardware layer's notification thread) ----
-
-int32_t PulseAudioDevice::ApplyStreamFormatChange(AudioObjectID objectId, AudioObjectPropertyAddress propertyAddress) {
-    RTC_LOG(LS_VERBOSE) << "Stream format changed";
-    if (objectId != _inputDeviceID && objectId != _outputDeviceID) return 0;
-    AudioStreamBasicDescription streamFormat{};
-    uint32_t size = sizeof(streamFormat);
-    OSStatus err = mHardware->GetPropertyData(objectId, propertyAddress, &size, &streamFormat);
-    if (err != 0) {
-        LogCoreAudioStatus(rtc::LS_ERROR,
-                           "Error in AudioObjectGetPropertyData( objectId, &propertyAddress, 0, NULL, &size, "
-                           "&streamFormat)",
-                           &err);
-        return -1;
-    }
-    const bool input = propertyAddress.mScope == kAudioDevicePropertyScopeInput;
-    if (streamFormat.mFormatID != kAudioFormatLinearPCM) {
-        const auto formatId = static_cast<OSStatus>(streamFormat.mFormatID);
-        LogCoreAudioStatus(rtc::LS_ERROR, "Unacceptable input stream format -> mFormatID", &formatId);
-        return -1;
-    }
-    if (streamFormat.mChannelsPerFrame > kMaxChannels) {
-        RTC_LOG(LS_ERROR) << "Too many channels on device (mChannelsPerFrame = " << streamFormat.mChannelsPerFrame << ")";
-        return -1;
-    }
-    if (streamFormat.mFormatFlags & kAudioFormatFlagIsNonInterleaved) {
-        RTC_LOG(LS_ERROR) << "Non-interleaved audio data is not supported."
-                          << "AudioHardware streams should not have this format.";
-        return -1;
-    }
-    const uint32_t engineChannels = input ? _recordChannels : _playoutChannels.load();
-    if (_audioBuffer && streamFormat.mChannelsPerFrame != engineChannels) {
-        RTC_LOG(LS_ERROR) << "Changing channels not supported (mChannelsPerFrame = " << streamFormat.mChannelsPerFrame
-                          << ")";
-        return -1;
-    }
-    logFormat("Stream format:", streamFormat);
-
-    if (input) {
-        const auto io = static_cast<int32_t>(streamFormat.mChannelsPerFrame * streamFormat.mSampleRate / 100.0 * 2);
-        if (io > _captureRingSamples) {
-            RTC_LOG(LS_ERROR) << "Input IO block size (" << io << ") is larger than ring buffer ("
-                              << _captureRingSamples << ")";
-            return -1;
-        }
-        AudioStreamBasicDescription desired{};
-        {
-            std::lock_guard<std::timed_mutex> converter(_captureConverterLock);
-            desired = _inDesiredFormat;
-        }
-        if (streamFormat.mChannelsPerFrame >= 2 && _recordChannels == 2) {
-            engineFormat(desired, 2);
-        } else {
-            engineFormat(desired, 1);
-            _recordChannels = 1;
-            RTC_LOG(LS_VERBOSE) << "Stereo recording unavailable on this device";
-        }
-        AudioConverterRef created = nullptr;
-        err = AudioConverterNew(&streamFormat, &desired, &created);
-        if (err != 0) {
-            LogCoreAudioStatus(rtc::LS_ERROR, "Error in AudioConverterNew(&streamFormat, &_inDesiredFormat, &_captureConverter)",
-                               &err);
-            return -1;
-        }
-        // The capture worker holds the lock while it converts; give up rather than block forever
-        // behind a worker that waits for a device that no longer delivers.
-        std::unique_lock<std::timed_mutex> converter(_captureConverterLock, std::defer_lock);
-        if (!converter.try_lock_for(std::chrono::milliseconds(500))) {
-            RTC_LOG(LS_ERROR) << "Stream format change not applied: the capture path is busy";
-            AudioConverterDispose(created);
-            return -1;
-        }
-        _inStreamFormat = streamFormat;
-        _inDesiredFormat = desired;
-        _inChannels = streamFormat.mChannelsPerFrame;
-        _inBytesPerPacket = streamFormat.mBytesPerPacket;
-        _inSampleRate = streamFormat.mSampleRate;
-        std::swap(_captureConverter, created);
-        converter.unlock();
-        if (created != nullptr) AudioConverterDispose(created);
-        return 0;
-    }
-
-    {
-        std::lock_guard<std::timed_mutex> converter(_renderConverterLock);
-        _outStreamFormat = streamFormat;
-    }
-    if (streamFormat.mChannelsPerFrame < 2) {
-        _playoutChannels = 1;
-        RTC_LOG(LS_VERBOSE) << "Stereo playout unavailable on this device";
-    }
-    err = SetDesiredPlayoutFormat();
-    if (err != 0) {
-        LogCoreAudioStatus(rtc::LS_ERROR, "Error in SetDesiredPlayoutFormat()", &err);
-        return -1;
-    }
-    return 0;
-}
-
-int32_t PulseAudioDevice::ApplyDataSourceChange(AudioObjectID objectId, AudioObjectPropertyAddress propertyAddress) {
-    if (!_isMacBookPro || propertyAddress.mScope != kAudioDevicePropertyScopeOutput) return 0;
-    RTC_LOG(LS_VERBOSE) << "Data source changed";
-    _panRight = false;
-    uint32_t dataSource = 0;
-    uint32_t size = sizeof(dataSource);
-    OSStatus err = mHardware->GetPropertyData(objectId, propertyAddress, &size, &dataSource);
-    if (err != 0) {
-        LogCoreAudioStatus(rtc::LS_ERROR,
-                           "Error in AudioObjectGetPropertyData( objectId, &propertyAddress, 0, NULL, &size, "
-                           "&dataSource)",
-                           &err);
-        return -1;
-    }
-    if (dataSource == kDataSourceInternalSpeakers) {
-        _panRight = true;
-        RTC_LOG(LS_VERBOSE) << "MacBook Pro using internal speakers; stereo panning right";
-    } else {
-        RTC_LOG(LS_VERBOSE) << "MacBook Pro not using internal speakers";
-    }
     return 0;
 }
 

@@ -1,4 +1,6 @@
-#include "audio_test_support.h"
+#include "audio_device_testing/audio_test_support.h"
+
+#include "../../src/x11_keymap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,10 +60,11 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds t
 }
 
 int32_t TestTransport::RecordedDataIsAvailable(const void* audioSamples, size_t nSamples, size_t, size_t nChannels,
-                                               uint32_t samplesPerSec, uint32_t, int32_t, uint32_t, bool,
+                                               uint32_t samplesPerSec, uint32_t totalDelayMS, int32_t, uint32_t, bool,
                                                uint32_t& newMicLevel) {
     std::lock_guard<std::mutex> lock(mMutex);
     newMicLevel = 0;
+    mLastTotalDelayMs = totalDelayMS;
     if (mBlocks == 0) {
         mFrames = nSamples;
         mChannels = nChannels;
@@ -106,6 +109,16 @@ int TestTransport::PlayRequests() const {
 double TestTransport::PlayRequestRate(std::chrono::steady_clock::time_point from) const {
     std::lock_guard<std::mutex> lock(mMutex);
     return EventRate(mRequestTimes, from);
+}
+
+uint32_t TestTransport::LastTotalDelayMs() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mLastTotalDelayMs;
+}
+
+std::vector<std::chrono::steady_clock::time_point> TestTransport::BlockTimes() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mBlockTimes;
 }
 
 double TestTransport::RecordedBlockRate(std::chrono::steady_clock::time_point from) const {
@@ -171,3 +184,9 @@ void FillTone(float* samples, size_t frames, size_t channels, double hz, double 
 }
 
 }  // namespace audiotest
+
+namespace DataPlaneWebrtc {
+
+void PulseAudioDeviceInspector::StartKeySampler(PulseAudioDevice& d) { d._keySampler->Start(); }
+
+}  // namespace DataPlaneWebrtc
