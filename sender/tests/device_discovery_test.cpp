@@ -4,6 +4,16 @@
 
 #include <QCoreApplication>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include <string>
 #include <vector>
 
@@ -187,6 +197,110 @@ TEST_F(Sources, ParseRecordTable) {
         if (c.ok) EXPECT_EQ(position, static_cast<qsizetype>(4 + c.record.size()));
         EXPECT_EQ(stored(), c.records);
     }
+}
+
+// A receiver stand-in on the group: answers every query with one TXT record holding `record`,
+// unicast to the querier, from 127.0.0.2, and counts the queries it saw.
+class Responder {
+public:
+    explicit Responder(std::string record) : mRecord(std::move(record)) {
+        mSock = socket(AF_INET, SOCK_DGRAM, 0);
+        const int on = 1;
+        setsockopt(mSock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in any{};
+        any.sin_family = AF_INET;
+        any.sin_port = htons(5353);
+        bind(mSock, reinterpret_cast<sockaddr*>(&any), sizeof any);
+        ip_mreq group{};
+        group.imr_multiaddr.s_addr = inet_addr("224.0.0.251");
+        setsockopt(mSock, IPPROTO_IP, IP_ADD_MEMBERSHIP, &group, sizeof group);
+        mAnswer = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in second{};
+        second.sin_family = AF_INET;
+        second.sin_addr.s_addr = inet_addr("127.0.0.2");
+        bind(mAnswer, reinterpret_cast<sockaddr*>(&second), sizeof second);
+        mThread = std::thread([this] { run(); });
+    }
+    ~Responder() {
+        mStop = true;
+        mThread.join();
+        close(mSock);
+        close(mAnswer);
+    }
+    int queries() const { return mQueries; }
+
+private:
+    void run() {
+        while (!mStop) {
+            pollfd p{mSock, POLLIN, 0};
+            if (poll(&p, 1, 50) != 1) continue;
+            uint8_t buffer[2048];
+            sockaddr_in from{};
+            socklen_t length = sizeof from;
+            if (recvfrom(mSock, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length) < 12) continue;
+            if (buffer[2] & 0x80) continue;  // an answer, not a query
+            ++mQueries;
+            const std::string text = "PAIRING_INFO=" + mRecord;
+            Bytes txt = {static_cast<uint8_t>(text.size())};
+            txt.insert(txt.end(), text.begin(), text.end());
+            auto m = Message().u16(0).u16(0x8400).u16(0).u16(1).u16(0).u16(0).record(16, txt);
+            sendto(mAnswer, m.bytes.data(), m.bytes.size(), 0, reinterpret_cast<sockaddr*>(&from), length);
+        }
+    }
+    std::string mRecord;
+    int mSock = -1;
+    int mAnswer = -1;
+    std::atomic<bool> mStop{false};
+    std::atomic<int> mQueries{0};
+    std::thread mThread;
+};
+
+class FakeBridge : public DeviceDiscovery::DeviceDiscoveryCallbackFunctionHandler {
+public:
+    void searchDeviceResult(std::list<std::unique_ptr<DeviceInfo>>* list) override {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mLast.clear();
+        for (const auto& info : *list) mLast.push_back(*info);
+        ++mResults;
+        mChanged.notify_all();
+    }
+    void searchWifiBeaconRequest() override { ++mScans; }
+    std::vector<DeviceInfo> awaitResult(int count) {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mChanged.wait_for(lock, std::chrono::seconds(10), [&] { return mResults >= count; });
+        return mLast;
+    }
+    std::atomic<int> mScans{0};
+    int mResults = 0;
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::vector<DeviceInfo> mLast;
+};
+
+TEST(Discovery, QuickReportOfAnAnsweringReceiver) {
+    app();
+    Responder responder(R"({"id":"r1","hostname":"Room 1","ipaddr":"10.1.1.1","ssid":"net","solution":"Lumenweave"})");
+    FakeBridge bridge;
+    DeviceDiscovery discovery;
+    discovery.setCallbackFunctionHandler(&bridge);
+    discovery.open();
+    discovery.setDeviceDiscoveryUpdateReport(true);
+    discovery.enableQuickReportModeOnce();
+    const auto start = std::chrono::steady_clock::now();
+    discovery.startSearchDevice(true, false);
+    const std::vector<DeviceInfo> list = bridge.awaitResult(1);
+    // The quick report comes at the end of the first cycle, well before the 5000 ms pass.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].hostName, "Room 1");
+    EXPECT_EQ(list[0].mdnsIp, "127.0.0.2");  // the source of the answer, not what the record said
+    EXPECT_EQ(list[0].rssi, -100);
+    EXPECT_EQ(bridge.mScans, 0);  // no beacon search asked for
+    EXPECT_GE(responder.queries(), 2);  // both queries of the first cycle
+    discovery.setCallbackFunctionHandler(nullptr);
+    EXPECT_FALSE(discovery.close());
 }
 
 TEST(Lifecycle, OpenThenCloseAtOnceAndNoSocket) {
