@@ -303,6 +303,29 @@ TEST(Discovery, QuickReportOfAnAnsweringReceiver) {
     EXPECT_FALSE(discovery.close());
 }
 
+TEST(Discovery, BeaconRecordsSortedBySignalAndFilteredBySolution) {
+    app();
+    FakeBridge bridge;
+    DeviceDiscovery discovery;
+    discovery.setCallbackFunctionHandler(&bridge);
+    discovery.open();
+    discovery.setDeviceDiscoveryUpdateReport(true);
+    discovery.enableQuickReportModeOnce();
+    auto beacons = std::make_unique<std::vector<WifiBeaconRaw>>();
+    beacons->emplace_back(vendorElement(R"({"id":"far","ipaddr":"10.0.0.9","solution":"Lumenweave"})"), -100);
+    beacons->emplace_back(vendorElement(R"({"id":"near","ipaddr":"10.0.0.8","solution":"Lumenweave"})"), -60);
+    beacons->emplace_back(vendorElement(R"({"id":"case","ipaddr":"10.0.0.7","solution":"lumenweave"})"), -50);
+    beacons->emplace_back(vendorElement(R"({"id":"none","ipaddr":"10.0.0.6"})"), -40);
+    discovery.importWifiBeaconData(std::move(beacons));  // the quick report wakes the pass at once
+    const std::vector<DeviceInfo> list = bridge.awaitResult(1);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].rssi, -60);
+    EXPECT_EQ(list[0].wifiIp, "10.0.0.8");
+    EXPECT_EQ(list[1].rssi, -100);
+    discovery.setCallbackFunctionHandler(nullptr);
+    discovery.close();
+}
+
 TEST(Lifecycle, OpenThenCloseAtOnceAndNoSocket) {
     app();
     {
