@@ -329,11 +329,15 @@ TEST(Discovery, BeaconRecordsSortedBySignalAndFilteredBySolution) {
 TEST(Lifecycle, OpenThenCloseAtOnceAndNoSocket) {
     app();
     {
+        Responder responder(R"({"id":"r1"})");
         DeviceDiscovery discovery;
         discovery.open();
         EXPECT_TRUE(discovery.isActive());
-        EXPECT_FALSE(discovery.close());
+        EXPECT_FALSE(discovery.close());  // returns only once every thread has been joined
         EXPECT_FALSE(discovery.isActive());
+        // The responder still polls while it is destroyed; a query sent at open would be counted.
+        std::this_thread::yield();
+        EXPECT_EQ(responder.queries(), 0);
     }
     DeviceDiscovery::Seams seams;
     seams.openMdnsSocket = [] { return -1; };
