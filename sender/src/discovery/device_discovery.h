@@ -1,0 +1,153 @@
+#pragma once
+// Finds the receivers around: mDNS answers to our own queries (unicast path), mDNS answers seen on
+// the multicast group (multicast path) and receiver records from Wi-Fi beacons (beacon path) go into
+// the ageing store; a search pass hands them to the known-device table every five seconds and the
+// merged list, filtered to our own solution, to the UI bridge.
+#include <QByteArray>
+#include <QHostAddress>
+#include <QString>
+#include <QUdpSocket>
+
+#include <sys/socket.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "common/counting_condition.h"
+#include "discovery/device_list_manager.h"
+#include "known_devices/quillory.h"
+
+struct DeviceInfo {
+    int32_t idx = 0;
+    int32_t rssi = 0;
+    int32_t pwd = 0;
+    QString wifiIp;
+    QString mdnsIp;
+    QString hostName;
+    QString ssid;
+    QString color1;
+    QString color2;
+    QString solution;
+};
+
+// Raw information elements of one scanned network, and its RSSI.
+using WifiBeaconRaw = std::tuple<std::vector<std::uint8_t>, std::int32_t>;
+
+namespace Sender {
+
+// The organisationally unique identifier that opens the vendor element carrying a pairing record.
+constexpr std::array<uint8_t, 3> kBeaconVendorIdentifier = {0x02, 0x4C, 0x57};
+// The solution whose receivers this sender lists.
+constexpr const char* kOwnSolution = "Lumenweave";
+
+// The adjustments every mDNS record gets: "ssid" blanked, "ipaddr" (when present) set to the sender
+// of the datagram, "rssi" "-100" unless present. Throws nlohmann::json errors (for example on an array).
+void applyMdnsAdjustments(nlohmann::json& record, const std::string& sourceAddress);
+
+class DeviceDiscovery : public libquillory::Quillory::QuilloryCallBacks {
+public:
+    // Implemented by the UI bridge.
+    class DeviceDiscoveryCallbackFunctionHandler {
+    public:
+        // On the search thread, with the list mutex held: copy what is needed, keep no pointer.
+        virtual void searchDeviceResult(std::list<std::unique_ptr<DeviceInfo>>* list) = 0;
+        // On the beacon thread; the scan result comes back through importWifiBeaconData.
+        virtual void searchWifiBeaconRequest() = 0;
+    };
+
+    // What tests change; the product uses the defaults.
+    struct Seams {
+        uint16_t recordLifeTimeSeconds = 15;
+        std::function<int()> openMdnsSocket = [] { return defaultOpenMdnsSocket(); };
+    };
+
+    DeviceDiscovery();
+    explicit DeviceDiscovery(Seams seams);
+    virtual ~DeviceDiscovery();  // closes first when still open
+    DeviceDiscovery(const DeviceDiscovery&) = delete;
+    DeviceDiscovery& operator=(const DeviceDiscovery&) = delete;
+
+    // Call open, close and the multicast socket's events on the thread that constructed the object.
+    bool open();
+    bool close();  // wakes and joins every thread open started
+    void setCallbackFunctionHandler(DeviceDiscoveryCallbackFunctionHandler* handler);
+    bool startSearchDevice(bool mdns, bool wifiBeacon);
+    bool stopSearchDevice();
+    void setMDNSState(bool on);
+    void setWifiBeaconState(bool on);
+    void setDeviceDiscoveryUpdateReport(bool report);
+    void enableQuickReportModeOnce();
+    void forceCleanDeviceList();
+    std::list<std::unique_ptr<DeviceInfo>>* getLastDeviceList();
+    bool importWifiBeaconData(std::unique_ptr<std::vector<WifiBeaconRaw>> beacons);
+
+    void quilloryInitializationComplete() override;
+    void onPairingInfoChanged() override;
+    void onKnownDeviceListRefreshed() override;
+    void onJsonStringsImported() override;
+    void onColorsChanged();
+
+    static int mdnsCallbackTrampoline(const struct sockaddr* from, int section, uint16_t type, uint16_t rclass,
+                                      uint32_t ttl, const void* data, size_t size, size_t offset, size_t length,
+                                      void* user);
+    int mdnsRecvCallbackFun(const struct sockaddr* from, int section, uint16_t type, uint16_t rclass, uint32_t ttl,
+                            const void* data, size_t size, size_t offset, size_t length, void* user);
+    void readPendingDatagrams();
+    // Parses one resource record at `position` and moves it behind the record; false for a record
+    // that does not fit or is malformed, after which the rest of the message is not to be read.
+    bool parseRecord(const QByteArray& message, qsizetype& position, std::string senderAddress);
+    std::int32_t wifiBeaconRecvCallbackFun(std::vector<std::uint8_t> elements, std::int32_t rssi);
+
+    bool isActive() const { return mActive; }
+    // The store, for tests to read what the sources put there (null before open).
+    DeviceListManager* deviceListManager() { return mDeviceListManager.get(); }
+
+private:
+    static int defaultOpenMdnsSocket();
+    void searchTask();
+    void mdnsMonitorTask();
+    void wifiBeaconMonitorTask();
+    void quickReportCheck();
+    void storeRecord(const nlohmann::json& record, const char* logPrefix);
+
+    Seams mSeams;
+    std::unique_ptr<libquillory::Quillory> mPairing;
+    std::atomic<DeviceDiscoveryCallbackFunctionHandler*> mHandler{nullptr};
+    std::thread mSearchThread;
+    std::atomic<bool> mSearchRun{false};
+    CountingCondition mSearchWakeUp;
+    std::atomic<int> mMdnsSocket{-1};
+    std::thread mMdnsThread;
+    std::atomic<bool> mMDNSMonitorActive{false};
+    CountingCondition mMdnsWakeUp;  // idles the mDNS thread while its flag is off; close wakes it
+    std::unique_ptr<uint8_t[]> mMdnsBuffer;
+    static constexpr size_t kMdnsBufferSize = 2048;
+    const std::string mServiceName = "_wps_pairing._tcp.local.";
+    std::thread mBeaconThread;
+    std::atomic<bool> mBeaconRun{false};
+    CountingCondition mBeaconWakeUp;
+    std::list<std::unique_ptr<DeviceInfo>> mDeviceList;
+    std::mutex mListMutex;
+    std::unique_ptr<DeviceListManager> mDeviceListManager;
+    std::atomic<bool> mReport{false};
+    std::atomic<bool> mQuickReport{false};
+    std::atomic<bool> mMdnsSearch{false};
+    std::atomic<bool> mBeaconSearch{false};
+    bool mActive = false;
+    QUdpSocket mMulticastSocket;
+    QHostAddress mMulticastGroup{QStringLiteral("224.0.0.251")};
+    quint16 mMdnsPort = 5353;
+};
+
+}  // namespace Sender
