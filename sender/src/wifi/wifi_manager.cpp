@@ -246,18 +246,25 @@ void WifiManager::connectResult(int aInterfaceId, SenderPlatform::WDC_RET_CODE r
     WM_EXIT("connectResult");
 }
 
-void WifiManager::joinStarting(const std::string& ssid) {
+bool WifiManager::joinStarting(const std::string& ssid) {
     std::lock_guard<std::mutex> lock(mTargetMutex);
+    const bool sameRuns = std::find(mJoinsInFlight.begin(), mJoinsInFlight.end(), ssid) != mJoinsInFlight.end();
     mJoinsInFlight.push_back(ssid);
+    return sameRuns;
 }
 
-bool WifiManager::joinNotStarted(const std::string& ssid, bool startAttempted) {
+bool WifiManager::joinNotStarted(const std::string& ssid, bool startAttempted, bool sameWasRunning) {
     WM_ENTRY("joinNotStarted");
     {
         std::lock_guard<std::mutex> lock(mTargetMutex);
-        if (startAttempted && !mJoinsInFlight.empty()) mJoinsInFlight.pop_back();
-        // The join that runs is for this very SSID: its result is the answer.
-        if (!ssid.empty() && std::find(mJoinsInFlight.begin(), mJoinsInFlight.end(), ssid) != mJoinsInFlight.end()) {
+        if (startAttempted) {
+            // Ours is the newest entry; the running join's may have gone meanwhile.
+            auto newest = std::find(mJoinsInFlight.rbegin(), mJoinsInFlight.rend(), ssid);
+            if (newest != mJoinsInFlight.rend()) mJoinsInFlight.erase(std::next(newest).base());
+        }
+        // A join for this very SSID ran when ours was refused: its result is the answer, also when
+        // it has come back since.
+        if (sameWasRunning) {
             WM_EXIT("joinNotStarted");
             return false;
         }

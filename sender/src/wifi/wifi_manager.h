@@ -74,8 +74,9 @@ public:
     // belongs to the SSID it was started for, and a join that never started is a failed one. True
     // when the join was given up (connectFail reported), and the machine should read the system
     // state afresh; false when a join for the same SSID runs and its result will answer.
-    void joinStarting(const std::string& ssid);
-    bool joinNotStarted(const std::string& ssid, bool startAttempted);
+    // joinStarting is true when a join for the same SSID is in flight already.
+    bool joinStarting(const std::string& ssid);
+    bool joinNotStarted(const std::string& ssid, bool startAttempted, bool sameWasRunning);
 
 private:
     void post(WIFI_MANAGER_SM_EVENT event);

@@ -183,16 +183,16 @@ bool join(WifiManagerStateMachine* machine, const char* name) {
     const std::string target = manager->getTargetWifiSSID();
     if (target.empty()) {
         SM_LOG << "ERROR !!! target Wifi SSID is invalid !!!";
-        if (manager->joinNotStarted(target, false)) machine->setEvent(EV_CHECK);
+        if (manager->joinNotStarted(target, false, false)) machine->setEvent(EV_CHECK);
         return false;
     }
     // Recorded before the call: the join's result may come from the controller's worker before
     // connect has returned.
-    manager->joinStarting(target);
+    const bool sameRuns = manager->joinStarting(target);
     const std::string none;
     if (!manager->getWifiDeviceController()->connect(0, target, none, none, none, none)) {
         SM_LOG << "ERROR !!! connect fail ! SSID = " << QString::fromStdString(target);
-        if (manager->joinNotStarted(target, true)) machine->setEvent(EV_CHECK);
+        if (manager->joinNotStarted(target, true, sameRuns)) machine->setEvent(EV_CHECK);
         return false;
     }
     ACTION_EXIT(name);
