@@ -110,8 +110,9 @@ TEST_F(MachineTable, EveryRowAndEveryPairWithoutOne) {
         EXPECT_EQ(mLog.count(std::string(row.action) + "++"), 1u);
         EXPECT_EQ(mLog.count(std::string(row.action) + "--"), 1u);
         EXPECT_EQ(mLog.containing("action fail"), 0u);
-        // A join left running would refuse the next row's join.
-        mController->releaseJoin();
+        // A join left running would refuse the next row's join; a release kept for no join would
+        // end a later one early.
+        if (row.controllerCalls == std::vector<std::string>{join}) mController->releaseJoin();
         mController->waitForJoinsToEnd();
     }
     EXPECT_EQ(withRow.size(), 29u) << "a pair is listed twice";
@@ -201,7 +202,7 @@ TEST_F(MachineTable, AJoinThatDoesNotStartIsReportedUnlessTheSameSsidIsJoining) 
 
         // The running join's result belongs to its own SSID only.
         mCallback.clear();
-        mController->releaseJoin();
+        if (c.running != nullptr) mController->releaseJoin();
         mController->waitForJoinsToEnd();
         const bool sameSsid = c.running != nullptr && std::string(c.running) == c.target;
         EXPECT_EQ(mCallback.count("connectSuccess"), sameSsid ? 1u : 0u);
