@@ -2,11 +2,9 @@
 // PulseAudio daemon with null sinks.
 #include <gtest/gtest.h>
 
-#include <cstdarg>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,32 +13,12 @@
 #include "audio_device/pulse_audio_hardware.h"
 #include "platform/platform_log.h"
 #include "platform/system_controller.h"
+#include "recorded_log.h"
 #include "testing/processes.h"
 
 using namespace audiohal;
 
 namespace {
-
-std::mutex gLinesMutex;
-std::vector<std::string> gLines;
-
-void keepLine(std::string format, ...) {
-    va_list args;
-    va_start(args, format);
-    char buffer[1024];
-    std::vsnprintf(buffer, sizeof buffer, format.c_str(), args);
-    va_end(args);
-    std::lock_guard<std::mutex> lock(gLinesMutex);
-    gLines.emplace_back(buffer);
-}
-
-bool logged(const std::string& text) {
-    std::lock_guard<std::mutex> lock(gLinesMutex);
-    for (const auto& line : gLines) {
-        if (line == text + "\n") return true;
-    }
-    return false;
-}
 
 std::string deviceName(AudioHardware& hardware, AudioDeviceID id) {
     char name[128] = {};
@@ -78,12 +56,11 @@ TEST(OutputDevices, ListOnTheFakeHardware) {
         {"no room at all", {speakers}, 0, 0, -1, {}, "Device list is not long enough"},
         {"no devices", {}, -1, 64, 0, {}, "No devices"},
     };
-    SenderPlatform::setPlatformLogHandler(keepLine);
+    SenderPlatform::setPlatformLogHandler(platformtest::recordLine);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         {
-            std::lock_guard<std::mutex> lock(gLinesMutex);
-            gLines.clear();
+            platformtest::clearRecordedLines();
         }
         FakeAudioHardware hardware;
         std::vector<AudioDeviceID> ids;
@@ -95,7 +72,7 @@ TEST(OutputDevices, ListOnTheFakeHardware) {
         EXPECT_EQ(SenderSystem::GetNumberDevices(hardware, list.data(), c.capacity), c.result);
         EXPECT_EQ(list[c.capacity], 0xdeadbeefu) << "written past the capacity";
         for (size_t i = 0; i < c.listed.size(); ++i) EXPECT_EQ(deviceName(hardware, list[i]), c.listed[i]) << i;
-        if (c.line) EXPECT_TRUE(logged(c.line)) << c.line;
+        if (c.line) EXPECT_GT(platformtest::recordedCount(c.line), 0u) << c.line;
     }
     SenderPlatform::setPlatformLogHandler(nullptr);
 }
