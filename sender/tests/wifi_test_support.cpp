@@ -92,6 +92,18 @@ std::vector<int> RecordedLog::postedEvents() {
     return events;
 }
 
+int RecordedLog::lastState() {
+    int state = -1;
+    for (const auto& line : lines()) {
+        if (line.rfind("Current state = ", 0) == 0) state = std::stoi(line.substr(16));
+    }
+    return state;
+}
+
+bool RecordedLog::awaitState(int state, std::chrono::milliseconds timeout) {
+    return waitFor([&] { return lastState() == state; }, timeout);
+}
+
 FakeWifiController::~FakeWifiController() {
     releaseJoin();
     {

@@ -34,6 +34,9 @@ public:
     bool waitForLine(const std::string& line, size_t n = 1, std::chrono::milliseconds timeout = 10s);
     // The values of the "event = " lines, in order.
     std::vector<int> postedEvents();
+    // The state the machine last set, from its "Current state = " lines; -1 before any.
+    int lastState();
+    bool awaitState(int state, std::chrono::milliseconds timeout = 10s);
 
     void add(const std::string& line);
 
