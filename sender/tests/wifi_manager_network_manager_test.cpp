@@ -1,17 +1,20 @@
 // The Wi-Fi manager on the NetworkManager controller, against python-dbusmock's NetworkManager on a
 // private bus: where the machine starts, joins with their retries, power, beacon scans and leaving,
-// with every result travelling the controller's own threads.
+// with every result travelling the controller's own threads; and the beacon loop through device
+// discovery. Device discovery binds the mDNS port, so the cases run in a private network namespace.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
+#include <condition_variable>
 #include <functional>
+#include <list>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "discovery/device_discovery.h"
 #include "network_manager_mock.h"
 #include "wifi/wifi_manager.h"
 #include "wifi_test_support.h"
@@ -25,18 +28,10 @@ using testing::UnorderedElementsAre;
 using wifitest::RecordedLog;
 using wifitest::RecordingCallback;
 
-void ensureApplication() {
-    static int argc = 1;
-    static char name[] = "wifi_manager_network_manager_test";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = new QCoreApplication(argc, argv);
-    (void)app;
-}
-
 class ManagerOnNetworkManager : public platformtest::NetworkManagerTest {
 protected:
     void SetUp() override {
-        ensureApplication();
+        wifitest::ensureCoreApplication();
         NetworkManagerTest::SetUp();
     }
     void TearDown() override {
@@ -44,9 +39,9 @@ protected:
         NetworkManagerTest::TearDown();
     }
     // A manager on a controller of the running mock, opened and started; the machine settles in `expected`.
-    void startManager(WIFI_MANAGER_SM_STATE expected) {
-        mManager = std::make_unique<WifiManager>(
-            platformtest::makeNetworkManagerController(std::make_unique<platformtest::FixedBeacons>(), 50ms));
+    void startManager(WIFI_MANAGER_SM_STATE expected,
+                      std::unique_ptr<BeaconSource> beacons = std::make_unique<platformtest::FixedBeacons>()) {
+        mManager = std::make_unique<WifiManager>(platformtest::makeNetworkManagerController(std::move(beacons), 50ms));
         mManager->setControlCallback(&mCallback);
         ASSERT_TRUE(mManager->open());
         ASSERT_TRUE(mManager->start());
@@ -112,9 +107,9 @@ TEST_F(ManagerOnNetworkManager, AJoinRefusedEveryTimeIsRetriedThenReportedOnce) 
     mLog.clear();
     ASSERT_TRUE(mManager->connectToTarget("ReceiverNet"));
     ASSERT_TRUE(mCallback.waitFor("connectFail", 1, 60s));
-    // Given up, the machine reads the system afresh and is back where it began.
-    ASSERT_TRUE(mLog.waitForLine("action_CheckWifiState_Disconnected--"));
-    EXPECT_EQ(mLog.lastState(), ST_DISCONNECT);
+    // Given up, the machine reads the system afresh and is back where it began (the last join had
+    // left it in Connecting).
+    EXPECT_TRUE(mLog.awaitState(ST_DISCONNECT)) << "the machine is in " << mLog.lastState();
     EXPECT_EQ(mLog.containing("interface_id = 0"), 4u) << "the first join and three retries";
     const auto events = mLog.postedEvents();
     EXPECT_EQ(std::count(events.begin(), events.end(), EV_RETRY), 3);
@@ -164,6 +159,86 @@ TEST_F(ManagerOnNetworkManager, AForcedDisconnectLeavesTheNetwork) {
     // The controller leaves on the caller's thread and answers there.
     EXPECT_EQ(mCallback.calls(), (std::vector<std::string>{"disconnectSuccess"}));
     EXPECT_EQ(currentSsid(), "");
+}
+
+// What the UI bridge does between the two: a beacon round of discovery asks the manager for a scan,
+// and the scan's data goes back to discovery; the lists discovery reports are kept.
+class BeaconBridge : public DeviceDiscovery::DeviceDiscoveryCallbackFunctionHandler,
+                     public WifiManager::WifiManagerCallback {
+public:
+    BeaconBridge(DeviceDiscovery& discovery, WifiManager& manager) : mDiscovery(discovery), mManager(manager) {}
+
+    void searchWifiBeaconRequest() override {
+        ++mRequests;
+        mManager.startWifiBeaconScanner();
+    }
+    void getWifiBeaconDataSuccess() override { mDiscovery.importWifiBeaconData(mManager.getLastWifiBeaconData()); }
+    void searchDeviceResult(std::list<std::unique_ptr<DeviceInfo>>* list) override {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mLast.clear();
+        for (const auto& info : *list) mLast.push_back(*info);
+        mChanged.notify_all();
+    }
+    // The first non-empty list reported.
+    std::vector<DeviceInfo> awaitDevices(std::chrono::milliseconds timeout = 20s) {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mChanged.wait_for(lock, timeout, [&] { return !mLast.empty(); });
+        return mLast;
+    }
+
+    void connectSuccess() override {}
+    void connectFail() override {}
+    void disconnectSuccess() override {}
+    void disconnectFail() override {}
+    void connectChangeSuccess() override {}
+    void connectChangeFail() override {}
+
+    std::atomic<int> mRequests{0};
+
+private:
+    DeviceDiscovery& mDiscovery;
+    WifiManager& mManager;
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::vector<DeviceInfo> mLast;
+};
+
+TEST_F(ManagerOnNetworkManager, AReceiverInABeaconIsListedWithItsWifiAddress) {
+    // The receiver network's beacon carries the receiver's pairing record in the vendor element.
+    const std::string record = std::string(R"({"hostname":"Room 7","id":"r7","ipaddr":"10.20.30.40",)") +
+                               R"("solution":")" + Sender::kOwnSolution + R"(","ssid":"ReceiverNet"})";
+    BeaconInfo beacon;
+    beacon.bssid = "A1B2C3D4E5F6";
+    beacon.rssi = -47;
+    beacon.informationElements = {0, 11, 'R', 'e', 'c', 'e', 'i', 'v', 'e', 'r', 'N', 'e', 't', 221,
+                                  static_cast<uint8_t>(3 + record.size())};
+    beacon.informationElements.insert(beacon.informationElements.end(), Sender::kBeaconVendorIdentifier.begin(),
+                                      Sender::kBeaconVendorIdentifier.end());
+    beacon.informationElements.insert(beacon.informationElements.end(), record.begin(), record.end());
+    startNetworkManager();
+    startManager(ST_DISCONNECT, std::make_unique<platformtest::FixedBeacons>(
+                                    std::map<std::string, BeaconInfo>{{beacon.bssid, beacon}}));
+
+    DeviceDiscovery discovery;
+    BeaconBridge bridge(discovery, *mManager);
+    mManager->setControlCallback(&bridge);
+    discovery.setCallbackFunctionHandler(&bridge);
+    discovery.open();
+    ASSERT_TRUE(discovery.isActive());
+    discovery.setDeviceDiscoveryUpdateReport(true);
+    discovery.enableQuickReportModeOnce();
+    discovery.setWifiBeaconState(true);  // wakes the beacon round at once
+    const std::vector<DeviceInfo> devices = bridge.awaitDevices();
+    discovery.setCallbackFunctionHandler(nullptr);
+    discovery.close();
+    mManager->setControlCallback(nullptr);
+
+    EXPECT_GE(bridge.mRequests.load(), 1);
+    ASSERT_EQ(devices.size(), 1u) << "only the receiver network's beacon holds a record";
+    EXPECT_EQ(devices[0].hostName, "Room 7");
+    EXPECT_EQ(devices[0].wifiIp, "10.20.30.40");
+    EXPECT_EQ(devices[0].ssid, "ReceiverNet");
+    EXPECT_EQ(devices[0].rssi, -47);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "wifi_test_support.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
 
@@ -20,6 +21,14 @@ void handler(QtMsgType, const QMessageLogContext&, const QString& message) {
 }
 
 }  // namespace
+
+void ensureCoreApplication() {
+    static int argc = 1;
+    static char name[] = "wifi_tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = new QCoreApplication(argc, argv);
+    (void)app;
+}
 
 RecordedLog::RecordedLog() {
     std::lock_guard<std::mutex> lock(gLogMutex);

@@ -19,6 +19,9 @@ namespace wifitest {
 
 using namespace std::chrono_literals;
 
+// A QCoreApplication for the process, made at the first call: QtDBus and Qt's sockets need one.
+void ensureCoreApplication();
+
 // Installs itself as Qt's message handler for its lifetime; thread-safe.
 class RecordedLog {
 public:
