@@ -32,21 +32,10 @@ protected:
         mManager = std::make_unique<WifiManager>(std::move(controller));
         if (withCallback) mManager->setControlCallback(&mCallback);
     }
-    // The state the machine last set, from its "Current state = " lines; -1 before any.
-    int lastState() {
-        int state = -1;
-        for (const auto& line : mLog.lines()) {
-            if (line.rfind("Current state = ", 0) == 0) state = std::stoi(line.substr(16));
-        }
-        return state;
-    }
-    bool awaitState(WIFI_MANAGER_SM_STATE state) {
-        return mLog.waitFor([&] { return lastState() == state; });
-    }
     void openAndStart(WIFI_MANAGER_SM_STATE expected) {
         ASSERT_TRUE(mManager->open());
         ASSERT_TRUE(mManager->start());
-        ASSERT_TRUE(awaitState(expected));
+        ASSERT_TRUE(mLog.awaitState(expected));
         ASSERT_TRUE(mLog.waitForLine(expected == ST_CHECK_WIFI_STATE ? "action_Init_Check--" : "Current state = " +
                                      std::to_string(expected)));
     }
@@ -187,9 +176,9 @@ TEST_F(Manager, DisconnectDependsOnTheState) {
     EXPECT_TRUE(mManager->disconnect());
     ASSERT_TRUE(mCallback.waitFor("disconnectSuccess"));
     EXPECT_EQ(mController->count("disconnect 0"), 1u);
-    EXPECT_EQ(lastState(), ST_CONNECTED) << "until the system reports the network gone";
+    EXPECT_EQ(mLog.lastState(), ST_CONNECTED) << "until the system reports the network gone";
     mController->reportState(WIFI_STATE_DISCONNECTED);
-    EXPECT_TRUE(awaitState(ST_DISCONNECT));
+    EXPECT_TRUE(mLog.awaitState(ST_DISCONNECT));
 
     mController->mDisconnectCode = WDC_NO_IMPLEMENTATION;
     mCallback.clear();
@@ -301,7 +290,7 @@ TEST_F(Manager, LifeOfTheMachinesThread) {
     mLog.clear();
     ASSERT_TRUE(mManager->start());
     ASSERT_TRUE(mLog.waitForLine("action_Disconnect_Check--"));
-    ASSERT_TRUE(awaitState(ST_DISCONNECT));
+    ASSERT_TRUE(mLog.awaitState(ST_DISCONNECT));
     EXPECT_EQ(mLog.containing("action_Disconnect_PowerOff"), 0u) << "a discarded event ran";
     EXPECT_EQ(mLog.containing("action_Disconnect_Connected"), 0u) << "a discarded event ran";
     EXPECT_TRUE(mManager->stop());

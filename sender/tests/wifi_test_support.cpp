@@ -1,5 +1,6 @@
 #include "wifi_test_support.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
 
@@ -20,6 +21,14 @@ void handler(QtMsgType, const QMessageLogContext&, const QString& message) {
 }
 
 }  // namespace
+
+void ensureCoreApplication() {
+    static int argc = 1;
+    static char name[] = "wifi_tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = new QCoreApplication(argc, argv);
+    (void)app;
+}
 
 RecordedLog::RecordedLog() {
     std::lock_guard<std::mutex> lock(gLogMutex);
@@ -90,6 +99,18 @@ std::vector<int> RecordedLog::postedEvents() {
         if (line.rfind("event = ", 0) == 0) events.push_back(std::stoi(line.substr(8)));
     }
     return events;
+}
+
+int RecordedLog::lastState() {
+    int state = -1;
+    for (const auto& line : lines()) {
+        if (line.rfind("Current state = ", 0) == 0) state = std::stoi(line.substr(16));
+    }
+    return state;
+}
+
+bool RecordedLog::awaitState(int state, std::chrono::milliseconds timeout) {
+    return waitFor([&] { return lastState() == state; }, timeout);
 }
 
 FakeWifiController::~FakeWifiController() {

@@ -19,6 +19,9 @@ namespace wifitest {
 
 using namespace std::chrono_literals;
 
+// A QCoreApplication for the process, made at the first call: QtDBus and Qt's sockets need one.
+void ensureCoreApplication();
+
 // Installs itself as Qt's message handler for its lifetime; thread-safe.
 class RecordedLog {
 public:
@@ -34,6 +37,9 @@ public:
     bool waitForLine(const std::string& line, size_t n = 1, std::chrono::milliseconds timeout = 10s);
     // The values of the "event = " lines, in order.
     std::vector<int> postedEvents();
+    // The state the machine last set, from its "Current state = " lines; -1 before any.
+    int lastState();
+    bool awaitState(int state, std::chrono::milliseconds timeout = 10s);
 
     void add(const std::string& line);
 

@@ -4,8 +4,6 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDBusObjectPath>
 #include <QDBusVariant>
 
 #include <cstring>
@@ -13,30 +11,15 @@
 #include <mutex>
 #include <thread>
 
-#include "../linux/network_manager_wifi_controller.h"
+#include "network_manager_mock.h"
 #include "platform/factories.h"
 #include "recorded_log.h"
-#include "x_test_support.h"
 
 using namespace SenderPlatform;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
-
-class FixedBeacons : public BeaconSource {
-public:
-    std::map<std::string, BeaconInfo> scanResults(const std::string& interfaceName) override {
-        std::map<std::string, BeaconInfo> result;
-        if (interfaceName != "wlan0") return result;
-        BeaconInfo info;
-        info.bssid = "A1B2C3D4E5F6";
-        info.rssi = -42;
-        info.informationElements = {0xdd, 0x04, 0x00, 0x11, 0x22, 0x33};
-        result[info.bssid] = info;
-        return result;
-    }
-};
 
 // Records every callback with the thread it came on.
 class Calls : public WifiDeviceControllerControlCallback,
@@ -109,110 +92,22 @@ using platformtest::recordLine;
 
 bool logged(const std::string& line) { return platformtest::recordedCount(line) > 0; }
 
-const char* const kNm = "org.freedesktop.NetworkManager";
-const char* const kNmPath = "/org/freedesktop/NetworkManager";
-const char* const kMock = "org.freedesktop.DBus.Mock";
-
-class WifiOnNetworkManager : public testing::Test {
+class WifiOnNetworkManager : public platformtest::NetworkManagerTest {
 protected:
-    void SetUp() override {
-        qDBusRegisterMetaType<NmSettings>();
-        mAddress = mBus.start(mDir.path());
-        ASSERT_FALSE(mAddress.empty());
-        setenv("DBUS_SYSTEM_BUS_ADDRESS", mAddress.c_str(), 1);
-        mTest = std::make_unique<QDBusConnection>(
-            QDBusConnection::connectToBus(QString::fromStdString(mAddress), "wifi-test-control"));
-        ASSERT_TRUE(mTest->isConnected());
-    }
     void TearDown() override {
         SenderPlatform::setPlatformLogHandler(nullptr);
         mController.reset();
-        mTest.reset();
-        QDBusConnection::disconnectFromBus("wifi-test-control");
-        mNetworkManager.stop();
-        mBus.stop();
+        NetworkManagerTest::TearDown();
     }
-    // NetworkManager with one Wi-Fi device wlan0 and two networks in range.
-    void startNetworkManager() {
-        ASSERT_TRUE(mNetworkManager.start({"/usr/bin/python3", "-m", "dbusmock", "--template", "networkmanager"},
-                                          {"DBUS_SYSTEM_BUS_ADDRESS=" + mAddress}));
-        ASSERT_TRUE(platformtest::waitFor([&] {
-            return mock("GetDevices", {}, kNmPath, kNm).type() == QDBusMessage::ReplyMessage;
-        }, 20s));
-        mDevice = mock("AddWiFiDevice", {QString("wifi0"), QString("wlan0"), 30u}).arguments().value(0).toString();
-        ASSERT_FALSE(mDevice.isEmpty());
-        addAccessPoint("ap1", "ReceiverNet", "a1:b2:c3:d4:e5:f6", 60);
-        addAccessPoint("ap2", "HomeNet", "00:11:22:33:44:55", 80);
-    }
-    void addAccessPoint(const char* name, const char* ssid, const char* address, uint8_t strength) {
-        QDBusMessage reply = mock("AddAccessPoint", {mDevice, QString(name), QString(ssid), QString(address), 2u, 2412u,
-                                                     54000u, QVariant::fromValue(strength), 0u});
-        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    }
-    QDBusMessage mock(const QString& method, const QVariantList& arguments, const QString& path = kNmPath,
-                      const QString& interface = kMock) {
-        QDBusMessage message = QDBusMessage::createMethodCall(kNm, path, interface, method);
-        message.setArguments(arguments);
-        return mTest->call(message, QDBus::Block, 20000);
-    }
-    void setWireless(bool enabled) {
-        QDBusMessage reply = mock("SetProperty", {QString(kNmPath), QString(kNm), QString("WirelessEnabled"),
-                                                  QVariant::fromValue(QDBusVariant(enabled))});
-        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    }
-    void replaceMethod(const QString& path, const QString& interface, const QString& name, const QString& in,
-                       const QString& out, const QString& code) {
-        QDBusMessage reply = mock("AddMethod", {interface, name, in, out, code}, path);
-        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
-    }
-    QString addProfile(const char* name, const char* ssid) {
-        return mock("AddWiFiConnection", {mDevice, QString(name), QString(ssid), QString("")}).arguments().value(0).toString();
-    }
-    NmSettings settingsOf(const QString& connection) {
-        QDBusMessage reply = mock("GetSettings", {}, connection, "org.freedesktop.NetworkManager.Settings.Connection");
-        return reply.arguments().isEmpty() ? NmSettings() : qdbus_cast<NmSettings>(reply.arguments().at(0));
-    }
-    QStringList connections() {
-        QDBusMessage reply = mock("ListConnections", {}, "/org/freedesktop/NetworkManager/Settings",
-                                  "org.freedesktop.NetworkManager.Settings");
-        QStringList paths;
-        for (const auto& p : qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().value(0))) paths << p.path();
-        return paths;
-    }
-    // What the mock was asked, in order, by the methods whose code records it.
-    std::string trail() {
-        return mock("Trail", {}, kNmPath, "test.Trail").arguments().value(0).toStringList().join(",").toStdString();
-    }
-    void recordTrail() {
-        replaceMethod(kNmPath, "test.Trail", "Trail", "", "as", "ret = getattr(self, 'trail', [])");
-        replaceMethod(mDevice, "org.freedesktop.NetworkManager.Device.Wireless", "RequestScan", "a{sv}", "",
-                      QString(kTrail) + ".append('scan')");
-    }
-    size_t callsOf(const QString& path, const QString& method) {
-        replaceMethod(kNmPath, "test.Trail", "CallCount", "ss", "u", "ret = len(objects[args[0]].GetMethodCalls(args[1]))");
-        return mock("CallCount", {path, method}, kNmPath, "test.Trail").arguments().value(0).toUInt();
-    }
-    static constexpr const char* kTrail = "objects['/org/freedesktop/NetworkManager'].__dict__.setdefault('trail', [])";
 
     void makeController(std::chrono::milliseconds delay = 300ms, std::chrono::milliseconds waits = 5s) {
-        NetworkManagerWifiController::Options options;
-        options.deprioritiseDelay = delay;
-        options.scanTimeout = waits;
-        options.activationTimeout = waits * 2;
-        options.beacons = std::make_unique<FixedBeacons>();
-        mController = std::make_unique<NetworkManagerWifiController>(std::move(options));
+        mController = platformtest::makeNetworkManagerController(std::make_unique<platformtest::FixedBeacons>(), delay, waits);
         mController->setcontrolcallback(&mCalls);
         mController->setwifibeaconcallback(&mCalls);
         mController->setsystemcallback(&mCalls);
         mCalls.mController = mController.get();
     }
 
-    sendertest::TempDir mDir{"platform-nm"};
-    std::string mAddress;
-    platformtest::PrivateBus mBus;
-    sendertest::ChildProcess mNetworkManager;
-    std::unique_ptr<QDBusConnection> mTest;
-    QString mDevice;
     Calls mCalls;
     std::unique_ptr<NetworkManagerWifiController> mController;
 };
