@@ -18,19 +18,12 @@
 #include <vector>
 
 #include "discovery/device_discovery.h"
+#include "discovery_test_support.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 using Sender::DeviceDiscovery;
-
-int argc = 1;
-char name[] = "device_discovery_test";
-char* argv[] = {name, nullptr};
-QCoreApplication* app() {
-    static QCoreApplication* instance = new QCoreApplication(argc, argv);
-    return instance;
-}
+using namespace discoverytest;
 
 TEST(MdnsAdjustments, Table) {
     struct Case {
@@ -74,12 +67,6 @@ protected:
     }
     DeviceDiscovery discovery;
 };
-
-Bytes vendorElement(const std::string& json, const std::array<uint8_t, 3>& oui = Sender::kBeaconVendorIdentifier) {
-    Bytes e = {221, static_cast<uint8_t>(3 + json.size()), oui[0], oui[1], oui[2]};
-    e.insert(e.end(), json.begin(), json.end());
-    return e;
-}
 
 Bytes concat(std::initializer_list<Bytes> parts) {
     Bytes all;
@@ -253,30 +240,6 @@ private:
     std::atomic<bool> mStop{false};
     std::atomic<int> mQueries{0};
     std::thread mThread;
-};
-
-class FakeBridge : public DeviceDiscovery::DeviceDiscoveryCallbackFunctionHandler {
-public:
-    void searchDeviceResult(std::list<std::unique_ptr<DeviceInfo>>* list) override {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mLast.clear();
-        for (const auto& info : *list) mLast.push_back(*info);
-        ++mResults;
-        mChanged.notify_all();
-    }
-    void searchWifiBeaconRequest() override { ++mScans; }
-    std::vector<DeviceInfo> awaitResult(int count) {
-        std::unique_lock<std::mutex> lock(mMutex);
-        mChanged.wait_for(lock, std::chrono::seconds(10), [&] { return mResults >= count; });
-        return mLast;
-    }
-    std::atomic<int> mScans{0};
-    int mResults = 0;
-
-private:
-    std::mutex mMutex;
-    std::condition_variable mChanged;
-    std::vector<DeviceInfo> mLast;
 };
 
 TEST(Discovery, QuickReportOfAnAnsweringReceiver) {
