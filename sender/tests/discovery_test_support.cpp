@@ -18,7 +18,11 @@ char name[] = "discovery_test";
 char* argv[] = {name, nullptr};
 
 std::mutex logMutex;
-std::vector<std::string>* logLines = nullptr;
+struct LogLine {
+    Clock::time_point at;
+    std::string text;
+};
+std::vector<LogLine>* logLines = nullptr;
 
 std::string readFile(const std::string& path) {
     std::ifstream file(path);
@@ -87,7 +91,7 @@ std::vector<DeviceInfo> FakeBridge::awaitResult(int count, std::chrono::millisec
 
 LogCapture::LogCapture() {
     std::lock_guard<std::mutex> lock(logMutex);
-    logLines = new std::vector<std::string>;
+    logLines = new std::vector<LogLine>;
     qInstallMessageHandler(&LogCapture::handler);
 }
 
@@ -100,14 +104,25 @@ LogCapture::~LogCapture() {
 
 void LogCapture::handler(QtMsgType, const QMessageLogContext&, const QString& message) {
     std::lock_guard<std::mutex> lock(logMutex);
-    if (logLines) logLines->push_back(message.toStdString());
+    if (logLines) logLines->push_back({Clock::now(), message.toStdString()});
 }
 
-int LogCapture::count(const std::string& text) const {
+int LogCapture::count(const std::string& text) const { return static_cast<int>(lines(text).size()); }
+
+std::vector<std::string> LogCapture::lines(const std::string& text) const {
     std::lock_guard<std::mutex> lock(logMutex);
-    int n = 0;
-    for (const auto& line : *logLines) n += line.find(text) != std::string::npos;
-    return n;
+    std::vector<std::string> found;
+    for (const auto& line : *logLines)
+        if (line.text.find(text) != std::string::npos) found.push_back(line.text);
+    return found;
+}
+
+std::vector<Clock::time_point> LogCapture::times(const std::string& text) const {
+    std::lock_guard<std::mutex> lock(logMutex);
+    std::vector<Clock::time_point> found;
+    for (const auto& line : *logLines)
+        if (line.text.find(text) != std::string::npos) found.push_back(line.at);
+    return found;
 }
 
 QueryListener::QueryListener() {

@@ -61,6 +61,8 @@ public:
     LogCapture();
     ~LogCapture();
     int count(const std::string& text) const;  // lines holding `text`
+    std::vector<std::string> lines(const std::string& text) const;
+    std::vector<Clock::time_point> times(const std::string& text) const;  // when they were written
 
 private:
     static void handler(QtMsgType, const QMessageLogContext&, const QString& message);
