@@ -200,9 +200,11 @@ TEST_F(WithReceiver, QueriesEveryCycleAndScansOnlyWhenSwitchedOn) {
     QueryListener listener;
     DeviceDiscovery discovery;
     open(discovery);
+    const auto started = Clock::now();
     discovery.startSearchDevice(true, false);
     ASSERT_TRUE(waitUntil([&] { return listener.queries().size() >= 10; }, 8s));
     const auto queries = listener.queries();
+    EXPECT_LT(queries[0].at - started, 200ms);  // the idle thread starts a cycle as soon as it is asked
     for (size_t i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(queries[i].id, i + 1);
