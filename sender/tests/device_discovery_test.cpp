@@ -191,16 +191,7 @@ TEST_F(Sources, ParseRecordTable) {
 class Responder {
 public:
     explicit Responder(std::string record) : mRecord(std::move(record)) {
-        mSock = socket(AF_INET, SOCK_DGRAM, 0);
-        const int on = 1;
-        setsockopt(mSock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in any{};
-        any.sin_family = AF_INET;
-        any.sin_port = htons(5353);
-        bind(mSock, reinterpret_cast<sockaddr*>(&any), sizeof any);
-        ip_mreq group{};
-        group.imr_multiaddr.s_addr = inet_addr("224.0.0.251");
-        setsockopt(mSock, IPPROTO_IP, IP_ADD_MEMBERSHIP, &group, sizeof group);
+        mSock = openGroupSocket();
         mAnswer = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in second{};
         second.sin_family = AF_INET;

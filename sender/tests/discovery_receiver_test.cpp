@@ -98,16 +98,8 @@ TEST(ReceiverAdvertisement, AnswersAQuerierOnItsPortAndTheGroup) {
     EXPECT_NE(receiver.output().find("advertising Room 1._wps_pairing._tcp.local."), std::string::npos);
 
     // A listener on the group, as every other host's responder and the sender's multicast socket.
-    const int group = socket(AF_INET, SOCK_DGRAM, 0);
-    const int on = 1;
-    setsockopt(group, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in any{};
-    any.sin_family = AF_INET;
-    any.sin_port = htons(mdns::kPort);
-    ASSERT_EQ(bind(group, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
-    ip_mreq membership{};
-    membership.imr_multiaddr.s_addr = htonl(mdns::kGroupAddress);
-    ASSERT_EQ(setsockopt(group, IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership), 0);
+    const int group = openGroupSocket();
+    ASSERT_GE(group, 0);
 
     const int sock = mdns_socket_open_ipv4();
     ASSERT_GE(sock, 0);
@@ -185,7 +177,14 @@ protected:
         discovery.open();
         ASSERT_TRUE(discovery.isActive());
     }
-    void TearDown() override {}
+    // Opens with the report flag and quick report set and waits for the first list, of one receiver.
+    void listFirst(DeviceDiscovery& discovery) {
+        open(discovery);
+        discovery.setDeviceDiscoveryUpdateReport(true);
+        discovery.enableQuickReportModeOnce();
+        discovery.startSearchDevice(true, false);
+        ASSERT_EQ(bridge.awaitResult(1, 3s).size(), 1u);
+    }
     static void closeDown(DeviceDiscovery& discovery) {
         discovery.setCallbackFunctionHandler(nullptr);
         EXPECT_FALSE(discovery.close());
@@ -273,11 +272,7 @@ TEST_F(WithReceiver, ForceCleanEmptiesTheNextList) {
     AnsweringProcess receiver;
     ASSERT_TRUE(startReceiver(receiver)) << receiver.output();
     DeviceDiscovery discovery;
-    open(discovery);
-    discovery.setDeviceDiscoveryUpdateReport(true);
-    discovery.enableQuickReportModeOnce();
-    discovery.startSearchDevice(true, false);
-    ASSERT_EQ(bridge.awaitResult(1, 3s).size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(listFirst(discovery));
     discovery.stopSearchDevice();
     receiver.stop();
     // A cycle still running stores what it receives until its end, where a quick report shows as an
@@ -299,11 +294,7 @@ TEST_F(WithReceiver, ReceiverGoneAfterTheRecordLifeTime) {
     DeviceDiscovery::Seams seams;
     seams.recordLifeTimeSeconds = 2;
     DeviceDiscovery discovery(seams);
-    open(discovery);
-    discovery.setDeviceDiscoveryUpdateReport(true);
-    discovery.enableQuickReportModeOnce();
-    discovery.startSearchDevice(true, false);
-    ASSERT_EQ(bridge.awaitResult(1, 3s).size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(listFirst(discovery));
     receiver.stop();
     const auto stopped = Clock::now();
     // Queries go on unanswered; the last records age out and a later pass lists nobody.

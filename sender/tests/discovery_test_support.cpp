@@ -125,19 +125,24 @@ std::vector<Clock::time_point> LogCapture::times(const std::string& text) const 
     return found;
 }
 
-QueryListener::QueryListener() {
-    mSock = socket(AF_INET, SOCK_DGRAM, 0);
+int openGroupSocket() {
+    const int sock = socket(AF_INET, SOCK_DGRAM, 0);
     const int on = 1;
-    setsockopt(mSock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in any{};
     any.sin_family = AF_INET;
     any.sin_port = htons(5353);
-    bind(mSock, reinterpret_cast<sockaddr*>(&any), sizeof any);
     ip_mreq group{};
     group.imr_multiaddr.s_addr = inet_addr("224.0.0.251");
-    setsockopt(mSock, IPPROTO_IP, IP_ADD_MEMBERSHIP, &group, sizeof group);
-    mThread = std::thread([this] { run(); });
+    if (sock < 0 || setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+        bind(sock, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0 ||
+        setsockopt(sock, IPPROTO_IP, IP_ADD_MEMBERSHIP, &group, sizeof group) != 0) {
+        if (sock >= 0) close(sock);
+        return -1;
+    }
+    return sock;
 }
+
+QueryListener::QueryListener() : mSock(openGroupSocket()) { mThread = std::thread([this] { run(); }); }
 
 QueryListener::~QueryListener() {
     mStop = true;

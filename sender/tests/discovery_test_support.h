@@ -68,6 +68,9 @@ private:
     static void handler(QtMsgType, const QMessageLogContext&, const QString& message);
 };
 
+// A UDP socket on the mDNS port, shared, joined to the group: what every responder listens on.
+int openGroupSocket();
+
 // A listener on the mDNS port, joined to the group: the queries (not the answers) it sees.
 class QueryListener {
 public:
