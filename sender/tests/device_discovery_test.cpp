@@ -2,7 +2,6 @@
 // (testing/netns-run), where the mDNS port and group are ours alone.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,7 +9,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 

@@ -98,7 +98,7 @@ public:
     bool start(QString* error);
     QString instanceName() const;
 
-    // The record as the TXT string carries it, and the whole answer to a query (both for tests).
+    // The record as the TXT string carries it, and the whole answer to a query.
     std::string pairingRecord() const;
     QByteArray answer(uint16_t id, const mdnswire::Question* echoed, bool legacy) const;
 
