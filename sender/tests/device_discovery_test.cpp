@@ -2,7 +2,6 @@
 // (testing/netns-run), where the mDNS port and group are ours alone.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -10,7 +9,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -18,19 +16,12 @@
 #include <vector>
 
 #include "discovery/device_discovery.h"
+#include "discovery_test_support.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 using Sender::DeviceDiscovery;
-
-int argc = 1;
-char name[] = "device_discovery_test";
-char* argv[] = {name, nullptr};
-QCoreApplication* app() {
-    static QCoreApplication* instance = new QCoreApplication(argc, argv);
-    return instance;
-}
+using namespace discoverytest;
 
 TEST(MdnsAdjustments, Table) {
     struct Case {
@@ -74,12 +65,6 @@ protected:
     }
     DeviceDiscovery discovery;
 };
-
-Bytes vendorElement(const std::string& json, const std::array<uint8_t, 3>& oui = Sender::kBeaconVendorIdentifier) {
-    Bytes e = {221, static_cast<uint8_t>(3 + json.size()), oui[0], oui[1], oui[2]};
-    e.insert(e.end(), json.begin(), json.end());
-    return e;
-}
 
 Bytes concat(std::initializer_list<Bytes> parts) {
     Bytes all;
@@ -204,16 +189,7 @@ TEST_F(Sources, ParseRecordTable) {
 class Responder {
 public:
     explicit Responder(std::string record) : mRecord(std::move(record)) {
-        mSock = socket(AF_INET, SOCK_DGRAM, 0);
-        const int on = 1;
-        setsockopt(mSock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in any{};
-        any.sin_family = AF_INET;
-        any.sin_port = htons(5353);
-        bind(mSock, reinterpret_cast<sockaddr*>(&any), sizeof any);
-        ip_mreq group{};
-        group.imr_multiaddr.s_addr = inet_addr("224.0.0.251");
-        setsockopt(mSock, IPPROTO_IP, IP_ADD_MEMBERSHIP, &group, sizeof group);
+        mSock = openGroupSocket();
         mAnswer = socket(AF_INET, SOCK_DGRAM, 0);
         sockaddr_in second{};
         second.sin_family = AF_INET;
@@ -253,30 +229,6 @@ private:
     std::atomic<bool> mStop{false};
     std::atomic<int> mQueries{0};
     std::thread mThread;
-};
-
-class FakeBridge : public DeviceDiscovery::DeviceDiscoveryCallbackFunctionHandler {
-public:
-    void searchDeviceResult(std::list<std::unique_ptr<DeviceInfo>>* list) override {
-        std::lock_guard<std::mutex> lock(mMutex);
-        mLast.clear();
-        for (const auto& info : *list) mLast.push_back(*info);
-        ++mResults;
-        mChanged.notify_all();
-    }
-    void searchWifiBeaconRequest() override { ++mScans; }
-    std::vector<DeviceInfo> awaitResult(int count) {
-        std::unique_lock<std::mutex> lock(mMutex);
-        mChanged.wait_for(lock, std::chrono::seconds(10), [&] { return mResults >= count; });
-        return mLast;
-    }
-    std::atomic<int> mScans{0};
-    int mResults = 0;
-
-private:
-    std::mutex mMutex;
-    std::condition_variable mChanged;
-    std::vector<DeviceInfo> mLast;
 };
 
 TEST(Discovery, QuickReportOfAnAnsweringReceiver) {

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "mdns_advertiser.h"
 #include "receiver_server.h"
 
 namespace {
@@ -48,6 +49,12 @@ int main(int argc, char** argv) {
         fprintf(stderr, "receiver: %s\n", error.toLocal8Bit().constData());
         return 1;
     }
+    testreceiver::MdnsAdvertiser advertiser(options->mdns, options->address, options->name, server.port());
+    if (options->mdns.enabled && !advertiser.start(&error)) {
+        fprintf(stderr, "receiver: %s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    if (options->mdns.enabled) printf("advertising %s\n", advertiser.instanceName().toUtf8().constData());
     printf("listening on %s:%u\n", options->address.toLocal8Bit().constData(), server.port());
     if (!options->code.isEmpty()) printf("login code required\n");
     fflush(stdout);

@@ -68,6 +68,7 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     parser.addOptions({address, port, cert, key, writeCert, log, name, type, code, attempts, locked, features, modules,
                        reject, presenters, moderatorPassword, refuse, remoteInput, noKeepalive, silentAfter, garbage, errorReplies,
                        unanswered, receiverRequests, stall, closeMid, oversized});
+    addMdnsOptions(parser);
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -147,6 +148,7 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     hostile.stallHandshake = parser.isSet(stall);
     if (parser.isSet(closeMid) && !number(closeMid, 0, 1000000, &hostile.closeMidMessageAfter)) return std::nullopt;
     if (parser.isSet(oversized) && !number(oversized, 1, 1 << 30, &hostile.oversizedBytes)) return std::nullopt;
+    if (!readMdnsOptions(parser, &options.mdns, error)) return std::nullopt;
     return options;
 }
 

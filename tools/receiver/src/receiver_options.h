@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "mdns_advertiser.h"
+
 namespace testreceiver {
 
 // Misbehaviours for the sender's failure paths.
@@ -53,6 +55,7 @@ struct ReceiverOptions {
     std::vector<nlohmann::json> remoteInput;
 
     HostileOptions hostile;
+    MdnsOptions mdns;
 };
 
 // Parses the arguments; on error returns nullopt and sets error.

@@ -1,0 +1,117 @@
+// What the discovery tests share: a stand-in UI bridge, the process's debug lines, the queries on
+// the group as a listener there sees them, and the processes that answer them (the test receiver,
+// the scripted responder of testing/mdns_responder.py). Everything runs inside the test's private
+// network namespace.
+#pragma once
+
+#include <QCoreApplication>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "discovery/device_discovery.h"
+#include "testing/processes.h"
+
+namespace discoverytest {
+
+using Bytes = std::vector<uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+QCoreApplication* app();
+
+// Runs this thread's Qt events (the multicast socket's reads) until `condition` holds or `timeout`
+// has passed; returns the condition's last value.
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// The UI bridge's side of discovery: copies each list it is handed, counts scan requests.
+class FakeBridge : public Sender::DeviceDiscovery::DeviceDiscoveryCallbackFunctionHandler {
+public:
+    void searchDeviceResult(std::list<std::unique_ptr<DeviceInfo>>* list) override;
+    void searchWifiBeaconRequest() override;  // on the beacon thread; runs onScan when set
+
+    int results() const;
+    std::vector<DeviceInfo> last() const;
+    std::vector<Clock::time_point> resultTimes() const;
+    std::vector<Clock::time_point> scanTimes() const;
+    // The list of the count-th result (counting from 1), once it has come.
+    std::vector<DeviceInfo> awaitResult(int count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+    std::function<void()> onScan;  // set before discovery opens
+    std::atomic<int> mScans{0};
+
+private:
+    mutable std::mutex mMutex;
+    std::vector<DeviceInfo> mLast;
+    std::vector<Clock::time_point> mResultTimes;
+    std::vector<Clock::time_point> mScanTimes;
+};
+
+// The process's Qt debug lines while it lives (one at a time).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    int count(const std::string& text) const;  // lines holding `text`
+    std::vector<std::string> lines(const std::string& text) const;
+    std::vector<Clock::time_point> times(const std::string& text) const;  // when they were written
+
+private:
+    static void handler(QtMsgType, const QMessageLogContext&, const QString& message);
+};
+
+// A UDP socket on the mDNS port, shared, joined to the group: what every responder listens on.
+int openGroupSocket();
+
+// A listener on the mDNS port, joined to the group: the queries (not the answers) it sees.
+class QueryListener {
+public:
+    struct Query {
+        Clock::time_point at;
+        uint16_t id;
+        uint16_t rclass;  // of the first question
+    };
+    QueryListener();
+    ~QueryListener();
+    std::vector<Query> queries() const;
+
+private:
+    void run();
+    int mSock = -1;
+    std::atomic<bool> mStop{false};
+    mutable std::mutex mMutex;
+    std::vector<Query> mQueries;
+    std::thread mThread;
+};
+
+// A process whose standard output goes to a file; start() waits for a line announcing it is ready.
+class AnsweringProcess {
+public:
+    bool start(const std::vector<std::string>& argv, const std::string& readyText);
+    void stop() { mProcess.stop(); }
+    std::string output() const;
+    const std::string& folder() const { return mDir.path(); }
+
+private:
+    sendertest::TempDir mDir{"discovery-test"};
+    sendertest::ChildProcess mProcess;
+};
+
+// testing/mdns_responder.py playing `tableJson` (see the script), with its extra arguments.
+bool startResponder(AnsweringProcess& process, const std::string& tableJson, const std::vector<std::string>& arguments);
+
+Bytes vendorElement(const std::string& json,
+                    const std::array<uint8_t, 3>& oui = Sender::kBeaconVendorIdentifier);
+
+// The JSON texts in the store, in arrival order.
+std::vector<std::string> storedRecords(Sender::DeviceDiscovery& discovery);
+
+}  // namespace discoverytest
