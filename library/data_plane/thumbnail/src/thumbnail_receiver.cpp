@@ -133,8 +133,11 @@ void ThumbnailReceiver::storeChunk(const char* bytes, size_t size) {
 
     // The file's first chunk. An empty chunk leaves the count at 0, so the next one is "first" again
     // and gets a fresh buffer: the one it replaces is freed here rather than lost.
+    // Every byte below `size` is written before the file can complete; the extra byte is set to NUL
+    // so that a consumer reading the buffer as text stops there.
     if (currentDataSize_ == 0) {
-        mCurrentThumbnail.data = std::make_unique<char[]>(static_cast<size_t>(announced) + 1);
+        mCurrentThumbnail.data.reset(new char[static_cast<size_t>(announced) + 1]);
+        mCurrentThumbnail.data[static_cast<size_t>(announced)] = '\0';
         mCurrentThumbnail.size = static_cast<int32_t>(announced);
     }
 
