@@ -142,7 +142,7 @@ void ThumbnailReceiver::storeChunk(const char* bytes, size_t size) {
     }
 
     // Bytes past the announced size are dropped; the count still grows by the whole chunk.
-    if (currentDataSize_ < announced) {
+    if (currentDataSize_ < announced && size > 0) {
         const size_t room = static_cast<size_t>(announced - currentDataSize_);
         std::memcpy(mCurrentThumbnail.data.get() + currentDataSize_, bytes, std::min(room, size));
     }

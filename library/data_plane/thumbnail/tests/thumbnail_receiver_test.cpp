@@ -304,4 +304,22 @@ TEST(ThumbnailReceiver, WorksWithoutALogSink) {
     EXPECT_EQ(files, std::vector<std::string>{"pic"});
 }
 
+// The engine may hand an empty message over without a buffer behind it.
+TEST(ThumbnailReceiver, EmptyMessageWithoutABuffer) {
+    std::vector<std::string> files;
+    ThumbnailReceiver receiver({}, [&](std::vector<DataPlaneWebrtc::ThumbnailData> list) {
+        for (const auto& record : list) {
+            files.emplace_back(record.data, static_cast<size_t>(record.size));
+            delete[] record.data;
+        }
+        return true;
+    });
+    receiver.OnMessage(nullptr, 0, false);
+    const ChannelMessage first = header(0, 2, true);
+    receiver.OnMessage(first.bytes.data(), first.bytes.size(), false);
+    receiver.OnMessage(nullptr, 0, true);
+    receiver.OnMessage("ab", 2, true);
+    EXPECT_EQ(files, std::vector<std::string>{"ab"});
+}
+
 }  // namespace
