@@ -290,7 +290,9 @@ TEST(ThumbnailReceiver, DroppedHeaders) {
     }
 }
 
-TEST(ThumbnailReceiver, WorksWithoutALogSink) {
+// Without a log sink; and the engine may hand an empty message over without a buffer behind it,
+// as a header (it does not parse) or as a chunk.
+TEST(ThumbnailReceiver, WorksWithoutALogSinkAndOnEmptyMessagesWithoutABuffer) {
     std::vector<std::string> files;
     ThumbnailReceiver receiver({}, [&](std::vector<DataPlaneWebrtc::ThumbnailData> list) {
         for (const auto& record : list) {
@@ -301,25 +303,12 @@ TEST(ThumbnailReceiver, WorksWithoutALogSink) {
     });
     for (const ChannelMessage& message : std::vector{text("abc")} + file(0, "pic", true, 2))
         receiver.OnMessage(message.bytes.data(), message.bytes.size(), message.binary);
-    EXPECT_EQ(files, std::vector<std::string>{"pic"});
-}
-
-// The engine may hand an empty message over without a buffer behind it.
-TEST(ThumbnailReceiver, EmptyMessageWithoutABuffer) {
-    std::vector<std::string> files;
-    ThumbnailReceiver receiver({}, [&](std::vector<DataPlaneWebrtc::ThumbnailData> list) {
-        for (const auto& record : list) {
-            files.emplace_back(record.data, static_cast<size_t>(record.size));
-            delete[] record.data;
-        }
-        return true;
-    });
     receiver.OnMessage(nullptr, 0, false);
-    const ChannelMessage first = header(0, 2, true);
-    receiver.OnMessage(first.bytes.data(), first.bytes.size(), false);
+    const ChannelMessage next = header(0, 2, true);
+    receiver.OnMessage(next.bytes.data(), next.bytes.size(), false);
     receiver.OnMessage(nullptr, 0, true);
     receiver.OnMessage("ab", 2, true);
-    EXPECT_EQ(files, std::vector<std::string>{"ab"});
+    EXPECT_EQ(files, (std::vector<std::string>{"pic", "ab"}));
 }
 
 }  // namespace
