@@ -205,14 +205,8 @@ ModerationModule::ModerationModule(Platform* platform, Protocol* protocol, Role 
 
 ModerationModule::~ModerationModule() {
     logEnter("~ModerationModule");
-    mOpenRequest.reset();
-    mCloseRequest.reset();
-    mStartRequest.reset();
-    mStopRequest.reset();
-    mRoleChangeRequest.reset();
-    mListSyncRequest.reset();
-    mControlRequest.reset();
-    mPasswordChangeRequest.reset();
+    mPending.clear(mOpenRequest, mCloseRequest, mStartRequest, mStopRequest, mRoleChangeRequest, mListSyncRequest,
+                   mControlRequest, mPasswordChangeRequest);
     logExit("~ModerationModule");
 }
 
@@ -665,16 +659,6 @@ int ModerationModule::handleNotification(const jsonrpcpp::Notification& notifica
 
 // ---- Receiver side: requests ----
 
-template <typename Slot>
-bool ModerationModule::refuseWhilePending(const Slot& slot, const jsonrpcpp::Request& request) {
-    if (!slot) return false;
-    // The earlier request keeps its place and is still answered; this one is told at once.
-    logLine(Platform::WCP_LOG_ERROR, "jsonRequestMessageHandler", "Still had the same request in progress. (%s)",
-            request.method().c_str());
-    sendErrorReply(TheSameRequestInProgressException(request));
-    return true;
-}
-
 int ModerationModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) {
     return runHandler(Inbound::Request, request != nullptr, [&] {
         handleRequest(*request);
@@ -741,12 +725,11 @@ int ModerationModule::handleRequest(const jsonrpcpp::Request& request) {
             sendErrorReply(InvalidModuleRequestException(request));
             return 0;
         }
-        if (refuseWhilePending(mControlRequest, request)) return 0;
         parm.action = action ? valueOf(kControls, *action).value_or(MODERATION_CONTROL_NONE) : MODERATION_CONTROL_NONE;
         parm.focus = focus ? valueOf(kFocus, *focus).value_or(MODERATION_FOCUS_NONE) : MODERATION_FOCUS_NONE;
         parm.position = position ? valueOf(kPositions, *position).value_or(MODERATION_POSITION_NONE)
                                  : MODERATION_POSITION_NONE;
-        mControlRequest = std::make_shared<ModerationControlRequestParm>(parm);
+        if (!holdOrRefuse(mPending, mControlRequest, parm, request)) return 0;
         if (mModuleFunctionHandler) mModuleFunctionHandler->controlRequest(parm);
         return 1;
     }
@@ -761,7 +744,6 @@ int ModerationModule::handleRequest(const jsonrpcpp::Request& request) {
         if (!optionalString(PARAM_VERIFICATION_OF_NONE, none) || !optionalString(PARAM_VERIFICATION_OF_PIN_HASH, pinHash)) {
             return drop("a verification member is not a string.");
         }
-        if (refuseWhilePending(mRoleChangeRequest, request)) return 0;
         ModerationRoleChangeRequestParm parm;
         parm.messageId = messageId;
         parm.clientId = *clientId;
@@ -772,7 +754,7 @@ int ModerationModule::handleRequest(const jsonrpcpp::Request& request) {
         } else if (pinHash) {
             parm.verificationOfPinHash = *pinHash;
         }
-        mRoleChangeRequest = std::make_shared<ModerationRoleChangeRequestParm>(parm);
+        if (!holdOrRefuse(mPending, mRoleChangeRequest, parm, request)) return 0;
         if (mModuleFunctionHandler) mModuleFunctionHandler->roleChangeRequest(parm);
         return 1;
     }
@@ -783,26 +765,24 @@ int ModerationModule::handleRequest(const jsonrpcpp::Request& request) {
         if (!password || !loginType) return drop("\"Password\" or \"LoginType\" missing or not a string.");
         std::optional<std::string> newPassword;
         if (!optionalString(PARAM_NEW_PASSWORD, newPassword)) return drop("\"NewPassword\" is not a string.");
-        if (refuseWhilePending(mPasswordChangeRequest, request)) return 0;
         ModerationPasswordChangeRequestParm parm;
         parm.messageId = messageId;
         parm.clientId = *clientId;
         parm.password = *password;
         parm.newPassword = newPassword.value_or("");
         parm.loginType = *loginType == VALUE_NONE ? MODERATION_LOGIN_TYPE_NONE : MODERATION_LOGIN_TYPE_PASSWORD;
-        mPasswordChangeRequest = std::make_shared<ModerationPasswordChangeRequestParm>(parm);
+        if (!holdOrRefuse(mPending, mPasswordChangeRequest, parm, request)) return 0;
         if (mModuleFunctionHandler) mModuleFunctionHandler->passwordChangeRequest(parm);
         return 1;
     }
 
     // The five requests that carry only the client id.
     auto simple = [&](auto& slot, auto up) {
-        using Parm = typename std::decay_t<decltype(slot)>::element_type;
-        if (refuseWhilePending(slot, request)) return 0;
+        using Parm = typename std::decay_t<decltype(slot)>::element_type::ParmType;
         Parm parm;
         parm.messageId = messageId;
         parm.clientId = *clientId;
-        slot = std::make_shared<Parm>(parm);
+        if (!holdOrRefuse(mPending, slot, parm, request)) return 0;
         if (mModuleFunctionHandler) {
             (mModuleFunctionHandler->*up)(parm);
         } else if (method == METHOD_MODERATION_OPEN) {
@@ -830,22 +810,20 @@ int ModerationModule::acceptOpen(int clientId, ModerationError error) {
         logLine(Platform::WCP_LOG_ERROR, "acceptOpen", "%s", kRoleNotServer);
         return 0;
     }
-    if (!mOpenRequest) {
-        logLine(Platform::WCP_LOG_ERROR, "acceptOpen", "mOpenRequest not exist, client ID = %d", clientId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mOpenRequest, "acceptOpen", "mOpenRequest", {clientId});
+    if (!pending) return 0;
     const std::string* status = nullptr;
     if (error == MODERATION_ERROR_SUCCESS) status = &VALUE_STATUS_SUCCESS;
     if (error == MODERATION_ERROR_REACH_LIMIT) status = &VALUE_STATUS_REACH_LIMIT;
     if (status == nullptr) {
         logLine(Platform::WCP_LOG_ERROR, "acceptOpen", "invalid status (%d)", static_cast<int>(error));
+        mPending.putBack(mOpenRequest, pending);  // kept for a valid answer
         return 0;
     }
     Json result;
     result[PARAM_CLIENT_ID] = toDecimal(clientId);
     result[PARAM_STATUS] = *status;
-    sendResponse(mOpenRequest->messageId, result);
-    mOpenRequest.reset();
+    sendResponse(pending->replyId, result);
     logExit("acceptOpen");
     return 1;
 }
@@ -856,15 +834,12 @@ int ModerationModule::rejectOpen(int clientId) {
         logLine(Platform::WCP_LOG_ERROR, "rejectOpen", "The module role was initialized to the client.");
         return 0;
     }
-    if (!mOpenRequest) {
-        logLine(Platform::WCP_LOG_ERROR, "rejectOpen", "mOpenRequest not exist, client ID = %d", clientId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mOpenRequest, "rejectOpen", "mOpenRequest", {clientId});
+    if (!pending) return 0;
     Json result;
     result[PARAM_CLIENT_ID] = toDecimal(clientId);
     result[PARAM_STATUS] = VALUE_STATUS_UNSUPPORTED_MODULE;
-    sendResponse(mOpenRequest->messageId, result);
-    mOpenRequest.reset();
+    sendResponse(pending->replyId, result);
     logExit("rejectOpen");
     return 1;
 }
@@ -875,14 +850,11 @@ int ModerationModule::reportClose(int clientId) {
         logLine(Platform::WCP_LOG_ERROR, "reportClose", "%s", kRoleNotServer);
         return 0;
     }
-    if (!mCloseRequest) {
-        logLine(Platform::WCP_LOG_ERROR, "reportClose", "mCloseRequest not exist, client ID = %d", clientId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mCloseRequest, "reportClose", "mCloseRequest", {clientId});
+    if (!pending) return 0;
     Json result;
     result[PARAM_CLIENT_ID] = toDecimal(clientId);
-    sendResponse(mCloseRequest->messageId, result);
-    mCloseRequest.reset();
+    sendResponse(pending->replyId, result);
     mModeratorGranted = false;  // the module is closed for this sender
     logExit("reportClose");
     return 1;
@@ -894,10 +866,8 @@ int ModerationModule::reportStart(int clientId, int passwordLength, bool withLog
         logLine(Platform::WCP_LOG_ERROR, "reportStart", "%s", kRoleNotServer);
         return 0;
     }
-    if (!mStartRequest) {
-        logLine(Platform::WCP_LOG_ERROR, "reportStart", "mStartRequest not exist, client ID = %d", clientId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mStartRequest, "reportStart", "mStartRequest", {clientId});
+    if (!pending) return 0;
     Json result;  // null without a login type
     if (withLoginType) {
         if (passwordLength != 0) {
@@ -907,8 +877,7 @@ int ModerationModule::reportStart(int clientId, int passwordLength, bool withLog
             result[PARAM_LOGIN_TYPE] = VALUE_NONE;
         }
     }
-    sendResponse(mStartRequest->messageId, result);
-    mStartRequest.reset();
+    sendResponse(pending->replyId, result);
     logExit("reportStart");
     return 1;
 }
@@ -919,13 +888,10 @@ int ModerationModule::reportStop(int clientId, bool success) {
         logLine(Platform::WCP_LOG_ERROR, "reportStop", "%s", kRoleNotServer);
         return 0;
     }
-    if (!mStopRequest) {
-        logLine(Platform::WCP_LOG_ERROR, "reportStop", "mStopRequest not exist, client ID = %d", clientId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mStopRequest, "reportStop", "mStopRequest", {clientId});
+    if (!pending) return 0;
     // A failed stop is answered too: the sender reads anything but "OK" as failure.
-    sendResponse(mStopRequest->messageId, Json(success ? "OK" : "FAIL"));
-    mStopRequest.reset();
+    sendResponse(pending->replyId, Json(success ? "OK" : "FAIL"));
     if (success) mModeratorGranted = false;
     logExit("reportStop");
     return 1;
@@ -937,27 +903,25 @@ int ModerationModule::reportRoleChange(int clientId, ModerationError error) {
         logLine(Platform::WCP_LOG_ERROR, "reportRoleChange", "%s", kRoleNotServer);
         return 0;
     }
-    if (!mRoleChangeRequest) {
-        logLine(Platform::WCP_LOG_ERROR, "reportRoleChange", "mRoleChangeRequest not exist, client ID = %d", clientId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mRoleChangeRequest, "reportRoleChange", "mRoleChangeRequest", {clientId});
+    if (!pending) return 0;
     const std::string* status = nullptr;
     if (error == MODERATION_ERROR_SUCCESS) status = &VALUE_STATUS_SUCCESS;
     if (error == MODERATION_ERROR_INVALID_PASSWORD) status = &VALUE_STATUS_INVALID_PASSWORD;
     if (error == MODERATION_ERROR_SESSION_STARTED) status = &VALUE_STATUS_SESSION_STARTED;
     if (status == nullptr) {
         logLine(Platform::WCP_LOG_ERROR, "reportRoleChange", "invalid status (%d)", static_cast<int>(error));
+        mPending.putBack(mRoleChangeRequest, pending);  // kept for a valid answer
         return 0;
     }
     Json result;
     result[PARAM_CLIENT_ID] = toDecimal(clientId);
     result[PARAM_STATUS] = *status;
-    sendResponse(mRoleChangeRequest->messageId, result);
+    sendResponse(pending->replyId, result);
     if (error == MODERATION_ERROR_SUCCESS) {
-        mModeratorGranted = mRoleChangeRequest->role == MODERATION_ROLE_MODERATOR;
-        mModeratorClientId = mModeratorGranted ? mRoleChangeRequest->clientId : std::string();
+        mModeratorGranted = pending->parm.role == MODERATION_ROLE_MODERATOR;
+        mModeratorClientId = mModeratorGranted ? pending->parm.clientId : std::string();
     }
-    mRoleChangeRequest.reset();
     logExit("reportRoleChange");
     return 1;
 }
@@ -992,12 +956,12 @@ ModerationModule::Json ModerationModule::writeClients(const std::vector<Moderati
 int ModerationModule::reportListSync(ModerationListSyncResponseParm& parm) {
     logEnter("reportListSync");
     if (connectionRole() != SERVER) return 0;
-    if (!mListSyncRequest) return 0;
+    // Emptied like the other slots, so that the next list request is taken (a pending one refuses it).
+    auto pending = mPending.take(mListSyncRequest);
+    if (!pending) return 0;
     Json result;
     result[PARAM_CLIENTS] = writeClients(parm.clients);
-    sendResponse(mListSyncRequest->messageId, result);
-    // Emptied like the other slots, so that the next list request is taken (a pending one refuses it).
-    mListSyncRequest.reset();
+    sendResponse(pending->replyId, result);
     logExit("reportListSync");
     return 1;
 }
@@ -1008,17 +972,16 @@ int ModerationModule::reportControl(int clientId, int presenterId, int sessionId
         logLine(Platform::WCP_LOG_ERROR, "reportControl", "This control api only for server side.");
         return 0;
     }
-    if (!mControlRequest) {
-        logLine(Platform::WCP_LOG_ERROR, "reportControl", "mControlRequest not exist, client ID = %d, presenter ID = %d",
-                clientId, presenterId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mControlRequest, "reportControl", "mControlRequest",
+                                {clientId, "presenter ID", presenterId});
+    if (!pending) return 0;
     const std::string* status = nullptr;
     if (error == MODERATION_ERROR_SUCCESS) status = &VALUE_STATUS_SUCCESS;
     if (error == MODERATION_ERROR_CLIENT_DISCONNECTED) status = &VALUE_STATUS_CLIENT_DISCONNECTED;
     if (error == MODERATION_ERROR_UNSUPPORTED_MODULE) status = &VALUE_STATUS_UNSUPPORTED_MODULE;
     if (status == nullptr) {
         logLine(Platform::WCP_LOG_ERROR, "reportControl", "invalid status (%d)", static_cast<int>(error));
+        mPending.putBack(mControlRequest, pending);  // kept for a valid answer
         return 0;
     }
     Json result;
@@ -1026,8 +989,7 @@ int ModerationModule::reportControl(int clientId, int presenterId, int sessionId
     result[PARAM_PRESENTER_ID] = toDecimal(presenterId);
     result[PARAM_SESSION_ID] = toDecimal(sessionId);
     result[PARAM_STATUS] = *status;
-    sendResponse(mControlRequest->messageId, result);
-    mControlRequest.reset();
+    sendResponse(pending->replyId, result);
     logExit("reportControl");
     return 1;
 }
@@ -1038,23 +1000,21 @@ int ModerationModule::reportPasswordChange(int clientId, ModerationError error) 
         logLine(Platform::WCP_LOG_ERROR, "reportPasswordChange", "This control api only for server side.");
         return 0;
     }
-    if (!mPasswordChangeRequest) {
-        logLine(Platform::WCP_LOG_ERROR, "reportPasswordChange", "mPasswordChangeRequest not exist, client ID = %d",
-                clientId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mPasswordChangeRequest, "reportPasswordChange", "mPasswordChangeRequest",
+                                {clientId});
+    if (!pending) return 0;
     const std::string* status = nullptr;
     if (error == MODERATION_ERROR_SUCCESS) status = &VALUE_STATUS_SUCCESS;
     if (error == MODERATION_ERROR_INVALID_PASSWORD) status = &VALUE_STATUS_INVALID_PASSWORD;
     if (status == nullptr) {
         logLine(Platform::WCP_LOG_ERROR, "reportPasswordChange", "invalid status (%d)", static_cast<int>(error));
+        mPending.putBack(mPasswordChangeRequest, pending);  // kept for a valid answer
         return 0;
     }
     Json result;
     result[PARAM_CLIENT_ID] = toDecimal(clientId);
     result[PARAM_STATUS] = *status;
-    sendResponse(mPasswordChangeRequest->messageId, result);
-    mPasswordChangeRequest.reset();
+    sendResponse(pending->replyId, result);
     logExit("reportPasswordChange");
     return 1;
 }

@@ -107,13 +107,8 @@ RemoteAnnotationModule::RemoteAnnotationModule(Platform* platform, Protocol* pro
 
 RemoteAnnotationModule::~RemoteAnnotationModule() {
     logEnter("~RemoteAnnotationModule");
-    mOpenRequest.reset();
-    mCloseRequest.reset();
-    mSetupRequest.reset();
-    mVacancyCheckRequest.reset();
-    mSLOpenRequest.reset();
-    mSLCloseRequest.reset();
-    mSLSetupRequest.reset();
+    mPending.clear(mOpenRequest, mCloseRequest, mSetupRequest, mVacancyCheckRequest, mSLOpenRequest, mSLCloseRequest,
+                   mSLSetupRequest);
     logExit("~RemoteAnnotationModule");
 }
 
@@ -598,31 +593,31 @@ int RemoteAnnotationModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp:
         RemoteAnnotationModuleCallbackFunctionHandler* handler = mModuleFunctionHandler;
         if (isVacancy) {
             RemoteAnnotationVacancyCheckRequestParm parm{id, *clientId};
-            mVacancyCheckRequest = std::make_shared<RemoteAnnotationVacancyCheckRequestParm>(parm);
+            mPending.replace(mVacancyCheckRequest, parm, request->id());
             if (handler != nullptr) handler->vacancyCheckRequest(parm);
         } else if (method == METHOD_REMOTE_ANNOTATION_OPEN) {
             RemoteAnnotationOpenRequestParm parm{id, *sessionId, *clientId};
-            mOpenRequest = std::make_shared<RemoteAnnotationOpenRequestParm>(parm);
+            mPending.replace(mOpenRequest, parm, request->id());
             if (handler != nullptr) handler->openRequest(parm);
         } else if (method == METHOD_REMOTE_ANNOTATION_CLOSE) {
             RemoteAnnotationCloseRequestParm parm{id, *sessionId, *clientId};
-            mCloseRequest = std::make_shared<RemoteAnnotationCloseRequestParm>(parm);
+            mPending.replace(mCloseRequest, parm, request->id());
             if (handler != nullptr) handler->closeRequest(parm);
         } else if (method == METHOD_REMOTE_ANNOTATION_SETUP) {
             RemoteAnnotationSetupRequestParm parm{id, *sessionId, *clientId};
-            mSetupRequest = std::make_shared<RemoteAnnotationSetupRequestParm>(parm);
+            mPending.replace(mSetupRequest, parm, request->id());
             if (handler != nullptr) handler->setupRequest(parm);
         } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN) {
             RemoteAnnotationSplitLayoutOpenRequestParm parm{id, *sessionId, *clientId};
-            mSLOpenRequest = std::make_shared<RemoteAnnotationSplitLayoutOpenRequestParm>(parm);
+            mPending.replace(mSLOpenRequest, parm, request->id());
             if (handler != nullptr) handler->openSLRequest(parm);
         } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE) {
             RemoteAnnotationSplitLayoutCloseRequestParm parm{id, *sessionId, *clientId};
-            mSLCloseRequest = std::make_shared<RemoteAnnotationSplitLayoutCloseRequestParm>(parm);
+            mPending.replace(mSLCloseRequest, parm, request->id());
             if (handler != nullptr) handler->closeSLRequest(parm);
         } else {
             RemoteAnnotationSplitLayoutSetupRequestParm parm{id, *sessionId, *clientId};
-            mSLSetupRequest = std::make_shared<RemoteAnnotationSplitLayoutSetupRequestParm>(parm);
+            mPending.replace(mSLSetupRequest, parm, request->id());
             if (handler != nullptr) handler->setupSLRequest(parm);
         }
         return 1;
@@ -635,104 +630,120 @@ bool RemoteAnnotationModule::serverRoleOrRefuse(const char* operation) {
     return false;
 }
 
-// The reply builders share one shape: role, pending request, reply with its id, release.
-#define ANNOTATION_REPLY_PREAMBLE(operation, pending, ...)                                       \
-    logEnter(operation);                                                                         \
-    if (!serverRoleOrRefuse(operation)) return 0;                                                \
-    if (!(pending)) {                                                                            \
-        logLine(Platform::WCP_LOG_ERROR, operation, #pending " not exist, " __VA_ARGS__);        \
-        return 0;                                                                                \
-    }
-
 int RemoteAnnotationModule::acceptOpen(int clientId, int sessionId) {
-    ANNOTATION_REPLY_PREAMBLE("acceptOpen", mOpenRequest, "client ID = %d, session ID = %d", clientId, sessionId)
-    sendResponse(mOpenRequest->id, Json{{PARAM_IS_ACCEPT, true}});
+    logEnter("acceptOpen");
+    if (!serverRoleOrRefuse("acceptOpen")) return 0;
+    auto pending = takeOrRefuse(mPending, mOpenRequest, "acceptOpen", "mOpenRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
+    sendResponse(pending->replyId, Json{{PARAM_IS_ACCEPT, true}});
     mIsOpen = true;
-    mOpenRequest.reset();
     logExit("acceptOpen");
     return 1;
 }
 
 int RemoteAnnotationModule::rejectOpen(int clientId, int sessionId, std::string rejectCode) {
-    ANNOTATION_REPLY_PREAMBLE("rejectOpen", mOpenRequest, "client ID = %d, session ID = %d", clientId, sessionId)
-    sendResponse(mOpenRequest->id, Json{{PARAM_IS_ACCEPT, false}, {PARAM_REJECTION_CODE, rejectCode}});
+    logEnter("rejectOpen");
+    if (!serverRoleOrRefuse("rejectOpen")) return 0;
+    auto pending = takeOrRefuse(mPending, mOpenRequest, "rejectOpen", "mOpenRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
+    sendResponse(pending->replyId, Json{{PARAM_IS_ACCEPT, false}, {PARAM_REJECTION_CODE, rejectCode}});
     mIsOpen = false;
-    mOpenRequest.reset();
     logExit("rejectOpen");
     return 1;
 }
 
 int RemoteAnnotationModule::reportClose(int clientId, int sessionId) {
-    ANNOTATION_REPLY_PREAMBLE("reportClose", mCloseRequest, "client ID = %d, session ID = %d", clientId, sessionId)
-    sendResponse(mCloseRequest->id, Json("OK"));
+    logEnter("reportClose");
+    if (!serverRoleOrRefuse("reportClose")) return 0;
+    auto pending = takeOrRefuse(mPending, mCloseRequest, "reportClose", "mCloseRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
+    sendResponse(pending->replyId, Json("OK"));
     mIsOpen = false;
-    mCloseRequest.reset();
     logExit("reportClose");
     return 1;
 }
 
 int RemoteAnnotationModule::reportSetup(int clientId, int sessionId, int annotationId, int screenWidth,
                                         int screenHeight, std::string defaultColorCode) {
-    ANNOTATION_REPLY_PREAMBLE("reportSetup", mSetupRequest, "client ID = %d, session ID = %d", clientId, sessionId)
+    logEnter("reportSetup");
+    if (!serverRoleOrRefuse("reportSetup")) return 0;
+    auto pending = takeOrRefuse(mPending, mSetupRequest, "reportSetup", "mSetupRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
     Json result = ids(clientId, sessionId);
     result[PARAM_ANNOTATION_ID] = annotationId;
     result[PARAM_ANNOTATION_SCREEN_WIDTH] = screenWidth;
     result[PARAM_ANNOTATION_SCREEN_HEIGHT] = screenHeight;
     result[PARAM_ANNOTATION_DEFAULT_COLOR_CODE] = defaultColorCode;
-    sendResponse(mSetupRequest->id, result);
-    mSetupRequest.reset();
+    sendResponse(pending->replyId, result);
     logExit("reportSetup");
     return 1;
 }
 
 int RemoteAnnotationModule::reportVacancy(int clientId, bool vacancy) {
-    ANNOTATION_REPLY_PREAMBLE("reportVacancy", mVacancyCheckRequest, "client ID = %d", clientId)
-    sendResponse(mVacancyCheckRequest->id,
+    logEnter("reportVacancy");
+    if (!serverRoleOrRefuse("reportVacancy")) return 0;
+    auto pending = takeOrRefuse(mPending, mVacancyCheckRequest, "reportVacancy", "mVacancyCheckRequest", {clientId});
+    if (!pending) return 0;
+    sendResponse(pending->replyId,
                  Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_ANNOTATION_VACANCY, vacancy}});
-    mVacancyCheckRequest.reset();
     logExit("reportVacancy");
     return 1;
 }
 
 int RemoteAnnotationModule::acceptSLOpen(int clientId, int sessionId) {
-    ANNOTATION_REPLY_PREAMBLE("acceptSLOpen", mSLOpenRequest, "client ID = %d, session ID = %d", clientId, sessionId)
-    sendResponse(mSLOpenRequest->id, Json{{PARAM_IS_ACCEPT, true}});
+    logEnter("acceptSLOpen");
+    if (!serverRoleOrRefuse("acceptSLOpen")) return 0;
+    auto pending = takeOrRefuse(mPending, mSLOpenRequest, "acceptSLOpen", "mSLOpenRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
+    sendResponse(pending->replyId, Json{{PARAM_IS_ACCEPT, true}});
     mIsSLOpen = true;
-    mSLOpenRequest.reset();
     logExit("acceptSLOpen");
     return 1;
 }
 
 int RemoteAnnotationModule::rejectSLOpen(int clientId, int sessionId, std::string rejectCode) {
-    ANNOTATION_REPLY_PREAMBLE("rejectSLOpen", mSLOpenRequest, "client ID = %d, session ID = %d", clientId, sessionId)
-    sendResponse(mSLOpenRequest->id, Json{{PARAM_IS_ACCEPT, false}, {PARAM_REJECTION_CODE, rejectCode}});
+    logEnter("rejectSLOpen");
+    if (!serverRoleOrRefuse("rejectSLOpen")) return 0;
+    auto pending = takeOrRefuse(mPending, mSLOpenRequest, "rejectSLOpen", "mSLOpenRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
+    sendResponse(pending->replyId, Json{{PARAM_IS_ACCEPT, false}, {PARAM_REJECTION_CODE, rejectCode}});
     mIsSLOpen = false;
-    mSLOpenRequest.reset();
     logExit("rejectSLOpen");
     return 1;
 }
 
 int RemoteAnnotationModule::reportSLClose(int clientId, int sessionId) {
-    ANNOTATION_REPLY_PREAMBLE("reportSLClose", mSLCloseRequest, "client ID = %d, session ID = %d", clientId, sessionId)
-    sendResponse(mSLCloseRequest->id, Json("OK"));
+    logEnter("reportSLClose");
+    if (!serverRoleOrRefuse("reportSLClose")) return 0;
+    auto pending = takeOrRefuse(mPending, mSLCloseRequest, "reportSLClose", "mSLCloseRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
+    sendResponse(pending->replyId, Json("OK"));
     mIsSLOpen = false;
-    mSLCloseRequest.reset();
     logExit("reportSLClose");
     return 1;
 }
 
 int RemoteAnnotationModule::reportSLSetup(int clientId, int sessionId, int slAnnotationId, int maxUndoCount) {
-    ANNOTATION_REPLY_PREAMBLE("reportSLSetup", mSLSetupRequest, "client ID = %d, session ID = %d", clientId, sessionId)
+    logEnter("reportSLSetup");
+    if (!serverRoleOrRefuse("reportSLSetup")) return 0;
+    auto pending = takeOrRefuse(mPending, mSLSetupRequest, "reportSLSetup", "mSLSetupRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
     Json result = ids(clientId, sessionId);
     result[PARAM_SPLIT_LAYOUT_ANNOTATION_ID] = slAnnotationId;
     result[PARAM_MAX_UNDO_COUNT] = maxUndoCount;
-    sendResponse(mSLSetupRequest->id, result);
-    mSLSetupRequest.reset();
+    sendResponse(pending->replyId, result);
     logExit("reportSLSetup");
     return 1;
 }
 
-#undef ANNOTATION_REPLY_PREAMBLE
 
 int RemoteAnnotationModule::reportState(int clientId, bool state) {
     static const char* const kOperation = "reportState";

@@ -147,10 +147,7 @@ RemoteControlModule::RemoteControlModule(Platform* platform, Protocol* protocol,
 
 RemoteControlModule::~RemoteControlModule() {
     logEnter("~RemoteControlModule");
-    mOpenRequest.reset();
-    mCloseRequest.reset();
-    mSetupRequest.reset();
-    mStateSyncRequest.reset();
+    mPending.clear(mOpenRequest, mCloseRequest, mSetupRequest, mStateSyncRequest);
     logExit("~RemoteControlModule");
 }
 
@@ -539,19 +536,19 @@ int RemoteControlModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Re
 
         if (isOpen) {
             RemoteControlOpenRequestParm parm{id, *sessionId, *clientId};
-            mOpenRequest = std::make_shared<RemoteControlOpenRequestParm>(parm);
+            mPending.replace(mOpenRequest, parm, request->id());
             if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->openRequest(parm);
         } else if (isClose) {
             RemoteControlCloseRequestParm parm{id, *sessionId, *clientId};
-            mCloseRequest = std::make_shared<RemoteControlCloseRequestParm>(parm);
+            mPending.replace(mCloseRequest, parm, request->id());
             if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->closeRequest(parm);
         } else if (isSetup) {
             RemoteControlSetupRequestParm parm{id, *sessionId, *clientId, modulesFrom(*modules)};
-            mSetupRequest = std::make_shared<RemoteControlSetupRequestParm>(parm);
+            mPending.replace(mSetupRequest, parm, request->id());
             if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->setupRequest(parm);
         } else {
             RemoteControlStateSyncRequestParm parm{id, *clientId};
-            mStateSyncRequest = std::make_shared<RemoteControlStateSyncRequestParm>(parm);
+            mPending.replace(mStateSyncRequest, parm, request->id());
             if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->stateSyncRequest(parm);
         }
         return 1;
@@ -568,14 +565,11 @@ int RemoteControlModule::reportOpenSuccess(int clientId, int sessionId) {
     static const char* const kOperation = "reportOpenSuccess";
     logEnter(kOperation);
     if (!serverRoleOrRefuse(kOperation)) return 0;
-    if (!mOpenRequest) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "mOpenRequest not exist, client ID = %d, session ID = %d", clientId,
-                sessionId);
-        return 0;
-    }
-    sendResponse(mOpenRequest->id, Json{{PARAM_IS_ACCEPT, true}});
+    auto pending = takeOrRefuse(mPending, mOpenRequest, kOperation, "mOpenRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
+    sendResponse(pending->replyId, Json{{PARAM_IS_ACCEPT, true}});
     mOpenSuccess = true;
-    mOpenRequest.reset();
     logExit(kOperation);
     return 1;
 }
@@ -584,14 +578,11 @@ int RemoteControlModule::reportOpenFailure(int clientId, int sessionId, std::str
     static const char* const kOperation = "reportOpenFailure";
     logEnter(kOperation);
     if (!serverRoleOrRefuse(kOperation)) return 0;
-    if (!mOpenRequest) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "mOpenRequest not exist, client ID = %d, session ID = %d", clientId,
-                sessionId);
-        return 0;
-    }
-    sendResponse(mOpenRequest->id, Json{{PARAM_IS_ACCEPT, false}, {PARAM_REJECTION_CODE, rejectCode}});
+    auto pending = takeOrRefuse(mPending, mOpenRequest, kOperation, "mOpenRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
+    sendResponse(pending->replyId, Json{{PARAM_IS_ACCEPT, false}, {PARAM_REJECTION_CODE, rejectCode}});
     mOpenSuccess = false;
-    mOpenRequest.reset();
     logExit(kOperation);
     return 1;
 }
@@ -600,14 +591,11 @@ int RemoteControlModule::reportClose(int clientId, int sessionId) {
     static const char* const kOperation = "reportClose";
     logEnter(kOperation);
     if (!serverRoleOrRefuse(kOperation)) return 0;
-    if (!mCloseRequest) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "mCloseRequest not exist, client ID = %d, session ID = %d",
-                clientId, sessionId);
-        return 0;
-    }
-    sendResponse(mCloseRequest->id, Json("OK"));
+    auto pending = takeOrRefuse(mPending, mCloseRequest, kOperation, "mCloseRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
+    sendResponse(pending->replyId, Json("OK"));
     mOpenSuccess = false;
-    mCloseRequest.reset();
     logExit(kOperation);
     return 1;
 }
@@ -617,16 +605,14 @@ int RemoteControlModule::reportSetup(int clientId, int sessionId, std::vector<Re
     static const char* const kOperation = "reportSetup";
     logEnter(kOperation);
     if (!serverRoleOrRefuse(kOperation)) return 0;
-    if (!mSetupRequest) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "mSetupRequest not exist, client ID = %d, session ID = %d",
-                clientId, sessionId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mSetupRequest, kOperation, "mSetupRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
     Json words = Json::array();
     for (RemoteControlModuleName module : modules) {
         if (const std::string* word = moduleWord(module)) words.push_back(*word);
     }
-    sendResponse(mSetupRequest->id, Json{{PARAM_MODULES, words},
+    sendResponse(pending->replyId, Json{{PARAM_MODULES, words},
                                          {PARAM_CLIENT_ID, toDecimal(clientId)},
                                          {PARAM_SESSION_ID, toDecimal(sessionId)},
                                          {PARAM_SOURCE_SCREEN_HIGHT, sourceScreenHeight},
@@ -643,7 +629,6 @@ int RemoteControlModule::reportSetup(int clientId, int sessionId, std::vector<Re
         if (module == REMOTE_CONTROL_MODULE_REMOTE_TEXT) mRemoteTextEnabled = true;
         if (module == REMOTE_CONTROL_MODULE_COMMAND) mCommandEnabled = true;
     }
-    mSetupRequest.reset();
     logExit(kOperation);
     return 1;
 }
@@ -652,13 +637,10 @@ int RemoteControlModule::reportState(int clientId, bool smartControlState) {
     static const char* const kOperation = "reportState";
     logEnter(kOperation);
     if (!serverRoleOrRefuse(kOperation)) return 0;
-    if (!mStateSyncRequest) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "mStateSyncRequest not exist, client ID = %d", clientId);
-        return 0;
-    }
-    sendResponse(mStateSyncRequest->id,
+    auto pending = takeOrRefuse(mPending, mStateSyncRequest, kOperation, "mStateSyncRequest", {clientId});
+    if (!pending) return 0;
+    sendResponse(pending->replyId,
                  Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_SMARTCONTROL_STATE, smartControlState}});
-    mStateSyncRequest.reset();
     logExit(kOperation);
     return 1;
 }

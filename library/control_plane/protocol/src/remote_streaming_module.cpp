@@ -81,11 +81,8 @@ RemoteStreamingModule::RemoteStreamingModule(Platform* platform, Protocol* proto
 
 RemoteStreamingModule::~RemoteStreamingModule() {
     logEnter("~RemoteStreamingModule");
-    mOpenStreamingRequest.reset();
-    mCloseStreamingRequest.reset();
-    mStartStreamingRequest.reset();
-    mStopStreamingRequest.reset();
-    mControlStreamingRequest.reset();
+    mPending.clear(mOpenStreamingRequest, mCloseStreamingRequest, mStartStreamingRequest, mStopStreamingRequest,
+                   mControlStreamingRequest);
     logExit("~RemoteStreamingModule");
 }
 
@@ -311,23 +308,23 @@ int RemoteStreamingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::
 
         if (isOpen) {
             RemoteStreamingOpenRequestParm parm{id, clientId};
-            mOpenStreamingRequest = std::make_shared<RemoteStreamingOpenRequestParm>(parm);
+            mPending.replace(mOpenStreamingRequest, parm, request->id());
             if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->openRequest(parm);
         } else if (method == METHOD_REMOTE_STREAMING_CLOSE) {
             RemoteStreamingCloseRequestParm parm{id, clientId, remoteId};
-            mCloseStreamingRequest = std::make_shared<RemoteStreamingCloseRequestParm>(parm);
+            mPending.replace(mCloseStreamingRequest, parm, request->id());
             if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->closeRequest(parm);
         } else if (method == METHOD_REMOTE_STREAMING_START) {
             RemoteStreamingStartRequestParm parm{id, clientId, remoteId};
-            mStartStreamingRequest = std::make_shared<RemoteStreamingStartRequestParm>(parm);
+            mPending.replace(mStartStreamingRequest, parm, request->id());
             if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->startRequest(parm);
         } else if (method == METHOD_REMOTE_STREAMING_STOP) {
             RemoteStreamingStopRequestParm parm{id, clientId, remoteId};
-            mStopStreamingRequest = std::make_shared<RemoteStreamingStopRequestParm>(parm);
+            mPending.replace(mStopStreamingRequest, parm, request->id());
             if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->stopRequest(parm);
         } else {
             RemoteStreamingControlRequestParm parm{id, clientId, remoteId, controlFromWord(action)};
-            mControlStreamingRequest = std::make_shared<RemoteStreamingControlRequestParm>(parm);
+            mPending.replace(mControlStreamingRequest, parm, request->id());
             if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->controlRequest(parm);
         }
         return 1;
@@ -344,15 +341,12 @@ int RemoteStreamingModule::acceptOpen(int clientId, int remoteId) {
     static const char* const kOperation = "acceptOpen";
     logEnter(kOperation);
     if (!serverRoleOrRefuse(kOperation)) return 0;
-    if (!mOpenStreamingRequest) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "mOpenStreamingRequest not exist, client ID = %d, remote ID = %d",
-                clientId, remoteId);
-        return 0;
-    }
-    sendResponse(mOpenStreamingRequest->id, Json{{PARAM_CLIENT_ID, toDecimal(clientId)},
+    auto pending = takeOrRefuse(mPending, mOpenStreamingRequest, kOperation, "mOpenStreamingRequest",
+                                {clientId, "remote ID", remoteId});
+    if (!pending) return 0;
+    sendResponse(pending->replyId, Json{{PARAM_CLIENT_ID, toDecimal(clientId)},
                                                  {PARAM_REMOTE_ID, toDecimal(remoteId)},
                                                  {PARAM_IS_ACCEPT, true}});
-    mOpenStreamingRequest.reset();
     logExit(kOperation);
     return 1;
 }
@@ -364,14 +358,11 @@ int RemoteStreamingModule::rejectOpen(int clientId, std::string rejectCode) {
         logLine(Platform::WCP_LOG_ERROR, kOperation, "The module role was initialized to the client.");
         return 0;
     }
-    if (!mOpenStreamingRequest) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "mOpenStreamingRequest not exist, client ID = %d", clientId);
-        return 0;
-    }
-    sendResponse(mOpenStreamingRequest->id, Json{{PARAM_CLIENT_ID, toDecimal(clientId)},
+    auto pending = takeOrRefuse(mPending, mOpenStreamingRequest, kOperation, "mOpenStreamingRequest", {clientId});
+    if (!pending) return 0;
+    sendResponse(pending->replyId, Json{{PARAM_CLIENT_ID, toDecimal(clientId)},
                                                  {PARAM_IS_ACCEPT, false},
                                                  {PARAM_REJECTION_CODE, rejectCode}});
-    mOpenStreamingRequest.reset();
     logExit(kOperation);
     return 1;
 }
@@ -380,14 +371,11 @@ int RemoteStreamingModule::reportClose(int clientId, int remoteId) {
     static const char* const kOperation = "reportClose";
     logEnter(kOperation);
     if (!serverRoleOrRefuse(kOperation)) return 0;
-    if (!mCloseStreamingRequest) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "mCloseStreamingRequest not exist, client ID = %d, remote ID = %d",
-                clientId, remoteId);
-        return 0;
-    }
-    sendResponse(mCloseStreamingRequest->id,
+    auto pending = takeOrRefuse(mPending, mCloseStreamingRequest, kOperation, "mCloseStreamingRequest",
+                                {clientId, "remote ID", remoteId});
+    if (!pending) return 0;
+    sendResponse(pending->replyId,
                  Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}});
-    mCloseStreamingRequest.reset();
     logExit(kOperation);
     return 1;
 }
@@ -396,13 +384,10 @@ int RemoteStreamingModule::reportStart(int clientId, int remoteId, std::string s
     static const char* const kOperation = "reportStart";
     logEnter(kOperation);
     if (!serverRoleOrRefuse(kOperation)) return 0;
-    if (!mStartStreamingRequest) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "mStartStreamingRequest not exist, client ID = %d, remote ID = %d",
-                clientId, remoteId);
-        return 0;
-    }
-    sendResponse(mStartStreamingRequest->id, result ? Json{{PARAM_STREAMING_URL, streamingUrl}} : Json(""));
-    mStartStreamingRequest.reset();
+    auto pending = takeOrRefuse(mPending, mStartStreamingRequest, kOperation, "mStartStreamingRequest",
+                                {clientId, "remote ID", remoteId});
+    if (!pending) return 0;
+    sendResponse(pending->replyId, result ? Json{{PARAM_STREAMING_URL, streamingUrl}} : Json(""));
     logExit(kOperation);
     return 1;
 }
@@ -411,14 +396,11 @@ int RemoteStreamingModule::reportStop(int clientId, int remoteId, bool result) {
     static const char* const kOperation = "reportStop";
     logEnter(kOperation);
     if (!serverRoleOrRefuse(kOperation)) return 0;
-    if (!mStopStreamingRequest) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "mStopStreamingRequest not exist, client ID = %d, remote ID = %d",
-                clientId, remoteId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mStopStreamingRequest, kOperation, "mStopStreamingRequest",
+                                {clientId, "remote ID", remoteId});
+    if (!pending) return 0;
     // A failure is answered too (any text but "OK"), so the client's request never waits in vain.
-    sendResponse(mStopStreamingRequest->id, Json(result ? "OK" : ""));
-    mStopStreamingRequest.reset();
+    sendResponse(pending->replyId, Json(result ? "OK" : ""));
     logExit(kOperation);
     return 1;
 }
@@ -427,13 +409,10 @@ int RemoteStreamingModule::reportControl(int clientId, int remoteId, bool result
     static const char* const kOperation = "reportControl";
     logEnter(kOperation);
     if (!serverRoleOrRefuse(kOperation)) return 0;
-    if (!mControlStreamingRequest) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "mControlStreamingRequest not exist, client ID = %d, remote ID = %d",
-                clientId, remoteId);
-        return 0;
-    }
-    sendResponse(mControlStreamingRequest->id, Json(result ? "OK" : ""));
-    mControlStreamingRequest.reset();
+    auto pending = takeOrRefuse(mPending, mControlStreamingRequest, kOperation, "mControlStreamingRequest",
+                                {clientId, "remote ID", remoteId});
+    if (!pending) return 0;
+    sendResponse(pending->replyId, Json(result ? "OK" : ""));
     logExit(kOperation);
     return 1;
 }

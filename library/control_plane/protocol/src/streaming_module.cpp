@@ -597,13 +597,6 @@ int StreamingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Reques
         }
         const int32_t messageId = idNumber(request->id());
 
-        // A slot is checked and filled under one lock, so two requests of a kind are never both
-        // accepted; the up-call comes after the lock is released.
-        auto refuseDuplicate = [&]() {
-            logLine(Platform::WCP_LOG_ERROR, kName, "Still had the same request in progress. (%s)", method.c_str());
-            sendErrorReply(TheSameRequestInProgressException(*request));
-            return 0;
-        };
         auto refuseMember = [&](const std::string& key) {
             logLine(Platform::WCP_LOG_ERROR, kName, "Invalid parameter: %s has the wrong type.", key.c_str());
             sendErrorReply(jsonrpcpp::InvalidParamsException(*request));
@@ -621,13 +614,16 @@ int StreamingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Reques
             parm.position = valueOf(kPositionWords, position).value_or(STREAMING_POSITION_NONE);
             parm.type = typeFromWord(type);
             if (typeRead == json::Read::Ok && parm.type == STREAMING_TYPE_NONE) {
-                if (mPending.busy(mStartStreamingRequest)) return refuseDuplicate();
+                if (mPending.busy(mStartStreamingRequest)) {
+                    refuseInProgress(*request);
+                    return 0;
+                }
                 // The sender waits for this answer: a start of a kind nobody can serve is a failed start.
                 logLine(Platform::WCP_LOG_ERROR, kName, "Can't find the parameter of type.");
                 sendResponse(request->id(), VALUE_FAIL);
                 return 0;
             }
-            if (!mPending.fill(mStartStreamingRequest, parm, request->id())) return refuseDuplicate();
+            if (!holdOrRefuse(mPending, mStartStreamingRequest, parm, *request)) return 0;
             if (mModuleFunctionHandler) mModuleFunctionHandler->startRequest(parm);
         } else if (method == METHOD_STREAMING_CONTROL) {
             StreamingControlRequestParm parm;
@@ -647,23 +643,23 @@ int StreamingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Reques
             parm.action = valueOf(kControlWords, action).value_or(STREAMING_CONTROL_NONE);
             if (focusRead == json::Read::Ok) parm.focus = focus ? STREAMING_FOCUS_TRUE : STREAMING_FOCUS_FALSE;
             parm.position = valueOf(kPositionWords, position).value_or(STREAMING_POSITION_NONE);
-            if (!mPending.fill(mControlStreamingRequest, parm, request->id())) return refuseDuplicate();
+            if (!holdOrRefuse(mPending, mControlStreamingRequest, parm, *request)) return 0;
             if (mModuleFunctionHandler) mModuleFunctionHandler->controlRequest(parm);
         } else if (method == METHOD_STREAMING_OPEN) {
             StreamingOpenRequestParm parm{messageId, *sessionId};
-            if (!mPending.fill(mOpenStreamingRequest, parm, request->id())) return refuseDuplicate();
+            if (!holdOrRefuse(mPending, mOpenStreamingRequest, parm, *request)) return 0;
             if (mModuleFunctionHandler) mModuleFunctionHandler->openRequest(parm);
         } else if (method == METHOD_STREAMING_CLOSE) {
             StreamingCloseRequestParm parm{messageId, *sessionId};
-            if (!mPending.fill(mCloseStreamingRequest, parm, request->id())) return refuseDuplicate();
+            if (!holdOrRefuse(mPending, mCloseStreamingRequest, parm, *request)) return 0;
             if (mModuleFunctionHandler) mModuleFunctionHandler->closeRequest(parm);
         } else if (method == METHOD_STREAMING_STOP) {
             StreamingStopRequestParm parm{messageId, *sessionId};
-            if (!mPending.fill(mStopStreamingRequest, parm, request->id())) return refuseDuplicate();
+            if (!holdOrRefuse(mPending, mStopStreamingRequest, parm, *request)) return 0;
             if (mModuleFunctionHandler) mModuleFunctionHandler->stopRequest(parm);
         } else {
             StreamingSplitRequestParm parm{messageId, *sessionId};
-            if (!mPending.fill(mSplitStreamingRequest, parm, request->id())) return refuseDuplicate();
+            if (!holdOrRefuse(mPending, mSplitStreamingRequest, parm, *request)) return 0;
             if (mModuleFunctionHandler) mModuleFunctionHandler->splitRequest(parm);
         }
         return 1;
@@ -683,12 +679,9 @@ int StreamingModule::acceptOpen(int clientId, int sessionId, bool isSupportFileS
                                 std::vector<std::string> supportFileType) {
     logEnter("acceptOpen");
     if (!serverRole("acceptOpen")) return 0;
-    auto pending = mPending.take(mOpenStreamingRequest);
-    if (!pending) {
-        logLine(Platform::WCP_LOG_ERROR, "acceptOpen", "mOpenStreamingRequest not exist, client ID = %d, session ID = %d",
-                clientId, sessionId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mOpenStreamingRequest, "acceptOpen", "mOpenStreamingRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
     Json result;
     result[PARAM_CLIENT_ID] = toDecimal(clientId);
     result[PARAM_IS_ACCEPT] = true;
@@ -702,12 +695,9 @@ int StreamingModule::acceptOpen(int clientId, int sessionId, bool isSupportFileS
 int StreamingModule::rejectOpen(int clientId, int sessionId, std::string rejectCode) {
     logEnter("rejectOpen");
     if (!serverRole("rejectOpen")) return 0;
-    auto pending = mPending.take(mOpenStreamingRequest);
-    if (!pending) {
-        logLine(Platform::WCP_LOG_ERROR, "rejectOpen", "mOpenStreamingRequest not exist, client ID = %d, session ID = %d",
-                clientId, sessionId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mOpenStreamingRequest, "rejectOpen", "mOpenStreamingRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
     Json result;
     result[PARAM_CLIENT_ID] = toDecimal(clientId);
     result[PARAM_IS_ACCEPT] = false;
@@ -720,12 +710,9 @@ int StreamingModule::rejectOpen(int clientId, int sessionId, std::string rejectC
 int StreamingModule::reportClose(int clientId, int sessionId) {
     logEnter("reportClose");
     if (!serverRole("reportClose")) return 0;
-    auto pending = mPending.take(mCloseStreamingRequest);
-    if (!pending) {
-        logLine(Platform::WCP_LOG_ERROR, "reportClose", "mCloseStreamingRequest not exist, client ID = %d, session ID = %d",
-                clientId, sessionId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mCloseStreamingRequest, "reportClose", "mCloseStreamingRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
     Json result;
     result[PARAM_CLIENT_ID] = toDecimal(clientId);
     sendResponse(pending->replyId, result);
@@ -736,12 +723,9 @@ int StreamingModule::reportClose(int clientId, int sessionId) {
 int StreamingModule::reportStart(int clientId, int sessionId, bool ok, int fullscreenClientId) {
     logEnter("reportStart");
     if (!serverRole("reportStart")) return 0;
-    auto pending = mPending.take(mStartStreamingRequest);
-    if (!pending) {
-        logLine(Platform::WCP_LOG_ERROR, "reportStart", "mStartStreamingRequest not exist, client ID = %d, session ID = %d",
-                clientId, sessionId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mStartStreamingRequest, "reportStart", "mStartStreamingRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
     if (ok) {
         Json result;
         result[PARAM_RESULT] = VALUE_OK;
@@ -757,12 +741,9 @@ int StreamingModule::reportStart(int clientId, int sessionId, bool ok, int fulls
 int StreamingModule::reportStop(int clientId, int sessionId, bool ok) {
     logEnter("reportStop");
     if (!serverRole("reportStop")) return 0;
-    auto pending = mPending.take(mStopStreamingRequest);
-    if (!pending) {
-        logLine(Platform::WCP_LOG_ERROR, "reportStop", "mStopStreamingRequest not exist, client ID = %d, session ID = %d",
-                clientId, sessionId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mStopStreamingRequest, "reportStop", "mStopStreamingRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
     // A failed stop is answered too: the sender waits for its reply and reads any text but "OK" as failure.
     sendResponse(pending->replyId, ok ? VALUE_OK : VALUE_FAIL);
     logExit("reportStop");
@@ -772,12 +753,9 @@ int StreamingModule::reportStop(int clientId, int sessionId, bool ok) {
 int StreamingModule::reportControl(int clientId, int sessionId, bool ok) {
     logEnter("reportControl");
     if (!serverRole("reportControl")) return 0;
-    auto pending = mPending.take(mControlStreamingRequest);
-    if (!pending) {
-        logLine(Platform::WCP_LOG_ERROR, "reportControl",
-                "mControlStreamingRequest not exist, client ID = %d, session ID = %d", clientId, sessionId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mControlStreamingRequest, "reportControl", "mControlStreamingRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
     sendResponse(pending->replyId, ok ? VALUE_OK : VALUE_FAIL);
     logExit("reportControl");
     return 1;

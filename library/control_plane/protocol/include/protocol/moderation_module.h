@@ -381,23 +381,21 @@ private:
     int handleResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
     int handleNotification(const jsonrpcpp::Notification& notification);
     int handleRequest(const jsonrpcpp::Request& request);
-    // Refuses a request of a kind that is still waiting for its answer; true when refused.
-    template <typename Slot>
-    bool refuseWhilePending(const Slot& slot, const jsonrpcpp::Request& request);
     // Parses a presenter list; audioDefault is the audio of a session without "Audio".
     bool parseClients(const Json& clients, int32_t audioDefault, std::vector<ModerationClientInfo>& out,
                       const char* operation) const;
     static Json writeClients(const std::vector<ModerationClientInfo>& clients);
 
     Role mRole;
-    std::shared_ptr<ModerationOpenRequestParm> mOpenRequest;
-    std::shared_ptr<ModerationCloseRequestParm> mCloseRequest;
-    std::shared_ptr<ModerationStartRequestParm> mStartRequest;
-    std::shared_ptr<ModerationStopRequestParm> mStopRequest;
-    std::shared_ptr<ModerationRoleChangeRequestParm> mRoleChangeRequest;
-    std::shared_ptr<ModerationListSyncRequestParm> mListSyncRequest;
-    std::shared_ptr<ModerationControlRequestParm> mControlRequest;
-    std::shared_ptr<ModerationPasswordChangeRequestParm> mPasswordChangeRequest;
+    PendingRequests mPending;
+    PendingSlot<ModerationOpenRequestParm> mOpenRequest;
+    PendingSlot<ModerationCloseRequestParm> mCloseRequest;
+    PendingSlot<ModerationStartRequestParm> mStartRequest;
+    PendingSlot<ModerationStopRequestParm> mStopRequest;
+    PendingSlot<ModerationRoleChangeRequestParm> mRoleChangeRequest;
+    PendingSlot<ModerationListSyncRequestParm> mListSyncRequest;
+    PendingSlot<ModerationControlRequestParm> mControlRequest;
+    PendingSlot<ModerationPasswordChangeRequestParm> mPasswordChangeRequest;
     ModerationModuleCallbackFunctionHandler* mModuleFunctionHandler = nullptr;
     bool mModeratorGranted = false;
     std::string mModeratorClientId;

@@ -319,14 +319,16 @@ private:
 
     Role mRole;
     std::atomic<bool> mIsOpen{false};
-    std::shared_ptr<RemoteAnnotationOpenRequestParm> mOpenRequest;
-    std::shared_ptr<RemoteAnnotationCloseRequestParm> mCloseRequest;
-    std::shared_ptr<RemoteAnnotationSetupRequestParm> mSetupRequest;
-    std::shared_ptr<RemoteAnnotationVacancyCheckRequestParm> mVacancyCheckRequest;
+    // A newer request of a kind takes the place of the one still waiting (which goes unanswered).
+    PendingRequests mPending;
+    PendingSlot<RemoteAnnotationOpenRequestParm> mOpenRequest;
+    PendingSlot<RemoteAnnotationCloseRequestParm> mCloseRequest;
+    PendingSlot<RemoteAnnotationSetupRequestParm> mSetupRequest;
+    PendingSlot<RemoteAnnotationVacancyCheckRequestParm> mVacancyCheckRequest;
     std::atomic<bool> mIsSLOpen{false};
-    std::shared_ptr<RemoteAnnotationSplitLayoutOpenRequestParm> mSLOpenRequest;
-    std::shared_ptr<RemoteAnnotationSplitLayoutCloseRequestParm> mSLCloseRequest;
-    std::shared_ptr<RemoteAnnotationSplitLayoutSetupRequestParm> mSLSetupRequest;
+    PendingSlot<RemoteAnnotationSplitLayoutOpenRequestParm> mSLOpenRequest;
+    PendingSlot<RemoteAnnotationSplitLayoutCloseRequestParm> mSLCloseRequest;
+    PendingSlot<RemoteAnnotationSplitLayoutSetupRequestParm> mSLSetupRequest;
     RemoteAnnotationModuleCallbackFunctionHandler* mModuleFunctionHandler = nullptr;
 };
 

@@ -258,10 +258,12 @@ private:
     std::atomic<bool> mTouchSimulatorEnabled{false};
     std::atomic<bool> mRemoteTextSimulatorEnabled{false};
     std::atomic<bool> mCommandEnabled{false};
-    std::shared_ptr<RemoteControlOpenRequestParm> mOpenRequest;
-    std::shared_ptr<RemoteControlCloseRequestParm> mCloseRequest;
-    std::shared_ptr<RemoteControlSetupRequestParm> mSetupRequest;
-    std::shared_ptr<RemoteControlStateSyncRequestParm> mStateSyncRequest;
+    // A newer request of a kind takes the place of the one still waiting (which goes unanswered).
+    PendingRequests mPending;
+    PendingSlot<RemoteControlOpenRequestParm> mOpenRequest;
+    PendingSlot<RemoteControlCloseRequestParm> mCloseRequest;
+    PendingSlot<RemoteControlSetupRequestParm> mSetupRequest;
+    PendingSlot<RemoteControlStateSyncRequestParm> mStateSyncRequest;
     RemoteControlModuleCallbackFunctionHandler* mModuleFunctionHandler = nullptr;
 };
 

@@ -176,11 +176,13 @@ private:
     int handleOkResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request, bool isStop);
 
     Role mRole;
-    std::shared_ptr<RemoteStreamingOpenRequestParm> mOpenStreamingRequest;
-    std::shared_ptr<RemoteStreamingCloseRequestParm> mCloseStreamingRequest;
-    std::shared_ptr<RemoteStreamingStartRequestParm> mStartStreamingRequest;
-    std::shared_ptr<RemoteStreamingStopRequestParm> mStopStreamingRequest;
-    std::shared_ptr<RemoteStreamingControlRequestParm> mControlStreamingRequest;
+    // A newer request of a kind takes the place of the one still waiting (which goes unanswered).
+    PendingRequests mPending;
+    PendingSlot<RemoteStreamingOpenRequestParm> mOpenStreamingRequest;
+    PendingSlot<RemoteStreamingCloseRequestParm> mCloseStreamingRequest;
+    PendingSlot<RemoteStreamingStartRequestParm> mStartStreamingRequest;
+    PendingSlot<RemoteStreamingStopRequestParm> mStopStreamingRequest;
+    PendingSlot<RemoteStreamingControlRequestParm> mControlStreamingRequest;
     RemoteStreamingModuleCallbackFunctionHandler* mModuleFunctionHandler = nullptr;
 };
 
