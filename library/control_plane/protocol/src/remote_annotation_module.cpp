@@ -97,6 +97,8 @@ Json ids(int clientId, int sessionId) {
     return Json{{Self::PARAM_CLIENT_ID, toDecimal(clientId)}, {Self::PARAM_SESSION_ID, toDecimal(sessionId)}};
 }
 
+const Module::ClientOnly kClientOnly{Platform::WCP_LOG_ERROR, "role not client"};
+
 }  // namespace
 
 RemoteAnnotationModule::RemoteAnnotationModule(Platform* platform, Protocol* protocol, Role role)
@@ -120,47 +122,36 @@ void RemoteAnnotationModule::setModuleFunctionHandler(RemoteAnnotationModuleCall
 
 // ---- client half -------------------------------------------------------------------------------
 
-int RemoteAnnotationModule::sendClientRequest(const char* operation, const std::string& method, const Json& params) {
-    logEnter(operation);
-    if (connectionRole() != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, operation, "role not client");
-        return 0;
-    }
-    sendRequest(method, params);
-    logExit(operation);
-    return 1;
-}
-
 int RemoteAnnotationModule::open(int clientId, int sessionId) {
-    return sendClientRequest("open", METHOD_REMOTE_ANNOTATION_OPEN, ids(clientId, sessionId));
+    return sendClientRequest(kClientOnly, "open", METHOD_REMOTE_ANNOTATION_OPEN, ids(clientId, sessionId));
 }
 int RemoteAnnotationModule::close(int clientId, int sessionId) {
-    return sendClientRequest("close", METHOD_REMOTE_ANNOTATION_CLOSE, ids(clientId, sessionId));
+    return sendClientRequest(kClientOnly, "close", METHOD_REMOTE_ANNOTATION_CLOSE, ids(clientId, sessionId));
 }
 int RemoteAnnotationModule::setup(int clientId, int sessionId) {
-    return sendClientRequest("setup", METHOD_REMOTE_ANNOTATION_SETUP, ids(clientId, sessionId));
+    return sendClientRequest(kClientOnly, "setup", METHOD_REMOTE_ANNOTATION_SETUP, ids(clientId, sessionId));
 }
 int RemoteAnnotationModule::checkVacancy(int clientId) {
-    return sendClientRequest("checkVacancy", METHOD_REMOTE_ANNOTATION_VACANCY_CHECK,
+    return sendClientRequest(kClientOnly, "checkVacancy", METHOD_REMOTE_ANNOTATION_VACANCY_CHECK,
                              Json{{PARAM_CLIENT_ID, toDecimal(clientId)}});
 }
 int RemoteAnnotationModule::openSL(int clientId, int sessionId) {
-    return sendClientRequest("openSL", METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN, ids(clientId, sessionId));
+    return sendClientRequest(kClientOnly, "openSL", METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN,
+                             ids(clientId, sessionId));
 }
 int RemoteAnnotationModule::closeSL(int clientId, int sessionId) {
-    return sendClientRequest("closeSL", METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE, ids(clientId, sessionId));
+    return sendClientRequest(kClientOnly, "closeSL", METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE,
+                             ids(clientId, sessionId));
 }
 int RemoteAnnotationModule::setupSL(int clientId, int sessionId) {
-    return sendClientRequest("setupSL", METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SETUP, ids(clientId, sessionId));
+    return sendClientRequest(kClientOnly, "setupSL", METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SETUP,
+                             ids(clientId, sessionId));
 }
 
 int RemoteAnnotationModule::requestStateNotification(int clientId) {
     static const char* const kOperation = "requestStateNotification";
     logEnter(kOperation);
-    if (connectionRole() != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "role not client");
-        return 0;
-    }
+    if (!inClientRole(kClientOnly, kOperation)) return 0;
     sendNotification(METHOD_REMOTE_ANNOTATION_REQUEST_STATE_NOTIFY, Json{{PARAM_CLIENT_ID, toDecimal(clientId)}});
     logExit(kOperation);
     return 1;

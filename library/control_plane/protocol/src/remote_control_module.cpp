@@ -135,6 +135,8 @@ size_t fittingLength(const std::string& text, size_t capacity) {
     return length;
 }
 
+const Module::ClientOnly kClientOnly{Platform::WCP_LOG_ERROR, "role not client"};
+
 }  // namespace
 
 const std::string* RemoteControlModule::moduleWord(int module) { return wordOf(moduleWords(), module); }
@@ -159,64 +161,40 @@ void RemoteControlModule::setModuleFunctionHandler(RemoteControlModuleCallbackFu
 
 // ---- client half -------------------------------------------------------------------------------
 
-int RemoteControlModule::sendClientRequest(const char* operation, const std::string& method, const Json& params) {
-    sendRequest(method, params);
-    logExit(operation);
-    return 1;
-}
-
 int RemoteControlModule::open(int clientId, int sessionId) {
-    logEnter("open");
-    if (connectionRole() != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, "open", "role not client");
-        return 0;
-    }
-    return sendClientRequest("open", METHOD_REMOTE_CONTROL_OPEN,
+    return sendClientRequest(kClientOnly, "open", METHOD_REMOTE_CONTROL_OPEN,
                              Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_SESSION_ID, toDecimal(sessionId)}});
 }
 
 int RemoteControlModule::close(int clientId, int sessionId) {
-    logEnter("close");
-    if (connectionRole() != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, "close", "role not client");
-        return 0;
-    }
-    return sendClientRequest("close", METHOD_REMOTE_CONTROL_CLOSE,
+    return sendClientRequest(kClientOnly, "close", METHOD_REMOTE_CONTROL_CLOSE,
                              Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_SESSION_ID, toDecimal(sessionId)}});
 }
 
 int RemoteControlModule::setup(int clientId, int sessionId, std::vector<RemoteControlModuleName> modules) {
-    logEnter("setup");
-    if (connectionRole() != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, "setup", "role not client");
-        return 0;
-    }
-    if (modules.empty()) {
-        logLine(Platform::WCP_LOG_ERROR, "setup", "setup sub module parameter size is 0!");
-        return 0;
-    }
-    // What this side may send is granted anew by the reply to this setup.
-    mMouseSimulatorEnabled = false;
-    mKeyboardSimulatorEnabled = false;
-    mTouchSimulatorEnabled = false;
-    mRemoteTextSimulatorEnabled = false;
-    Json words = Json::array();
-    for (RemoteControlModuleName module : modules) {
-        if (const std::string* word = moduleWord(module)) words.push_back(*word);
-    }
-    return sendClientRequest("setup", METHOD_REMOTE_CONTROL_SETUP,
-                             Json{{PARAM_CLIENT_ID, toDecimal(clientId)},
-                                  {PARAM_SESSION_ID, toDecimal(sessionId)},
-                                  {PARAM_MODULES, words}});
+    return sendClientRequest(kClientOnly, "setup", METHOD_REMOTE_CONTROL_SETUP, [&]() -> std::optional<Json> {
+        if (modules.empty()) {
+            logLine(Platform::WCP_LOG_ERROR, "setup", "setup sub module parameter size is 0!");
+            return std::nullopt;
+        }
+        // What this side may send is granted anew by the reply to this setup.
+        mMouseSimulatorEnabled = false;
+        mKeyboardSimulatorEnabled = false;
+        mTouchSimulatorEnabled = false;
+        mRemoteTextSimulatorEnabled = false;
+        Json words = Json::array();
+        for (RemoteControlModuleName module : modules) {
+            if (const std::string* word = moduleWord(module)) words.push_back(*word);
+        }
+        return Json{{PARAM_CLIENT_ID, toDecimal(clientId)},
+                    {PARAM_SESSION_ID, toDecimal(sessionId)},
+                    {PARAM_MODULES, words}};
+    });
 }
 
 int RemoteControlModule::stateSync(int clientId) {
-    logEnter("stateSync");
-    if (connectionRole() != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, "stateSync", "role not client");
-        return 0;
-    }
-    return sendClientRequest("stateSync", METHOD_REMOTE_CONTROL_STATESYNC, Json{{PARAM_CLIENT_ID, toDecimal(clientId)}});
+    return sendClientRequest(kClientOnly, "stateSync", METHOD_REMOTE_CONTROL_STATESYNC,
+                             Json{{PARAM_CLIENT_ID, toDecimal(clientId)}});
 }
 
 int RemoteControlModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,

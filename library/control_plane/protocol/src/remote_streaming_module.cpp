@@ -71,6 +71,9 @@ RemoteStreamingState stateFromWord(const std::string& word) {
 
 const std::string* wordFromState(int state) { return wordOf(kStateWords, static_cast<RemoteStreamingState>(state)); }
 
+// This module refuses a client operation on a server connection at the verbose level.
+const Module::ClientOnly kClientOnly{Platform::WCP_LOG_VERBOSE, "This control api only for client side."};
+
 }  // namespace
 
 RemoteStreamingModule::RemoteStreamingModule(Platform* platform, Protocol* protocol, Role role)
@@ -94,40 +97,30 @@ void RemoteStreamingModule::setModuleFunctionHandler(RemoteStreamingModuleCallba
 
 // ---- client half -------------------------------------------------------------------------------
 
-int RemoteStreamingModule::sendClientRequest(const char* operation, const std::string& method, const Json& params) {
-    logEnter(operation);
-    if (connectionRole() != CLIENT) {
-        logLine(Platform::WCP_LOG_VERBOSE, operation, "This control api only for client side.");
-        return 0;
-    }
-    sendRequest(method, params);
-    logExit(operation);
-    return 1;
-}
-
 int RemoteStreamingModule::open(int clientId) {
-    return sendClientRequest("open", METHOD_REMOTE_STREAMING_OPEN, Json{{PARAM_CLIENT_ID, toDecimal(clientId)}});
+    return sendClientRequest(kClientOnly, "open", METHOD_REMOTE_STREAMING_OPEN,
+                             Json{{PARAM_CLIENT_ID, toDecimal(clientId)}});
 }
 
 int RemoteStreamingModule::close(int clientId, int remoteId) {
-    return sendClientRequest("close", METHOD_REMOTE_STREAMING_CLOSE,
+    return sendClientRequest(kClientOnly, "close", METHOD_REMOTE_STREAMING_CLOSE,
                              Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}});
 }
 
 int RemoteStreamingModule::start(int clientId, int remoteId) {
-    return sendClientRequest("start", METHOD_REMOTE_STREAMING_START,
+    return sendClientRequest(kClientOnly, "start", METHOD_REMOTE_STREAMING_START,
                              Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}});
 }
 
 int RemoteStreamingModule::stop(int clientId, int remoteId) {
-    return sendClientRequest("stop", METHOD_REMOTE_STREAMING_STOP,
+    return sendClientRequest(kClientOnly, "stop", METHOD_REMOTE_STREAMING_STOP,
                              Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}});
 }
 
 int RemoteStreamingModule::control(int clientId, int remoteId, RemoteStreamingControl action) {
     Json params{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}};
     if (const std::string* word = wordFromControl(action)) params[PARAM_ACTION] = *word;
-    return sendClientRequest("control", METHOD_REMOTE_STREAMING_CONTROL, params);
+    return sendClientRequest(kClientOnly, "control", METHOD_REMOTE_STREAMING_CONTROL, params);
 }
 
 int RemoteStreamingModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,

@@ -38,6 +38,12 @@ public:
 
     std::string getModuleName() const { return mModuleName; }
 
+    // How a module whose requests only a client sends refuses them on a server connection.
+    struct ClientOnly {
+        Platform::WCP_LOG_LEVEL level;
+        const char* refusal;
+    };
+
 protected:
     using Json = nlohmann::json;
 
@@ -154,11 +160,6 @@ protected:
         return taken;
     }
 
-    // How a module whose requests only a client sends refuses them on a server connection.
-    struct ClientOnly {
-        Platform::WCP_LOG_LEVEL level;
-        const char* refusal;
-    };
     // The one shape of a client request: the entry line, the role refusal (0), the request sent,
     // the exit line (1).
     int sendClientRequest(const ClientOnly& rule, const char* operation, const std::string& method, const Json& params);

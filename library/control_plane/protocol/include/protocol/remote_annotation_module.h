@@ -304,7 +304,6 @@ public:
     int jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) override;
 
 private:
-    int sendClientRequest(const char* operation, const std::string& method, const Json& params);
     bool gateOpen(const char* operation, bool splitLayout);
     int sendGatedNotification(const char* operation, bool splitLayout, const std::string& method, const Json& params);
     int sendPenNotification(const char* operation, bool splitLayout, const std::string& method, Json params,

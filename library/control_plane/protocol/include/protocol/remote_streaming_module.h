@@ -168,7 +168,6 @@ public:
     int jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) override;
 
 private:
-    int sendClientRequest(const char* operation, const std::string& method, const Json& params);
     bool serverRoleOrRefuse(const char* operation);
     int handleOpenResponse(const jsonrpcpp::Response& response);
     int handleCloseResponse(const jsonrpcpp::Response& response);
