@@ -298,18 +298,13 @@ int MeetingModule::handleRequest(const jsonrpcpp::Request& request) {
     const jsonrpcpp::Parameter& params = request.params();
     const int32_t messageId = request.id().int_id();
 
-    auto refuse = [&](const char* what, const jsonrpcpp::RequestException& reply) {
-        logLine(Platform::WCP_LOG_ERROR, op, "%s", what);
-        sendErrorReply(reply);
-        return 0;
-    };
     // Open, Close, Start, Stop and PeripheralSync carry only the session number.
     auto sessionRequest = [&](auto& slot, auto up) {
         using Parm = typename std::decay_t<decltype(slot)>::element_type::ParmType;
         logLine(Platform::WCP_LOG_VERBOSE, op, "%s", method.c_str());
         // A session number of another JSON type is as good as none.
         auto sessionId = json::getString(params, PARAM_SESSION_ID);
-        if (!sessionId) return refuse("Can't find the session ID.", InvalidSessionException(request));
+        if (!sessionId) return refuseRequest("Can't find the session ID.", InvalidSessionException(request));
         Parm parm;
         parm.messageId = messageId;
         parm.sessionId = *sessionId;
@@ -326,12 +321,12 @@ int MeetingModule::handleRequest(const jsonrpcpp::Request& request) {
 
     if (method == METHOD_MEETING_HOSTVIEW_LAYOUT) {
         logLine(Platform::WCP_LOG_VERBOSE, op, "%s", method.c_str());
-        if (!params.is_map()) return refuse("Can't find the request parm.", InvalidSessionException(request));
+        if (!params.is_map()) return refuseRequest("Can't find the request parm.", InvalidSessionException(request));
         MeetingHostViewLayoutRequestParm parm;
         parm.messageId = messageId;
         if (const Json* value = json::member(params, PARAM_LAYOUT)) {
             auto word = json::asString(value);
-            if (!word) return refuse("Can't find the request parm. (\"Layout\" is not a string)",
+            if (!word) return refuseRequest("Can't find the request parm. (\"Layout\" is not a string)",
                                      InvalidSessionException(request));
             // A word outside the five keeps the split layout, as a missing one does.
             if (auto layout = valueOf(kLayouts, *word)) parm.layout = *layout;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "protocol/error_exceptions.h"
+#include "protocol/method_table.h"
 #include "protocol/word_table.h"
 
 namespace wirelesscollaborationprotocol {
@@ -185,6 +186,20 @@ template <size_t N>
 ModerationError statusOf(const WordOf<ModerationError> (&table)[N], const std::string& word) {
     return valueOf(table, word).value_or(MODERATION_ERROR_UNKNOWN);
 }
+
+// An optional text member: absent leaves out as it was; false when present but not a string.
+bool optionalText(const jsonrpcpp::Parameter& params, const std::string& key, std::optional<std::string>& out) {
+    std::string text;
+    switch (json::readOptional(params, key, text)) {
+        case json::Read::Absent: return true;
+        case json::Read::Ok: out = std::move(text); return true;
+        case json::Read::WrongType: break;
+    }
+    return false;
+}
+
+constexpr const char* kReplyHandler = "jsonResponseMessageHandler";
+constexpr const char* kRequestHandler = "jsonRequestMessageHandler";
 
 // A non-negative integer JSON number, the way "PasswordLength" travels.
 std::optional<uint64_t> asLength(const nlohmann::json* value) {
@@ -413,118 +428,155 @@ int ModerationModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Resp
 }
 
 int ModerationModule::handleResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
-    const char* op = "jsonResponseMessageHandler";
-    const std::string& method = request.method();
-    const Json& result = response.result();
-    const int32_t messageId = response.id().int_id();
-    // Our own request: its members were written by the builders above.
-    const std::string requestClientId = json::getString(request.params(), PARAM_CLIENT_ID).value_or("");
-
-    // The replies that carry "ClientID" and "Status" are refused as a whole when either is missing
-    // or of the wrong type.
-    auto statusReply = [&](std::string& status) -> bool {
-        auto clientId = json::getString(result, PARAM_CLIENT_ID);
-        auto word = json::getString(result, PARAM_STATUS);
-        if (!clientId || !word) {
-            logLine(Platform::WCP_LOG_ERROR, op, "Invalid reply to %s: \"ClientID\" or \"Status\" missing or not a string.",
-                    method.c_str());
-            return false;
-        }
-        status = *word;
-        return true;
+    using Reply = int (ModerationModule::*)(const jsonrpcpp::Response&, const jsonrpcpp::Request&);
+    static const MethodEntry<Reply> kReplies[] = {
+        {&METHOD_MODERATION_OPEN, &ModerationModule::handleOpenReply},
+        {&METHOD_MODERATION_CLOSE, &ModerationModule::handleCloseReply},
+        {&METHOD_MODERATION_START, &ModerationModule::handleStartReply},
+        {&METHOD_MODERATION_STOP, &ModerationModule::handleStopReply},
+        {&METHOD_MODERATION_ROLECHANGE, &ModerationModule::handleRoleChangeReply},
+        {&METHOD_MODERATION_LISTSYNC, &ModerationModule::handleListSyncReply},
+        {&METHOD_MODERATION_CONTROL, &ModerationModule::handleControlReply},
+        {&METHOD_MODERATION_PASSWORDCHANGE, &ModerationModule::handlePasswordChangeReply},
     };
-
-    if (method == METHOD_MODERATION_OPEN) {
-        std::string status;
-        if (!statusReply(status)) return 0;
-        ModerationOpenResponseParm parm;
-        parm.messageId = messageId;
-        parm.clientId = requestClientId;
-        parm.error = statusOf(kOpenStatus, status);
-        if (mModuleFunctionHandler) mModuleFunctionHandler->openResponse(parm);
-    } else if (method == METHOD_MODERATION_CLOSE) {
-        auto clientId = json::getString(result, PARAM_CLIENT_ID);
-        if (!clientId) {
-            logLine(Platform::WCP_LOG_ERROR, op, "Invalid reply to %s: \"ClientID\" missing or not a string.",
-                    method.c_str());
-            return 0;
-        }
-        ModerationCloseResponseParm parm;
-        parm.messageId = messageId;
-        parm.clientId = *clientId;
-        if (mModuleFunctionHandler) mModuleFunctionHandler->closeResponse(parm);
-    } else if (method == METHOD_MODERATION_START) {
-        auto loginType = json::getString(result, PARAM_LOGIN_TYPE);
-        if (!loginType) {
-            logLine(Platform::WCP_LOG_ERROR, op, "Invalid reply to %s: \"LoginType\" missing or not a string.",
-                    method.c_str());
-            return 0;
-        }
-        ModerationStartResponseParm parm;
-        parm.messageId = messageId;
-        parm.clientId = requestClientId;
-        if (*loginType == VALUE_PASSWORD) {
-            auto length = asLength(json::member(result, PARAM_PASSWORD_LENGTH));
-            if (!length) {
-                logLine(Platform::WCP_LOG_ERROR, op, "Invalid reply to %s: \"PasswordLength\" missing or not a count.",
-                        method.c_str());
-                return 0;
-            }
-            parm.loginType = MODERATION_LOGIN_TYPE_PASSWORD;
-            parm.passwordLength = *length;
-        }
-        if (mModuleFunctionHandler) mModuleFunctionHandler->startResponse(parm);
-    } else if (method == METHOD_MODERATION_STOP) {
-        if (!result.is_string()) {
-            logLine(Platform::WCP_LOG_ERROR, op, "Invalid reply to %s: the result is not a string.", method.c_str());
-            return 0;
-        }
-        ModerationStopResponseParm parm;
-        parm.messageId = messageId;
-        parm.clientId = requestClientId;
-        parm.result = result.get_ref<const std::string&>() == "OK";
-        if (mModuleFunctionHandler) mModuleFunctionHandler->stopResponse(parm);
-    } else if (method == METHOD_MODERATION_ROLECHANGE) {
-        std::string status;
-        if (!statusReply(status)) return 0;
-        ModerationRoleChangeResponseParm parm;
-        parm.messageId = messageId;
-        parm.clientId = requestClientId;
-        parm.error = statusOf(kRoleChangeStatus, status);
-        if (mModuleFunctionHandler) mModuleFunctionHandler->roleChangeResponse(parm);
-    } else if (method == METHOD_MODERATION_LISTSYNC) {
-        const Json* clients = json::member(result, PARAM_CLIENTS);
-        ModerationListSyncResponseParm parm;
-        parm.messageId = messageId;
-        if (clients == nullptr) {
-            logLine(Platform::WCP_LOG_ERROR, op, "Invalid reply to %s: \"Clients\" missing.", method.c_str());
-            return 0;
-        }
-        if (!parseClients(*clients, 1, parm.clients, op)) return 0;
-        if (mModuleFunctionHandler) mModuleFunctionHandler->listSyncResponse(parm);
-    } else if (method == METHOD_MODERATION_CONTROL) {
-        std::string status;
-        if (!statusReply(status)) return 0;
-        ModerationControlResponseParm parm;
-        parm.messageId = messageId;
-        parm.clientId = requestClientId;
-        parm.presenterId = json::getString(request.params(), PARAM_PRESENTER_ID).value_or("");
-        parm.sessionId = json::getString(request.params(), PARAM_SESSION_ID).value_or("");
-        parm.error = statusOf(kControlStatus, status);
-        if (mModuleFunctionHandler) mModuleFunctionHandler->controlResponse(parm);
-    } else if (method == METHOD_MODERATION_PASSWORDCHANGE) {
-        std::string status;
-        if (!statusReply(status)) return 0;
-        ModerationPasswordChangeResponseParm parm;
-        parm.messageId = messageId;
-        parm.clientId = requestClientId;
-        parm.error = statusOf(kPasswordChangeStatus, status);
-        if (mModuleFunctionHandler) mModuleFunctionHandler->passwordChangeResponse(parm);
-    } else {
-        logLine(Platform::WCP_LOG_ERROR, op, "Request method not find : %s", method.c_str());
+    const Reply* handler = handlerOf(kReplies, request.method());
+    if (handler == nullptr) {
+        logLine(Platform::WCP_LOG_ERROR, kReplyHandler, "Request method not find : %s", request.method().c_str());
         return 0;
     }
+    return (this->**handler)(response, request);
+}
+
+// The replies that carry "ClientID" and "Status" are refused as a whole when either is missing or
+// of the wrong type.
+bool ModerationModule::readStatusReply(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request,
+                                       std::string& status) const {
+    auto clientId = json::getString(response.result(), PARAM_CLIENT_ID);
+    auto word = json::getString(response.result(), PARAM_STATUS);
+    if (!clientId || !word) {
+        logLine(Platform::WCP_LOG_ERROR, kReplyHandler,
+                "Invalid reply to %s: \"ClientID\" or \"Status\" missing or not a string.", request.method().c_str());
+        return false;
+    }
+    status = *word;
+    return true;
+}
+
+int ModerationModule::handleOpenReply(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
+    std::string status;
+    if (!readStatusReply(response, request, status)) return 0;
+    ModerationOpenResponseParm parm{response.id().int_id(), ownClientId(request), statusOf(kOpenStatus, status)};
+    if (mModuleFunctionHandler) mModuleFunctionHandler->openResponse(parm);
     return 1;
+}
+
+int ModerationModule::handleCloseReply(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
+    auto clientId = json::getString(response.result(), PARAM_CLIENT_ID);
+    if (!clientId) {
+        logLine(Platform::WCP_LOG_ERROR, kReplyHandler, "Invalid reply to %s: \"ClientID\" missing or not a string.",
+                request.method().c_str());
+        return 0;
+    }
+    ModerationCloseResponseParm parm;
+    parm.messageId = response.id().int_id();
+    parm.clientId = *clientId;
+    if (mModuleFunctionHandler) mModuleFunctionHandler->closeResponse(parm);
+    return 1;
+}
+
+int ModerationModule::handleStartReply(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
+    const Json& result = response.result();
+    auto loginType = json::getString(result, PARAM_LOGIN_TYPE);
+    if (!loginType) {
+        logLine(Platform::WCP_LOG_ERROR, kReplyHandler, "Invalid reply to %s: \"LoginType\" missing or not a string.",
+                request.method().c_str());
+        return 0;
+    }
+    ModerationStartResponseParm parm;
+    parm.messageId = response.id().int_id();
+    parm.clientId = ownClientId(request);
+    if (*loginType == VALUE_PASSWORD) {
+        auto length = asLength(json::member(result, PARAM_PASSWORD_LENGTH));
+        if (!length) {
+            logLine(Platform::WCP_LOG_ERROR, kReplyHandler,
+                    "Invalid reply to %s: \"PasswordLength\" missing or not a count.", request.method().c_str());
+            return 0;
+        }
+        parm.loginType = MODERATION_LOGIN_TYPE_PASSWORD;
+        parm.passwordLength = *length;
+    }
+    if (mModuleFunctionHandler) mModuleFunctionHandler->startResponse(parm);
+    return 1;
+}
+
+int ModerationModule::handleStopReply(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
+    const Json& result = response.result();
+    if (!result.is_string()) {
+        logLine(Platform::WCP_LOG_ERROR, kReplyHandler, "Invalid reply to %s: the result is not a string.",
+                request.method().c_str());
+        return 0;
+    }
+    ModerationStopResponseParm parm{response.id().int_id(), ownClientId(request),
+                                    result.get_ref<const std::string&>() == "OK"};
+    if (mModuleFunctionHandler) mModuleFunctionHandler->stopResponse(parm);
+    return 1;
+}
+
+int ModerationModule::handleRoleChangeReply(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
+    std::string status;
+    if (!readStatusReply(response, request, status)) return 0;
+    ModerationRoleChangeResponseParm parm{response.id().int_id(), ownClientId(request),
+                                          statusOf(kRoleChangeStatus, status)};
+    if (mModuleFunctionHandler) mModuleFunctionHandler->roleChangeResponse(parm);
+    return 1;
+}
+
+int ModerationModule::handleListSyncReply(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
+    const Json* clients = json::member(response.result(), PARAM_CLIENTS);
+    if (clients == nullptr) {
+        logLine(Platform::WCP_LOG_ERROR, kReplyHandler, "Invalid reply to %s: \"Clients\" missing.",
+                request.method().c_str());
+        return 0;
+    }
+    ModerationListSyncResponseParm parm;
+    parm.messageId = response.id().int_id();
+    if (!parseClients(*clients, 1, parm.clients, kReplyHandler)) return 0;
+    if (mModuleFunctionHandler) mModuleFunctionHandler->listSyncResponse(parm);
+    return 1;
+}
+
+int ModerationModule::handleControlReply(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
+    std::string status;
+    if (!readStatusReply(response, request, status)) return 0;
+    ModerationControlResponseParm parm = controlAnswerTo(response.id().int_id(), request);
+    parm.error = statusOf(kControlStatus, status);
+    if (mModuleFunctionHandler) mModuleFunctionHandler->controlResponse(parm);
+    return 1;
+}
+
+int ModerationModule::handlePasswordChangeReply(const jsonrpcpp::Response& response,
+                                                const jsonrpcpp::Request& request) {
+    std::string status;
+    if (!readStatusReply(response, request, status)) return 0;
+    ModerationPasswordChangeResponseParm parm{response.id().int_id(), ownClientId(request),
+                                              statusOf(kPasswordChangeStatus, status)};
+    if (mModuleFunctionHandler) mModuleFunctionHandler->passwordChangeResponse(parm);
+    return 1;
+}
+
+// Our own request: its members were written by the builders above.
+std::string ModerationModule::ownClientId(const jsonrpcpp::Request& request) {
+    return json::getString(request.params(), PARAM_CLIENT_ID).value_or("");
+}
+
+// A control's answer names the presenter and session of our request.
+ModerationControlResponseParm ModerationModule::controlAnswerTo(int32_t messageId, const jsonrpcpp::Request& request) {
+    ModerationControlResponseParm parm;
+    parm.messageId = messageId;
+    parm.clientId = ownClientId(request);
+    parm.presenterId = json::getString(request.params(), PARAM_PRESENTER_ID).value_or("");
+    parm.sessionId = json::getString(request.params(), PARAM_SESSION_ID).value_or("");
+    return parm;
 }
 
 int ModerationModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
@@ -534,7 +586,7 @@ int ModerationModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorRe
         logLine(Platform::WCP_LOG_ERROR, "jsonErrorMessageHandler", "%s refused by the peer: %d %s", method.c_str(),
                 error->error().code(), error->error().message().c_str());
         const int32_t messageId = error->id().int_id();
-        const std::string clientId = json::getString(request->params(), PARAM_CLIENT_ID).value_or("");
+        const std::string clientId = ownClientId(*request);
         // The replies that have a failure to report get one, so nobody waits for an answer that never
         // comes; the others have no way to say "failed" and are only logged.
         if (mModuleFunctionHandler != nullptr) {
@@ -548,11 +600,7 @@ int ModerationModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorRe
                 ModerationRoleChangeResponseParm parm{messageId, clientId, MODERATION_ERROR_UNKNOWN};
                 mModuleFunctionHandler->roleChangeResponse(parm);
             } else if (method == METHOD_MODERATION_CONTROL) {
-                ModerationControlResponseParm parm;
-                parm.messageId = messageId;
-                parm.clientId = clientId;
-                parm.presenterId = json::getString(request->params(), PARAM_PRESENTER_ID).value_or("");
-                parm.sessionId = json::getString(request->params(), PARAM_SESSION_ID).value_or("");
+                ModerationControlResponseParm parm = controlAnswerTo(messageId, *request);
                 mModuleFunctionHandler->controlResponse(parm);
             } else if (method == METHOD_MODERATION_PASSWORDCHANGE) {
                 ModerationPasswordChangeResponseParm parm{messageId, clientId, MODERATION_ERROR_UNKNOWN};
@@ -667,135 +715,150 @@ int ModerationModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Reque
 }
 
 int ModerationModule::handleRequest(const jsonrpcpp::Request& request) {
-    const char* op = "jsonRequestMessageHandler";
-    const std::string& method = request.method();
-    const jsonrpcpp::Parameter& params = request.params();
-    const int32_t messageId = request.id().int_id();
-
-    static const std::string* const kKnown[] = {
-        &METHOD_MODERATION_OPEN,     &METHOD_MODERATION_CLOSE,    &METHOD_MODERATION_START,
-        &METHOD_MODERATION_STOP,     &METHOD_MODERATION_ROLECHANGE, &METHOD_MODERATION_LISTSYNC,
-        &METHOD_MODERATION_CONTROL,  &METHOD_MODERATION_PASSWORDCHANGE,
+    using Handler = int (ModerationModule::*)(const jsonrpcpp::Request&);
+    using H = ModerationModuleCallbackFunctionHandler;
+    using Self = ModerationModule;
+    static const MethodEntry<Handler> kRequests[] = {
+        {&METHOD_MODERATION_OPEN,
+         &Self::handleClientIdRequest<ModerationOpenRequestParm, &Self::mOpenRequest, &H::openRequest>},
+        {&METHOD_MODERATION_CLOSE,
+         &Self::handleClientIdRequest<ModerationCloseRequestParm, &Self::mCloseRequest, &H::closeRequest>},
+        {&METHOD_MODERATION_START,
+         &Self::handleClientIdRequest<ModerationStartRequestParm, &Self::mStartRequest, &H::startRequest>},
+        {&METHOD_MODERATION_STOP,
+         &Self::handleClientIdRequest<ModerationStopRequestParm, &Self::mStopRequest, &H::stopRequest>},
+        {&METHOD_MODERATION_ROLECHANGE, &Self::handleRoleChangeRequest},
+        {&METHOD_MODERATION_LISTSYNC,
+         &Self::handleClientIdRequest<ModerationListSyncRequestParm, &Self::mListSyncRequest, &H::listSyncRequest>},
+        {&METHOD_MODERATION_CONTROL, &Self::handleControlRequest},
+        {&METHOD_MODERATION_PASSWORDCHANGE, &Self::handlePasswordChangeRequest},
     };
-    bool known = false;
-    for (const std::string* word : kKnown) known = known || *word == method;
-    if (!known) {
-        logLine(Platform::WCP_LOG_ERROR, op, "Request method not find : %s", method.c_str());
+    const std::string& method = request.method();
+    const Handler* handler = handlerOf(kRequests, method);
+    if (handler == nullptr) {
+        logLine(Platform::WCP_LOG_ERROR, kRequestHandler, "Request method not find : %s", method.c_str());
         sendErrorReply(jsonrpcpp::MethodNotFoundException(request));
         return 0;
     }
-    logLine(Platform::WCP_LOG_VERBOSE, op, "%s", method.c_str());
+    logLine(Platform::WCP_LOG_VERBOSE, kRequestHandler, "%s", method.c_str());
+    return (this->**handler)(request);
+}
 
-    // A request without its required members is dropped; the log says which.
-    auto drop = [&](const char* what) {
-        logLine(Platform::WCP_LOG_ERROR, op, "Invalid request: %s (%s)", what, method.c_str());
+// A request without its required members is dropped; the log says which.
+int ModerationModule::dropRequest(const jsonrpcpp::Request& request, const char* what) {
+    logLine(Platform::WCP_LOG_ERROR, kRequestHandler, "Invalid request: %s (%s)", what, request.method().c_str());
+    return 0;
+}
+
+std::optional<std::string> ModerationModule::requestClientId(const jsonrpcpp::Request& request) {
+    auto clientId = json::getString(request.params(), PARAM_CLIENT_ID);
+    if (!clientId) dropRequest(request, "\"ClientID\" missing or not a string.");
+    return clientId;
+}
+
+int ModerationModule::handleControlRequest(const jsonrpcpp::Request& request) {
+    const jsonrpcpp::Parameter& params = request.params();
+    auto presenterId = json::getString(params, PARAM_PRESENTER_ID);
+    auto sessionId = json::getString(params, PARAM_SESSION_ID);
+    if (!presenterId || !sessionId) {
+        return dropRequest(request, "\"PresenterID\" or \"SessionID\" missing or not a string.");
+    }
+    std::optional<std::string> clientId, action, focus, position, permission;
+    if (!optionalText(params, PARAM_CLIENT_ID, clientId) || !optionalText(params, PARAM_ACTION, action) ||
+        !optionalText(params, PARAM_FOCUS, focus) || !optionalText(params, PARAM_POSITION, position) ||
+        !optionalText(params, PARAM_PERMISSION, permission)) {
+        return dropRequest(request, "a member is not a string.");
+    }
+    ModerationControlRequestParm parm;
+    parm.messageId = request.id().int_id();
+    parm.clientId = clientId.value_or("");
+    parm.presenterId = *presenterId;
+    parm.sessionId = *sessionId;
+    if (permission) {
+        auto value = json::parseDecimal(*permission);
+        if (!value) return dropRequest(request, "\"Permission\" is not a decimal number.");
+        parm.permission = *value;
+    }
+    // Only the sender that was made moderator on this connection may order presenters about.
+    if (!mModeratorGranted || (clientId && *clientId != mModeratorClientId)) {
+        logLine(Platform::WCP_LOG_ERROR, kRequestHandler, "The sender does not hold the moderator role. (%s)",
+                request.method().c_str());
+        sendErrorReply(InvalidModuleRequestException(request));
         return 0;
-    };
-    auto requiredString = [&](const std::string& key) { return json::getString(params, key); };
-    auto optionalString = [&](const std::string& key, std::optional<std::string>& out) -> bool {
-        const Json* value = json::member(params, key);
-        if (value == nullptr) return true;
-        out = json::asString(value);
-        return out.has_value();
-    };
-
-    if (method == METHOD_MODERATION_CONTROL) {
-        auto presenterId = requiredString(PARAM_PRESENTER_ID);
-        auto sessionId = requiredString(PARAM_SESSION_ID);
-        if (!presenterId || !sessionId) return drop("\"PresenterID\" or \"SessionID\" missing or not a string.");
-        std::optional<std::string> clientId, action, focus, position, permission;
-        if (!optionalString(PARAM_CLIENT_ID, clientId) || !optionalString(PARAM_ACTION, action) ||
-            !optionalString(PARAM_FOCUS, focus) || !optionalString(PARAM_POSITION, position) ||
-            !optionalString(PARAM_PERMISSION, permission)) {
-            return drop("a member is not a string.");
-        }
-        ModerationControlRequestParm parm;
-        parm.messageId = messageId;
-        parm.clientId = clientId.value_or("");
-        parm.presenterId = *presenterId;
-        parm.sessionId = *sessionId;
-        if (permission) {
-            auto value = json::parseDecimal(*permission);
-            if (!value) return drop("\"Permission\" is not a decimal number.");
-            parm.permission = *value;
-        }
-        // Only the sender that was made moderator on this connection may order presenters about.
-        if (!mModeratorGranted || (clientId && *clientId != mModeratorClientId)) {
-            logLine(Platform::WCP_LOG_ERROR, op, "The sender does not hold the moderator role. (%s)", method.c_str());
-            sendErrorReply(InvalidModuleRequestException(request));
-            return 0;
-        }
-        parm.action = action ? valueOf(kControls, *action).value_or(MODERATION_CONTROL_NONE) : MODERATION_CONTROL_NONE;
-        parm.focus = focus ? valueOf(kFocus, *focus).value_or(MODERATION_FOCUS_NONE) : MODERATION_FOCUS_NONE;
-        parm.position = position ? valueOf(kPositions, *position).value_or(MODERATION_POSITION_NONE)
-                                 : MODERATION_POSITION_NONE;
-        if (!holdOrRefuse(mPending, mControlRequest, parm, request)) return 0;
-        if (mModuleFunctionHandler) mModuleFunctionHandler->controlRequest(parm);
-        return 1;
     }
+    parm.action = action ? valueOf(kControls, *action).value_or(MODERATION_CONTROL_NONE) : MODERATION_CONTROL_NONE;
+    parm.focus = focus ? valueOf(kFocus, *focus).value_or(MODERATION_FOCUS_NONE) : MODERATION_FOCUS_NONE;
+    parm.position =
+        position ? valueOf(kPositions, *position).value_or(MODERATION_POSITION_NONE) : MODERATION_POSITION_NONE;
+    if (!holdOrRefuse(mPending, mControlRequest, parm, request)) return 0;
+    if (mModuleFunctionHandler) mModuleFunctionHandler->controlRequest(parm);
+    return 1;
+}
 
-    auto clientId = requiredString(PARAM_CLIENT_ID);
-    if (!clientId) return drop("\"ClientID\" missing or not a string.");
-
-    if (method == METHOD_MODERATION_ROLECHANGE) {
-        auto role = requiredString(PARAM_ROLE);
-        if (!role) return drop("\"Role\" missing or not a string.");
-        std::optional<std::string> none, pinHash;
-        if (!optionalString(PARAM_VERIFICATION_OF_NONE, none) || !optionalString(PARAM_VERIFICATION_OF_PIN_HASH, pinHash)) {
-            return drop("a verification member is not a string.");
-        }
-        ModerationRoleChangeRequestParm parm;
-        parm.messageId = messageId;
-        parm.clientId = *clientId;
-        // An unknown role word asks for the role that grants nothing.
-        parm.role = valueOf(kRoles, *role).value_or(MODERATION_ROLE_ATTENDEE);
-        if (none) {
-            parm.verificationOfNone = *none;
-        } else if (pinHash) {
-            parm.verificationOfPinHash = *pinHash;
-        }
-        if (!holdOrRefuse(mPending, mRoleChangeRequest, parm, request)) return 0;
-        if (mModuleFunctionHandler) mModuleFunctionHandler->roleChangeRequest(parm);
-        return 1;
+int ModerationModule::handleRoleChangeRequest(const jsonrpcpp::Request& request) {
+    const jsonrpcpp::Parameter& params = request.params();
+    auto clientId = requestClientId(request);
+    if (!clientId) return 0;
+    auto role = json::getString(params, PARAM_ROLE);
+    if (!role) return dropRequest(request, "\"Role\" missing or not a string.");
+    std::optional<std::string> none, pinHash;
+    if (!optionalText(params, PARAM_VERIFICATION_OF_NONE, none) ||
+        !optionalText(params, PARAM_VERIFICATION_OF_PIN_HASH, pinHash)) {
+        return dropRequest(request, "a verification member is not a string.");
     }
-
-    if (method == METHOD_MODERATION_PASSWORDCHANGE) {
-        auto password = requiredString(PARAM_PASSWORD);
-        auto loginType = requiredString(PARAM_LOGIN_TYPE);
-        if (!password || !loginType) return drop("\"Password\" or \"LoginType\" missing or not a string.");
-        std::optional<std::string> newPassword;
-        if (!optionalString(PARAM_NEW_PASSWORD, newPassword)) return drop("\"NewPassword\" is not a string.");
-        ModerationPasswordChangeRequestParm parm;
-        parm.messageId = messageId;
-        parm.clientId = *clientId;
-        parm.password = *password;
-        parm.newPassword = newPassword.value_or("");
-        parm.loginType = *loginType == VALUE_NONE ? MODERATION_LOGIN_TYPE_NONE : MODERATION_LOGIN_TYPE_PASSWORD;
-        if (!holdOrRefuse(mPending, mPasswordChangeRequest, parm, request)) return 0;
-        if (mModuleFunctionHandler) mModuleFunctionHandler->passwordChangeRequest(parm);
-        return 1;
+    ModerationRoleChangeRequestParm parm;
+    parm.messageId = request.id().int_id();
+    parm.clientId = *clientId;
+    // An unknown role word asks for the role that grants nothing.
+    parm.role = valueOf(kRoles, *role).value_or(MODERATION_ROLE_ATTENDEE);
+    if (none) {
+        parm.verificationOfNone = *none;
+    } else if (pinHash) {
+        parm.verificationOfPinHash = *pinHash;
     }
+    if (!holdOrRefuse(mPending, mRoleChangeRequest, parm, request)) return 0;
+    if (mModuleFunctionHandler) mModuleFunctionHandler->roleChangeRequest(parm);
+    return 1;
+}
 
-    // The five requests that carry only the client id.
-    auto simple = [&](auto& slot, auto up) {
-        using Parm = typename std::decay_t<decltype(slot)>::element_type::ParmType;
-        Parm parm;
-        parm.messageId = messageId;
-        parm.clientId = *clientId;
-        if (!holdOrRefuse(mPending, slot, parm, request)) return 0;
-        if (mModuleFunctionHandler) {
-            (mModuleFunctionHandler->*up)(parm);
-        } else if (method == METHOD_MODERATION_OPEN) {
-            logLine(Platform::WCP_LOG_VERBOSE, op, "mModuleFunctionHandler null");
-        }
-        return 1;
-    };
-    using H = ModerationModuleCallbackFunctionHandler;
-    if (method == METHOD_MODERATION_OPEN) return simple(mOpenRequest, &H::openRequest);
-    if (method == METHOD_MODERATION_CLOSE) return simple(mCloseRequest, &H::closeRequest);
-    if (method == METHOD_MODERATION_START) return simple(mStartRequest, &H::startRequest);
-    if (method == METHOD_MODERATION_STOP) return simple(mStopRequest, &H::stopRequest);
-    return simple(mListSyncRequest, &H::listSyncRequest);
+int ModerationModule::handlePasswordChangeRequest(const jsonrpcpp::Request& request) {
+    const jsonrpcpp::Parameter& params = request.params();
+    auto clientId = requestClientId(request);
+    if (!clientId) return 0;
+    auto password = json::getString(params, PARAM_PASSWORD);
+    auto loginType = json::getString(params, PARAM_LOGIN_TYPE);
+    if (!password || !loginType) return dropRequest(request, "\"Password\" or \"LoginType\" missing or not a string.");
+    std::optional<std::string> newPassword;
+    if (!optionalText(params, PARAM_NEW_PASSWORD, newPassword)) {
+        return dropRequest(request, "\"NewPassword\" is not a string.");
+    }
+    ModerationPasswordChangeRequestParm parm;
+    parm.messageId = request.id().int_id();
+    parm.clientId = *clientId;
+    parm.password = *password;
+    parm.newPassword = newPassword.value_or("");
+    parm.loginType = *loginType == VALUE_NONE ? MODERATION_LOGIN_TYPE_NONE : MODERATION_LOGIN_TYPE_PASSWORD;
+    if (!holdOrRefuse(mPending, mPasswordChangeRequest, parm, request)) return 0;
+    if (mModuleFunctionHandler) mModuleFunctionHandler->passwordChangeRequest(parm);
+    return 1;
+}
+
+// The five requests that carry only the client id.
+template <typename Parm, PendingSlot<Parm> ModerationModule::*Slot,
+          void (ModerationModule::ModerationModuleCallbackFunctionHandler::*Up)(Parm&)>
+int ModerationModule::handleClientIdRequest(const jsonrpcpp::Request& request) {
+    auto clientId = requestClientId(request);
+    if (!clientId) return 0;
+    Parm parm;
+    parm.messageId = request.id().int_id();
+    parm.clientId = *clientId;
+    if (!holdOrRefuse(mPending, this->*Slot, parm, request)) return 0;
+    if (mModuleFunctionHandler) {
+        (mModuleFunctionHandler->*Up)(parm);
+    } else if (request.method() == METHOD_MODERATION_OPEN) {
+        logLine(Platform::WCP_LOG_VERBOSE, kRequestHandler, "mModuleFunctionHandler null");
+    }
+    return 1;
 }
 
 // ---- Receiver side: replies ----

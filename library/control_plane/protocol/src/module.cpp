@@ -98,6 +98,12 @@ bool Module::failedAnswerOf(const jsonrpcpp::ErrorResponse& error, const jsonrpc
     return true;
 }
 
+int Module::refuseRequest(const char* text, const jsonrpcpp::RequestException& reply) {
+    logLine(Platform::WCP_LOG_ERROR, handlerName(Inbound::Request), "%s", text);
+    sendErrorReply(reply);
+    return 0;
+}
+
 void Module::refuseInProgress(const jsonrpcpp::Request& request) {
     logLine(Platform::WCP_LOG_ERROR, handlerName(Inbound::Request), "Still had the same request in progress. (%s)",
             request.method().c_str());

@@ -5,6 +5,7 @@
 #include "protocol/basic_module.h"
 #include "protocol/error_exceptions.h"
 #include "protocol/word_table.h"
+#include "protocol/method_table.h"
 #include "protocol/protocol.h"
 
 namespace wirelesscollaborationprotocol {
@@ -98,6 +99,8 @@ Json ids(int clientId, int sessionId) {
 }
 
 const Module::ClientOnly kClientOnly{Platform::WCP_LOG_ERROR, "role not client"};
+
+constexpr const char* kNotificationHandler = "jsonNotificationMessageHandler";
 
 }  // namespace
 
@@ -425,128 +428,181 @@ int RemoteAnnotationModule::jsonNotificationMessageHandler(std::shared_ptr<jsonr
 }
 
 int RemoteAnnotationModule::handleNotification(const std::string& method, const jsonrpcpp::Parameter& params) {
-    static const char* const kOperation = "jsonNotificationMessageHandler";
-    Reader read(params.value());
-    auto invalid = [this](const char* text) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "%s", text);
+    using Handler = int (RemoteAnnotationModule::*)(const std::string&, const Json&);
+    using Self = RemoteAnnotationModule;
+    static const MethodEntry<Handler> kNotifications[] = {
+        {&METHOD_REMOTE_ANNOTATION_STATE_NOTIFY, &Self::handleStateNotification},
+        {&METHOD_REMOTE_ANNOTATION_REQUEST_STATE_NOTIFY, &Self::handleRequestStateNotification},
+        {&METHOD_REMOTE_ANNOTATION_VACANCY_NOTIFY, &Self::handleVacancyNotification},
+        {&METHOD_REMOTE_ANNOTATION_SETUP_NOTIFY, &Self::handleSetupNotification},
+        {&METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SOURCE_SETUP_NOTIFY, &Self::handleSLSourceSetupNotification},
+        {&METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_DRAW_SETUP_NOTIFY, &Self::handleSLDrawSetupNotification},
+        {&METHOD_REMOTE_ANNOTATION_DRAW_NOTIFY, &Self::handleDrawNotification},
+        {&METHOD_REMOTE_ANNOTATION_ERASE_NOTIFY, &Self::handleDrawNotification},
+        {&METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_DRAW_NOTIFY, &Self::handleSLDrawNotification},
+        {&METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_ERASE_NOTIFY, &Self::handleSLDrawNotification},
+        {&METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLEAR_NOTIFY, &Self::handleSLStepNotification},
+        {&METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_UNDO_NOTIFY, &Self::handleSLStepNotification},
+        {&METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_REDO_NOTIFY, &Self::handleSLStepNotification},
+    };
+    const Handler* handler = handlerOf(kNotifications, method);
+    if (handler == nullptr) {
+        logLine(Platform::WCP_LOG_ERROR, kNotificationHandler, "Notification method not find : %s ", method.c_str());
         return 0;
-    };
-    auto action = [&](const char* invalidText) -> std::optional<AnnotationPenEvent> {
-        std::string word = read.text(PARAM_ANNOTATION_ACTION);
-        if (!read.ok()) {
-            invalid(invalidText);
-            return std::nullopt;
-        }
-        auto event = penEvent(word);
-        if (!event) invalid("Invalid action type.");
-        return event;
-    };
-    RemoteAnnotationModuleCallbackFunctionHandler* handler = mModuleFunctionHandler;
+    }
+    return (this->**handler)(method, params.value());
+}
 
-    if (method == METHOD_REMOTE_ANNOTATION_STATE_NOTIFY) {
-        RemoteAnnotationStateNotificationParm parm;
-        parm.clientId = read.text(PARAM_CLIENT_ID);
-        parm.annotationState = read.flag(PARAM_ANNOTATION_STATE);
-        if (!read.ok()) return invalid("Invalid state notification.");
-        if (!parm.annotationState) mIsOpen = false;
-        if (handler != nullptr) handler->updateStateNotification(parm);
-    } else if (method == METHOD_REMOTE_ANNOTATION_REQUEST_STATE_NOTIFY) {
-        RemoteAnnotationRequestStateNotificationParm parm;
-        parm.clientId = read.text(PARAM_CLIENT_ID);
-        if (!read.ok()) return invalid("Invalid state notification.");
-        if (handler != nullptr) handler->requestStateNotification(parm);
-    } else if (method == METHOD_REMOTE_ANNOTATION_VACANCY_NOTIFY) {
-        RemoteAnnotationVacancyNotificationParm parm;
-        parm.clientId = read.text(PARAM_CLIENT_ID);
-        parm.annotationVacancy = read.flag(PARAM_ANNOTATION_VACANCY);
-        if (!read.ok()) return invalid("Invalid vacancy notification.");
-        if (handler != nullptr) handler->updateVacancyNotification(parm);
-    } else if (method == METHOD_REMOTE_ANNOTATION_SETUP_NOTIFY) {
-        RemoteAnnotationSetupCanvasNotificationParm parm;
-        parm.clientId = read.text(PARAM_CLIENT_ID);
-        parm.sessionId = read.text(PARAM_SESSION_ID);
-        parm.annotationId = read.integer(PARAM_ANNOTATION_ID);
-        parm.colorCode = read.text(PARAM_ANNOTATION_COLOR_CODE);
-        parm.annotationPaintSize = read.integer(PARAM_ANNOTATION_PAINT_SIZE);
-        if (!read.ok()) return invalid("Invalid setup notification.");
-        if (handler != nullptr) handler->setupCanvasNotification(parm);
-    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SOURCE_SETUP_NOTIFY) {
-        RemoteAnnotationSplitLayoutSetupSourceNotificationParm parm;
-        parm.clientId = read.text(PARAM_CLIENT_ID);
-        parm.sessionId = read.text(PARAM_SESSION_ID);
-        parm.slAnnotationId = read.integer(PARAM_SPLIT_LAYOUT_ANNOTATION_ID);
-        parm.imageWidth = read.integer(PARAM_ANNOTATION_IMAGE_WIDTH);
-        parm.imageHeight = read.integer(PARAM_ANNOTATION_IMAGE_HEIGHT);
-        if (!read.ok()) return invalid("Invalid source setup notification.");
-        if (handler != nullptr) handler->setupSLSourceNotification(parm);
-    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_DRAW_SETUP_NOTIFY) {
-        RemoteAnnotationSplitLayoutSetupCanvasNotificationParm parm;
-        parm.clientId = read.text(PARAM_CLIENT_ID);
-        parm.sessionId = read.text(PARAM_SESSION_ID);
-        parm.slAnnotationId = read.integer(PARAM_SPLIT_LAYOUT_ANNOTATION_ID);
-        parm.colorCode = read.text(PARAM_ANNOTATION_COLOR_CODE);
-        parm.annotationPaintSize = read.integer(PARAM_ANNOTATION_PAINT_SIZE);
-        if (!read.ok()) return invalid("Invalid draw setup notification.");
-        if (handler != nullptr) handler->setupSLCanvasNotification(parm);
-    } else if (method == METHOD_REMOTE_ANNOTATION_DRAW_NOTIFY || method == METHOD_REMOTE_ANNOTATION_ERASE_NOTIFY) {
-        const bool draw = method == METHOD_REMOTE_ANNOTATION_DRAW_NOTIFY;
-        RemoteAnnotationDrawCanvasNotificationParm parm;
-        parm.clientId = read.text(PARAM_CLIENT_ID);
-        parm.sessionId = read.text(PARAM_SESSION_ID);
-        parm.annotationId = read.integer(PARAM_ANNOTATION_ID);
-        parm.x = read.integer(PARAM_X);
-        parm.y = read.integer(PARAM_Y);
-        auto pen = action(draw ? "Invalid draw notification." : "Invalid erase notification.");
-        if (!pen) return 0;
-        parm.action = *pen;
-        if (handler == nullptr) return 1;
-        if (draw) {
-            handler->drawCanvasNotification(parm);
-        } else {
-            RemoteAnnotationEraseCanvasNotificationParm erase{parm.clientId, parm.sessionId, parm.annotationId,
-                                                              parm.x,        parm.y,         parm.action};
-            handler->eraseCanvasNotification(erase);
-        }
-    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_DRAW_NOTIFY ||
-               method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_ERASE_NOTIFY) {
-        const bool draw = method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_DRAW_NOTIFY;
-        RemoteAnnotationSplitLayoutDrawCanvasNotificationParm parm;
-        parm.clientId = read.text(PARAM_CLIENT_ID);
-        parm.sessionId = read.text(PARAM_SESSION_ID);
-        parm.slAnnotationId = read.integer(PARAM_SPLIT_LAYOUT_ANNOTATION_ID);
-        parm.x = read.text(PARAM_X);
-        parm.y = read.text(PARAM_Y);
-        auto pen = action(draw ? "Invalid draw notification." : "Invalid erase notification.");
-        if (!pen) return 0;
-        parm.action = *pen;
-        if (handler == nullptr) return 1;
-        if (draw) {
-            handler->drawSLCanvasNotification(parm);
-        } else {
-            RemoteAnnotationSplitLayoutEraseCanvasNotificationParm erase{parm.clientId, parm.sessionId,
-                                                                         parm.slAnnotationId, parm.x,
-                                                                         parm.y,        parm.action};
-            handler->eraseSLCanvasNotification(erase);
-        }
-    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLEAR_NOTIFY ||
-               method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_UNDO_NOTIFY ||
-               method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_REDO_NOTIFY) {
-        std::string clientId = read.text(PARAM_CLIENT_ID);
-        std::string sessionId = read.text(PARAM_SESSION_ID);
-        int32_t slAnnotationId = read.integer(PARAM_SPLIT_LAYOUT_ANNOTATION_ID);
-        if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLEAR_NOTIFY) {
-            if (!read.ok()) return invalid("Invalid clear notification.");
-            if (handler != nullptr) handler->clearSLCanvasNotification(clientId, sessionId, slAnnotationId);
-        } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_UNDO_NOTIFY) {
-            if (!read.ok()) return invalid("Invalid undo notification.");
-            if (handler != nullptr) handler->undoSLCanvasNotification(clientId, sessionId, slAnnotationId);
-        } else {
-            if (!read.ok()) return invalid("Invalid redo notification.");
-            if (handler != nullptr) handler->redoSLCanvasNotification(clientId, sessionId, slAnnotationId);
-        }
+int RemoteAnnotationModule::invalidNotification(const char* text) const {
+    logLine(Platform::WCP_LOG_ERROR, kNotificationHandler, "%s", text);
+    return 0;
+}
+
+// The pen action of a draw or erase, read after its other members (fieldsOk tells how they went).
+std::optional<AnnotationPenEvent> RemoteAnnotationModule::penActionOf(const Json& params, bool fieldsOk,
+                                                                      const char* invalidText) const {
+    auto word = json::getString(params, PARAM_ANNOTATION_ACTION);
+    if (!fieldsOk || !word) {
+        invalidNotification(invalidText);
+        return std::nullopt;
+    }
+    auto event = penEvent(*word);
+    if (!event) invalidNotification("Invalid action type.");
+    return event;
+}
+
+int RemoteAnnotationModule::handleStateNotification(const std::string&, const Json& params) {
+    Reader read(params);
+    RemoteAnnotationStateNotificationParm parm;
+    parm.clientId = read.text(PARAM_CLIENT_ID);
+    parm.annotationState = read.flag(PARAM_ANNOTATION_STATE);
+    if (!read.ok()) return invalidNotification("Invalid state notification.");
+    if (!parm.annotationState) mIsOpen = false;
+    if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->updateStateNotification(parm);
+    return 1;
+}
+
+int RemoteAnnotationModule::handleRequestStateNotification(const std::string&, const Json& params) {
+    Reader read(params);
+    RemoteAnnotationRequestStateNotificationParm parm;
+    parm.clientId = read.text(PARAM_CLIENT_ID);
+    if (!read.ok()) return invalidNotification("Invalid state notification.");
+    if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->requestStateNotification(parm);
+    return 1;
+}
+
+int RemoteAnnotationModule::handleVacancyNotification(const std::string&, const Json& params) {
+    Reader read(params);
+    RemoteAnnotationVacancyNotificationParm parm;
+    parm.clientId = read.text(PARAM_CLIENT_ID);
+    parm.annotationVacancy = read.flag(PARAM_ANNOTATION_VACANCY);
+    if (!read.ok()) return invalidNotification("Invalid vacancy notification.");
+    if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->updateVacancyNotification(parm);
+    return 1;
+}
+
+int RemoteAnnotationModule::handleSetupNotification(const std::string&, const Json& params) {
+    Reader read(params);
+    RemoteAnnotationSetupCanvasNotificationParm parm;
+    parm.clientId = read.text(PARAM_CLIENT_ID);
+    parm.sessionId = read.text(PARAM_SESSION_ID);
+    parm.annotationId = read.integer(PARAM_ANNOTATION_ID);
+    parm.colorCode = read.text(PARAM_ANNOTATION_COLOR_CODE);
+    parm.annotationPaintSize = read.integer(PARAM_ANNOTATION_PAINT_SIZE);
+    if (!read.ok()) return invalidNotification("Invalid setup notification.");
+    if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->setupCanvasNotification(parm);
+    return 1;
+}
+
+int RemoteAnnotationModule::handleSLSourceSetupNotification(const std::string&, const Json& params) {
+    Reader read(params);
+    RemoteAnnotationSplitLayoutSetupSourceNotificationParm parm;
+    parm.clientId = read.text(PARAM_CLIENT_ID);
+    parm.sessionId = read.text(PARAM_SESSION_ID);
+    parm.slAnnotationId = read.integer(PARAM_SPLIT_LAYOUT_ANNOTATION_ID);
+    parm.imageWidth = read.integer(PARAM_ANNOTATION_IMAGE_WIDTH);
+    parm.imageHeight = read.integer(PARAM_ANNOTATION_IMAGE_HEIGHT);
+    if (!read.ok()) return invalidNotification("Invalid source setup notification.");
+    if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->setupSLSourceNotification(parm);
+    return 1;
+}
+
+int RemoteAnnotationModule::handleSLDrawSetupNotification(const std::string&, const Json& params) {
+    Reader read(params);
+    RemoteAnnotationSplitLayoutSetupCanvasNotificationParm parm;
+    parm.clientId = read.text(PARAM_CLIENT_ID);
+    parm.sessionId = read.text(PARAM_SESSION_ID);
+    parm.slAnnotationId = read.integer(PARAM_SPLIT_LAYOUT_ANNOTATION_ID);
+    parm.colorCode = read.text(PARAM_ANNOTATION_COLOR_CODE);
+    parm.annotationPaintSize = read.integer(PARAM_ANNOTATION_PAINT_SIZE);
+    if (!read.ok()) return invalidNotification("Invalid draw setup notification.");
+    if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->setupSLCanvasNotification(parm);
+    return 1;
+}
+
+int RemoteAnnotationModule::handleDrawNotification(const std::string& method, const Json& params) {
+    const bool draw = method == METHOD_REMOTE_ANNOTATION_DRAW_NOTIFY;
+    Reader read(params);
+    RemoteAnnotationDrawCanvasNotificationParm parm;
+    parm.clientId = read.text(PARAM_CLIENT_ID);
+    parm.sessionId = read.text(PARAM_SESSION_ID);
+    parm.annotationId = read.integer(PARAM_ANNOTATION_ID);
+    parm.x = read.integer(PARAM_X);
+    parm.y = read.integer(PARAM_Y);
+    auto pen = penActionOf(params, read.ok(), draw ? "Invalid draw notification." : "Invalid erase notification.");
+    if (!pen) return 0;
+    parm.action = *pen;
+    if (mModuleFunctionHandler == nullptr) return 1;
+    if (draw) {
+        mModuleFunctionHandler->drawCanvasNotification(parm);
     } else {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "Notification method not find : %s ", method.c_str());
-        return 0;
+        RemoteAnnotationEraseCanvasNotificationParm erase{parm.clientId, parm.sessionId, parm.annotationId,
+                                                          parm.x,        parm.y,         parm.action};
+        mModuleFunctionHandler->eraseCanvasNotification(erase);
+    }
+    return 1;
+}
+
+int RemoteAnnotationModule::handleSLDrawNotification(const std::string& method, const Json& params) {
+    const bool draw = method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_DRAW_NOTIFY;
+    Reader read(params);
+    RemoteAnnotationSplitLayoutDrawCanvasNotificationParm parm;
+    parm.clientId = read.text(PARAM_CLIENT_ID);
+    parm.sessionId = read.text(PARAM_SESSION_ID);
+    parm.slAnnotationId = read.integer(PARAM_SPLIT_LAYOUT_ANNOTATION_ID);
+    parm.x = read.text(PARAM_X);
+    parm.y = read.text(PARAM_Y);
+    auto pen = penActionOf(params, read.ok(), draw ? "Invalid draw notification." : "Invalid erase notification.");
+    if (!pen) return 0;
+    parm.action = *pen;
+    if (mModuleFunctionHandler == nullptr) return 1;
+    if (draw) {
+        mModuleFunctionHandler->drawSLCanvasNotification(parm);
+    } else {
+        RemoteAnnotationSplitLayoutEraseCanvasNotificationParm erase{parm.clientId, parm.sessionId,
+                                                                     parm.slAnnotationId, parm.x,
+                                                                     parm.y,        parm.action};
+        mModuleFunctionHandler->eraseSLCanvasNotification(erase);
+    }
+    return 1;
+}
+
+// Clear, undo and redo of the split layout carry the same three members.
+int RemoteAnnotationModule::handleSLStepNotification(const std::string& method, const Json& params) {
+    Reader read(params);
+    std::string clientId = read.text(PARAM_CLIENT_ID);
+    std::string sessionId = read.text(PARAM_SESSION_ID);
+    int32_t slAnnotationId = read.integer(PARAM_SPLIT_LAYOUT_ANNOTATION_ID);
+    RemoteAnnotationModuleCallbackFunctionHandler* handler = mModuleFunctionHandler;
+    if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLEAR_NOTIFY) {
+        if (!read.ok()) return invalidNotification("Invalid clear notification.");
+        if (handler != nullptr) handler->clearSLCanvasNotification(clientId, sessionId, slAnnotationId);
+    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_UNDO_NOTIFY) {
+        if (!read.ok()) return invalidNotification("Invalid undo notification.");
+        if (handler != nullptr) handler->undoSLCanvasNotification(clientId, sessionId, slAnnotationId);
+    } else {
+        if (!read.ok()) return invalidNotification("Invalid redo notification.");
+        if (handler != nullptr) handler->redoSLCanvasNotification(clientId, sessionId, slAnnotationId);
     }
     return 1;
 }

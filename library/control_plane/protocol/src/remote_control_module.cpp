@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "protocol/basic_module.h"
+#include "protocol/method_table.h"
 #include "protocol/protocol.h"
+#include "protocol/word_table.h"
 
 namespace wirelesscollaborationprotocol {
 
@@ -61,53 +63,29 @@ const std::string RemoteControlModule::VALUE_REJECT_MAX_DEVICES_REACHED = "Rejec
 namespace {
 
 using Json = nlohmann::json;
-using WordTable = std::vector<const std::string*>;  // index = code
+using Self = RemoteControlModule;
 
-const WordTable& mouseActions() {
-    static const WordTable table{&RemoteControlModule::VALUE_ACTION_UP, &RemoteControlModule::VALUE_ACTION_DOWN,
-                                 &RemoteControlModule::VALUE_ACTION_MOVE, &RemoteControlModule::VALUE_ACTION_SCROLL};
-    return table;
-}
-const WordTable& mouseKeys() {
-    // The right button is code 0: receivers count the buttons from the right.
-    static const WordTable table{&RemoteControlModule::VALUE_MOUSE_KEY_RIGHT, &RemoteControlModule::VALUE_MOUSE_KEY_MIDDLE,
-                                 &RemoteControlModule::VALUE_MOUSE_KEY_LEFT};
-    return table;
-}
-const WordTable& keyboardActions() {
-    static const WordTable table{&RemoteControlModule::VALUE_ACTION_UP, &RemoteControlModule::VALUE_ACTION_DOWN};
-    return table;
-}
-const WordTable& touchActions() {
-    static const WordTable table{&RemoteControlModule::VALUE_ACTION_UP, &RemoteControlModule::VALUE_ACTION_DOWN,
-                                 &RemoteControlModule::VALUE_ACTION_MOVE};
-    return table;
-}
-const WordTable& commandActions() {
-    static const WordTable table{&RemoteControlModule::VALUE_DISPLAY_KEYBOARD, &RemoteControlModule::VALUE_HIDE_KEYBOARD};
-    return table;
-}
-const WordTable& moduleWords() {
-    static const WordTable table{
-        &RemoteControlModule::VALUE_MODULES_MOUSE,           &RemoteControlModule::VALUE_MODULES_KEYBOARD,
-        &RemoteControlModule::VALUE_MODULES_TOUCH,           &RemoteControlModule::VALUE_MODULES_SIMULATOR_MOUSE,
-        &RemoteControlModule::VALUE_MODULES_SIMULATOR_KEYBOARD, &RemoteControlModule::VALUE_MODULES_SIMULATOR_TOUCH,
-        &RemoteControlModule::VALUE_MODULES_REMOTE_TEXT,     &RemoteControlModule::VALUE_MODULES_SIMULATOR_REMOTE_TEXT,
-        &RemoteControlModule::VALUE_MODULES_COMMAND};
-    return table;
-}
-
-std::optional<int32_t> codeOf(const WordTable& table, const std::string& word) {
-    for (size_t i = 0; i < table.size(); ++i) {
-        if (*table[i] == word) return static_cast<int32_t>(i);
-    }
-    return std::nullopt;
-}
-
-const std::string* wordOf(const WordTable& table, int32_t code) {
-    if (code < 0 || static_cast<size_t>(code) >= table.size()) return nullptr;
-    return table[static_cast<size_t>(code)];
-}
+// Each code is the value the host's records carry for the word.
+const WordOf<int32_t> kMouseActions[] = {
+    {0, &Self::VALUE_ACTION_UP}, {1, &Self::VALUE_ACTION_DOWN}, {2, &Self::VALUE_ACTION_MOVE},
+    {3, &Self::VALUE_ACTION_SCROLL}};
+// The right button is code 0: receivers count the buttons from the right.
+const WordOf<int32_t> kMouseKeys[] = {
+    {0, &Self::VALUE_MOUSE_KEY_RIGHT}, {1, &Self::VALUE_MOUSE_KEY_MIDDLE}, {2, &Self::VALUE_MOUSE_KEY_LEFT}};
+const WordOf<int32_t> kKeyboardActions[] = {{0, &Self::VALUE_ACTION_UP}, {1, &Self::VALUE_ACTION_DOWN}};
+const WordOf<int32_t> kTouchActions[] = {
+    {0, &Self::VALUE_ACTION_UP}, {1, &Self::VALUE_ACTION_DOWN}, {2, &Self::VALUE_ACTION_MOVE}};
+const WordOf<int32_t> kCommandActions[] = {{0, &Self::VALUE_DISPLAY_KEYBOARD}, {1, &Self::VALUE_HIDE_KEYBOARD}};
+const WordOf<int32_t> kModuleWords[] = {
+    {REMOTE_CONTROL_MODULE_MOUSE, &Self::VALUE_MODULES_MOUSE},
+    {REMOTE_CONTROL_MODULE_KEYBOARD, &Self::VALUE_MODULES_KEYBOARD},
+    {REMOTE_CONTROL_MODULE_TOUCH, &Self::VALUE_MODULES_TOUCH},
+    {REMOTE_CONTROL_MODULE_SIMULATOR_MOUSE, &Self::VALUE_MODULES_SIMULATOR_MOUSE},
+    {REMOTE_CONTROL_MODULE_SIMULATOR_KEYBOARD, &Self::VALUE_MODULES_SIMULATOR_KEYBOARD},
+    {REMOTE_CONTROL_MODULE_SIMULATOR_TOUCH, &Self::VALUE_MODULES_SIMULATOR_TOUCH},
+    {REMOTE_CONTROL_MODULE_REMOTE_TEXT, &Self::VALUE_MODULES_REMOTE_TEXT},
+    {REMOTE_CONTROL_MODULE_SIMULATOR_REMOTE_TEXT, &Self::VALUE_MODULES_SIMULATOR_REMOTE_TEXT},
+    {REMOTE_CONTROL_MODULE_COMMAND, &Self::VALUE_MODULES_COMMAND}};
 
 // Known sub-module words of a "Modules" array, in the order received; anything else is skipped.
 std::vector<RemoteControlModuleName> modulesFrom(const Json& array) {
@@ -115,7 +93,7 @@ std::vector<RemoteControlModuleName> modulesFrom(const Json& array) {
     for (const Json& element : array) {
         auto word = json::asString(&element);
         if (!word) continue;
-        if (auto code = codeOf(moduleWords(), *word)) modules.push_back(static_cast<RemoteControlModuleName>(*code));
+        if (auto code = valueOf(kModuleWords, *word)) modules.push_back(static_cast<RemoteControlModuleName>(*code));
     }
     return modules;
 }
@@ -139,7 +117,7 @@ const Module::ClientOnly kClientOnly{Platform::WCP_LOG_ERROR, "role not client"}
 
 }  // namespace
 
-const std::string* RemoteControlModule::moduleWord(int module) { return wordOf(moduleWords(), module); }
+const std::string* RemoteControlModule::moduleWord(int module) { return wordOf(kModuleWords, module); }
 
 RemoteControlModule::RemoteControlModule(Platform* platform, Protocol* protocol, Role)
     : Module("RemoteControl", platform, protocol) {
@@ -306,17 +284,15 @@ int RemoteControlModule::handleStateSyncResponse(const jsonrpcpp::Response& resp
 
 int RemoteControlModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) {
     return runHandler(Inbound::Notification, notification != nullptr, [&]() -> int {
-        const std::string& method = notification->method();
-        int handled = 1;
-        if (method == METHOD_REMOTE_CONTROL_EVENT) {
-            handled = handleEventNotification(notification->params());
-        } else if (method == METHOD_REMOTE_CONTROL_STATE_NOTIFY) {
-            handled = handleStateNotification(notification->params());
-        } else if (method == METHOD_REMOTE_CONTROL_CONTROL_AREA_NOTIFY) {
-            handled = handleControlAreaNotification(notification->params());
-        }
-        if (handled == 0) return 0;
-        return 1;
+        using Handler = int (RemoteControlModule::*)(const jsonrpcpp::Parameter&);
+        static const MethodEntry<Handler> kNotifications[] = {
+            {&METHOD_REMOTE_CONTROL_EVENT, &RemoteControlModule::handleEventNotification},
+            {&METHOD_REMOTE_CONTROL_STATE_NOTIFY, &RemoteControlModule::handleStateNotification},
+            {&METHOD_REMOTE_CONTROL_CONTROL_AREA_NOTIFY, &RemoteControlModule::handleControlAreaNotification},
+        };
+        // Other notifications are not this module's to refuse: ignored.
+        const Handler* handler = handlerOf(kNotifications, notification->method());
+        return handler == nullptr ? 1 : (this->**handler)(notification->params());
     });
 }
 
@@ -372,13 +348,13 @@ int RemoteControlModule::handleEventNotification(const jsonrpcpp::Parameter& par
     parm.eventType = kind->type;
 
     // Texts and numbers of the event, checked before anything is stored.
-    auto word = [&](const std::string& key, const WordTable& table, const char* what) -> std::optional<int32_t> {
+    auto word = [&](const std::string& key, const auto& table, const char* what) -> std::optional<int32_t> {
         auto text = json::getString(*event, key);
         if (!text) {
             logLine(Platform::WCP_LOG_ERROR, kOperation, "not handle this %s of another type", what);
             return std::nullopt;
         }
-        auto code = codeOf(table, *text);
+        auto code = valueOf(table, *text);
         if (!code) logLine(Platform::WCP_LOG_ERROR, kOperation, "not handle this %s %s", what, text->c_str());
         return code;
     };
@@ -390,9 +366,9 @@ int RemoteControlModule::handleEventNotification(const jsonrpcpp::Parameter& par
 
     switch (kind->type) {
         case REMOTE_CONTROL_MODULE_MOUSE: {
-            auto action = word(PARAM_MOUSE_ACTION, mouseActions(), "mouse action");
+            auto action = word(PARAM_MOUSE_ACTION, kMouseActions, "mouse action");
             if (!action) return 0;
-            auto key = word(PARAM_MOUSE_KEY, mouseKeys(), "mouse key");
+            auto key = word(PARAM_MOUSE_KEY, kMouseKeys, "mouse key");
             if (!key) return 0;
             auto x = number(PARAM_X);
             auto y = x ? number(PARAM_Y) : std::nullopt;
@@ -401,7 +377,7 @@ int RemoteControlModule::handleEventNotification(const jsonrpcpp::Parameter& par
             break;
         }
         case REMOTE_CONTROL_MODULE_KEYBOARD: {
-            auto action = word(PARAM_KEYBOARD_ACTION, keyboardActions(), "keyboard action");
+            auto action = word(PARAM_KEYBOARD_ACTION, kKeyboardActions, "keyboard action");
             if (!action) return 0;
             auto keyCode = number(PARAM_KEYBOARD_KEY_CODE);
             if (!keyCode) return 0;
@@ -409,7 +385,7 @@ int RemoteControlModule::handleEventNotification(const jsonrpcpp::Parameter& par
             break;
         }
         case REMOTE_CONTROL_MODULE_TOUCH: {
-            auto action = word(PARAM_TOUCH_ACTION, touchActions(), "touch action");
+            auto action = word(PARAM_TOUCH_ACTION, kTouchActions, "touch action");
             if (!action) return 0;
             auto points = number(PARAM_TOUCH_NUMBER_OF_POINT);
             auto x = points ? number(PARAM_X) : std::nullopt;
@@ -439,7 +415,7 @@ int RemoteControlModule::handleEventNotification(const jsonrpcpp::Parameter& par
             break;
         }
         case REMOTE_CONTROL_MODULE_COMMAND: {
-            auto action = word(PARAM_COMMAND_ACTION, commandActions(), "command action");
+            auto action = word(PARAM_COMMAND_ACTION, kCommandActions, "command action");
             if (!action) return 0;
             parm.commandEvent = {*action};
             break;
@@ -701,9 +677,9 @@ int RemoteControlModule::sendControlEventByNotification(RemoteControlEventNotifi
     switch (parm.eventType) {
         case REMOTE_CONTROL_MODULE_MOUSE: {
             const auto& event = parm.mouseEvent;
-            const std::string* action = wordOf(mouseActions(), event.action);
+            const std::string* action = wordOf(kMouseActions, event.action);
             if (action == nullptr) return refuseCode("mouse action", event.action);
-            const std::string* key = wordOf(mouseKeys(), event.key);
+            const std::string* key = wordOf(kMouseKeys, event.key);
             if (key == nullptr) return refuseCode("mouse key", event.key);
             params[PARAM_MOUSE_EVENT] =
                 Json{{PARAM_MOUSE_ACTION, *action}, {PARAM_MOUSE_KEY, *key}, {PARAM_X, event.x}, {PARAM_Y, event.y}};
@@ -711,14 +687,14 @@ int RemoteControlModule::sendControlEventByNotification(RemoteControlEventNotifi
         }
         case REMOTE_CONTROL_MODULE_KEYBOARD: {
             const auto& event = parm.keyboardEvent;
-            const std::string* action = wordOf(keyboardActions(), event.action);
+            const std::string* action = wordOf(kKeyboardActions, event.action);
             if (action == nullptr) return refuseCode("keyboard action", event.action);
             params[PARAM_KEYBOARD_EVENT] = Json{{PARAM_KEYBOARD_ACTION, *action}, {PARAM_KEYBOARD_KEY_CODE, event.keyCode}};
             break;
         }
         case REMOTE_CONTROL_MODULE_TOUCH: {
             const auto& event = parm.touchEvent;
-            const std::string* action = wordOf(touchActions(), event.action);
+            const std::string* action = wordOf(kTouchActions, event.action);
             if (action == nullptr) return refuseCode("touch action", event.action);
             params[PARAM_TOUCH_EVENT] = Json{{PARAM_TOUCH_ACTION, *action},
                                              {PARAM_TOUCH_NUMBER_OF_POINT, event.numberOfPoint},
@@ -734,7 +710,7 @@ int RemoteControlModule::sendControlEventByNotification(RemoteControlEventNotifi
             break;
         }
         case REMOTE_CONTROL_MODULE_COMMAND: {
-            const std::string* action = wordOf(commandActions(), parm.commandEvent.action);
+            const std::string* action = wordOf(kCommandActions, parm.commandEvent.action);
             if (action == nullptr) return refuseCode("command action", parm.commandEvent.action);
             params[PARAM_COMMAND_EVENT] = Json{{PARAM_COMMAND_ACTION, *action}};
             break;

@@ -133,6 +133,8 @@ protected:
         refuseInProgress(request);
         return false;
     }
+    // Refuses a request of the peer: the error line (under the request handler) and the error reply. 0.
+    int refuseRequest(const char* text, const jsonrpcpp::RequestException& reply);
     // The error line and the error reply "The Same Request In Progress" for that request.
     void refuseInProgress(const jsonrpcpp::Request& request);
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "protocol/module.h"
@@ -315,6 +316,18 @@ private:
     int handleSLSetupResponse(const jsonrpcpp::Response& response);
     int handleVacancyCheckResponse(const jsonrpcpp::Response& response);
     int handleNotification(const std::string& method, const jsonrpcpp::Parameter& params);
+    // One handler per notification method (draw and erase share one, as do clear, undo and redo).
+    int handleStateNotification(const std::string& method, const Json& params);
+    int handleRequestStateNotification(const std::string& method, const Json& params);
+    int handleVacancyNotification(const std::string& method, const Json& params);
+    int handleSetupNotification(const std::string& method, const Json& params);
+    int handleSLSourceSetupNotification(const std::string& method, const Json& params);
+    int handleSLDrawSetupNotification(const std::string& method, const Json& params);
+    int handleDrawNotification(const std::string& method, const Json& params);
+    int handleSLDrawNotification(const std::string& method, const Json& params);
+    int handleSLStepNotification(const std::string& method, const Json& params);
+    int invalidNotification(const char* text) const;
+    std::optional<AnnotationPenEvent> penActionOf(const Json& params, bool fieldsOk, const char* invalidText) const;
 
     Role mRole;
     std::atomic<bool> mIsOpen{false};
