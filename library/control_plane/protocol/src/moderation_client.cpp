@@ -144,13 +144,10 @@ bool ModerationModule::parseClients(const Json& clients, int32_t audioDefault, s
         }
         client.clientId = *clientId;
         client.clientName = *clientName;
-        if (const Json* streaming = json::member(element, PARAM_CLIENT_STREAMING)) {
-            auto value = json::asBool(streaming);
-            if (!value) {
-                logLine(Platform::WCP_LOG_ERROR, operation, "Invalid presenter list: \"ClientStreaming\" is not a boolean.");
-                return false;
-            }
-            client.clientStreaming = *value;
+        if (json::readOptional(element, PARAM_CLIENT_STREAMING, client.clientStreaming) == json::Read::WrongType) {
+            logLine(Platform::WCP_LOG_ERROR, operation,
+                    "Invalid presenter list: \"ClientStreaming\" is not a boolean.");
+            return false;
         }
         for (const Json& entry : *sessions) {
             ModerationSessionInfo session;
@@ -178,11 +175,10 @@ bool ModerationModule::parseClients(const Json& clients, int32_t audioDefault, s
             // The optional words: absent and unknown values have their own meanings.
             bool typesOk = true;
             auto optionalWord = [&](const std::string& key) -> std::optional<std::string> {
-                const Json* value = json::member(entry, key);
-                if (value == nullptr) return std::nullopt;
-                auto text = json::asString(value);
-                if (!text) typesOk = false;
-                return text;
+                std::string text;
+                const json::Read read = json::readOptional(entry, key, text);
+                if (read == json::Read::WrongType) typesOk = false;
+                return read == json::Read::Ok ? std::optional<std::string>(std::move(text)) : std::nullopt;
             };
             auto audio = optionalWord(PARAM_AUDIO);
             auto position = optionalWord(PARAM_POSITION);
@@ -401,18 +397,14 @@ int ModerationModule::handleNotification(const jsonrpcpp::Notification& notifica
     const std::string& method = notification.method();
     const jsonrpcpp::Parameter& params = notification.params();
 
-    // An optional text member: absent gives the default, present but not a string refuses.
-    auto optionalString = [&](const std::string& key, std::string& out) -> bool {
-        const Json* value = json::member(params, key);
-        if (value == nullptr) return true;
-        auto text = json::asString(value);
-        if (!text) {
+    // An optional text member: absent keeps the default, present but not a string refuses.
+    auto readText = [&](const std::string& key, std::string& out) {
+        const json::Read read = json::readOptional(params, key, out);
+        if (read == json::Read::WrongType) {
             logLine(Platform::WCP_LOG_ERROR, op, "Invalid notification: \"%s\" is not a string. (%s)", key.c_str(),
                     method.c_str());
-            return false;
         }
-        out = *text;
-        return true;
+        return read;
     };
     auto invalid = [&](const char* what) {
         logLine(Platform::WCP_LOG_ERROR, op, "%s (%s)", what, method.c_str());
@@ -427,7 +419,10 @@ int ModerationModule::handleNotification(const jsonrpcpp::Notification& notifica
         ModerationSetupNotificationParm parm;
         parm.clientId = *clientId;
         parm.sessionId = *sessionId;
-        if (!optionalString(PARAM_SDP, parm.sdp) || !optionalString(PARAM_ICE, parm.ice)) return 0;
+        if (readText(PARAM_SDP, parm.sdp) == json::Read::WrongType ||
+            readText(PARAM_ICE, parm.ice) == json::Read::WrongType) {
+            return 0;
+        }
         auto sessionType = valueOf(kSessionTypes, *type);
         if (!sessionType) return invalid("Can't find the parameter of type.");
         parm.type = *sessionType;
@@ -438,7 +433,7 @@ int ModerationModule::handleNotification(const jsonrpcpp::Notification& notifica
         if (!clientId || !role) return invalid("Invalid notification: \"ClientID\" or \"Role\" missing or not a string.");
         ModerationRoleNotifyNotificationParm parm;
         parm.clientId = *clientId;
-        if (!optionalString(PARAM_MODERATORNAME, parm.moderatorName)) return 0;
+        if (readText(PARAM_MODERATORNAME, parm.moderatorName) == json::Read::WrongType) return 0;
         logLine(Platform::WCP_LOG_VERBOSE, op, "moderator_name=%s", parm.moderatorName.c_str());
         logLine(Platform::WCP_LOG_VERBOSE, op, "rolestr=%s", role->c_str());
         // An unknown role word is handed up as attendee, the role that grants nothing.
@@ -457,16 +452,17 @@ int ModerationModule::handleNotification(const jsonrpcpp::Notification& notifica
         parm.clientId = *clientId;
         std::string permission;
         std::string action;
-        const bool hasPermission = json::member(params, PARAM_PERMISSION) != nullptr;
-        const bool hasAction = json::member(params, PARAM_ACTION) != nullptr;
-        if (!optionalString(PARAM_PERMISSION, permission) || !optionalString(PARAM_ACTION, action)) return 0;
-        if (hasPermission) {
+        const json::Read permissionRead = readText(PARAM_PERMISSION, permission);
+        if (permissionRead == json::Read::WrongType) return 0;
+        const json::Read actionRead = readText(PARAM_ACTION, action);
+        if (actionRead == json::Read::WrongType) return 0;
+        if (permissionRead == json::Read::Ok) {
             auto value = json::parseDecimal(permission);
             if (!value) return invalid("Invalid notification: \"Permission\" is not a decimal number.");
             parm.permission = *value;
         }
-        parm.action = hasAction ? valueOf(kRequestControls, action).value_or(MODERATION_CONTROL_NONE)
-                                : MODERATION_CONTROL_NONE;
+        parm.action = actionRead == json::Read::Ok ? valueOf(kRequestControls, action).value_or(MODERATION_CONTROL_NONE)
+                                                   : MODERATION_CONTROL_NONE;
         if (mModuleFunctionHandler) mModuleFunctionHandler->requestControlNotification(parm);
     } else if (method == METHOD_MODERATION_PASSWORD_CHANGE) {
         auto clientId = json::getString(params, PARAM_CLIENT_ID);

@@ -326,16 +326,12 @@ int RemoteAnnotationModule::handleOpenResponse(const jsonrpcpp::Response& respon
     const Json& result = response.result();
     bool isAccept = true;
     std::string rejectCode;
-    if (const Json* accept = json::member(result, BasicModule::PARAM_IS_ACCEPT)) {
-        auto value = json::asBool(accept);
-        const Json* code = json::member(result, PARAM_REJECTION_CODE);
-        auto codeText = json::asString(code);
-        if (!value || (code != nullptr && !codeText)) {
-            logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "Invalid open response.");
-            return 0;
-        }
-        isAccept = *value;
-        rejectCode = codeText.value_or("");
+    const json::Read accepted = json::readOptional(result, BasicModule::PARAM_IS_ACCEPT, isAccept);
+    if (accepted == json::Read::WrongType ||
+        (accepted == json::Read::Ok &&
+         json::readOptional(result, PARAM_REJECTION_CODE, rejectCode) == json::Read::WrongType)) {
+        logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "Invalid open response.");
+        return 0;
     }
     // The identifiers are this side's own, read back from the request it sent.
     std::string clientId = json::getString(request.params(), PARAM_CLIENT_ID).value_or("");

@@ -199,16 +199,13 @@ int RemoteControlModule::handleOpenResponse(const jsonrpcpp::Response& response,
     parm.clientId = json::getString(request.params(), PARAM_CLIENT_ID).value_or("");
     parm.sessionId = json::getString(request.params(), PARAM_SESSION_ID).value_or("");
     const Json& result = response.result();
-    if (const Json* isAccept = json::member(result, BasicModule::PARAM_IS_ACCEPT)) {
-        auto accepted = json::asBool(isAccept);
-        const Json* rejectCode = json::member(result, PARAM_REJECTION_CODE);
-        auto code = json::asString(rejectCode);
-        if (!accepted || (rejectCode != nullptr && !code)) {
+    const json::Read accepted = json::readOptional(result, BasicModule::PARAM_IS_ACCEPT, parm.isAccept);
+    if (accepted != json::Read::Absent) {
+        if (accepted == json::Read::WrongType ||
+            json::readOptional(result, PARAM_REJECTION_CODE, parm.rejectCode) == json::Read::WrongType) {
             logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "Invalid open response.");
             return 0;
         }
-        parm.isAccept = *accepted;
-        parm.rejectCode = code.value_or("");
     } else {
         auto text = json::asString(&result);
         if (!text) {

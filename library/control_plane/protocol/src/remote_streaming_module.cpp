@@ -30,22 +30,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A member that may be absent but, when present, must have the expected type.
-enum class Presence { absent, valid, wrongType };
-
-Presence optionalString(const Json& object, const std::string& key, std::string& out) {
-    const Json* value = json::member(object, key);
-    if (value == nullptr) return Presence::absent;
-    auto text = json::asString(value);
-    if (!text) return Presence::wrongType;
-    out = *text;
-    return Presence::valid;
-}
-
-Presence optionalString(const jsonrpcpp::Parameter& params, const std::string& key, std::string& out) {
-    return optionalString(params.value(), key, out);
-}
-
 const WordOf<RemoteStreamingControl> kControlWords[] = {
     {REMOTE_STREAMING_CONTROL_PAUSE, &RemoteStreamingModule::VALUE_CONTROL_PAUSE},
     {REMOTE_STREAMING_CONTROL_RESUME, &RemoteStreamingModule::VALUE_CONTROL_RESUME},
@@ -154,27 +138,29 @@ int RemoteStreamingModule::handleOpenResponse(const jsonrpcpp::Response& respons
         return 0;
     };
 
-    Presence client = optionalString(result, PARAM_CLIENT_ID, parm.clientId);
-    if (client == Presence::wrongType) return malformed();
-    if (client == Presence::valid) {
-        const Json* isAccept = json::member(result, PARAM_IS_ACCEPT);
-        if (isAccept == nullptr) return 0;  // not an answer this side can act on; dropped silently
-        auto accepted = json::asBool(isAccept);
-        if (!accepted) return malformed();
-        if (*accepted) {
-            Presence remote = optionalString(result, PARAM_REMOTE_ID, parm.remoteId);
-            if (remote == Presence::wrongType) return malformed();
-            if (remote == Presence::absent) return 0;
+    json::Read client = json::readOptional(result, PARAM_CLIENT_ID, parm.clientId);
+    if (client == json::Read::WrongType) return malformed();
+    if (client == json::Read::Ok) {
+        bool accepted = false;
+        const json::Read acceptRead = json::readOptional(result, PARAM_IS_ACCEPT, accepted);
+        if (acceptRead == json::Read::Absent) return 0;  // not an answer this side can act on; dropped silently
+        if (acceptRead == json::Read::WrongType) return malformed();
+        if (accepted) {
+            json::Read remote = json::readOptional(result, PARAM_REMOTE_ID, parm.remoteId);
+            if (remote == json::Read::WrongType) return malformed();
+            if (remote == json::Read::Absent) return 0;
             parm.isAccept = true;
         } else {
             parm.isAccept = false;
-            if (optionalString(result, PARAM_REJECTION_CODE, parm.rejectCode) == Presence::wrongType) return malformed();
+            if (json::readOptional(result, PARAM_REJECTION_CODE, parm.rejectCode) == json::Read::WrongType) {
+                return malformed();
+            }
         }
     } else {
         // Receivers that leave out the client id accept by answering with the remote id alone.
         parm.clientId.assign(1, '0');
         parm.isAccept = true;
-        if (optionalString(result, PARAM_REMOTE_ID, parm.remoteId) != Presence::valid) return malformed();
+        if (json::readOptional(result, PARAM_REMOTE_ID, parm.remoteId) != json::Read::Ok) return malformed();
     }
     if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->openResponse(parm);
     return 1;
@@ -184,13 +170,13 @@ int RemoteStreamingModule::handleCloseResponse(const jsonrpcpp::Response& respon
     const Json& result = response.result();
     RemoteStreamingCloseResponseParm parm;
     parm.id = response.id().int_id();
-    Presence client = optionalString(result, PARAM_CLIENT_ID, parm.clientId);
-    Presence remote = optionalString(result, PARAM_REMOTE_ID, parm.remoteId);
-    if (client == Presence::wrongType || remote == Presence::wrongType) {
+    json::Read client = json::readOptional(result, PARAM_CLIENT_ID, parm.clientId);
+    json::Read remote = json::readOptional(result, PARAM_REMOTE_ID, parm.remoteId);
+    if (client == json::Read::WrongType || remote == json::Read::WrongType) {
         logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "Invalid close response.");
         return 0;
     }
-    if (client == Presence::absent || remote == Presence::absent) return 0;
+    if (client == json::Read::Absent || remote == json::Read::Absent) return 0;
     if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->closeResponse(parm);
     return 1;
 }
@@ -198,14 +184,14 @@ int RemoteStreamingModule::handleCloseResponse(const jsonrpcpp::Response& respon
 int RemoteStreamingModule::handleStartResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
     RemoteStreamingStartResponseParm parm;
     parm.id = response.id().int_id();
-    optionalString(request.params(), PARAM_CLIENT_ID, parm.clientId);
-    optionalString(request.params(), PARAM_REMOTE_ID, parm.remoteId);
-    Presence url = optionalString(response.result(), PARAM_STREAMING_URL, parm.streamingUrl);
-    if (url == Presence::wrongType) {
+    json::readOptional(request.params(), PARAM_CLIENT_ID, parm.clientId);
+    json::readOptional(request.params(), PARAM_REMOTE_ID, parm.remoteId);
+    json::Read url = json::readOptional(response.result(), PARAM_STREAMING_URL, parm.streamingUrl);
+    if (url == json::Read::WrongType) {
         logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "Invalid start response.");
         return 0;
     }
-    parm.result = url == Presence::valid;
+    parm.result = url == json::Read::Ok;
     if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->startResponse(parm);
     return 1;
 }
@@ -214,8 +200,8 @@ int RemoteStreamingModule::handleOkResponse(const jsonrpcpp::Response& response,
                                             bool isStop) {
     std::string clientId;
     std::string remoteId;
-    optionalString(request.params(), PARAM_CLIENT_ID, clientId);
-    optionalString(request.params(), PARAM_REMOTE_ID, remoteId);
+    json::readOptional(request.params(), PARAM_CLIENT_ID, clientId);
+    json::readOptional(request.params(), PARAM_REMOTE_ID, remoteId);
     auto text = json::asString(&response.result());
     if (!text) {
         // Anything but the text "OK" is a failure; the caller still learns that its request ended.
@@ -245,15 +231,15 @@ int RemoteStreamingModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrp
         std::string clientId;
         std::string remoteId;
         std::string word;
-        Presence client = optionalString(params, PARAM_CLIENT_ID, clientId);
-        Presence remote = optionalString(params, PARAM_REMOTE_ID, remoteId);
-        Presence value = optionalString(params, isRequestControl ? PARAM_ACTION : PARAM_STATE, word);
-        if (client == Presence::wrongType || remote == Presence::wrongType || value == Presence::wrongType) {
+        json::Read client = json::readOptional(params, PARAM_CLIENT_ID, clientId);
+        json::Read remote = json::readOptional(params, PARAM_REMOTE_ID, remoteId);
+        json::Read value = json::readOptional(params, isRequestControl ? PARAM_ACTION : PARAM_STATE, word);
+        if (client == json::Read::WrongType || remote == json::Read::WrongType || value == json::Read::WrongType) {
             logLine(Platform::WCP_LOG_ERROR, kOperation, "Invalid %s notification.",
                     isRequestControl ? "request control" : "state");
             return 0;
         }
-        if (client == Presence::absent || remote == Presence::absent) {
+        if (client == json::Read::Absent || remote == json::Read::Absent) {
             return 0;
         }
         if (isRequestControl) {
@@ -287,13 +273,14 @@ int RemoteStreamingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::
         std::string clientId;
         std::string remoteId;
         std::string action;
-        Presence client = optionalString(params, PARAM_CLIENT_ID, clientId);
-        Presence remote = isOpen ? Presence::valid : optionalString(params, PARAM_REMOTE_ID, remoteId);
-        Presence actionPresence = optionalString(params, PARAM_ACTION, action);
-        if (client != Presence::valid || remote != Presence::valid ||
-            (method == METHOD_REMOTE_STREAMING_CONTROL && actionPresence == Presence::wrongType)) {
+        json::Read client = json::readOptional(params, PARAM_CLIENT_ID, clientId);
+        json::Read remote = isOpen ? json::Read::Ok : json::readOptional(params, PARAM_REMOTE_ID, remoteId);
+        json::Read actionPresence = json::readOptional(params, PARAM_ACTION, action);
+        if (client != json::Read::Ok || remote != json::Read::Ok ||
+            (method == METHOD_REMOTE_STREAMING_CONTROL && actionPresence == json::Read::WrongType)) {
             // A request without its identifiers cannot be answered meaningfully: ignored, as the peer expects.
-            if (client == Presence::wrongType || remote == Presence::wrongType || actionPresence == Presence::wrongType) {
+            if (client == json::Read::WrongType || remote == json::Read::WrongType ||
+                actionPresence == json::Read::WrongType) {
                 logLine(Platform::WCP_LOG_ERROR, kOperation, "Invalid parameters of %s.", method.c_str());
             }
             return 0;
