@@ -121,15 +121,15 @@ void Module::logNothingPending(const char* operation, const char* slotName, cons
     }
 }
 
-bool Module::inClientRole(const ClientOnly& rule, const char* operation) const {
-    if (connectionRole() == CLIENT) return true;
-    logLine(rule.level, operation, "%s", rule.refusal);
+bool Module::onSide(Role side, const SideRefusal& refusal, const char* operation) const {
+    if (connectionRole() == side) return true;
+    logLine(refusal.level, operation, "%s", refusal.text);
     return false;
 }
 
-int Module::sendClientRequest(const ClientOnly& rule, const char* operation, const std::string& method,
+int Module::sendClientRequest(const SideRefusal& notClient, const char* operation, const std::string& method,
                               const Json& params) {
-    return sendClientRequest(rule, operation, method, [&]() -> std::optional<Json> { return params; });
+    return sendClientRequest(notClient, operation, method, [&]() -> std::optional<Json> { return params; });
 }
 
 std::string Module::maskedText(const std::string& text) { return maskCredentials(text); }

@@ -98,7 +98,8 @@ Json ids(int clientId, int sessionId) {
     return Json{{Self::PARAM_CLIENT_ID, toDecimal(clientId)}, {Self::PARAM_SESSION_ID, toDecimal(sessionId)}};
 }
 
-const Module::ClientOnly kClientOnly{Platform::WCP_LOG_ERROR, "role not client"};
+const Module::SideRefusal kNotClient{Platform::WCP_LOG_ERROR, "role not client"};
+const Module::SideRefusal kNotServer{Platform::WCP_LOG_ERROR, "role not server"};
 
 constexpr const char* kNotificationHandler = "jsonNotificationMessageHandler";
 
@@ -126,35 +127,35 @@ void RemoteAnnotationModule::setModuleFunctionHandler(RemoteAnnotationModuleCall
 // ---- client half -------------------------------------------------------------------------------
 
 int RemoteAnnotationModule::open(int clientId, int sessionId) {
-    return sendClientRequest(kClientOnly, "open", METHOD_REMOTE_ANNOTATION_OPEN, ids(clientId, sessionId));
+    return sendClientRequest(kNotClient, "open", METHOD_REMOTE_ANNOTATION_OPEN, ids(clientId, sessionId));
 }
 int RemoteAnnotationModule::close(int clientId, int sessionId) {
-    return sendClientRequest(kClientOnly, "close", METHOD_REMOTE_ANNOTATION_CLOSE, ids(clientId, sessionId));
+    return sendClientRequest(kNotClient, "close", METHOD_REMOTE_ANNOTATION_CLOSE, ids(clientId, sessionId));
 }
 int RemoteAnnotationModule::setup(int clientId, int sessionId) {
-    return sendClientRequest(kClientOnly, "setup", METHOD_REMOTE_ANNOTATION_SETUP, ids(clientId, sessionId));
+    return sendClientRequest(kNotClient, "setup", METHOD_REMOTE_ANNOTATION_SETUP, ids(clientId, sessionId));
 }
 int RemoteAnnotationModule::checkVacancy(int clientId) {
-    return sendClientRequest(kClientOnly, "checkVacancy", METHOD_REMOTE_ANNOTATION_VACANCY_CHECK,
+    return sendClientRequest(kNotClient, "checkVacancy", METHOD_REMOTE_ANNOTATION_VACANCY_CHECK,
                              Json{{PARAM_CLIENT_ID, toDecimal(clientId)}});
 }
 int RemoteAnnotationModule::openSL(int clientId, int sessionId) {
-    return sendClientRequest(kClientOnly, "openSL", METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN,
+    return sendClientRequest(kNotClient, "openSL", METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN,
                              ids(clientId, sessionId));
 }
 int RemoteAnnotationModule::closeSL(int clientId, int sessionId) {
-    return sendClientRequest(kClientOnly, "closeSL", METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE,
+    return sendClientRequest(kNotClient, "closeSL", METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE,
                              ids(clientId, sessionId));
 }
 int RemoteAnnotationModule::setupSL(int clientId, int sessionId) {
-    return sendClientRequest(kClientOnly, "setupSL", METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SETUP,
+    return sendClientRequest(kNotClient, "setupSL", METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SETUP,
                              ids(clientId, sessionId));
 }
 
 int RemoteAnnotationModule::requestStateNotification(int clientId) {
     static const char* const kOperation = "requestStateNotification";
     logEnter(kOperation);
-    if (!inClientRole(kClientOnly, kOperation)) return 0;
+    if (!onSide(CLIENT, kNotClient, kOperation)) return 0;
     sendNotification(METHOD_REMOTE_ANNOTATION_REQUEST_STATE_NOTIFY, Json{{PARAM_CLIENT_ID, toDecimal(clientId)}});
     logExit(kOperation);
     return 1;
@@ -667,131 +668,88 @@ int RemoteAnnotationModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp:
     });
 }
 
-bool RemoteAnnotationModule::serverRoleOrRefuse(const char* operation) {
-    if (connectionRole() == SERVER) return true;
-    logLine(Platform::WCP_LOG_ERROR, operation, "role not server");
-    return false;
-}
-
 int RemoteAnnotationModule::acceptOpen(int clientId, int sessionId) {
-    logEnter("acceptOpen");
-    if (!serverRoleOrRefuse("acceptOpen")) return 0;
-    auto pending = takeOrRefuse(mPending, mOpenRequest, "acceptOpen", "mOpenRequest",
-                                {clientId, "session ID", sessionId});
-    if (!pending) return 0;
-    sendResponse(pending->replyId, Json{{PARAM_IS_ACCEPT, true}});
-    mIsOpen = true;
-    logExit("acceptOpen");
-    return 1;
+    return answerPending(kNotServer, "acceptOpen", mPending, mOpenRequest, "mOpenRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        mIsOpen = true;
+        return Json{{PARAM_IS_ACCEPT, true}};
+    });
 }
 
 int RemoteAnnotationModule::rejectOpen(int clientId, int sessionId, std::string rejectCode) {
-    logEnter("rejectOpen");
-    if (!serverRoleOrRefuse("rejectOpen")) return 0;
-    auto pending = takeOrRefuse(mPending, mOpenRequest, "rejectOpen", "mOpenRequest",
-                                {clientId, "session ID", sessionId});
-    if (!pending) return 0;
-    sendResponse(pending->replyId, Json{{PARAM_IS_ACCEPT, false}, {PARAM_REJECTION_CODE, rejectCode}});
-    mIsOpen = false;
-    logExit("rejectOpen");
-    return 1;
+    return answerPending(kNotServer, "rejectOpen", mPending, mOpenRequest, "mOpenRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        mIsOpen = false;
+        return Json{{PARAM_IS_ACCEPT, false}, {PARAM_REJECTION_CODE, rejectCode}};
+    });
 }
 
 int RemoteAnnotationModule::reportClose(int clientId, int sessionId) {
-    logEnter("reportClose");
-    if (!serverRoleOrRefuse("reportClose")) return 0;
-    auto pending = takeOrRefuse(mPending, mCloseRequest, "reportClose", "mCloseRequest",
-                                {clientId, "session ID", sessionId});
-    if (!pending) return 0;
-    sendResponse(pending->replyId, Json("OK"));
-    mIsOpen = false;
-    logExit("reportClose");
-    return 1;
+    return answerPending(kNotServer, "reportClose", mPending, mCloseRequest, "mCloseRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        mIsOpen = false;
+        return Json("OK");
+    });
 }
 
 int RemoteAnnotationModule::reportSetup(int clientId, int sessionId, int annotationId, int screenWidth,
                                         int screenHeight, std::string defaultColorCode) {
-    logEnter("reportSetup");
-    if (!serverRoleOrRefuse("reportSetup")) return 0;
-    auto pending = takeOrRefuse(mPending, mSetupRequest, "reportSetup", "mSetupRequest",
-                                {clientId, "session ID", sessionId});
-    if (!pending) return 0;
-    Json result = ids(clientId, sessionId);
-    result[PARAM_ANNOTATION_ID] = annotationId;
-    result[PARAM_ANNOTATION_SCREEN_WIDTH] = screenWidth;
-    result[PARAM_ANNOTATION_SCREEN_HEIGHT] = screenHeight;
-    result[PARAM_ANNOTATION_DEFAULT_COLOR_CODE] = defaultColorCode;
-    sendResponse(pending->replyId, result);
-    logExit("reportSetup");
-    return 1;
+    return answerPending(kNotServer, "reportSetup", mPending, mSetupRequest, "mSetupRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        Json result = ids(clientId, sessionId);
+        result[PARAM_ANNOTATION_ID] = annotationId;
+        result[PARAM_ANNOTATION_SCREEN_WIDTH] = screenWidth;
+        result[PARAM_ANNOTATION_SCREEN_HEIGHT] = screenHeight;
+        result[PARAM_ANNOTATION_DEFAULT_COLOR_CODE] = defaultColorCode;
+        return result;
+    });
 }
 
 int RemoteAnnotationModule::reportVacancy(int clientId, bool vacancy) {
-    logEnter("reportVacancy");
-    if (!serverRoleOrRefuse("reportVacancy")) return 0;
-    auto pending = takeOrRefuse(mPending, mVacancyCheckRequest, "reportVacancy", "mVacancyCheckRequest", {clientId});
-    if (!pending) return 0;
-    sendResponse(pending->replyId,
-                 Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_ANNOTATION_VACANCY, vacancy}});
-    logExit("reportVacancy");
-    return 1;
+    return answerPending(kNotServer, "reportVacancy", mPending, mVacancyCheckRequest, "mVacancyCheckRequest",
+                         {clientId}, [&](const auto&) -> Json {
+        return Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_ANNOTATION_VACANCY, vacancy}};
+    });
 }
 
 int RemoteAnnotationModule::acceptSLOpen(int clientId, int sessionId) {
-    logEnter("acceptSLOpen");
-    if (!serverRoleOrRefuse("acceptSLOpen")) return 0;
-    auto pending = takeOrRefuse(mPending, mSLOpenRequest, "acceptSLOpen", "mSLOpenRequest",
-                                {clientId, "session ID", sessionId});
-    if (!pending) return 0;
-    sendResponse(pending->replyId, Json{{PARAM_IS_ACCEPT, true}});
-    mIsSLOpen = true;
-    logExit("acceptSLOpen");
-    return 1;
+    return answerPending(kNotServer, "acceptSLOpen", mPending, mSLOpenRequest, "mSLOpenRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        mIsSLOpen = true;
+        return Json{{PARAM_IS_ACCEPT, true}};
+    });
 }
 
 int RemoteAnnotationModule::rejectSLOpen(int clientId, int sessionId, std::string rejectCode) {
-    logEnter("rejectSLOpen");
-    if (!serverRoleOrRefuse("rejectSLOpen")) return 0;
-    auto pending = takeOrRefuse(mPending, mSLOpenRequest, "rejectSLOpen", "mSLOpenRequest",
-                                {clientId, "session ID", sessionId});
-    if (!pending) return 0;
-    sendResponse(pending->replyId, Json{{PARAM_IS_ACCEPT, false}, {PARAM_REJECTION_CODE, rejectCode}});
-    mIsSLOpen = false;
-    logExit("rejectSLOpen");
-    return 1;
+    return answerPending(kNotServer, "rejectSLOpen", mPending, mSLOpenRequest, "mSLOpenRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        mIsSLOpen = false;
+        return Json{{PARAM_IS_ACCEPT, false}, {PARAM_REJECTION_CODE, rejectCode}};
+    });
 }
 
 int RemoteAnnotationModule::reportSLClose(int clientId, int sessionId) {
-    logEnter("reportSLClose");
-    if (!serverRoleOrRefuse("reportSLClose")) return 0;
-    auto pending = takeOrRefuse(mPending, mSLCloseRequest, "reportSLClose", "mSLCloseRequest",
-                                {clientId, "session ID", sessionId});
-    if (!pending) return 0;
-    sendResponse(pending->replyId, Json("OK"));
-    mIsSLOpen = false;
-    logExit("reportSLClose");
-    return 1;
+    return answerPending(kNotServer, "reportSLClose", mPending, mSLCloseRequest, "mSLCloseRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        mIsSLOpen = false;
+        return Json("OK");
+    });
 }
 
 int RemoteAnnotationModule::reportSLSetup(int clientId, int sessionId, int slAnnotationId, int maxUndoCount) {
-    logEnter("reportSLSetup");
-    if (!serverRoleOrRefuse("reportSLSetup")) return 0;
-    auto pending = takeOrRefuse(mPending, mSLSetupRequest, "reportSLSetup", "mSLSetupRequest",
-                                {clientId, "session ID", sessionId});
-    if (!pending) return 0;
-    Json result = ids(clientId, sessionId);
-    result[PARAM_SPLIT_LAYOUT_ANNOTATION_ID] = slAnnotationId;
-    result[PARAM_MAX_UNDO_COUNT] = maxUndoCount;
-    sendResponse(pending->replyId, result);
-    logExit("reportSLSetup");
-    return 1;
+    return answerPending(kNotServer, "reportSLSetup", mPending, mSLSetupRequest, "mSLSetupRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        Json result = ids(clientId, sessionId);
+        result[PARAM_SPLIT_LAYOUT_ANNOTATION_ID] = slAnnotationId;
+        result[PARAM_MAX_UNDO_COUNT] = maxUndoCount;
+        return result;
+    });
 }
-
 
 int RemoteAnnotationModule::reportState(int clientId, bool state) {
     static const char* const kOperation = "reportState";
     logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
+    if (!onSide(SERVER, kNotServer, kOperation)) return 0;
     sendNotification(METHOD_REMOTE_ANNOTATION_STATE_NOTIFY,
                      Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_ANNOTATION_STATE, state}});
     logExit(kOperation);
@@ -801,7 +759,7 @@ int RemoteAnnotationModule::reportState(int clientId, bool state) {
 int RemoteAnnotationModule::notifyVacancy(int clientId, bool vacancy) {
     static const char* const kOperation = "notifyVacancy";
     logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
+    if (!onSide(SERVER, kNotServer, kOperation)) return 0;
     sendNotification(METHOD_REMOTE_ANNOTATION_VACANCY_NOTIFY,
                      Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_ANNOTATION_VACANCY, vacancy}});
     logExit(kOperation);

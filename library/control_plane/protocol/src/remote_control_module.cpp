@@ -113,7 +113,8 @@ size_t fittingLength(const std::string& text, size_t capacity) {
     return length;
 }
 
-const Module::ClientOnly kClientOnly{Platform::WCP_LOG_ERROR, "role not client"};
+const Module::SideRefusal kNotClient{Platform::WCP_LOG_ERROR, "role not client"};
+const Module::SideRefusal kNotServer{Platform::WCP_LOG_ERROR, "role not server"};
 
 }  // namespace
 
@@ -140,17 +141,17 @@ void RemoteControlModule::setModuleFunctionHandler(RemoteControlModuleCallbackFu
 // ---- client half -------------------------------------------------------------------------------
 
 int RemoteControlModule::open(int clientId, int sessionId) {
-    return sendClientRequest(kClientOnly, "open", METHOD_REMOTE_CONTROL_OPEN,
+    return sendClientRequest(kNotClient, "open", METHOD_REMOTE_CONTROL_OPEN,
                              Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_SESSION_ID, toDecimal(sessionId)}});
 }
 
 int RemoteControlModule::close(int clientId, int sessionId) {
-    return sendClientRequest(kClientOnly, "close", METHOD_REMOTE_CONTROL_CLOSE,
+    return sendClientRequest(kNotClient, "close", METHOD_REMOTE_CONTROL_CLOSE,
                              Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_SESSION_ID, toDecimal(sessionId)}});
 }
 
 int RemoteControlModule::setup(int clientId, int sessionId, std::vector<RemoteControlModuleName> modules) {
-    return sendClientRequest(kClientOnly, "setup", METHOD_REMOTE_CONTROL_SETUP, [&]() -> std::optional<Json> {
+    return sendClientRequest(kNotClient, "setup", METHOD_REMOTE_CONTROL_SETUP, [&]() -> std::optional<Json> {
         if (modules.empty()) {
             logLine(Platform::WCP_LOG_ERROR, "setup", "setup sub module parameter size is 0!");
             return std::nullopt;
@@ -171,7 +172,7 @@ int RemoteControlModule::setup(int clientId, int sessionId, std::vector<RemoteCo
 }
 
 int RemoteControlModule::stateSync(int clientId) {
-    return sendClientRequest(kClientOnly, "stateSync", METHOD_REMOTE_CONTROL_STATESYNC,
+    return sendClientRequest(kNotClient, "stateSync", METHOD_REMOTE_CONTROL_STATESYNC,
                              Json{{PARAM_CLIENT_ID, toDecimal(clientId)}});
 }
 
@@ -506,94 +507,63 @@ int RemoteControlModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Re
     });
 }
 
-bool RemoteControlModule::serverRoleOrRefuse(const char* operation) {
-    if (connectionRole() == SERVER) return true;
-    logLine(Platform::WCP_LOG_ERROR, operation, "role not server");
-    return false;
-}
-
 int RemoteControlModule::reportOpenSuccess(int clientId, int sessionId) {
-    static const char* const kOperation = "reportOpenSuccess";
-    logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
-    auto pending = takeOrRefuse(mPending, mOpenRequest, kOperation, "mOpenRequest",
-                                {clientId, "session ID", sessionId});
-    if (!pending) return 0;
-    sendResponse(pending->replyId, Json{{PARAM_IS_ACCEPT, true}});
-    mOpenSuccess = true;
-    logExit(kOperation);
-    return 1;
+    return answerPending(kNotServer, "reportOpenSuccess", mPending, mOpenRequest, "mOpenRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        mOpenSuccess = true;
+        return Json{{PARAM_IS_ACCEPT, true}};
+    });
 }
 
 int RemoteControlModule::reportOpenFailure(int clientId, int sessionId, std::string rejectCode) {
-    static const char* const kOperation = "reportOpenFailure";
-    logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
-    auto pending = takeOrRefuse(mPending, mOpenRequest, kOperation, "mOpenRequest",
-                                {clientId, "session ID", sessionId});
-    if (!pending) return 0;
-    sendResponse(pending->replyId, Json{{PARAM_IS_ACCEPT, false}, {PARAM_REJECTION_CODE, rejectCode}});
-    mOpenSuccess = false;
-    logExit(kOperation);
-    return 1;
+    return answerPending(kNotServer, "reportOpenFailure", mPending, mOpenRequest, "mOpenRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        mOpenSuccess = false;
+        return Json{{PARAM_IS_ACCEPT, false}, {PARAM_REJECTION_CODE, rejectCode}};
+    });
 }
 
 int RemoteControlModule::reportClose(int clientId, int sessionId) {
-    static const char* const kOperation = "reportClose";
-    logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
-    auto pending = takeOrRefuse(mPending, mCloseRequest, kOperation, "mCloseRequest",
-                                {clientId, "session ID", sessionId});
-    if (!pending) return 0;
-    sendResponse(pending->replyId, Json("OK"));
-    mOpenSuccess = false;
-    logExit(kOperation);
-    return 1;
+    return answerPending(kNotServer, "reportClose", mPending, mCloseRequest, "mCloseRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        mOpenSuccess = false;
+        return Json("OK");
+    });
 }
 
 int RemoteControlModule::reportSetup(int clientId, int sessionId, std::vector<RemoteControlModuleName> modules,
                                      uint32_t sourceScreenHeight, uint32_t sourceScreenWidth) {
-    static const char* const kOperation = "reportSetup";
-    logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
-    auto pending = takeOrRefuse(mPending, mSetupRequest, kOperation, "mSetupRequest",
-                                {clientId, "session ID", sessionId});
-    if (!pending) return 0;
-    Json words = Json::array();
-    for (RemoteControlModuleName module : modules) {
-        if (const std::string* word = moduleWord(module)) words.push_back(*word);
-    }
-    sendResponse(pending->replyId, Json{{PARAM_MODULES, words},
-                                         {PARAM_CLIENT_ID, toDecimal(clientId)},
-                                         {PARAM_SESSION_ID, toDecimal(sessionId)},
-                                         {PARAM_SOURCE_SCREEN_HIGHT, sourceScreenHeight},
-                                         {PARAM_SOURCE_SCREEN_WIDTH, sourceScreenWidth}});
-    mMouseEnabled = false;
-    mKeyboardEnabled = false;
-    mTouchEnabled = false;
-    mRemoteTextEnabled = false;
-    mCommandEnabled = false;
-    for (RemoteControlModuleName module : modules) {
-        if (module == REMOTE_CONTROL_MODULE_MOUSE) mMouseEnabled = true;
-        if (module == REMOTE_CONTROL_MODULE_KEYBOARD) mKeyboardEnabled = true;
-        if (module == REMOTE_CONTROL_MODULE_TOUCH) mTouchEnabled = true;
-        if (module == REMOTE_CONTROL_MODULE_REMOTE_TEXT) mRemoteTextEnabled = true;
-        if (module == REMOTE_CONTROL_MODULE_COMMAND) mCommandEnabled = true;
-    }
-    logExit(kOperation);
-    return 1;
+    return answerPending(kNotServer, "reportSetup", mPending, mSetupRequest, "mSetupRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        Json words = Json::array();
+        for (RemoteControlModuleName module : modules) {
+            if (const std::string* word = moduleWord(module)) words.push_back(*word);
+        }
+        mMouseEnabled = false;
+        mKeyboardEnabled = false;
+        mTouchEnabled = false;
+        mRemoteTextEnabled = false;
+        mCommandEnabled = false;
+        for (RemoteControlModuleName module : modules) {
+            if (module == REMOTE_CONTROL_MODULE_MOUSE) mMouseEnabled = true;
+            if (module == REMOTE_CONTROL_MODULE_KEYBOARD) mKeyboardEnabled = true;
+            if (module == REMOTE_CONTROL_MODULE_TOUCH) mTouchEnabled = true;
+            if (module == REMOTE_CONTROL_MODULE_REMOTE_TEXT) mRemoteTextEnabled = true;
+            if (module == REMOTE_CONTROL_MODULE_COMMAND) mCommandEnabled = true;
+        }
+        return Json{{PARAM_MODULES, words},
+                    {PARAM_CLIENT_ID, toDecimal(clientId)},
+                    {PARAM_SESSION_ID, toDecimal(sessionId)},
+                    {PARAM_SOURCE_SCREEN_HIGHT, sourceScreenHeight},
+                    {PARAM_SOURCE_SCREEN_WIDTH, sourceScreenWidth}};
+    });
 }
 
 int RemoteControlModule::reportState(int clientId, bool smartControlState) {
-    static const char* const kOperation = "reportState";
-    logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
-    auto pending = takeOrRefuse(mPending, mStateSyncRequest, kOperation, "mStateSyncRequest", {clientId});
-    if (!pending) return 0;
-    sendResponse(pending->replyId,
-                 Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_SMARTCONTROL_STATE, smartControlState}});
-    logExit(kOperation);
-    return 1;
+    return answerPending(kNotServer, "reportState", mPending, mStateSyncRequest, "mStateSyncRequest",
+                         {clientId}, [&](const auto&) -> Json {
+        return Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_SMARTCONTROL_STATE, smartControlState}};
+    });
 }
 
 int RemoteControlModule::stateNotify(RemoteControlStateNotificationParm& parm) {

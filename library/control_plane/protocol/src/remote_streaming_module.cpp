@@ -56,7 +56,8 @@ RemoteStreamingState stateFromWord(const std::string& word) {
 const std::string* wordFromState(int state) { return wordOf(kStateWords, static_cast<RemoteStreamingState>(state)); }
 
 // This module refuses a client operation on a server connection at the verbose level.
-const Module::ClientOnly kClientOnly{Platform::WCP_LOG_VERBOSE, "This control api only for client side."};
+const Module::SideRefusal kNotClient{Platform::WCP_LOG_VERBOSE, "This control api only for client side."};
+const Module::SideRefusal kNotServer{Platform::WCP_LOG_ERROR, "This control api only for server side."};
 
 }  // namespace
 
@@ -82,29 +83,29 @@ void RemoteStreamingModule::setModuleFunctionHandler(RemoteStreamingModuleCallba
 // ---- client half -------------------------------------------------------------------------------
 
 int RemoteStreamingModule::open(int clientId) {
-    return sendClientRequest(kClientOnly, "open", METHOD_REMOTE_STREAMING_OPEN,
+    return sendClientRequest(kNotClient, "open", METHOD_REMOTE_STREAMING_OPEN,
                              Json{{PARAM_CLIENT_ID, toDecimal(clientId)}});
 }
 
 int RemoteStreamingModule::close(int clientId, int remoteId) {
-    return sendClientRequest(kClientOnly, "close", METHOD_REMOTE_STREAMING_CLOSE,
+    return sendClientRequest(kNotClient, "close", METHOD_REMOTE_STREAMING_CLOSE,
                              Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}});
 }
 
 int RemoteStreamingModule::start(int clientId, int remoteId) {
-    return sendClientRequest(kClientOnly, "start", METHOD_REMOTE_STREAMING_START,
+    return sendClientRequest(kNotClient, "start", METHOD_REMOTE_STREAMING_START,
                              Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}});
 }
 
 int RemoteStreamingModule::stop(int clientId, int remoteId) {
-    return sendClientRequest(kClientOnly, "stop", METHOD_REMOTE_STREAMING_STOP,
+    return sendClientRequest(kNotClient, "stop", METHOD_REMOTE_STREAMING_STOP,
                              Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}});
 }
 
 int RemoteStreamingModule::control(int clientId, int remoteId, RemoteStreamingControl action) {
     Json params{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}};
     if (const std::string* word = wordFromControl(action)) params[PARAM_ACTION] = *word;
-    return sendClientRequest(kClientOnly, "control", METHOD_REMOTE_STREAMING_CONTROL, params);
+    return sendClientRequest(kNotClient, "control", METHOD_REMOTE_STREAMING_CONTROL, params);
 }
 
 int RemoteStreamingModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
@@ -311,24 +312,12 @@ int RemoteStreamingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::
     });
 }
 
-bool RemoteStreamingModule::serverRoleOrRefuse(const char* operation) {
-    if (connectionRole() == SERVER) return true;
-    logLine(Platform::WCP_LOG_ERROR, operation, "This control api only for server side.");
-    return false;
-}
-
 int RemoteStreamingModule::acceptOpen(int clientId, int remoteId) {
-    static const char* const kOperation = "acceptOpen";
-    logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
-    auto pending = takeOrRefuse(mPending, mOpenStreamingRequest, kOperation, "mOpenStreamingRequest",
-                                {clientId, "remote ID", remoteId});
-    if (!pending) return 0;
-    sendResponse(pending->replyId, Json{{PARAM_CLIENT_ID, toDecimal(clientId)},
-                                                 {PARAM_REMOTE_ID, toDecimal(remoteId)},
-                                                 {PARAM_IS_ACCEPT, true}});
-    logExit(kOperation);
-    return 1;
+    return answerPending(kNotServer, "acceptOpen", mPending, mOpenStreamingRequest, "mOpenStreamingRequest",
+                         {clientId, "remote ID", remoteId}, [&](const auto&) -> Json {
+        return Json{
+            {PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}, {PARAM_IS_ACCEPT, true}};
+    });
 }
 
 int RemoteStreamingModule::rejectOpen(int clientId, std::string rejectCode) {
@@ -341,66 +330,45 @@ int RemoteStreamingModule::rejectOpen(int clientId, std::string rejectCode) {
     auto pending = takeOrRefuse(mPending, mOpenStreamingRequest, kOperation, "mOpenStreamingRequest", {clientId});
     if (!pending) return 0;
     sendResponse(pending->replyId, Json{{PARAM_CLIENT_ID, toDecimal(clientId)},
-                                                 {PARAM_IS_ACCEPT, false},
-                                                 {PARAM_REJECTION_CODE, rejectCode}});
+                                        {PARAM_IS_ACCEPT, false},
+                                        {PARAM_REJECTION_CODE, rejectCode}});
     logExit(kOperation);
     return 1;
 }
 
 int RemoteStreamingModule::reportClose(int clientId, int remoteId) {
-    static const char* const kOperation = "reportClose";
-    logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
-    auto pending = takeOrRefuse(mPending, mCloseStreamingRequest, kOperation, "mCloseStreamingRequest",
-                                {clientId, "remote ID", remoteId});
-    if (!pending) return 0;
-    sendResponse(pending->replyId,
-                 Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}});
-    logExit(kOperation);
-    return 1;
+    return answerPending(kNotServer, "reportClose", mPending, mCloseStreamingRequest, "mCloseStreamingRequest",
+                         {clientId, "remote ID", remoteId}, [&](const auto&) -> Json {
+        return Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}};
+    });
 }
 
 int RemoteStreamingModule::reportStart(int clientId, int remoteId, std::string streamingUrl, bool result) {
-    static const char* const kOperation = "reportStart";
-    logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
-    auto pending = takeOrRefuse(mPending, mStartStreamingRequest, kOperation, "mStartStreamingRequest",
-                                {clientId, "remote ID", remoteId});
-    if (!pending) return 0;
-    sendResponse(pending->replyId, result ? Json{{PARAM_STREAMING_URL, streamingUrl}} : Json(""));
-    logExit(kOperation);
-    return 1;
+    return answerPending(kNotServer, "reportStart", mPending, mStartStreamingRequest, "mStartStreamingRequest",
+                         {clientId, "remote ID", remoteId}, [&](const auto&) -> Json {
+        return result ? Json{{PARAM_STREAMING_URL, streamingUrl}} : Json("");
+    });
 }
 
 int RemoteStreamingModule::reportStop(int clientId, int remoteId, bool result) {
-    static const char* const kOperation = "reportStop";
-    logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
-    auto pending = takeOrRefuse(mPending, mStopStreamingRequest, kOperation, "mStopStreamingRequest",
-                                {clientId, "remote ID", remoteId});
-    if (!pending) return 0;
-    // A failure is answered too (any text but "OK"), so the client's request never waits in vain.
-    sendResponse(pending->replyId, Json(result ? "OK" : ""));
-    logExit(kOperation);
-    return 1;
+    return answerPending(kNotServer, "reportStop", mPending, mStopStreamingRequest, "mStopStreamingRequest",
+                         {clientId, "remote ID", remoteId}, [&](const auto&) -> Json {
+        // A failure is answered too (any text but "OK"), so the client's request never waits in vain.
+        return Json(result ? "OK" : "");
+    });
 }
 
 int RemoteStreamingModule::reportControl(int clientId, int remoteId, bool result) {
-    static const char* const kOperation = "reportControl";
-    logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
-    auto pending = takeOrRefuse(mPending, mControlStreamingRequest, kOperation, "mControlStreamingRequest",
-                                {clientId, "remote ID", remoteId});
-    if (!pending) return 0;
-    sendResponse(pending->replyId, Json(result ? "OK" : ""));
-    logExit(kOperation);
-    return 1;
+    return answerPending(kNotServer, "reportControl", mPending, mControlStreamingRequest, "mControlStreamingRequest",
+                         {clientId, "remote ID", remoteId}, [&](const auto&) -> Json {
+        return Json(result ? "OK" : "");
+    });
 }
 
 int RemoteStreamingModule::requestControl(int clientId, int remoteId, RemoteStreamingControl action) {
     static const char* const kOperation = "requestControl";
     logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
+    if (!onSide(SERVER, kNotServer, kOperation)) return 0;
     if (action < REMOTE_STREAMING_CONTROL_PAUSE || action > REMOTE_STREAMING_CONTROL_NO_ACTION) {
         logLine(Platform::WCP_LOG_ERROR, kOperation, "not handle action type, action = %d", static_cast<int>(action));
         return 0;
@@ -415,7 +383,7 @@ int RemoteStreamingModule::requestControl(int clientId, int remoteId, RemoteStre
 int RemoteStreamingModule::stateNotify(int clientId, int remoteId, RemoteStreamingState state) {
     static const char* const kOperation = "stateNotify";
     logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
+    if (!onSide(SERVER, kNotServer, kOperation)) return 0;
     if (state < REMOTE_STREAMING_STATE_PLAYING || state > REMOTE_STREAMING_STATE_NO_STATE) {
         logLine(Platform::WCP_LOG_ERROR, kOperation, "not handle state type, state = %d", static_cast<int>(state));
         return 0;

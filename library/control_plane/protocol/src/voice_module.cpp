@@ -21,6 +21,10 @@ const std::string VoiceModule::PARAM_VOICECONTROL_STATE = "VoiceControlState";
 const std::string VoiceModule::PARAM_TEXT_CONTENT = "TextContent";
 const std::string VoiceModule::VALUE_REJECT_MAX_DEVICES_REACHED = "RejectMaxDevicesReached";
 
+namespace {
+const Module::SideRefusal kNotServer{Platform::WCP_LOG_ERROR, "role not server"};
+}  // namespace
+
 VoiceModule::VoiceModule(Platform* platform, Protocol* protocol, Role role)
     : Module("Voice", platform, protocol), mRole(role) {
     logEnter("VoiceModule");
@@ -240,16 +244,8 @@ int VoiceModule::handleRequest(const jsonrpcpp::Request& request) {
 }
 
 int VoiceModule::reportOpen(const char* operation, int clientId, int sessionId, const Json& result) {
-    logEnter(operation);
-    if (connectionRole() != SERVER) {
-        logLine(Platform::WCP_LOG_ERROR, operation, "role not server");
-        return 0;
-    }
-    auto pending = takeOrRefuse(mPending, mOpenRequest, operation, "mOpenRequest", {clientId, "session ID", sessionId});
-    if (!pending) return 0;
-    sendResponse(pending->replyId, result);
-    logExit(operation);
-    return 1;
+    return answerPending(kNotServer, operation, mPending, mOpenRequest, "mOpenRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) { return result; });
 }
 
 int VoiceModule::reportOpenSuccess(int clientId, int sessionId) {
@@ -266,33 +262,18 @@ int VoiceModule::reportOpenFailure(int clientId, int sessionId, std::string reje
 }
 
 int VoiceModule::reportClose(int clientId, int sessionId) {
-    logEnter("reportClose");
-    if (connectionRole() != SERVER) {
-        logLine(Platform::WCP_LOG_ERROR, "reportClose", "role not server");
-        return 0;
-    }
-    auto pending = takeOrRefuse(mPending, mCloseRequest, "reportClose", "mCloseRequest",
-                                {clientId, "session ID", sessionId});
-    if (!pending) return 0;
-    sendResponse(pending->replyId, Json("OK"));
-    logExit("reportClose");
-    return 1;
+    return answerPending(kNotServer, "reportClose", mPending, mCloseRequest, "mCloseRequest",
+                         {clientId, "session ID", sessionId}, [](const auto&) { return Json("OK"); });
 }
 
 int VoiceModule::reportState(int clientId, bool voiceControlState) {
-    logEnter("reportState");
-    if (connectionRole() != SERVER) {
-        logLine(Platform::WCP_LOG_ERROR, "reportState", "role not server");
-        return 0;
-    }
-    auto pending = takeOrRefuse(mPending, mStateSyncRequest, "reportState", "mStateSyncRequest", {clientId});
-    if (!pending) return 0;
-    Json result;
-    result[PARAM_CLIENT_ID] = toDecimal(clientId);
-    result[PARAM_VOICECONTROL_STATE] = voiceControlState;
-    sendResponse(pending->replyId, result);
-    logExit("reportState");
-    return 1;
+    return answerPending(kNotServer, "reportState", mPending, mStateSyncRequest, "mStateSyncRequest", {clientId},
+                         [&](const auto&) {
+        Json result;
+        result[PARAM_CLIENT_ID] = toDecimal(clientId);
+        result[PARAM_VOICECONTROL_STATE] = voiceControlState;
+        return result;
+    });
 }
 
 int VoiceModule::stateNotify(VoiceStateNotificationParm& parm) {

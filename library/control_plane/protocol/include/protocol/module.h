@@ -38,10 +38,10 @@ public:
 
     std::string getModuleName() const { return mModuleName; }
 
-    // How a module whose requests only a client sends refuses them on a server connection.
-    struct ClientOnly {
+    // How a module refuses an operation of one side on the other side's connection.
+    struct SideRefusal {
         Platform::WCP_LOG_LEVEL level;
-        const char* refusal;
+        const char* text;
     };
 
 protected:
@@ -164,21 +164,37 @@ protected:
 
     // The one shape of a client request: the entry line, the role refusal (0), the request sent,
     // the exit line (1).
-    int sendClientRequest(const ClientOnly& rule, const char* operation, const std::string& method, const Json& params);
+    int sendClientRequest(const SideRefusal& notClient, const char* operation, const std::string& method,
+                          const Json& params);
     // The same with params built after the role check by build(), which returns nothing to refuse
     // (after its own line).
     template <typename Build>
-    int sendClientRequest(const ClientOnly& rule, const char* operation, const std::string& method, Build build) {
+    int sendClientRequest(const SideRefusal& notClient, const char* operation, const std::string& method, Build build) {
         logEnter(operation);
-        if (!inClientRole(rule, operation)) return 0;
+        if (!onSide(CLIENT, notClient, operation)) return 0;
         std::optional<Json> params = build();
         if (!params) return 0;
         sendRequest(method, *params);
         logExit(operation);
         return 1;
     }
-    // True on a client connection; else the rule's refusal line under that operation.
-    bool inClientRole(const ClientOnly& rule, const char* operation) const;
+    // True on a connection of that side; else the refusal line under that operation.
+    bool onSide(Role side, const SideRefusal& refusal, const char* operation) const;
+
+    // The one shape of a server's answer to a held request: the entry line, the side guard, the
+    // request taken (or the answer refused), reply(parm) sent with the peer's own id, the exit line.
+    // 1 sent, 0 refused.
+    template <typename Parm, typename Reply>
+    int answerPending(const SideRefusal& notServer, const char* operation, PendingRequests& pending,
+                      PendingSlot<Parm>& slot, const char* slotName, const AnswerFor& answerFor, Reply reply) {
+        logEnter(operation);
+        if (!onSide(SERVER, notServer, operation)) return 0;
+        PendingSlot<Parm> taken = takeOrRefuse(pending, slot, operation, slotName, answerFor);
+        if (!taken) return 0;
+        sendResponse(taken->replyId, reply(taken->parm));
+        logExit(operation);
+        return 1;
+    }
 
     // Builds the request {id, method, params}, hands it to the Protocol and returns the id used.
     int sendRequest(const std::string& method, const Json& params);

@@ -309,7 +309,6 @@ private:
     int sendGatedNotification(const char* operation, bool splitLayout, const std::string& method, const Json& params);
     int sendPenNotification(const char* operation, bool splitLayout, const std::string& method, Json params,
                             AnnotationPenEvent action);
-    bool serverRoleOrRefuse(const char* operation);
     int handleOpenResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request, bool splitLayout);
     int handleCloseResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request, bool splitLayout);
     int handleSetupResponse(const jsonrpcpp::Response& response);

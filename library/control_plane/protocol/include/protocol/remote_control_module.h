@@ -237,7 +237,6 @@ public:
     static const std::string* moduleWord(int module);
 
 private:
-    bool serverRoleOrRefuse(const char* operation);
     int handleOpenResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
     int handleCloseResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
     int handleSetupResponse(const jsonrpcpp::Response& response);

@@ -168,7 +168,6 @@ public:
     int jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) override;
 
 private:
-    bool serverRoleOrRefuse(const char* operation);
     int handleOpenResponse(const jsonrpcpp::Response& response);
     int handleCloseResponse(const jsonrpcpp::Response& response);
     int handleStartResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
