@@ -367,16 +367,17 @@ int BasicModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notif
             if (mModuleFunctionHandler) mModuleFunctionHandler->requestModuleNotification(parm);
         } else if (method == METHOD_BASIC_UPDATE_INFO) {
             auto clientId = json::getString(params, PARAM_CLIENT_ID);
-            const Json* userName = json::member(params, PARAM_USER_NAME);
-            if (!clientId || (userName && !userName->is_string())) {
+            std::string userName;
+            const json::Read nameRead = json::readOptional(params, PARAM_USER_NAME, userName);
+            if (!clientId || nameRead == json::Read::WrongType) {
                 logLine(Platform::WCP_LOG_ERROR, op, "Invalid notification.");
                 return 0;
             }
             BasicUpdateInfoNotificationParm parm;
             parm.clientId = *clientId;
-            if (userName) {
+            if (nameRead == json::Read::Ok) {
                 parm.infoType = 0;
-                parm.userName = userName->get<std::string>();
+                parm.userName = std::move(userName);
             }
             if (mModuleFunctionHandler) mModuleFunctionHandler->updateInfoNotification(parm);
         } else if (method == METHOD_BASIC_SERVER_STATE) {

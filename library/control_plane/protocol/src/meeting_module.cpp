@@ -72,12 +72,8 @@ MeetingModule::MeetingModule(Platform* platform, Protocol* protocol, Role role)
 
 MeetingModule::~MeetingModule() {
     logEnter("~MeetingModule");
-    mOpenMeetingRequest.reset();
-    mCloseMeetingRequest.reset();
-    mStartMeetingRequest.reset();
-    mStopMeetingRequest.reset();
-    mHostViewLayoutRequest.reset();
-    mPeripheralSyncRequest.reset();
+    mPending.clear(mOpenMeetingRequest, mCloseMeetingRequest, mStartMeetingRequest, mStopMeetingRequest,
+                   mHostViewLayoutRequest, mPeripheralSyncRequest);
     logExit("~MeetingModule");
 }
 
@@ -302,28 +298,17 @@ int MeetingModule::handleRequest(const jsonrpcpp::Request& request) {
     const jsonrpcpp::Parameter& params = request.params();
     const int32_t messageId = request.id().int_id();
 
-    auto refuse = [&](const char* what, const jsonrpcpp::RequestException& reply) {
-        logLine(Platform::WCP_LOG_ERROR, op, "%s", what);
-        sendErrorReply(reply);
-        return 0;
-    };
-    auto refusePending = [&]() {
-        logLine(Platform::WCP_LOG_ERROR, op, "Still had the same request in progress. (%s)", method.c_str());
-        sendErrorReply(TheSameRequestInProgressException(request));
-        return 0;
-    };
     // Open, Close, Start, Stop and PeripheralSync carry only the session number.
     auto sessionRequest = [&](auto& slot, auto up) {
-        using Parm = typename std::decay_t<decltype(slot)>::element_type;
+        using Parm = typename std::decay_t<decltype(slot)>::element_type::ParmType;
         logLine(Platform::WCP_LOG_VERBOSE, op, "%s", method.c_str());
         // A session number of another JSON type is as good as none.
         auto sessionId = json::getString(params, PARAM_SESSION_ID);
-        if (!sessionId) return refuse("Can't find the session ID.", InvalidSessionException(request));
-        if (slot) return refusePending();
+        if (!sessionId) return refuseRequest("Can't find the session ID.", InvalidSessionException(request));
         Parm parm;
         parm.messageId = messageId;
         parm.sessionId = *sessionId;
-        slot = std::make_shared<Parm>(parm);
+        if (!holdOrRefuse(mPending, slot, parm, request)) return 0;
         if (mModuleFunctionHandler) (mModuleFunctionHandler->*up)(parm);
         return 1;
     };
@@ -336,18 +321,17 @@ int MeetingModule::handleRequest(const jsonrpcpp::Request& request) {
 
     if (method == METHOD_MEETING_HOSTVIEW_LAYOUT) {
         logLine(Platform::WCP_LOG_VERBOSE, op, "%s", method.c_str());
-        if (!params.is_map()) return refuse("Can't find the request parm.", InvalidSessionException(request));
+        if (!params.is_map()) return refuseRequest("Can't find the request parm.", InvalidSessionException(request));
         MeetingHostViewLayoutRequestParm parm;
         parm.messageId = messageId;
         if (const Json* value = json::member(params, PARAM_LAYOUT)) {
             auto word = json::asString(value);
-            if (!word) return refuse("Can't find the request parm. (\"Layout\" is not a string)",
+            if (!word) return refuseRequest("Can't find the request parm. (\"Layout\" is not a string)",
                                      InvalidSessionException(request));
             // A word outside the five keeps the split layout, as a missing one does.
             if (auto layout = valueOf(kLayouts, *word)) parm.layout = *layout;
         }
-        if (mHostViewLayoutRequest) return refusePending();
-        mHostViewLayoutRequest = std::make_shared<MeetingHostViewLayoutRequestParm>(parm);
+        if (!holdOrRefuse(mPending, mHostViewLayoutRequest, parm, request)) return 0;
         if (mModuleFunctionHandler) mModuleFunctionHandler->hostViewLayoutRequest(parm);
         return 1;
     }
@@ -362,16 +346,13 @@ int MeetingModule::handleRequest(const jsonrpcpp::Request& request) {
 int MeetingModule::acceptOpen(int clientId, int sessionId) {
     logEnter("acceptOpen");
     if (!inRole(mRole, SERVER, "acceptOpen")) return 0;
-    if (!mOpenMeetingRequest) {
-        logLine(Platform::WCP_LOG_ERROR, "acceptOpen", "mOpenMeetingRequest not exist, client ID = %d, session ID = %d",
-                clientId, sessionId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mOpenMeetingRequest, "acceptOpen", "mOpenMeetingRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
     Json result;
     result[PARAM_CLIENT_ID] = toDecimal(clientId);
     result[PARAM_IS_ACCEPT] = true;
-    sendResponse(mOpenMeetingRequest->messageId, result);
-    mOpenMeetingRequest.reset();
+    sendResponse(pending->replyId, result);
     logExit("acceptOpen");
     return 1;
 }
@@ -379,17 +360,14 @@ int MeetingModule::acceptOpen(int clientId, int sessionId) {
 int MeetingModule::rejectOpen(int clientId, int sessionId, std::string rejectCode) {
     logEnter("rejectOpen");
     if (!inRole(mRole, SERVER, "rejectOpen")) return 0;
-    if (!mOpenMeetingRequest) {
-        logLine(Platform::WCP_LOG_ERROR, "rejectOpen", "mOpenMeetingRequest not exist, client ID = %d, session ID = %d",
-                clientId, sessionId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mOpenMeetingRequest, "rejectOpen", "mOpenMeetingRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
     Json result;
     result[PARAM_CLIENT_ID] = toDecimal(clientId);
     result[PARAM_IS_ACCEPT] = false;
     result[PARAM_REJECTION_CODE] = std::move(rejectCode);
-    sendResponse(mOpenMeetingRequest->messageId, result);
-    mOpenMeetingRequest.reset();
+    sendResponse(pending->replyId, result);
     logExit("rejectOpen");
     return 1;
 }
@@ -397,65 +375,53 @@ int MeetingModule::rejectOpen(int clientId, int sessionId, std::string rejectCod
 int MeetingModule::reportClose(int clientId, int sessionId) {
     logEnter("reportClose");
     if (!inRole(mRole, SERVER, "reportClose")) return 0;
-    if (!mCloseMeetingRequest) {
-        logLine(Platform::WCP_LOG_ERROR, "reportClose", "mCloseMeetingRequest not exist, client ID = %d, session ID = %d",
-                clientId, sessionId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mCloseMeetingRequest, "reportClose", "mCloseMeetingRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
     Json result;
     result[PARAM_CLIENT_ID] = toDecimal(clientId);
-    sendResponse(mCloseMeetingRequest->messageId, result);
-    mCloseMeetingRequest.reset();
+    sendResponse(pending->replyId, result);
     logExit("reportClose");
     return 1;
 }
 
-template <typename Slot>
-int MeetingModule::reportResult(const char* operation, Slot& slot, const char* slotName, int clientId, int sessionId,
-                                bool success) {
+template <typename Parm>
+int MeetingModule::reportResult(const char* operation, PendingSlot<Parm>& slot, const char* slotName,
+                                const AnswerFor& answerFor, bool success) {
     logEnter(operation);
     if (!inRole(mRole, SERVER, operation)) return 0;
-    if (!slot) {
-        if (sessionId < 0) {
-            logLine(Platform::WCP_LOG_ERROR, operation, "%s not exist, client ID = %d", slotName, clientId);
-        } else {
-            logLine(Platform::WCP_LOG_ERROR, operation, "%s not exist, client ID = %d, session ID = %d", slotName,
-                    clientId, sessionId);
-        }
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, slot, operation, slotName, answerFor);
+    if (!pending) return 0;
     // A failure is answered too: the client reads anything but "OK" as failure.
-    sendResponse(slot->messageId, Json(success ? "OK" : "FAIL"));
-    slot.reset();
+    sendResponse(pending->replyId, Json(success ? "OK" : "FAIL"));
     logExit(operation);
     return 1;
 }
 
 int MeetingModule::reportStart(int clientId, int sessionId, bool success) {
-    return reportResult("reportStart", mStartMeetingRequest, "mStartMeetingRequest", clientId, sessionId, success);
+    return reportResult("reportStart", mStartMeetingRequest, "mStartMeetingRequest",
+                        {clientId, "session ID", sessionId}, success);
 }
 
 int MeetingModule::reportStop(int clientId, int sessionId, bool success) {
-    return reportResult("reportStop", mStopMeetingRequest, "mStopMeetingRequest", clientId, sessionId, success);
+    return reportResult("reportStop", mStopMeetingRequest, "mStopMeetingRequest", {clientId, "session ID", sessionId},
+                        success);
 }
 
 int MeetingModule::reportHostView(int clientId, bool success) {
-    return reportResult("reportHostView", mHostViewLayoutRequest, "mHostViewLayoutRequest", clientId, -1, success);
+    return reportResult("reportHostView", mHostViewLayoutRequest, "mHostViewLayoutRequest", {clientId}, success);
 }
 
 int MeetingModule::reportPeripheralSync(MeetingPeripheralSyncResponseParm& parm) {
     logEnter("reportPeripheralSync");
     if (connectionRole() != SERVER) return 0;
-    if (!mPeripheralSyncRequest) {
-        logLine(Platform::WCP_LOG_ERROR, "reportPeripheralSync", "mPeripheralSyncRequest not exist.");
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mPeripheralSyncRequest, "reportPeripheralSync", "mPeripheralSyncRequest");
+    if (!pending) return 0;
     Json result;
     result[PARAM_CAMERA] = parm.camera;
     result[PARAM_MICROPHONE] = parm.microphone;
     result[PARAM_SPEAKER] = parm.speaker;
-    sendResponse(mPeripheralSyncRequest->messageId, result);
-    mPeripheralSyncRequest.reset();
+    sendResponse(pending->replyId, result);
     logExit("reportPeripheralSync");
     return 1;
 }

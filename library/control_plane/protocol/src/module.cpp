@@ -98,6 +98,40 @@ bool Module::failedAnswerOf(const jsonrpcpp::ErrorResponse& error, const jsonrpc
     return true;
 }
 
+int Module::refuseRequest(const char* text, const jsonrpcpp::RequestException& reply) {
+    logLine(Platform::WCP_LOG_ERROR, handlerName(Inbound::Request), "%s", text);
+    sendErrorReply(reply);
+    return 0;
+}
+
+void Module::refuseInProgress(const jsonrpcpp::Request& request) {
+    logLine(Platform::WCP_LOG_ERROR, handlerName(Inbound::Request), "Still had the same request in progress. (%s)",
+            request.method().c_str());
+    sendErrorReply(TheSameRequestInProgressException(request));
+}
+
+void Module::logNothingPending(const char* operation, const char* slotName, const AnswerFor* answerFor) const {
+    if (answerFor == nullptr) {
+        logLine(Platform::WCP_LOG_ERROR, operation, "%s not exist.", slotName);
+    } else if (answerFor->otherName == nullptr) {
+        logLine(Platform::WCP_LOG_ERROR, operation, "%s not exist, client ID = %d", slotName, answerFor->clientId);
+    } else {
+        logLine(Platform::WCP_LOG_ERROR, operation, "%s not exist, client ID = %d, %s = %d", slotName,
+                answerFor->clientId, answerFor->otherName, answerFor->otherId);
+    }
+}
+
+bool Module::onSide(Role side, const SideRefusal& refusal, const char* operation) const {
+    if (connectionRole() == side) return true;
+    logLine(refusal.level, operation, "%s", refusal.text);
+    return false;
+}
+
+int Module::sendClientRequest(const SideRefusal& notClient, const char* operation, const std::string& method,
+                              const Json& params) {
+    return sendClientRequest(notClient, operation, method, [&]() -> std::optional<Json> { return params; });
+}
+
 std::string Module::maskedText(const std::string& text) { return maskCredentials(text); }
 
 std::string Module::serialise(const Json& json) {

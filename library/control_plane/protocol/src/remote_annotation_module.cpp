@@ -5,6 +5,7 @@
 #include "protocol/basic_module.h"
 #include "protocol/error_exceptions.h"
 #include "protocol/word_table.h"
+#include "protocol/method_table.h"
 #include "protocol/protocol.h"
 
 namespace wirelesscollaborationprotocol {
@@ -97,6 +98,11 @@ Json ids(int clientId, int sessionId) {
     return Json{{Self::PARAM_CLIENT_ID, toDecimal(clientId)}, {Self::PARAM_SESSION_ID, toDecimal(sessionId)}};
 }
 
+const Module::SideRefusal kNotClient{Platform::WCP_LOG_ERROR, "role not client"};
+const Module::SideRefusal kNotServer{Platform::WCP_LOG_ERROR, "role not server"};
+
+constexpr const char* kNotificationHandler = "jsonNotificationMessageHandler";
+
 }  // namespace
 
 RemoteAnnotationModule::RemoteAnnotationModule(Platform* platform, Protocol* protocol, Role role)
@@ -107,13 +113,8 @@ RemoteAnnotationModule::RemoteAnnotationModule(Platform* platform, Protocol* pro
 
 RemoteAnnotationModule::~RemoteAnnotationModule() {
     logEnter("~RemoteAnnotationModule");
-    mOpenRequest.reset();
-    mCloseRequest.reset();
-    mSetupRequest.reset();
-    mVacancyCheckRequest.reset();
-    mSLOpenRequest.reset();
-    mSLCloseRequest.reset();
-    mSLSetupRequest.reset();
+    mPending.clear(mOpenRequest, mCloseRequest, mSetupRequest, mVacancyCheckRequest, mSLOpenRequest, mSLCloseRequest,
+                   mSLSetupRequest);
     logExit("~RemoteAnnotationModule");
 }
 
@@ -125,47 +126,36 @@ void RemoteAnnotationModule::setModuleFunctionHandler(RemoteAnnotationModuleCall
 
 // ---- client half -------------------------------------------------------------------------------
 
-int RemoteAnnotationModule::sendClientRequest(const char* operation, const std::string& method, const Json& params) {
-    logEnter(operation);
-    if (connectionRole() != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, operation, "role not client");
-        return 0;
-    }
-    sendRequest(method, params);
-    logExit(operation);
-    return 1;
-}
-
 int RemoteAnnotationModule::open(int clientId, int sessionId) {
-    return sendClientRequest("open", METHOD_REMOTE_ANNOTATION_OPEN, ids(clientId, sessionId));
+    return sendClientRequest(kNotClient, "open", METHOD_REMOTE_ANNOTATION_OPEN, ids(clientId, sessionId));
 }
 int RemoteAnnotationModule::close(int clientId, int sessionId) {
-    return sendClientRequest("close", METHOD_REMOTE_ANNOTATION_CLOSE, ids(clientId, sessionId));
+    return sendClientRequest(kNotClient, "close", METHOD_REMOTE_ANNOTATION_CLOSE, ids(clientId, sessionId));
 }
 int RemoteAnnotationModule::setup(int clientId, int sessionId) {
-    return sendClientRequest("setup", METHOD_REMOTE_ANNOTATION_SETUP, ids(clientId, sessionId));
+    return sendClientRequest(kNotClient, "setup", METHOD_REMOTE_ANNOTATION_SETUP, ids(clientId, sessionId));
 }
 int RemoteAnnotationModule::checkVacancy(int clientId) {
-    return sendClientRequest("checkVacancy", METHOD_REMOTE_ANNOTATION_VACANCY_CHECK,
+    return sendClientRequest(kNotClient, "checkVacancy", METHOD_REMOTE_ANNOTATION_VACANCY_CHECK,
                              Json{{PARAM_CLIENT_ID, toDecimal(clientId)}});
 }
 int RemoteAnnotationModule::openSL(int clientId, int sessionId) {
-    return sendClientRequest("openSL", METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN, ids(clientId, sessionId));
+    return sendClientRequest(kNotClient, "openSL", METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN,
+                             ids(clientId, sessionId));
 }
 int RemoteAnnotationModule::closeSL(int clientId, int sessionId) {
-    return sendClientRequest("closeSL", METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE, ids(clientId, sessionId));
+    return sendClientRequest(kNotClient, "closeSL", METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE,
+                             ids(clientId, sessionId));
 }
 int RemoteAnnotationModule::setupSL(int clientId, int sessionId) {
-    return sendClientRequest("setupSL", METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SETUP, ids(clientId, sessionId));
+    return sendClientRequest(kNotClient, "setupSL", METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SETUP,
+                             ids(clientId, sessionId));
 }
 
 int RemoteAnnotationModule::requestStateNotification(int clientId) {
     static const char* const kOperation = "requestStateNotification";
     logEnter(kOperation);
-    if (connectionRole() != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "role not client");
-        return 0;
-    }
+    if (!onSide(CLIENT, kNotClient, kOperation)) return 0;
     sendNotification(METHOD_REMOTE_ANNOTATION_REQUEST_STATE_NOTIFY, Json{{PARAM_CLIENT_ID, toDecimal(clientId)}});
     logExit(kOperation);
     return 1;
@@ -337,16 +327,12 @@ int RemoteAnnotationModule::handleOpenResponse(const jsonrpcpp::Response& respon
     const Json& result = response.result();
     bool isAccept = true;
     std::string rejectCode;
-    if (const Json* accept = json::member(result, BasicModule::PARAM_IS_ACCEPT)) {
-        auto value = json::asBool(accept);
-        const Json* code = json::member(result, PARAM_REJECTION_CODE);
-        auto codeText = json::asString(code);
-        if (!value || (code != nullptr && !codeText)) {
-            logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "Invalid open response.");
-            return 0;
-        }
-        isAccept = *value;
-        rejectCode = codeText.value_or("");
+    const json::Read accepted = json::readOptional(result, BasicModule::PARAM_IS_ACCEPT, isAccept);
+    if (accepted == json::Read::WrongType ||
+        (accepted == json::Read::Ok &&
+         json::readOptional(result, PARAM_REJECTION_CODE, rejectCode) == json::Read::WrongType)) {
+        logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "Invalid open response.");
+        return 0;
     }
     // The identifiers are this side's own, read back from the request it sent.
     std::string clientId = json::getString(request.params(), PARAM_CLIENT_ID).value_or("");
@@ -439,128 +425,181 @@ int RemoteAnnotationModule::jsonNotificationMessageHandler(std::shared_ptr<jsonr
 }
 
 int RemoteAnnotationModule::handleNotification(const std::string& method, const jsonrpcpp::Parameter& params) {
-    static const char* const kOperation = "jsonNotificationMessageHandler";
-    Reader read(params.value());
-    auto invalid = [this](const char* text) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "%s", text);
+    using Handler = int (RemoteAnnotationModule::*)(const std::string&, const Json&);
+    using Self = RemoteAnnotationModule;
+    static const MethodEntry<Handler> kNotifications[] = {
+        {&METHOD_REMOTE_ANNOTATION_STATE_NOTIFY, &Self::handleStateNotification},
+        {&METHOD_REMOTE_ANNOTATION_REQUEST_STATE_NOTIFY, &Self::handleRequestStateNotification},
+        {&METHOD_REMOTE_ANNOTATION_VACANCY_NOTIFY, &Self::handleVacancyNotification},
+        {&METHOD_REMOTE_ANNOTATION_SETUP_NOTIFY, &Self::handleSetupNotification},
+        {&METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SOURCE_SETUP_NOTIFY, &Self::handleSLSourceSetupNotification},
+        {&METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_DRAW_SETUP_NOTIFY, &Self::handleSLDrawSetupNotification},
+        {&METHOD_REMOTE_ANNOTATION_DRAW_NOTIFY, &Self::handleDrawNotification},
+        {&METHOD_REMOTE_ANNOTATION_ERASE_NOTIFY, &Self::handleDrawNotification},
+        {&METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_DRAW_NOTIFY, &Self::handleSLDrawNotification},
+        {&METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_ERASE_NOTIFY, &Self::handleSLDrawNotification},
+        {&METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLEAR_NOTIFY, &Self::handleSLStepNotification},
+        {&METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_UNDO_NOTIFY, &Self::handleSLStepNotification},
+        {&METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_REDO_NOTIFY, &Self::handleSLStepNotification},
+    };
+    const Handler* handler = handlerOf(kNotifications, method);
+    if (handler == nullptr) {
+        logLine(Platform::WCP_LOG_ERROR, kNotificationHandler, "Notification method not find : %s ", method.c_str());
         return 0;
-    };
-    auto action = [&](const char* invalidText) -> std::optional<AnnotationPenEvent> {
-        std::string word = read.text(PARAM_ANNOTATION_ACTION);
-        if (!read.ok()) {
-            invalid(invalidText);
-            return std::nullopt;
-        }
-        auto event = penEvent(word);
-        if (!event) invalid("Invalid action type.");
-        return event;
-    };
-    RemoteAnnotationModuleCallbackFunctionHandler* handler = mModuleFunctionHandler;
+    }
+    return (this->**handler)(method, params.value());
+}
 
-    if (method == METHOD_REMOTE_ANNOTATION_STATE_NOTIFY) {
-        RemoteAnnotationStateNotificationParm parm;
-        parm.clientId = read.text(PARAM_CLIENT_ID);
-        parm.annotationState = read.flag(PARAM_ANNOTATION_STATE);
-        if (!read.ok()) return invalid("Invalid state notification.");
-        if (!parm.annotationState) mIsOpen = false;
-        if (handler != nullptr) handler->updateStateNotification(parm);
-    } else if (method == METHOD_REMOTE_ANNOTATION_REQUEST_STATE_NOTIFY) {
-        RemoteAnnotationRequestStateNotificationParm parm;
-        parm.clientId = read.text(PARAM_CLIENT_ID);
-        if (!read.ok()) return invalid("Invalid state notification.");
-        if (handler != nullptr) handler->requestStateNotification(parm);
-    } else if (method == METHOD_REMOTE_ANNOTATION_VACANCY_NOTIFY) {
-        RemoteAnnotationVacancyNotificationParm parm;
-        parm.clientId = read.text(PARAM_CLIENT_ID);
-        parm.annotationVacancy = read.flag(PARAM_ANNOTATION_VACANCY);
-        if (!read.ok()) return invalid("Invalid vacancy notification.");
-        if (handler != nullptr) handler->updateVacancyNotification(parm);
-    } else if (method == METHOD_REMOTE_ANNOTATION_SETUP_NOTIFY) {
-        RemoteAnnotationSetupCanvasNotificationParm parm;
-        parm.clientId = read.text(PARAM_CLIENT_ID);
-        parm.sessionId = read.text(PARAM_SESSION_ID);
-        parm.annotationId = read.integer(PARAM_ANNOTATION_ID);
-        parm.colorCode = read.text(PARAM_ANNOTATION_COLOR_CODE);
-        parm.annotationPaintSize = read.integer(PARAM_ANNOTATION_PAINT_SIZE);
-        if (!read.ok()) return invalid("Invalid setup notification.");
-        if (handler != nullptr) handler->setupCanvasNotification(parm);
-    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SOURCE_SETUP_NOTIFY) {
-        RemoteAnnotationSplitLayoutSetupSourceNotificationParm parm;
-        parm.clientId = read.text(PARAM_CLIENT_ID);
-        parm.sessionId = read.text(PARAM_SESSION_ID);
-        parm.slAnnotationId = read.integer(PARAM_SPLIT_LAYOUT_ANNOTATION_ID);
-        parm.imageWidth = read.integer(PARAM_ANNOTATION_IMAGE_WIDTH);
-        parm.imageHeight = read.integer(PARAM_ANNOTATION_IMAGE_HEIGHT);
-        if (!read.ok()) return invalid("Invalid source setup notification.");
-        if (handler != nullptr) handler->setupSLSourceNotification(parm);
-    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_DRAW_SETUP_NOTIFY) {
-        RemoteAnnotationSplitLayoutSetupCanvasNotificationParm parm;
-        parm.clientId = read.text(PARAM_CLIENT_ID);
-        parm.sessionId = read.text(PARAM_SESSION_ID);
-        parm.slAnnotationId = read.integer(PARAM_SPLIT_LAYOUT_ANNOTATION_ID);
-        parm.colorCode = read.text(PARAM_ANNOTATION_COLOR_CODE);
-        parm.annotationPaintSize = read.integer(PARAM_ANNOTATION_PAINT_SIZE);
-        if (!read.ok()) return invalid("Invalid draw setup notification.");
-        if (handler != nullptr) handler->setupSLCanvasNotification(parm);
-    } else if (method == METHOD_REMOTE_ANNOTATION_DRAW_NOTIFY || method == METHOD_REMOTE_ANNOTATION_ERASE_NOTIFY) {
-        const bool draw = method == METHOD_REMOTE_ANNOTATION_DRAW_NOTIFY;
-        RemoteAnnotationDrawCanvasNotificationParm parm;
-        parm.clientId = read.text(PARAM_CLIENT_ID);
-        parm.sessionId = read.text(PARAM_SESSION_ID);
-        parm.annotationId = read.integer(PARAM_ANNOTATION_ID);
-        parm.x = read.integer(PARAM_X);
-        parm.y = read.integer(PARAM_Y);
-        auto pen = action(draw ? "Invalid draw notification." : "Invalid erase notification.");
-        if (!pen) return 0;
-        parm.action = *pen;
-        if (handler == nullptr) return 1;
-        if (draw) {
-            handler->drawCanvasNotification(parm);
-        } else {
-            RemoteAnnotationEraseCanvasNotificationParm erase{parm.clientId, parm.sessionId, parm.annotationId,
-                                                              parm.x,        parm.y,         parm.action};
-            handler->eraseCanvasNotification(erase);
-        }
-    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_DRAW_NOTIFY ||
-               method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_ERASE_NOTIFY) {
-        const bool draw = method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_DRAW_NOTIFY;
-        RemoteAnnotationSplitLayoutDrawCanvasNotificationParm parm;
-        parm.clientId = read.text(PARAM_CLIENT_ID);
-        parm.sessionId = read.text(PARAM_SESSION_ID);
-        parm.slAnnotationId = read.integer(PARAM_SPLIT_LAYOUT_ANNOTATION_ID);
-        parm.x = read.text(PARAM_X);
-        parm.y = read.text(PARAM_Y);
-        auto pen = action(draw ? "Invalid draw notification." : "Invalid erase notification.");
-        if (!pen) return 0;
-        parm.action = *pen;
-        if (handler == nullptr) return 1;
-        if (draw) {
-            handler->drawSLCanvasNotification(parm);
-        } else {
-            RemoteAnnotationSplitLayoutEraseCanvasNotificationParm erase{parm.clientId, parm.sessionId,
-                                                                         parm.slAnnotationId, parm.x,
-                                                                         parm.y,        parm.action};
-            handler->eraseSLCanvasNotification(erase);
-        }
-    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLEAR_NOTIFY ||
-               method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_UNDO_NOTIFY ||
-               method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_REDO_NOTIFY) {
-        std::string clientId = read.text(PARAM_CLIENT_ID);
-        std::string sessionId = read.text(PARAM_SESSION_ID);
-        int32_t slAnnotationId = read.integer(PARAM_SPLIT_LAYOUT_ANNOTATION_ID);
-        if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLEAR_NOTIFY) {
-            if (!read.ok()) return invalid("Invalid clear notification.");
-            if (handler != nullptr) handler->clearSLCanvasNotification(clientId, sessionId, slAnnotationId);
-        } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_UNDO_NOTIFY) {
-            if (!read.ok()) return invalid("Invalid undo notification.");
-            if (handler != nullptr) handler->undoSLCanvasNotification(clientId, sessionId, slAnnotationId);
-        } else {
-            if (!read.ok()) return invalid("Invalid redo notification.");
-            if (handler != nullptr) handler->redoSLCanvasNotification(clientId, sessionId, slAnnotationId);
-        }
+int RemoteAnnotationModule::invalidNotification(const char* text) const {
+    logLine(Platform::WCP_LOG_ERROR, kNotificationHandler, "%s", text);
+    return 0;
+}
+
+// The pen action of a draw or erase, read after its other members (fieldsOk tells how they went).
+std::optional<AnnotationPenEvent> RemoteAnnotationModule::penActionOf(const Json& params, bool fieldsOk,
+                                                                      const char* invalidText) const {
+    auto word = json::getString(params, PARAM_ANNOTATION_ACTION);
+    if (!fieldsOk || !word) {
+        invalidNotification(invalidText);
+        return std::nullopt;
+    }
+    auto event = penEvent(*word);
+    if (!event) invalidNotification("Invalid action type.");
+    return event;
+}
+
+int RemoteAnnotationModule::handleStateNotification(const std::string&, const Json& params) {
+    Reader read(params);
+    RemoteAnnotationStateNotificationParm parm;
+    parm.clientId = read.text(PARAM_CLIENT_ID);
+    parm.annotationState = read.flag(PARAM_ANNOTATION_STATE);
+    if (!read.ok()) return invalidNotification("Invalid state notification.");
+    if (!parm.annotationState) mIsOpen = false;
+    if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->updateStateNotification(parm);
+    return 1;
+}
+
+int RemoteAnnotationModule::handleRequestStateNotification(const std::string&, const Json& params) {
+    Reader read(params);
+    RemoteAnnotationRequestStateNotificationParm parm;
+    parm.clientId = read.text(PARAM_CLIENT_ID);
+    if (!read.ok()) return invalidNotification("Invalid state notification.");
+    if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->requestStateNotification(parm);
+    return 1;
+}
+
+int RemoteAnnotationModule::handleVacancyNotification(const std::string&, const Json& params) {
+    Reader read(params);
+    RemoteAnnotationVacancyNotificationParm parm;
+    parm.clientId = read.text(PARAM_CLIENT_ID);
+    parm.annotationVacancy = read.flag(PARAM_ANNOTATION_VACANCY);
+    if (!read.ok()) return invalidNotification("Invalid vacancy notification.");
+    if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->updateVacancyNotification(parm);
+    return 1;
+}
+
+int RemoteAnnotationModule::handleSetupNotification(const std::string&, const Json& params) {
+    Reader read(params);
+    RemoteAnnotationSetupCanvasNotificationParm parm;
+    parm.clientId = read.text(PARAM_CLIENT_ID);
+    parm.sessionId = read.text(PARAM_SESSION_ID);
+    parm.annotationId = read.integer(PARAM_ANNOTATION_ID);
+    parm.colorCode = read.text(PARAM_ANNOTATION_COLOR_CODE);
+    parm.annotationPaintSize = read.integer(PARAM_ANNOTATION_PAINT_SIZE);
+    if (!read.ok()) return invalidNotification("Invalid setup notification.");
+    if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->setupCanvasNotification(parm);
+    return 1;
+}
+
+int RemoteAnnotationModule::handleSLSourceSetupNotification(const std::string&, const Json& params) {
+    Reader read(params);
+    RemoteAnnotationSplitLayoutSetupSourceNotificationParm parm;
+    parm.clientId = read.text(PARAM_CLIENT_ID);
+    parm.sessionId = read.text(PARAM_SESSION_ID);
+    parm.slAnnotationId = read.integer(PARAM_SPLIT_LAYOUT_ANNOTATION_ID);
+    parm.imageWidth = read.integer(PARAM_ANNOTATION_IMAGE_WIDTH);
+    parm.imageHeight = read.integer(PARAM_ANNOTATION_IMAGE_HEIGHT);
+    if (!read.ok()) return invalidNotification("Invalid source setup notification.");
+    if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->setupSLSourceNotification(parm);
+    return 1;
+}
+
+int RemoteAnnotationModule::handleSLDrawSetupNotification(const std::string&, const Json& params) {
+    Reader read(params);
+    RemoteAnnotationSplitLayoutSetupCanvasNotificationParm parm;
+    parm.clientId = read.text(PARAM_CLIENT_ID);
+    parm.sessionId = read.text(PARAM_SESSION_ID);
+    parm.slAnnotationId = read.integer(PARAM_SPLIT_LAYOUT_ANNOTATION_ID);
+    parm.colorCode = read.text(PARAM_ANNOTATION_COLOR_CODE);
+    parm.annotationPaintSize = read.integer(PARAM_ANNOTATION_PAINT_SIZE);
+    if (!read.ok()) return invalidNotification("Invalid draw setup notification.");
+    if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->setupSLCanvasNotification(parm);
+    return 1;
+}
+
+int RemoteAnnotationModule::handleDrawNotification(const std::string& method, const Json& params) {
+    const bool draw = method == METHOD_REMOTE_ANNOTATION_DRAW_NOTIFY;
+    Reader read(params);
+    RemoteAnnotationDrawCanvasNotificationParm parm;
+    parm.clientId = read.text(PARAM_CLIENT_ID);
+    parm.sessionId = read.text(PARAM_SESSION_ID);
+    parm.annotationId = read.integer(PARAM_ANNOTATION_ID);
+    parm.x = read.integer(PARAM_X);
+    parm.y = read.integer(PARAM_Y);
+    auto pen = penActionOf(params, read.ok(), draw ? "Invalid draw notification." : "Invalid erase notification.");
+    if (!pen) return 0;
+    parm.action = *pen;
+    if (mModuleFunctionHandler == nullptr) return 1;
+    if (draw) {
+        mModuleFunctionHandler->drawCanvasNotification(parm);
     } else {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "Notification method not find : %s ", method.c_str());
-        return 0;
+        RemoteAnnotationEraseCanvasNotificationParm erase{parm.clientId, parm.sessionId, parm.annotationId,
+                                                          parm.x,        parm.y,         parm.action};
+        mModuleFunctionHandler->eraseCanvasNotification(erase);
+    }
+    return 1;
+}
+
+int RemoteAnnotationModule::handleSLDrawNotification(const std::string& method, const Json& params) {
+    const bool draw = method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_DRAW_NOTIFY;
+    Reader read(params);
+    RemoteAnnotationSplitLayoutDrawCanvasNotificationParm parm;
+    parm.clientId = read.text(PARAM_CLIENT_ID);
+    parm.sessionId = read.text(PARAM_SESSION_ID);
+    parm.slAnnotationId = read.integer(PARAM_SPLIT_LAYOUT_ANNOTATION_ID);
+    parm.x = read.text(PARAM_X);
+    parm.y = read.text(PARAM_Y);
+    auto pen = penActionOf(params, read.ok(), draw ? "Invalid draw notification." : "Invalid erase notification.");
+    if (!pen) return 0;
+    parm.action = *pen;
+    if (mModuleFunctionHandler == nullptr) return 1;
+    if (draw) {
+        mModuleFunctionHandler->drawSLCanvasNotification(parm);
+    } else {
+        RemoteAnnotationSplitLayoutEraseCanvasNotificationParm erase{parm.clientId, parm.sessionId,
+                                                                     parm.slAnnotationId, parm.x,
+                                                                     parm.y,        parm.action};
+        mModuleFunctionHandler->eraseSLCanvasNotification(erase);
+    }
+    return 1;
+}
+
+// Clear, undo and redo of the split layout carry the same three members.
+int RemoteAnnotationModule::handleSLStepNotification(const std::string& method, const Json& params) {
+    Reader read(params);
+    std::string clientId = read.text(PARAM_CLIENT_ID);
+    std::string sessionId = read.text(PARAM_SESSION_ID);
+    int32_t slAnnotationId = read.integer(PARAM_SPLIT_LAYOUT_ANNOTATION_ID);
+    RemoteAnnotationModuleCallbackFunctionHandler* handler = mModuleFunctionHandler;
+    if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLEAR_NOTIFY) {
+        if (!read.ok()) return invalidNotification("Invalid clear notification.");
+        if (handler != nullptr) handler->clearSLCanvasNotification(clientId, sessionId, slAnnotationId);
+    } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_UNDO_NOTIFY) {
+        if (!read.ok()) return invalidNotification("Invalid undo notification.");
+        if (handler != nullptr) handler->undoSLCanvasNotification(clientId, sessionId, slAnnotationId);
+    } else {
+        if (!read.ok()) return invalidNotification("Invalid redo notification.");
+        if (handler != nullptr) handler->redoSLCanvasNotification(clientId, sessionId, slAnnotationId);
     }
     return 1;
 }
@@ -598,146 +637,119 @@ int RemoteAnnotationModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp:
         RemoteAnnotationModuleCallbackFunctionHandler* handler = mModuleFunctionHandler;
         if (isVacancy) {
             RemoteAnnotationVacancyCheckRequestParm parm{id, *clientId};
-            mVacancyCheckRequest = std::make_shared<RemoteAnnotationVacancyCheckRequestParm>(parm);
+            mPending.replace(mVacancyCheckRequest, parm, request->id());
             if (handler != nullptr) handler->vacancyCheckRequest(parm);
         } else if (method == METHOD_REMOTE_ANNOTATION_OPEN) {
             RemoteAnnotationOpenRequestParm parm{id, *sessionId, *clientId};
-            mOpenRequest = std::make_shared<RemoteAnnotationOpenRequestParm>(parm);
+            mPending.replace(mOpenRequest, parm, request->id());
             if (handler != nullptr) handler->openRequest(parm);
         } else if (method == METHOD_REMOTE_ANNOTATION_CLOSE) {
             RemoteAnnotationCloseRequestParm parm{id, *sessionId, *clientId};
-            mCloseRequest = std::make_shared<RemoteAnnotationCloseRequestParm>(parm);
+            mPending.replace(mCloseRequest, parm, request->id());
             if (handler != nullptr) handler->closeRequest(parm);
         } else if (method == METHOD_REMOTE_ANNOTATION_SETUP) {
             RemoteAnnotationSetupRequestParm parm{id, *sessionId, *clientId};
-            mSetupRequest = std::make_shared<RemoteAnnotationSetupRequestParm>(parm);
+            mPending.replace(mSetupRequest, parm, request->id());
             if (handler != nullptr) handler->setupRequest(parm);
         } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_OPEN) {
             RemoteAnnotationSplitLayoutOpenRequestParm parm{id, *sessionId, *clientId};
-            mSLOpenRequest = std::make_shared<RemoteAnnotationSplitLayoutOpenRequestParm>(parm);
+            mPending.replace(mSLOpenRequest, parm, request->id());
             if (handler != nullptr) handler->openSLRequest(parm);
         } else if (method == METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_CLOSE) {
             RemoteAnnotationSplitLayoutCloseRequestParm parm{id, *sessionId, *clientId};
-            mSLCloseRequest = std::make_shared<RemoteAnnotationSplitLayoutCloseRequestParm>(parm);
+            mPending.replace(mSLCloseRequest, parm, request->id());
             if (handler != nullptr) handler->closeSLRequest(parm);
         } else {
             RemoteAnnotationSplitLayoutSetupRequestParm parm{id, *sessionId, *clientId};
-            mSLSetupRequest = std::make_shared<RemoteAnnotationSplitLayoutSetupRequestParm>(parm);
+            mPending.replace(mSLSetupRequest, parm, request->id());
             if (handler != nullptr) handler->setupSLRequest(parm);
         }
         return 1;
     });
 }
 
-bool RemoteAnnotationModule::serverRoleOrRefuse(const char* operation) {
-    if (connectionRole() == SERVER) return true;
-    logLine(Platform::WCP_LOG_ERROR, operation, "role not server");
-    return false;
-}
-
-// The reply builders share one shape: role, pending request, reply with its id, release.
-#define ANNOTATION_REPLY_PREAMBLE(operation, pending, ...)                                       \
-    logEnter(operation);                                                                         \
-    if (!serverRoleOrRefuse(operation)) return 0;                                                \
-    if (!(pending)) {                                                                            \
-        logLine(Platform::WCP_LOG_ERROR, operation, #pending " not exist, " __VA_ARGS__);        \
-        return 0;                                                                                \
-    }
-
 int RemoteAnnotationModule::acceptOpen(int clientId, int sessionId) {
-    ANNOTATION_REPLY_PREAMBLE("acceptOpen", mOpenRequest, "client ID = %d, session ID = %d", clientId, sessionId)
-    sendResponse(mOpenRequest->id, Json{{PARAM_IS_ACCEPT, true}});
-    mIsOpen = true;
-    mOpenRequest.reset();
-    logExit("acceptOpen");
-    return 1;
+    return answerPending(kNotServer, "acceptOpen", mPending, mOpenRequest, "mOpenRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        mIsOpen = true;
+        return Json{{PARAM_IS_ACCEPT, true}};
+    });
 }
 
 int RemoteAnnotationModule::rejectOpen(int clientId, int sessionId, std::string rejectCode) {
-    ANNOTATION_REPLY_PREAMBLE("rejectOpen", mOpenRequest, "client ID = %d, session ID = %d", clientId, sessionId)
-    sendResponse(mOpenRequest->id, Json{{PARAM_IS_ACCEPT, false}, {PARAM_REJECTION_CODE, rejectCode}});
-    mIsOpen = false;
-    mOpenRequest.reset();
-    logExit("rejectOpen");
-    return 1;
+    return answerPending(kNotServer, "rejectOpen", mPending, mOpenRequest, "mOpenRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        mIsOpen = false;
+        return Json{{PARAM_IS_ACCEPT, false}, {PARAM_REJECTION_CODE, rejectCode}};
+    });
 }
 
 int RemoteAnnotationModule::reportClose(int clientId, int sessionId) {
-    ANNOTATION_REPLY_PREAMBLE("reportClose", mCloseRequest, "client ID = %d, session ID = %d", clientId, sessionId)
-    sendResponse(mCloseRequest->id, Json("OK"));
-    mIsOpen = false;
-    mCloseRequest.reset();
-    logExit("reportClose");
-    return 1;
+    return answerPending(kNotServer, "reportClose", mPending, mCloseRequest, "mCloseRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        mIsOpen = false;
+        return Json("OK");
+    });
 }
 
 int RemoteAnnotationModule::reportSetup(int clientId, int sessionId, int annotationId, int screenWidth,
                                         int screenHeight, std::string defaultColorCode) {
-    ANNOTATION_REPLY_PREAMBLE("reportSetup", mSetupRequest, "client ID = %d, session ID = %d", clientId, sessionId)
-    Json result = ids(clientId, sessionId);
-    result[PARAM_ANNOTATION_ID] = annotationId;
-    result[PARAM_ANNOTATION_SCREEN_WIDTH] = screenWidth;
-    result[PARAM_ANNOTATION_SCREEN_HEIGHT] = screenHeight;
-    result[PARAM_ANNOTATION_DEFAULT_COLOR_CODE] = defaultColorCode;
-    sendResponse(mSetupRequest->id, result);
-    mSetupRequest.reset();
-    logExit("reportSetup");
-    return 1;
+    return answerPending(kNotServer, "reportSetup", mPending, mSetupRequest, "mSetupRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        Json result = ids(clientId, sessionId);
+        result[PARAM_ANNOTATION_ID] = annotationId;
+        result[PARAM_ANNOTATION_SCREEN_WIDTH] = screenWidth;
+        result[PARAM_ANNOTATION_SCREEN_HEIGHT] = screenHeight;
+        result[PARAM_ANNOTATION_DEFAULT_COLOR_CODE] = defaultColorCode;
+        return result;
+    });
 }
 
 int RemoteAnnotationModule::reportVacancy(int clientId, bool vacancy) {
-    ANNOTATION_REPLY_PREAMBLE("reportVacancy", mVacancyCheckRequest, "client ID = %d", clientId)
-    sendResponse(mVacancyCheckRequest->id,
-                 Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_ANNOTATION_VACANCY, vacancy}});
-    mVacancyCheckRequest.reset();
-    logExit("reportVacancy");
-    return 1;
+    return answerPending(kNotServer, "reportVacancy", mPending, mVacancyCheckRequest, "mVacancyCheckRequest",
+                         {clientId}, [&](const auto&) -> Json {
+        return Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_ANNOTATION_VACANCY, vacancy}};
+    });
 }
 
 int RemoteAnnotationModule::acceptSLOpen(int clientId, int sessionId) {
-    ANNOTATION_REPLY_PREAMBLE("acceptSLOpen", mSLOpenRequest, "client ID = %d, session ID = %d", clientId, sessionId)
-    sendResponse(mSLOpenRequest->id, Json{{PARAM_IS_ACCEPT, true}});
-    mIsSLOpen = true;
-    mSLOpenRequest.reset();
-    logExit("acceptSLOpen");
-    return 1;
+    return answerPending(kNotServer, "acceptSLOpen", mPending, mSLOpenRequest, "mSLOpenRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        mIsSLOpen = true;
+        return Json{{PARAM_IS_ACCEPT, true}};
+    });
 }
 
 int RemoteAnnotationModule::rejectSLOpen(int clientId, int sessionId, std::string rejectCode) {
-    ANNOTATION_REPLY_PREAMBLE("rejectSLOpen", mSLOpenRequest, "client ID = %d, session ID = %d", clientId, sessionId)
-    sendResponse(mSLOpenRequest->id, Json{{PARAM_IS_ACCEPT, false}, {PARAM_REJECTION_CODE, rejectCode}});
-    mIsSLOpen = false;
-    mSLOpenRequest.reset();
-    logExit("rejectSLOpen");
-    return 1;
+    return answerPending(kNotServer, "rejectSLOpen", mPending, mSLOpenRequest, "mSLOpenRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        mIsSLOpen = false;
+        return Json{{PARAM_IS_ACCEPT, false}, {PARAM_REJECTION_CODE, rejectCode}};
+    });
 }
 
 int RemoteAnnotationModule::reportSLClose(int clientId, int sessionId) {
-    ANNOTATION_REPLY_PREAMBLE("reportSLClose", mSLCloseRequest, "client ID = %d, session ID = %d", clientId, sessionId)
-    sendResponse(mSLCloseRequest->id, Json("OK"));
-    mIsSLOpen = false;
-    mSLCloseRequest.reset();
-    logExit("reportSLClose");
-    return 1;
+    return answerPending(kNotServer, "reportSLClose", mPending, mSLCloseRequest, "mSLCloseRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        mIsSLOpen = false;
+        return Json("OK");
+    });
 }
 
 int RemoteAnnotationModule::reportSLSetup(int clientId, int sessionId, int slAnnotationId, int maxUndoCount) {
-    ANNOTATION_REPLY_PREAMBLE("reportSLSetup", mSLSetupRequest, "client ID = %d, session ID = %d", clientId, sessionId)
-    Json result = ids(clientId, sessionId);
-    result[PARAM_SPLIT_LAYOUT_ANNOTATION_ID] = slAnnotationId;
-    result[PARAM_MAX_UNDO_COUNT] = maxUndoCount;
-    sendResponse(mSLSetupRequest->id, result);
-    mSLSetupRequest.reset();
-    logExit("reportSLSetup");
-    return 1;
+    return answerPending(kNotServer, "reportSLSetup", mPending, mSLSetupRequest, "mSLSetupRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        Json result = ids(clientId, sessionId);
+        result[PARAM_SPLIT_LAYOUT_ANNOTATION_ID] = slAnnotationId;
+        result[PARAM_MAX_UNDO_COUNT] = maxUndoCount;
+        return result;
+    });
 }
-
-#undef ANNOTATION_REPLY_PREAMBLE
 
 int RemoteAnnotationModule::reportState(int clientId, bool state) {
     static const char* const kOperation = "reportState";
     logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
+    if (!onSide(SERVER, kNotServer, kOperation)) return 0;
     sendNotification(METHOD_REMOTE_ANNOTATION_STATE_NOTIFY,
                      Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_ANNOTATION_STATE, state}});
     logExit(kOperation);
@@ -747,7 +759,7 @@ int RemoteAnnotationModule::reportState(int clientId, bool state) {
 int RemoteAnnotationModule::notifyVacancy(int clientId, bool vacancy) {
     static const char* const kOperation = "notifyVacancy";
     logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
+    if (!onSide(SERVER, kNotServer, kOperation)) return 0;
     sendNotification(METHOD_REMOTE_ANNOTATION_VACANCY_NOTIFY,
                      Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_ANNOTATION_VACANCY, vacancy}});
     logExit(kOperation);

@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "protocol/basic_module.h"
+#include "protocol/method_table.h"
 #include "protocol/protocol.h"
+#include "protocol/word_table.h"
 
 namespace wirelesscollaborationprotocol {
 
@@ -61,53 +63,29 @@ const std::string RemoteControlModule::VALUE_REJECT_MAX_DEVICES_REACHED = "Rejec
 namespace {
 
 using Json = nlohmann::json;
-using WordTable = std::vector<const std::string*>;  // index = code
+using Self = RemoteControlModule;
 
-const WordTable& mouseActions() {
-    static const WordTable table{&RemoteControlModule::VALUE_ACTION_UP, &RemoteControlModule::VALUE_ACTION_DOWN,
-                                 &RemoteControlModule::VALUE_ACTION_MOVE, &RemoteControlModule::VALUE_ACTION_SCROLL};
-    return table;
-}
-const WordTable& mouseKeys() {
-    // The right button is code 0: receivers count the buttons from the right.
-    static const WordTable table{&RemoteControlModule::VALUE_MOUSE_KEY_RIGHT, &RemoteControlModule::VALUE_MOUSE_KEY_MIDDLE,
-                                 &RemoteControlModule::VALUE_MOUSE_KEY_LEFT};
-    return table;
-}
-const WordTable& keyboardActions() {
-    static const WordTable table{&RemoteControlModule::VALUE_ACTION_UP, &RemoteControlModule::VALUE_ACTION_DOWN};
-    return table;
-}
-const WordTable& touchActions() {
-    static const WordTable table{&RemoteControlModule::VALUE_ACTION_UP, &RemoteControlModule::VALUE_ACTION_DOWN,
-                                 &RemoteControlModule::VALUE_ACTION_MOVE};
-    return table;
-}
-const WordTable& commandActions() {
-    static const WordTable table{&RemoteControlModule::VALUE_DISPLAY_KEYBOARD, &RemoteControlModule::VALUE_HIDE_KEYBOARD};
-    return table;
-}
-const WordTable& moduleWords() {
-    static const WordTable table{
-        &RemoteControlModule::VALUE_MODULES_MOUSE,           &RemoteControlModule::VALUE_MODULES_KEYBOARD,
-        &RemoteControlModule::VALUE_MODULES_TOUCH,           &RemoteControlModule::VALUE_MODULES_SIMULATOR_MOUSE,
-        &RemoteControlModule::VALUE_MODULES_SIMULATOR_KEYBOARD, &RemoteControlModule::VALUE_MODULES_SIMULATOR_TOUCH,
-        &RemoteControlModule::VALUE_MODULES_REMOTE_TEXT,     &RemoteControlModule::VALUE_MODULES_SIMULATOR_REMOTE_TEXT,
-        &RemoteControlModule::VALUE_MODULES_COMMAND};
-    return table;
-}
-
-std::optional<int32_t> codeOf(const WordTable& table, const std::string& word) {
-    for (size_t i = 0; i < table.size(); ++i) {
-        if (*table[i] == word) return static_cast<int32_t>(i);
-    }
-    return std::nullopt;
-}
-
-const std::string* wordOf(const WordTable& table, int32_t code) {
-    if (code < 0 || static_cast<size_t>(code) >= table.size()) return nullptr;
-    return table[static_cast<size_t>(code)];
-}
+// Each code is the value the host's records carry for the word.
+const WordOf<int32_t> kMouseActions[] = {
+    {0, &Self::VALUE_ACTION_UP}, {1, &Self::VALUE_ACTION_DOWN}, {2, &Self::VALUE_ACTION_MOVE},
+    {3, &Self::VALUE_ACTION_SCROLL}};
+// The right button is code 0: receivers count the buttons from the right.
+const WordOf<int32_t> kMouseKeys[] = {
+    {0, &Self::VALUE_MOUSE_KEY_RIGHT}, {1, &Self::VALUE_MOUSE_KEY_MIDDLE}, {2, &Self::VALUE_MOUSE_KEY_LEFT}};
+const WordOf<int32_t> kKeyboardActions[] = {{0, &Self::VALUE_ACTION_UP}, {1, &Self::VALUE_ACTION_DOWN}};
+const WordOf<int32_t> kTouchActions[] = {
+    {0, &Self::VALUE_ACTION_UP}, {1, &Self::VALUE_ACTION_DOWN}, {2, &Self::VALUE_ACTION_MOVE}};
+const WordOf<int32_t> kCommandActions[] = {{0, &Self::VALUE_DISPLAY_KEYBOARD}, {1, &Self::VALUE_HIDE_KEYBOARD}};
+const WordOf<int32_t> kModuleWords[] = {
+    {REMOTE_CONTROL_MODULE_MOUSE, &Self::VALUE_MODULES_MOUSE},
+    {REMOTE_CONTROL_MODULE_KEYBOARD, &Self::VALUE_MODULES_KEYBOARD},
+    {REMOTE_CONTROL_MODULE_TOUCH, &Self::VALUE_MODULES_TOUCH},
+    {REMOTE_CONTROL_MODULE_SIMULATOR_MOUSE, &Self::VALUE_MODULES_SIMULATOR_MOUSE},
+    {REMOTE_CONTROL_MODULE_SIMULATOR_KEYBOARD, &Self::VALUE_MODULES_SIMULATOR_KEYBOARD},
+    {REMOTE_CONTROL_MODULE_SIMULATOR_TOUCH, &Self::VALUE_MODULES_SIMULATOR_TOUCH},
+    {REMOTE_CONTROL_MODULE_REMOTE_TEXT, &Self::VALUE_MODULES_REMOTE_TEXT},
+    {REMOTE_CONTROL_MODULE_SIMULATOR_REMOTE_TEXT, &Self::VALUE_MODULES_SIMULATOR_REMOTE_TEXT},
+    {REMOTE_CONTROL_MODULE_COMMAND, &Self::VALUE_MODULES_COMMAND}};
 
 // Known sub-module words of a "Modules" array, in the order received; anything else is skipped.
 std::vector<RemoteControlModuleName> modulesFrom(const Json& array) {
@@ -115,7 +93,7 @@ std::vector<RemoteControlModuleName> modulesFrom(const Json& array) {
     for (const Json& element : array) {
         auto word = json::asString(&element);
         if (!word) continue;
-        if (auto code = codeOf(moduleWords(), *word)) modules.push_back(static_cast<RemoteControlModuleName>(*code));
+        if (auto code = valueOf(kModuleWords, *word)) modules.push_back(static_cast<RemoteControlModuleName>(*code));
     }
     return modules;
 }
@@ -135,9 +113,12 @@ size_t fittingLength(const std::string& text, size_t capacity) {
     return length;
 }
 
+const Module::SideRefusal kNotClient{Platform::WCP_LOG_ERROR, "role not client"};
+const Module::SideRefusal kNotServer{Platform::WCP_LOG_ERROR, "role not server"};
+
 }  // namespace
 
-const std::string* RemoteControlModule::moduleWord(int module) { return wordOf(moduleWords(), module); }
+const std::string* RemoteControlModule::moduleWord(int module) { return wordOf(kModuleWords, module); }
 
 RemoteControlModule::RemoteControlModule(Platform* platform, Protocol* protocol, Role)
     : Module("RemoteControl", platform, protocol) {
@@ -147,10 +128,7 @@ RemoteControlModule::RemoteControlModule(Platform* platform, Protocol* protocol,
 
 RemoteControlModule::~RemoteControlModule() {
     logEnter("~RemoteControlModule");
-    mOpenRequest.reset();
-    mCloseRequest.reset();
-    mSetupRequest.reset();
-    mStateSyncRequest.reset();
+    mPending.clear(mOpenRequest, mCloseRequest, mSetupRequest, mStateSyncRequest);
     logExit("~RemoteControlModule");
 }
 
@@ -162,64 +140,40 @@ void RemoteControlModule::setModuleFunctionHandler(RemoteControlModuleCallbackFu
 
 // ---- client half -------------------------------------------------------------------------------
 
-int RemoteControlModule::sendClientRequest(const char* operation, const std::string& method, const Json& params) {
-    sendRequest(method, params);
-    logExit(operation);
-    return 1;
-}
-
 int RemoteControlModule::open(int clientId, int sessionId) {
-    logEnter("open");
-    if (connectionRole() != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, "open", "role not client");
-        return 0;
-    }
-    return sendClientRequest("open", METHOD_REMOTE_CONTROL_OPEN,
+    return sendClientRequest(kNotClient, "open", METHOD_REMOTE_CONTROL_OPEN,
                              Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_SESSION_ID, toDecimal(sessionId)}});
 }
 
 int RemoteControlModule::close(int clientId, int sessionId) {
-    logEnter("close");
-    if (connectionRole() != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, "close", "role not client");
-        return 0;
-    }
-    return sendClientRequest("close", METHOD_REMOTE_CONTROL_CLOSE,
+    return sendClientRequest(kNotClient, "close", METHOD_REMOTE_CONTROL_CLOSE,
                              Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_SESSION_ID, toDecimal(sessionId)}});
 }
 
 int RemoteControlModule::setup(int clientId, int sessionId, std::vector<RemoteControlModuleName> modules) {
-    logEnter("setup");
-    if (connectionRole() != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, "setup", "role not client");
-        return 0;
-    }
-    if (modules.empty()) {
-        logLine(Platform::WCP_LOG_ERROR, "setup", "setup sub module parameter size is 0!");
-        return 0;
-    }
-    // What this side may send is granted anew by the reply to this setup.
-    mMouseSimulatorEnabled = false;
-    mKeyboardSimulatorEnabled = false;
-    mTouchSimulatorEnabled = false;
-    mRemoteTextSimulatorEnabled = false;
-    Json words = Json::array();
-    for (RemoteControlModuleName module : modules) {
-        if (const std::string* word = moduleWord(module)) words.push_back(*word);
-    }
-    return sendClientRequest("setup", METHOD_REMOTE_CONTROL_SETUP,
-                             Json{{PARAM_CLIENT_ID, toDecimal(clientId)},
-                                  {PARAM_SESSION_ID, toDecimal(sessionId)},
-                                  {PARAM_MODULES, words}});
+    return sendClientRequest(kNotClient, "setup", METHOD_REMOTE_CONTROL_SETUP, [&]() -> std::optional<Json> {
+        if (modules.empty()) {
+            logLine(Platform::WCP_LOG_ERROR, "setup", "setup sub module parameter size is 0!");
+            return std::nullopt;
+        }
+        // What this side may send is granted anew by the reply to this setup.
+        mMouseSimulatorEnabled = false;
+        mKeyboardSimulatorEnabled = false;
+        mTouchSimulatorEnabled = false;
+        mRemoteTextSimulatorEnabled = false;
+        Json words = Json::array();
+        for (RemoteControlModuleName module : modules) {
+            if (const std::string* word = moduleWord(module)) words.push_back(*word);
+        }
+        return Json{{PARAM_CLIENT_ID, toDecimal(clientId)},
+                    {PARAM_SESSION_ID, toDecimal(sessionId)},
+                    {PARAM_MODULES, words}};
+    });
 }
 
 int RemoteControlModule::stateSync(int clientId) {
-    logEnter("stateSync");
-    if (connectionRole() != CLIENT) {
-        logLine(Platform::WCP_LOG_ERROR, "stateSync", "role not client");
-        return 0;
-    }
-    return sendClientRequest("stateSync", METHOD_REMOTE_CONTROL_STATESYNC, Json{{PARAM_CLIENT_ID, toDecimal(clientId)}});
+    return sendClientRequest(kNotClient, "stateSync", METHOD_REMOTE_CONTROL_STATESYNC,
+                             Json{{PARAM_CLIENT_ID, toDecimal(clientId)}});
 }
 
 int RemoteControlModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
@@ -246,16 +200,13 @@ int RemoteControlModule::handleOpenResponse(const jsonrpcpp::Response& response,
     parm.clientId = json::getString(request.params(), PARAM_CLIENT_ID).value_or("");
     parm.sessionId = json::getString(request.params(), PARAM_SESSION_ID).value_or("");
     const Json& result = response.result();
-    if (const Json* isAccept = json::member(result, BasicModule::PARAM_IS_ACCEPT)) {
-        auto accepted = json::asBool(isAccept);
-        const Json* rejectCode = json::member(result, PARAM_REJECTION_CODE);
-        auto code = json::asString(rejectCode);
-        if (!accepted || (rejectCode != nullptr && !code)) {
+    const json::Read accepted = json::readOptional(result, BasicModule::PARAM_IS_ACCEPT, parm.isAccept);
+    if (accepted != json::Read::Absent) {
+        if (accepted == json::Read::WrongType ||
+            json::readOptional(result, PARAM_REJECTION_CODE, parm.rejectCode) == json::Read::WrongType) {
             logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "Invalid open response.");
             return 0;
         }
-        parm.isAccept = *accepted;
-        parm.rejectCode = code.value_or("");
     } else {
         auto text = json::asString(&result);
         if (!text) {
@@ -331,17 +282,15 @@ int RemoteControlModule::handleStateSyncResponse(const jsonrpcpp::Response& resp
 
 int RemoteControlModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) {
     return runHandler(Inbound::Notification, notification != nullptr, [&]() -> int {
-        const std::string& method = notification->method();
-        int handled = 1;
-        if (method == METHOD_REMOTE_CONTROL_EVENT) {
-            handled = handleEventNotification(notification->params());
-        } else if (method == METHOD_REMOTE_CONTROL_STATE_NOTIFY) {
-            handled = handleStateNotification(notification->params());
-        } else if (method == METHOD_REMOTE_CONTROL_CONTROL_AREA_NOTIFY) {
-            handled = handleControlAreaNotification(notification->params());
-        }
-        if (handled == 0) return 0;
-        return 1;
+        using Handler = int (RemoteControlModule::*)(const jsonrpcpp::Parameter&);
+        static const MethodEntry<Handler> kNotifications[] = {
+            {&METHOD_REMOTE_CONTROL_EVENT, &RemoteControlModule::handleEventNotification},
+            {&METHOD_REMOTE_CONTROL_STATE_NOTIFY, &RemoteControlModule::handleStateNotification},
+            {&METHOD_REMOTE_CONTROL_CONTROL_AREA_NOTIFY, &RemoteControlModule::handleControlAreaNotification},
+        };
+        // Other notifications are not this module's to refuse: ignored.
+        const Handler* handler = handlerOf(kNotifications, notification->method());
+        return handler == nullptr ? 1 : (this->**handler)(notification->params());
     });
 }
 
@@ -397,13 +346,13 @@ int RemoteControlModule::handleEventNotification(const jsonrpcpp::Parameter& par
     parm.eventType = kind->type;
 
     // Texts and numbers of the event, checked before anything is stored.
-    auto word = [&](const std::string& key, const WordTable& table, const char* what) -> std::optional<int32_t> {
+    auto word = [&](const std::string& key, const auto& table, const char* what) -> std::optional<int32_t> {
         auto text = json::getString(*event, key);
         if (!text) {
             logLine(Platform::WCP_LOG_ERROR, kOperation, "not handle this %s of another type", what);
             return std::nullopt;
         }
-        auto code = codeOf(table, *text);
+        auto code = valueOf(table, *text);
         if (!code) logLine(Platform::WCP_LOG_ERROR, kOperation, "not handle this %s %s", what, text->c_str());
         return code;
     };
@@ -415,9 +364,9 @@ int RemoteControlModule::handleEventNotification(const jsonrpcpp::Parameter& par
 
     switch (kind->type) {
         case REMOTE_CONTROL_MODULE_MOUSE: {
-            auto action = word(PARAM_MOUSE_ACTION, mouseActions(), "mouse action");
+            auto action = word(PARAM_MOUSE_ACTION, kMouseActions, "mouse action");
             if (!action) return 0;
-            auto key = word(PARAM_MOUSE_KEY, mouseKeys(), "mouse key");
+            auto key = word(PARAM_MOUSE_KEY, kMouseKeys, "mouse key");
             if (!key) return 0;
             auto x = number(PARAM_X);
             auto y = x ? number(PARAM_Y) : std::nullopt;
@@ -426,7 +375,7 @@ int RemoteControlModule::handleEventNotification(const jsonrpcpp::Parameter& par
             break;
         }
         case REMOTE_CONTROL_MODULE_KEYBOARD: {
-            auto action = word(PARAM_KEYBOARD_ACTION, keyboardActions(), "keyboard action");
+            auto action = word(PARAM_KEYBOARD_ACTION, kKeyboardActions, "keyboard action");
             if (!action) return 0;
             auto keyCode = number(PARAM_KEYBOARD_KEY_CODE);
             if (!keyCode) return 0;
@@ -434,7 +383,7 @@ int RemoteControlModule::handleEventNotification(const jsonrpcpp::Parameter& par
             break;
         }
         case REMOTE_CONTROL_MODULE_TOUCH: {
-            auto action = word(PARAM_TOUCH_ACTION, touchActions(), "touch action");
+            auto action = word(PARAM_TOUCH_ACTION, kTouchActions, "touch action");
             if (!action) return 0;
             auto points = number(PARAM_TOUCH_NUMBER_OF_POINT);
             auto x = points ? number(PARAM_X) : std::nullopt;
@@ -464,7 +413,7 @@ int RemoteControlModule::handleEventNotification(const jsonrpcpp::Parameter& par
             break;
         }
         case REMOTE_CONTROL_MODULE_COMMAND: {
-            auto action = word(PARAM_COMMAND_ACTION, commandActions(), "command action");
+            auto action = word(PARAM_COMMAND_ACTION, kCommandActions, "command action");
             if (!action) return 0;
             parm.commandEvent = {*action};
             break;
@@ -539,128 +488,82 @@ int RemoteControlModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Re
 
         if (isOpen) {
             RemoteControlOpenRequestParm parm{id, *sessionId, *clientId};
-            mOpenRequest = std::make_shared<RemoteControlOpenRequestParm>(parm);
+            mPending.replace(mOpenRequest, parm, request->id());
             if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->openRequest(parm);
         } else if (isClose) {
             RemoteControlCloseRequestParm parm{id, *sessionId, *clientId};
-            mCloseRequest = std::make_shared<RemoteControlCloseRequestParm>(parm);
+            mPending.replace(mCloseRequest, parm, request->id());
             if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->closeRequest(parm);
         } else if (isSetup) {
             RemoteControlSetupRequestParm parm{id, *sessionId, *clientId, modulesFrom(*modules)};
-            mSetupRequest = std::make_shared<RemoteControlSetupRequestParm>(parm);
+            mPending.replace(mSetupRequest, parm, request->id());
             if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->setupRequest(parm);
         } else {
             RemoteControlStateSyncRequestParm parm{id, *clientId};
-            mStateSyncRequest = std::make_shared<RemoteControlStateSyncRequestParm>(parm);
+            mPending.replace(mStateSyncRequest, parm, request->id());
             if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->stateSyncRequest(parm);
         }
         return 1;
     });
 }
 
-bool RemoteControlModule::serverRoleOrRefuse(const char* operation) {
-    if (connectionRole() == SERVER) return true;
-    logLine(Platform::WCP_LOG_ERROR, operation, "role not server");
-    return false;
-}
-
 int RemoteControlModule::reportOpenSuccess(int clientId, int sessionId) {
-    static const char* const kOperation = "reportOpenSuccess";
-    logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
-    if (!mOpenRequest) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "mOpenRequest not exist, client ID = %d, session ID = %d", clientId,
-                sessionId);
-        return 0;
-    }
-    sendResponse(mOpenRequest->id, Json{{PARAM_IS_ACCEPT, true}});
-    mOpenSuccess = true;
-    mOpenRequest.reset();
-    logExit(kOperation);
-    return 1;
+    return answerPending(kNotServer, "reportOpenSuccess", mPending, mOpenRequest, "mOpenRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        mOpenSuccess = true;
+        return Json{{PARAM_IS_ACCEPT, true}};
+    });
 }
 
 int RemoteControlModule::reportOpenFailure(int clientId, int sessionId, std::string rejectCode) {
-    static const char* const kOperation = "reportOpenFailure";
-    logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
-    if (!mOpenRequest) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "mOpenRequest not exist, client ID = %d, session ID = %d", clientId,
-                sessionId);
-        return 0;
-    }
-    sendResponse(mOpenRequest->id, Json{{PARAM_IS_ACCEPT, false}, {PARAM_REJECTION_CODE, rejectCode}});
-    mOpenSuccess = false;
-    mOpenRequest.reset();
-    logExit(kOperation);
-    return 1;
+    return answerPending(kNotServer, "reportOpenFailure", mPending, mOpenRequest, "mOpenRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        mOpenSuccess = false;
+        return Json{{PARAM_IS_ACCEPT, false}, {PARAM_REJECTION_CODE, rejectCode}};
+    });
 }
 
 int RemoteControlModule::reportClose(int clientId, int sessionId) {
-    static const char* const kOperation = "reportClose";
-    logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
-    if (!mCloseRequest) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "mCloseRequest not exist, client ID = %d, session ID = %d",
-                clientId, sessionId);
-        return 0;
-    }
-    sendResponse(mCloseRequest->id, Json("OK"));
-    mOpenSuccess = false;
-    mCloseRequest.reset();
-    logExit(kOperation);
-    return 1;
+    return answerPending(kNotServer, "reportClose", mPending, mCloseRequest, "mCloseRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        mOpenSuccess = false;
+        return Json("OK");
+    });
 }
 
 int RemoteControlModule::reportSetup(int clientId, int sessionId, std::vector<RemoteControlModuleName> modules,
                                      uint32_t sourceScreenHeight, uint32_t sourceScreenWidth) {
-    static const char* const kOperation = "reportSetup";
-    logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
-    if (!mSetupRequest) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "mSetupRequest not exist, client ID = %d, session ID = %d",
-                clientId, sessionId);
-        return 0;
-    }
-    Json words = Json::array();
-    for (RemoteControlModuleName module : modules) {
-        if (const std::string* word = moduleWord(module)) words.push_back(*word);
-    }
-    sendResponse(mSetupRequest->id, Json{{PARAM_MODULES, words},
-                                         {PARAM_CLIENT_ID, toDecimal(clientId)},
-                                         {PARAM_SESSION_ID, toDecimal(sessionId)},
-                                         {PARAM_SOURCE_SCREEN_HIGHT, sourceScreenHeight},
-                                         {PARAM_SOURCE_SCREEN_WIDTH, sourceScreenWidth}});
-    mMouseEnabled = false;
-    mKeyboardEnabled = false;
-    mTouchEnabled = false;
-    mRemoteTextEnabled = false;
-    mCommandEnabled = false;
-    for (RemoteControlModuleName module : modules) {
-        if (module == REMOTE_CONTROL_MODULE_MOUSE) mMouseEnabled = true;
-        if (module == REMOTE_CONTROL_MODULE_KEYBOARD) mKeyboardEnabled = true;
-        if (module == REMOTE_CONTROL_MODULE_TOUCH) mTouchEnabled = true;
-        if (module == REMOTE_CONTROL_MODULE_REMOTE_TEXT) mRemoteTextEnabled = true;
-        if (module == REMOTE_CONTROL_MODULE_COMMAND) mCommandEnabled = true;
-    }
-    mSetupRequest.reset();
-    logExit(kOperation);
-    return 1;
+    return answerPending(kNotServer, "reportSetup", mPending, mSetupRequest, "mSetupRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        Json words = Json::array();
+        for (RemoteControlModuleName module : modules) {
+            if (const std::string* word = moduleWord(module)) words.push_back(*word);
+        }
+        mMouseEnabled = false;
+        mKeyboardEnabled = false;
+        mTouchEnabled = false;
+        mRemoteTextEnabled = false;
+        mCommandEnabled = false;
+        for (RemoteControlModuleName module : modules) {
+            if (module == REMOTE_CONTROL_MODULE_MOUSE) mMouseEnabled = true;
+            if (module == REMOTE_CONTROL_MODULE_KEYBOARD) mKeyboardEnabled = true;
+            if (module == REMOTE_CONTROL_MODULE_TOUCH) mTouchEnabled = true;
+            if (module == REMOTE_CONTROL_MODULE_REMOTE_TEXT) mRemoteTextEnabled = true;
+            if (module == REMOTE_CONTROL_MODULE_COMMAND) mCommandEnabled = true;
+        }
+        return Json{{PARAM_MODULES, words},
+                    {PARAM_CLIENT_ID, toDecimal(clientId)},
+                    {PARAM_SESSION_ID, toDecimal(sessionId)},
+                    {PARAM_SOURCE_SCREEN_HIGHT, sourceScreenHeight},
+                    {PARAM_SOURCE_SCREEN_WIDTH, sourceScreenWidth}};
+    });
 }
 
 int RemoteControlModule::reportState(int clientId, bool smartControlState) {
-    static const char* const kOperation = "reportState";
-    logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
-    if (!mStateSyncRequest) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "mStateSyncRequest not exist, client ID = %d", clientId);
-        return 0;
-    }
-    sendResponse(mStateSyncRequest->id,
-                 Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_SMARTCONTROL_STATE, smartControlState}});
-    mStateSyncRequest.reset();
-    logExit(kOperation);
-    return 1;
+    return answerPending(kNotServer, "reportState", mPending, mStateSyncRequest, "mStateSyncRequest",
+                         {clientId}, [&](const auto&) -> Json {
+        return Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_SMARTCONTROL_STATE, smartControlState}};
+    });
 }
 
 int RemoteControlModule::stateNotify(RemoteControlStateNotificationParm& parm) {
@@ -741,9 +644,9 @@ int RemoteControlModule::sendControlEventByNotification(RemoteControlEventNotifi
     switch (parm.eventType) {
         case REMOTE_CONTROL_MODULE_MOUSE: {
             const auto& event = parm.mouseEvent;
-            const std::string* action = wordOf(mouseActions(), event.action);
+            const std::string* action = wordOf(kMouseActions, event.action);
             if (action == nullptr) return refuseCode("mouse action", event.action);
-            const std::string* key = wordOf(mouseKeys(), event.key);
+            const std::string* key = wordOf(kMouseKeys, event.key);
             if (key == nullptr) return refuseCode("mouse key", event.key);
             params[PARAM_MOUSE_EVENT] =
                 Json{{PARAM_MOUSE_ACTION, *action}, {PARAM_MOUSE_KEY, *key}, {PARAM_X, event.x}, {PARAM_Y, event.y}};
@@ -751,14 +654,14 @@ int RemoteControlModule::sendControlEventByNotification(RemoteControlEventNotifi
         }
         case REMOTE_CONTROL_MODULE_KEYBOARD: {
             const auto& event = parm.keyboardEvent;
-            const std::string* action = wordOf(keyboardActions(), event.action);
+            const std::string* action = wordOf(kKeyboardActions, event.action);
             if (action == nullptr) return refuseCode("keyboard action", event.action);
             params[PARAM_KEYBOARD_EVENT] = Json{{PARAM_KEYBOARD_ACTION, *action}, {PARAM_KEYBOARD_KEY_CODE, event.keyCode}};
             break;
         }
         case REMOTE_CONTROL_MODULE_TOUCH: {
             const auto& event = parm.touchEvent;
-            const std::string* action = wordOf(touchActions(), event.action);
+            const std::string* action = wordOf(kTouchActions, event.action);
             if (action == nullptr) return refuseCode("touch action", event.action);
             params[PARAM_TOUCH_EVENT] = Json{{PARAM_TOUCH_ACTION, *action},
                                              {PARAM_TOUCH_NUMBER_OF_POINT, event.numberOfPoint},
@@ -774,7 +677,7 @@ int RemoteControlModule::sendControlEventByNotification(RemoteControlEventNotifi
             break;
         }
         case REMOTE_CONTROL_MODULE_COMMAND: {
-            const std::string* action = wordOf(commandActions(), parm.commandEvent.action);
+            const std::string* action = wordOf(kCommandActions, parm.commandEvent.action);
             if (action == nullptr) return refuseCode("command action", parm.commandEvent.action);
             params[PARAM_COMMAND_EVENT] = Json{{PARAM_COMMAND_ACTION, *action}};
             break;

@@ -30,22 +30,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A member that may be absent but, when present, must have the expected type.
-enum class Presence { absent, valid, wrongType };
-
-Presence optionalString(const Json& object, const std::string& key, std::string& out) {
-    const Json* value = json::member(object, key);
-    if (value == nullptr) return Presence::absent;
-    auto text = json::asString(value);
-    if (!text) return Presence::wrongType;
-    out = *text;
-    return Presence::valid;
-}
-
-Presence optionalString(const jsonrpcpp::Parameter& params, const std::string& key, std::string& out) {
-    return optionalString(params.value(), key, out);
-}
-
 const WordOf<RemoteStreamingControl> kControlWords[] = {
     {REMOTE_STREAMING_CONTROL_PAUSE, &RemoteStreamingModule::VALUE_CONTROL_PAUSE},
     {REMOTE_STREAMING_CONTROL_RESUME, &RemoteStreamingModule::VALUE_CONTROL_RESUME},
@@ -71,6 +55,10 @@ RemoteStreamingState stateFromWord(const std::string& word) {
 
 const std::string* wordFromState(int state) { return wordOf(kStateWords, static_cast<RemoteStreamingState>(state)); }
 
+// This module refuses a client operation on a server connection at the verbose level.
+const Module::SideRefusal kNotClient{Platform::WCP_LOG_VERBOSE, "This control api only for client side."};
+const Module::SideRefusal kNotServer{Platform::WCP_LOG_ERROR, "This control api only for server side."};
+
 }  // namespace
 
 RemoteStreamingModule::RemoteStreamingModule(Platform* platform, Protocol* protocol, Role role)
@@ -81,11 +69,8 @@ RemoteStreamingModule::RemoteStreamingModule(Platform* platform, Protocol* proto
 
 RemoteStreamingModule::~RemoteStreamingModule() {
     logEnter("~RemoteStreamingModule");
-    mOpenStreamingRequest.reset();
-    mCloseStreamingRequest.reset();
-    mStartStreamingRequest.reset();
-    mStopStreamingRequest.reset();
-    mControlStreamingRequest.reset();
+    mPending.clear(mOpenStreamingRequest, mCloseStreamingRequest, mStartStreamingRequest, mStopStreamingRequest,
+                   mControlStreamingRequest);
     logExit("~RemoteStreamingModule");
 }
 
@@ -97,40 +82,30 @@ void RemoteStreamingModule::setModuleFunctionHandler(RemoteStreamingModuleCallba
 
 // ---- client half -------------------------------------------------------------------------------
 
-int RemoteStreamingModule::sendClientRequest(const char* operation, const std::string& method, const Json& params) {
-    logEnter(operation);
-    if (connectionRole() != CLIENT) {
-        logLine(Platform::WCP_LOG_VERBOSE, operation, "This control api only for client side.");
-        return 0;
-    }
-    sendRequest(method, params);
-    logExit(operation);
-    return 1;
-}
-
 int RemoteStreamingModule::open(int clientId) {
-    return sendClientRequest("open", METHOD_REMOTE_STREAMING_OPEN, Json{{PARAM_CLIENT_ID, toDecimal(clientId)}});
+    return sendClientRequest(kNotClient, "open", METHOD_REMOTE_STREAMING_OPEN,
+                             Json{{PARAM_CLIENT_ID, toDecimal(clientId)}});
 }
 
 int RemoteStreamingModule::close(int clientId, int remoteId) {
-    return sendClientRequest("close", METHOD_REMOTE_STREAMING_CLOSE,
+    return sendClientRequest(kNotClient, "close", METHOD_REMOTE_STREAMING_CLOSE,
                              Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}});
 }
 
 int RemoteStreamingModule::start(int clientId, int remoteId) {
-    return sendClientRequest("start", METHOD_REMOTE_STREAMING_START,
+    return sendClientRequest(kNotClient, "start", METHOD_REMOTE_STREAMING_START,
                              Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}});
 }
 
 int RemoteStreamingModule::stop(int clientId, int remoteId) {
-    return sendClientRequest("stop", METHOD_REMOTE_STREAMING_STOP,
+    return sendClientRequest(kNotClient, "stop", METHOD_REMOTE_STREAMING_STOP,
                              Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}});
 }
 
 int RemoteStreamingModule::control(int clientId, int remoteId, RemoteStreamingControl action) {
     Json params{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}};
     if (const std::string* word = wordFromControl(action)) params[PARAM_ACTION] = *word;
-    return sendClientRequest("control", METHOD_REMOTE_STREAMING_CONTROL, params);
+    return sendClientRequest(kNotClient, "control", METHOD_REMOTE_STREAMING_CONTROL, params);
 }
 
 int RemoteStreamingModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Response> response,
@@ -164,27 +139,29 @@ int RemoteStreamingModule::handleOpenResponse(const jsonrpcpp::Response& respons
         return 0;
     };
 
-    Presence client = optionalString(result, PARAM_CLIENT_ID, parm.clientId);
-    if (client == Presence::wrongType) return malformed();
-    if (client == Presence::valid) {
-        const Json* isAccept = json::member(result, PARAM_IS_ACCEPT);
-        if (isAccept == nullptr) return 0;  // not an answer this side can act on; dropped silently
-        auto accepted = json::asBool(isAccept);
-        if (!accepted) return malformed();
-        if (*accepted) {
-            Presence remote = optionalString(result, PARAM_REMOTE_ID, parm.remoteId);
-            if (remote == Presence::wrongType) return malformed();
-            if (remote == Presence::absent) return 0;
+    json::Read client = json::readOptional(result, PARAM_CLIENT_ID, parm.clientId);
+    if (client == json::Read::WrongType) return malformed();
+    if (client == json::Read::Ok) {
+        bool accepted = false;
+        const json::Read acceptRead = json::readOptional(result, PARAM_IS_ACCEPT, accepted);
+        if (acceptRead == json::Read::Absent) return 0;  // not an answer this side can act on; dropped silently
+        if (acceptRead == json::Read::WrongType) return malformed();
+        if (accepted) {
+            json::Read remote = json::readOptional(result, PARAM_REMOTE_ID, parm.remoteId);
+            if (remote == json::Read::WrongType) return malformed();
+            if (remote == json::Read::Absent) return 0;
             parm.isAccept = true;
         } else {
             parm.isAccept = false;
-            if (optionalString(result, PARAM_REJECTION_CODE, parm.rejectCode) == Presence::wrongType) return malformed();
+            if (json::readOptional(result, PARAM_REJECTION_CODE, parm.rejectCode) == json::Read::WrongType) {
+                return malformed();
+            }
         }
     } else {
         // Receivers that leave out the client id accept by answering with the remote id alone.
         parm.clientId.assign(1, '0');
         parm.isAccept = true;
-        if (optionalString(result, PARAM_REMOTE_ID, parm.remoteId) != Presence::valid) return malformed();
+        if (json::readOptional(result, PARAM_REMOTE_ID, parm.remoteId) != json::Read::Ok) return malformed();
     }
     if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->openResponse(parm);
     return 1;
@@ -194,13 +171,13 @@ int RemoteStreamingModule::handleCloseResponse(const jsonrpcpp::Response& respon
     const Json& result = response.result();
     RemoteStreamingCloseResponseParm parm;
     parm.id = response.id().int_id();
-    Presence client = optionalString(result, PARAM_CLIENT_ID, parm.clientId);
-    Presence remote = optionalString(result, PARAM_REMOTE_ID, parm.remoteId);
-    if (client == Presence::wrongType || remote == Presence::wrongType) {
+    json::Read client = json::readOptional(result, PARAM_CLIENT_ID, parm.clientId);
+    json::Read remote = json::readOptional(result, PARAM_REMOTE_ID, parm.remoteId);
+    if (client == json::Read::WrongType || remote == json::Read::WrongType) {
         logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "Invalid close response.");
         return 0;
     }
-    if (client == Presence::absent || remote == Presence::absent) return 0;
+    if (client == json::Read::Absent || remote == json::Read::Absent) return 0;
     if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->closeResponse(parm);
     return 1;
 }
@@ -208,14 +185,14 @@ int RemoteStreamingModule::handleCloseResponse(const jsonrpcpp::Response& respon
 int RemoteStreamingModule::handleStartResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
     RemoteStreamingStartResponseParm parm;
     parm.id = response.id().int_id();
-    optionalString(request.params(), PARAM_CLIENT_ID, parm.clientId);
-    optionalString(request.params(), PARAM_REMOTE_ID, parm.remoteId);
-    Presence url = optionalString(response.result(), PARAM_STREAMING_URL, parm.streamingUrl);
-    if (url == Presence::wrongType) {
+    json::readOptional(request.params(), PARAM_CLIENT_ID, parm.clientId);
+    json::readOptional(request.params(), PARAM_REMOTE_ID, parm.remoteId);
+    json::Read url = json::readOptional(response.result(), PARAM_STREAMING_URL, parm.streamingUrl);
+    if (url == json::Read::WrongType) {
         logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "Invalid start response.");
         return 0;
     }
-    parm.result = url == Presence::valid;
+    parm.result = url == json::Read::Ok;
     if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->startResponse(parm);
     return 1;
 }
@@ -224,8 +201,8 @@ int RemoteStreamingModule::handleOkResponse(const jsonrpcpp::Response& response,
                                             bool isStop) {
     std::string clientId;
     std::string remoteId;
-    optionalString(request.params(), PARAM_CLIENT_ID, clientId);
-    optionalString(request.params(), PARAM_REMOTE_ID, remoteId);
+    json::readOptional(request.params(), PARAM_CLIENT_ID, clientId);
+    json::readOptional(request.params(), PARAM_REMOTE_ID, remoteId);
     auto text = json::asString(&response.result());
     if (!text) {
         // Anything but the text "OK" is a failure; the caller still learns that its request ended.
@@ -255,15 +232,15 @@ int RemoteStreamingModule::jsonNotificationMessageHandler(std::shared_ptr<jsonrp
         std::string clientId;
         std::string remoteId;
         std::string word;
-        Presence client = optionalString(params, PARAM_CLIENT_ID, clientId);
-        Presence remote = optionalString(params, PARAM_REMOTE_ID, remoteId);
-        Presence value = optionalString(params, isRequestControl ? PARAM_ACTION : PARAM_STATE, word);
-        if (client == Presence::wrongType || remote == Presence::wrongType || value == Presence::wrongType) {
+        json::Read client = json::readOptional(params, PARAM_CLIENT_ID, clientId);
+        json::Read remote = json::readOptional(params, PARAM_REMOTE_ID, remoteId);
+        json::Read value = json::readOptional(params, isRequestControl ? PARAM_ACTION : PARAM_STATE, word);
+        if (client == json::Read::WrongType || remote == json::Read::WrongType || value == json::Read::WrongType) {
             logLine(Platform::WCP_LOG_ERROR, kOperation, "Invalid %s notification.",
                     isRequestControl ? "request control" : "state");
             return 0;
         }
-        if (client == Presence::absent || remote == Presence::absent) {
+        if (client == json::Read::Absent || remote == json::Read::Absent) {
             return 0;
         }
         if (isRequestControl) {
@@ -297,13 +274,14 @@ int RemoteStreamingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::
         std::string clientId;
         std::string remoteId;
         std::string action;
-        Presence client = optionalString(params, PARAM_CLIENT_ID, clientId);
-        Presence remote = isOpen ? Presence::valid : optionalString(params, PARAM_REMOTE_ID, remoteId);
-        Presence actionPresence = optionalString(params, PARAM_ACTION, action);
-        if (client != Presence::valid || remote != Presence::valid ||
-            (method == METHOD_REMOTE_STREAMING_CONTROL && actionPresence == Presence::wrongType)) {
+        json::Read client = json::readOptional(params, PARAM_CLIENT_ID, clientId);
+        json::Read remote = isOpen ? json::Read::Ok : json::readOptional(params, PARAM_REMOTE_ID, remoteId);
+        json::Read actionPresence = json::readOptional(params, PARAM_ACTION, action);
+        if (client != json::Read::Ok || remote != json::Read::Ok ||
+            (method == METHOD_REMOTE_STREAMING_CONTROL && actionPresence == json::Read::WrongType)) {
             // A request without its identifiers cannot be answered meaningfully: ignored, as the peer expects.
-            if (client == Presence::wrongType || remote == Presence::wrongType || actionPresence == Presence::wrongType) {
+            if (client == json::Read::WrongType || remote == json::Read::WrongType ||
+                actionPresence == json::Read::WrongType) {
                 logLine(Platform::WCP_LOG_ERROR, kOperation, "Invalid parameters of %s.", method.c_str());
             }
             return 0;
@@ -311,50 +289,35 @@ int RemoteStreamingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::
 
         if (isOpen) {
             RemoteStreamingOpenRequestParm parm{id, clientId};
-            mOpenStreamingRequest = std::make_shared<RemoteStreamingOpenRequestParm>(parm);
+            mPending.replace(mOpenStreamingRequest, parm, request->id());
             if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->openRequest(parm);
         } else if (method == METHOD_REMOTE_STREAMING_CLOSE) {
             RemoteStreamingCloseRequestParm parm{id, clientId, remoteId};
-            mCloseStreamingRequest = std::make_shared<RemoteStreamingCloseRequestParm>(parm);
+            mPending.replace(mCloseStreamingRequest, parm, request->id());
             if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->closeRequest(parm);
         } else if (method == METHOD_REMOTE_STREAMING_START) {
             RemoteStreamingStartRequestParm parm{id, clientId, remoteId};
-            mStartStreamingRequest = std::make_shared<RemoteStreamingStartRequestParm>(parm);
+            mPending.replace(mStartStreamingRequest, parm, request->id());
             if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->startRequest(parm);
         } else if (method == METHOD_REMOTE_STREAMING_STOP) {
             RemoteStreamingStopRequestParm parm{id, clientId, remoteId};
-            mStopStreamingRequest = std::make_shared<RemoteStreamingStopRequestParm>(parm);
+            mPending.replace(mStopStreamingRequest, parm, request->id());
             if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->stopRequest(parm);
         } else {
             RemoteStreamingControlRequestParm parm{id, clientId, remoteId, controlFromWord(action)};
-            mControlStreamingRequest = std::make_shared<RemoteStreamingControlRequestParm>(parm);
+            mPending.replace(mControlStreamingRequest, parm, request->id());
             if (mModuleFunctionHandler != nullptr) mModuleFunctionHandler->controlRequest(parm);
         }
         return 1;
     });
 }
 
-bool RemoteStreamingModule::serverRoleOrRefuse(const char* operation) {
-    if (connectionRole() == SERVER) return true;
-    logLine(Platform::WCP_LOG_ERROR, operation, "This control api only for server side.");
-    return false;
-}
-
 int RemoteStreamingModule::acceptOpen(int clientId, int remoteId) {
-    static const char* const kOperation = "acceptOpen";
-    logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
-    if (!mOpenStreamingRequest) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "mOpenStreamingRequest not exist, client ID = %d, remote ID = %d",
-                clientId, remoteId);
-        return 0;
-    }
-    sendResponse(mOpenStreamingRequest->id, Json{{PARAM_CLIENT_ID, toDecimal(clientId)},
-                                                 {PARAM_REMOTE_ID, toDecimal(remoteId)},
-                                                 {PARAM_IS_ACCEPT, true}});
-    mOpenStreamingRequest.reset();
-    logExit(kOperation);
-    return 1;
+    return answerPending(kNotServer, "acceptOpen", mPending, mOpenStreamingRequest, "mOpenStreamingRequest",
+                         {clientId, "remote ID", remoteId}, [&](const auto&) -> Json {
+        return Json{
+            {PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}, {PARAM_IS_ACCEPT, true}};
+    });
 }
 
 int RemoteStreamingModule::rejectOpen(int clientId, std::string rejectCode) {
@@ -364,84 +327,48 @@ int RemoteStreamingModule::rejectOpen(int clientId, std::string rejectCode) {
         logLine(Platform::WCP_LOG_ERROR, kOperation, "The module role was initialized to the client.");
         return 0;
     }
-    if (!mOpenStreamingRequest) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "mOpenStreamingRequest not exist, client ID = %d", clientId);
-        return 0;
-    }
-    sendResponse(mOpenStreamingRequest->id, Json{{PARAM_CLIENT_ID, toDecimal(clientId)},
-                                                 {PARAM_IS_ACCEPT, false},
-                                                 {PARAM_REJECTION_CODE, rejectCode}});
-    mOpenStreamingRequest.reset();
+    auto pending = takeOrRefuse(mPending, mOpenStreamingRequest, kOperation, "mOpenStreamingRequest", {clientId});
+    if (!pending) return 0;
+    sendResponse(pending->replyId, Json{{PARAM_CLIENT_ID, toDecimal(clientId)},
+                                        {PARAM_IS_ACCEPT, false},
+                                        {PARAM_REJECTION_CODE, rejectCode}});
     logExit(kOperation);
     return 1;
 }
 
 int RemoteStreamingModule::reportClose(int clientId, int remoteId) {
-    static const char* const kOperation = "reportClose";
-    logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
-    if (!mCloseStreamingRequest) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "mCloseStreamingRequest not exist, client ID = %d, remote ID = %d",
-                clientId, remoteId);
-        return 0;
-    }
-    sendResponse(mCloseStreamingRequest->id,
-                 Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}});
-    mCloseStreamingRequest.reset();
-    logExit(kOperation);
-    return 1;
+    return answerPending(kNotServer, "reportClose", mPending, mCloseStreamingRequest, "mCloseStreamingRequest",
+                         {clientId, "remote ID", remoteId}, [&](const auto&) -> Json {
+        return Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}};
+    });
 }
 
 int RemoteStreamingModule::reportStart(int clientId, int remoteId, std::string streamingUrl, bool result) {
-    static const char* const kOperation = "reportStart";
-    logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
-    if (!mStartStreamingRequest) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "mStartStreamingRequest not exist, client ID = %d, remote ID = %d",
-                clientId, remoteId);
-        return 0;
-    }
-    sendResponse(mStartStreamingRequest->id, result ? Json{{PARAM_STREAMING_URL, streamingUrl}} : Json(""));
-    mStartStreamingRequest.reset();
-    logExit(kOperation);
-    return 1;
+    return answerPending(kNotServer, "reportStart", mPending, mStartStreamingRequest, "mStartStreamingRequest",
+                         {clientId, "remote ID", remoteId}, [&](const auto&) -> Json {
+        return result ? Json{{PARAM_STREAMING_URL, streamingUrl}} : Json("");
+    });
 }
 
 int RemoteStreamingModule::reportStop(int clientId, int remoteId, bool result) {
-    static const char* const kOperation = "reportStop";
-    logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
-    if (!mStopStreamingRequest) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "mStopStreamingRequest not exist, client ID = %d, remote ID = %d",
-                clientId, remoteId);
-        return 0;
-    }
-    // A failure is answered too (any text but "OK"), so the client's request never waits in vain.
-    sendResponse(mStopStreamingRequest->id, Json(result ? "OK" : ""));
-    mStopStreamingRequest.reset();
-    logExit(kOperation);
-    return 1;
+    return answerPending(kNotServer, "reportStop", mPending, mStopStreamingRequest, "mStopStreamingRequest",
+                         {clientId, "remote ID", remoteId}, [&](const auto&) -> Json {
+        // A failure is answered too (any text but "OK"), so the client's request never waits in vain.
+        return Json(result ? "OK" : "");
+    });
 }
 
 int RemoteStreamingModule::reportControl(int clientId, int remoteId, bool result) {
-    static const char* const kOperation = "reportControl";
-    logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
-    if (!mControlStreamingRequest) {
-        logLine(Platform::WCP_LOG_ERROR, kOperation, "mControlStreamingRequest not exist, client ID = %d, remote ID = %d",
-                clientId, remoteId);
-        return 0;
-    }
-    sendResponse(mControlStreamingRequest->id, Json(result ? "OK" : ""));
-    mControlStreamingRequest.reset();
-    logExit(kOperation);
-    return 1;
+    return answerPending(kNotServer, "reportControl", mPending, mControlStreamingRequest, "mControlStreamingRequest",
+                         {clientId, "remote ID", remoteId}, [&](const auto&) -> Json {
+        return Json(result ? "OK" : "");
+    });
 }
 
 int RemoteStreamingModule::requestControl(int clientId, int remoteId, RemoteStreamingControl action) {
     static const char* const kOperation = "requestControl";
     logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
+    if (!onSide(SERVER, kNotServer, kOperation)) return 0;
     if (action < REMOTE_STREAMING_CONTROL_PAUSE || action > REMOTE_STREAMING_CONTROL_NO_ACTION) {
         logLine(Platform::WCP_LOG_ERROR, kOperation, "not handle action type, action = %d", static_cast<int>(action));
         return 0;
@@ -456,7 +383,7 @@ int RemoteStreamingModule::requestControl(int clientId, int remoteId, RemoteStre
 int RemoteStreamingModule::stateNotify(int clientId, int remoteId, RemoteStreamingState state) {
     static const char* const kOperation = "stateNotify";
     logEnter(kOperation);
-    if (!serverRoleOrRefuse(kOperation)) return 0;
+    if (!onSide(SERVER, kNotServer, kOperation)) return 0;
     if (state < REMOTE_STREAMING_STATE_PLAYING || state > REMOTE_STREAMING_STATE_NO_STATE) {
         logLine(Platform::WCP_LOG_ERROR, kOperation, "not handle state type, state = %d", static_cast<int>(state));
         return 0;

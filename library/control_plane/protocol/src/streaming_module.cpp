@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "protocol/error_exceptions.h"
+#include "protocol/method_table.h"
 #include "protocol/word_table.h"
 #include "protocol/protocol.h"
 
@@ -165,6 +166,7 @@ void StreamingModule::setModuleFunctionHandler(StreamingModuleCallbackFunctionHa
 namespace {
 constexpr const char* kRoleServerText = "The module role was initialized to the server.";
 constexpr const char* kRoleClientText = "The module role was initialized to the client.";
+constexpr const char* kRequestHandler = "jsonRequestMessageHandler";
 }  // namespace
 
 bool StreamingModule::clientRole(const char* operation) const {
@@ -265,30 +267,26 @@ int StreamingModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Respo
             logLine(Platform::WCP_LOG_ERROR, kName, "%s", kRoleServerText);
             return 0;
         }
-        const std::string& method = request->method();
-        const bool known = method == METHOD_STREAMING_OPEN || method == METHOD_STREAMING_CLOSE ||
-                           method == METHOD_STREAMING_START || method == METHOD_STREAMING_STOP ||
-                           method == METHOD_STREAMING_CONTROL || method == METHOD_STREAMING_SPLIT;
-        if (!known) {
-            logLine(Platform::WCP_LOG_ERROR, kName, "Request method not find : %s ", method.c_str());
+        using Handler = int (StreamingModule::*)(const jsonrpcpp::Response&, const jsonrpcpp::Request&);
+        static const MethodEntry<Handler> kReplies[] = {
+            {&METHOD_STREAMING_OPEN, &StreamingModule::handleOpenResponse},
+            {&METHOD_STREAMING_CLOSE, &StreamingModule::handleCloseResponse},
+            {&METHOD_STREAMING_START, &StreamingModule::handleStartResponse},
+            {&METHOD_STREAMING_STOP, &StreamingModule::handleOutcomeResponse},
+            {&METHOD_STREAMING_CONTROL, &StreamingModule::handleOutcomeResponse},
+            {&METHOD_STREAMING_SPLIT, &StreamingModule::handleOutcomeResponse},
+        };
+        const Handler* handler = handlerOf(kReplies, request->method());
+        if (handler == nullptr) {
+            logLine(Platform::WCP_LOG_ERROR, kName, "Request method not find : %s ", request->method().c_str());
             return 0;
         }
         if (!inWorkState(kName)) return 0;
-        int result = 0;
-        if (method == METHOD_STREAMING_OPEN) {
-            result = handleOpenResponse(*response);
-        } else if (method == METHOD_STREAMING_CLOSE) {
-            result = handleCloseResponse(*response);
-        } else if (method == METHOD_STREAMING_START) {
-            result = handleStartResponse(*response, *request);
-        } else {
-            result = handleOutcomeResponse(method, *response, *request);
-        }
-        return result;
+        return (this->**handler)(*response, *request);
     });
 }
 
-int StreamingModule::handleOpenResponse(const jsonrpcpp::Response& response) {
+int StreamingModule::handleOpenResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request&) {
     static const char* const kName = "jsonResponseMessageHandler";
     const Json& result = response.result();
     StreamingOpenResponseParm parm;
@@ -336,7 +334,7 @@ int StreamingModule::handleOpenResponse(const jsonrpcpp::Response& response) {
     return 1;
 }
 
-int StreamingModule::handleCloseResponse(const jsonrpcpp::Response& response) {
+int StreamingModule::handleCloseResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request&) {
     StreamingCloseResponseParm parm;
     parm.messageId = idNumber(response.id());
     auto clientId = json::getString(response.result(), PARAM_CLIENT_ID);
@@ -373,8 +371,8 @@ int StreamingModule::handleStartResponse(const jsonrpcpp::Response& response, co
     return 1;
 }
 
-int StreamingModule::handleOutcomeResponse(const std::string& method, const jsonrpcpp::Response& response,
-                                           const jsonrpcpp::Request& request) {
+int StreamingModule::handleOutcomeResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
+    const std::string& method = request.method();
     const int32_t messageId = idNumber(response.id());
     std::string sessionId = json::getString(request.params(), PARAM_SESSION_ID).value_or("");
     const bool isSuccess = json::asString(&response.result()).value_or("") == VALUE_OK;
@@ -394,33 +392,27 @@ int StreamingModule::handleOutcomeResponse(const std::string& method, const json
 int StreamingModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> error,
                                              std::shared_ptr<jsonrpcpp::Request> request) {
     return runHandler(Inbound::ErrorReply, error && request, [&]() -> int {
-        static const char* const kName = "jsonErrorMessageHandler";
-        if (!error || !request || mRole != CLIENT || !inWorkState()) return 0;
+        if (mRole != CLIENT || !inWorkState()) return 0;
+        FailedAnswer failed;
+        if (!failedAnswerOf(*error, *request, PARAM_SESSION_ID, failed)) return 1;
         const std::string& method = request->method();
-        const int code = error->error().code();
-        logLine(Platform::WCP_LOG_ERROR, kName, "%s refused: %d %s", method.c_str(), code, error->error().message().c_str());
-        if (code == TheSameRequestInProgressException::CODE) {
-            return 1;
-        }
-        const int32_t messageId = idNumber(error->id());
-        std::string sessionId = json::getString(request->params(), PARAM_SESSION_ID).value_or("");
+        const int32_t messageId = failed.id;
         if (method == METHOD_STREAMING_OPEN) {
             StreamingOpenResponseParm parm;
             parm.messageId = messageId;
             parm.clientId = mProtocol->getClientId();
             parm.isAccept = false;
-            parm.rejectCode = error->error().message();
+            parm.rejectCode = failed.reason;
             if (mModuleFunctionHandler) mModuleFunctionHandler->openResponse(parm);
         } else if (method == METHOD_STREAMING_CLOSE) {
             StreamingCloseResponseParm parm{messageId, mProtocol->getClientId()};
             if (mModuleFunctionHandler) mModuleFunctionHandler->closeResponse(parm);
         } else if (method == METHOD_STREAMING_START) {
-            StreamingStartResponseParm parm{messageId, std::move(sessionId), false, -1};
+            StreamingStartResponseParm parm{messageId, failed.otherId, false, -1};
             if (mModuleFunctionHandler) mModuleFunctionHandler->startResponse(parm);
         } else if (method == METHOD_STREAMING_STOP || method == METHOD_STREAMING_CONTROL ||
                    method == METHOD_STREAMING_SPLIT) {
-            jsonrpcpp::Response failed(error->id(), VALUE_FAIL);
-            handleOutcomeResponse(method, failed, *request);
+            handleOutcomeResponse(jsonrpcpp::Response(error->id(), VALUE_FAIL), *request);
         }
         return 1;
     });
@@ -572,102 +564,118 @@ int StreamingModule::handleLayoutNotification(const jsonrpcpp::Notification& not
 
 int StreamingModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Request> request) {
     return runHandler(Inbound::Request, request != nullptr, [&]() -> int {
-        static const char* const kName = "jsonRequestMessageHandler";
         if (mRole != SERVER) {
-            logLine(Platform::WCP_LOG_ERROR, kName, "%s", kRoleClientText);
+            logLine(Platform::WCP_LOG_ERROR, kRequestHandler, "%s", kRoleClientText);
             return 0;
         }
-        const std::string& method = request->method();
-        const bool known = method == METHOD_STREAMING_OPEN || method == METHOD_STREAMING_CLOSE ||
-                           method == METHOD_STREAMING_START || method == METHOD_STREAMING_STOP ||
-                           method == METHOD_STREAMING_CONTROL || method == METHOD_STREAMING_SPLIT;
-        if (!known) {
-            logLine(Platform::WCP_LOG_ERROR, kName, "Request method not find : %s ", method.c_str());
-            sendErrorReply(jsonrpcpp::MethodNotFoundException(*request));
-            return 0;
-        }
-        logLine(Platform::WCP_LOG_VERBOSE, kName, "%s", method.c_str());
-
-        const jsonrpcpp::Parameter& params = request->params();
-        auto sessionId = json::getString(params, PARAM_SESSION_ID);
-        if (!sessionId) {
-            logLine(Platform::WCP_LOG_ERROR, kName, "Can't find the session ID.");
-            sendErrorReply(InvalidSessionException(*request));
-            return 0;
-        }
-        const int32_t messageId = idNumber(request->id());
-
-        // A slot is checked and filled under one lock, so two requests of a kind are never both
-        // accepted; the up-call comes after the lock is released.
-        auto refuseDuplicate = [&]() {
-            logLine(Platform::WCP_LOG_ERROR, kName, "Still had the same request in progress. (%s)", method.c_str());
-            sendErrorReply(TheSameRequestInProgressException(*request));
-            return 0;
-        };
-        auto refuseMember = [&](const std::string& key) {
-            logLine(Platform::WCP_LOG_ERROR, kName, "Invalid parameter: %s has the wrong type.", key.c_str());
-            sendErrorReply(jsonrpcpp::InvalidParamsException(*request));
-            return 0;
-        };
-
-        if (method == METHOD_STREAMING_START) {
-            StreamingStartRequestParm parm{messageId, *sessionId};
-            std::string type;
-            std::string position;
-            if (json::readOptional(params, PARAM_FOCUS, parm.focus) == json::Read::WrongType) return refuseMember(PARAM_FOCUS);
-            if (json::readOptional(params, PARAM_POSITION, position) == json::Read::WrongType) return refuseMember(PARAM_POSITION);
-            const json::Read typeRead = json::readOptional(params, PARAM_TYPE, type);
-            if (typeRead == json::Read::WrongType) return refuseMember(PARAM_TYPE);
-            parm.position = valueOf(kPositionWords, position).value_or(STREAMING_POSITION_NONE);
-            parm.type = typeFromWord(type);
-            if (typeRead == json::Read::Ok && parm.type == STREAMING_TYPE_NONE) {
-                if (mPending.busy(mStartStreamingRequest)) return refuseDuplicate();
-                // The sender waits for this answer: a start of a kind nobody can serve is a failed start.
-                logLine(Platform::WCP_LOG_ERROR, kName, "Can't find the parameter of type.");
-                sendResponse(request->id(), VALUE_FAIL);
-                return 0;
-            }
-            if (!mPending.fill(mStartStreamingRequest, parm, request->id())) return refuseDuplicate();
-            if (mModuleFunctionHandler) mModuleFunctionHandler->startRequest(parm);
-        } else if (method == METHOD_STREAMING_CONTROL) {
-            StreamingControlRequestParm parm;
-            parm.messageId = messageId;
-            parm.sessionId = *sessionId;
-            std::string action;
-            std::string position;
-            bool focus = false;
-            if (json::readOptional(params, PARAM_ACTION, action) == json::Read::WrongType) return refuseMember(PARAM_ACTION);
-            const json::Read focusRead = json::readOptional(params, PARAM_FOCUS, focus);
-            if (focusRead == json::Read::WrongType) return refuseMember(PARAM_FOCUS);
-            if (json::readOptional(params, PARAM_POSITION, position) == json::Read::WrongType) return refuseMember(PARAM_POSITION);
-            if (json::readOptional(params, PARAM_FILE_INDEX, parm.fileIndex) == json::Read::WrongType) return refuseMember(PARAM_FILE_INDEX);
-            if (json::readOptional(params, PARAM_FILE_MATRIX, parm.fileMatrix) == json::Read::WrongType) {
-                return refuseMember(PARAM_FILE_MATRIX);
-            }
-            parm.action = valueOf(kControlWords, action).value_or(STREAMING_CONTROL_NONE);
-            if (focusRead == json::Read::Ok) parm.focus = focus ? STREAMING_FOCUS_TRUE : STREAMING_FOCUS_FALSE;
-            parm.position = valueOf(kPositionWords, position).value_or(STREAMING_POSITION_NONE);
-            if (!mPending.fill(mControlStreamingRequest, parm, request->id())) return refuseDuplicate();
-            if (mModuleFunctionHandler) mModuleFunctionHandler->controlRequest(parm);
-        } else if (method == METHOD_STREAMING_OPEN) {
-            StreamingOpenRequestParm parm{messageId, *sessionId};
-            if (!mPending.fill(mOpenStreamingRequest, parm, request->id())) return refuseDuplicate();
-            if (mModuleFunctionHandler) mModuleFunctionHandler->openRequest(parm);
-        } else if (method == METHOD_STREAMING_CLOSE) {
-            StreamingCloseRequestParm parm{messageId, *sessionId};
-            if (!mPending.fill(mCloseStreamingRequest, parm, request->id())) return refuseDuplicate();
-            if (mModuleFunctionHandler) mModuleFunctionHandler->closeRequest(parm);
-        } else if (method == METHOD_STREAMING_STOP) {
-            StreamingStopRequestParm parm{messageId, *sessionId};
-            if (!mPending.fill(mStopStreamingRequest, parm, request->id())) return refuseDuplicate();
-            if (mModuleFunctionHandler) mModuleFunctionHandler->stopRequest(parm);
-        } else {
-            StreamingSplitRequestParm parm{messageId, *sessionId};
-            if (!mPending.fill(mSplitStreamingRequest, parm, request->id())) return refuseDuplicate();
-            if (mModuleFunctionHandler) mModuleFunctionHandler->splitRequest(parm);
-        }
-        return 1;
+        return handleRequest(*request);
     });
+}
+
+int StreamingModule::handleRequest(const jsonrpcpp::Request& request) {
+    using Handler = int (StreamingModule::*)(const jsonrpcpp::Request&, const std::string&);
+    using H = StreamingModuleCallbackFunctionHandler;
+    using Self = StreamingModule;
+    static const MethodEntry<Handler> kRequests[] = {
+        {&METHOD_STREAMING_OPEN,
+         &Self::handleSessionRequest<StreamingOpenRequestParm, &Self::mOpenStreamingRequest, &H::openRequest>},
+        {&METHOD_STREAMING_CLOSE,
+         &Self::handleSessionRequest<StreamingCloseRequestParm, &Self::mCloseStreamingRequest, &H::closeRequest>},
+        {&METHOD_STREAMING_START, &Self::handleStartRequest},
+        {&METHOD_STREAMING_STOP,
+         &Self::handleSessionRequest<StreamingStopRequestParm, &Self::mStopStreamingRequest, &H::stopRequest>},
+        {&METHOD_STREAMING_CONTROL, &Self::handleControlRequest},
+        {&METHOD_STREAMING_SPLIT,
+         &Self::handleSessionRequest<StreamingSplitRequestParm, &Self::mSplitStreamingRequest, &H::splitRequest>},
+    };
+    const std::string& method = request.method();
+    const Handler* handler = handlerOf(kRequests, method);
+    if (handler == nullptr) {
+        logLine(Platform::WCP_LOG_ERROR, kRequestHandler, "Request method not find : %s ", method.c_str());
+        sendErrorReply(jsonrpcpp::MethodNotFoundException(request));
+        return 0;
+    }
+    logLine(Platform::WCP_LOG_VERBOSE, kRequestHandler, "%s", method.c_str());
+    auto sessionId = json::getString(request.params(), PARAM_SESSION_ID);
+    if (!sessionId) return refuseRequest("Can't find the session ID.", InvalidSessionException(request));
+    return (this->**handler)(request, *sessionId);
+}
+
+// A member present with another type than its own is refused as invalid params.
+int StreamingModule::refuseMember(const jsonrpcpp::Request& request, const std::string& key) {
+    logLine(Platform::WCP_LOG_ERROR, kRequestHandler, "Invalid parameter: %s has the wrong type.", key.c_str());
+    sendErrorReply(jsonrpcpp::InvalidParamsException(request));
+    return 0;
+}
+
+int StreamingModule::handleStartRequest(const jsonrpcpp::Request& request, const std::string& sessionId) {
+    const jsonrpcpp::Parameter& params = request.params();
+    StreamingStartRequestParm parm{idNumber(request.id()), sessionId};
+    std::string type;
+    std::string position;
+    if (json::readOptional(params, PARAM_FOCUS, parm.focus) == json::Read::WrongType) {
+        return refuseMember(request, PARAM_FOCUS);
+    }
+    if (json::readOptional(params, PARAM_POSITION, position) == json::Read::WrongType) {
+        return refuseMember(request, PARAM_POSITION);
+    }
+    const json::Read typeRead = json::readOptional(params, PARAM_TYPE, type);
+    if (typeRead == json::Read::WrongType) return refuseMember(request, PARAM_TYPE);
+    parm.position = valueOf(kPositionWords, position).value_or(STREAMING_POSITION_NONE);
+    parm.type = typeFromWord(type);
+    if (typeRead == json::Read::Ok && parm.type == STREAMING_TYPE_NONE) {
+        if (mPending.busy(mStartStreamingRequest)) {
+            refuseInProgress(request);
+            return 0;
+        }
+        // The sender waits for this answer: a start of a kind nobody can serve is a failed start.
+        logLine(Platform::WCP_LOG_ERROR, kRequestHandler, "Can't find the parameter of type.");
+        sendResponse(request.id(), VALUE_FAIL);
+        return 0;
+    }
+    if (!holdOrRefuse(mPending, mStartStreamingRequest, parm, request)) return 0;
+    if (mModuleFunctionHandler) mModuleFunctionHandler->startRequest(parm);
+    return 1;
+}
+
+int StreamingModule::handleControlRequest(const jsonrpcpp::Request& request, const std::string& sessionId) {
+    const jsonrpcpp::Parameter& params = request.params();
+    StreamingControlRequestParm parm;
+    parm.messageId = idNumber(request.id());
+    parm.sessionId = sessionId;
+    std::string action;
+    std::string position;
+    bool focus = false;
+    if (json::readOptional(params, PARAM_ACTION, action) == json::Read::WrongType) {
+        return refuseMember(request, PARAM_ACTION);
+    }
+    const json::Read focusRead = json::readOptional(params, PARAM_FOCUS, focus);
+    if (focusRead == json::Read::WrongType) return refuseMember(request, PARAM_FOCUS);
+    if (json::readOptional(params, PARAM_POSITION, position) == json::Read::WrongType) {
+        return refuseMember(request, PARAM_POSITION);
+    }
+    if (json::readOptional(params, PARAM_FILE_INDEX, parm.fileIndex) == json::Read::WrongType) {
+        return refuseMember(request, PARAM_FILE_INDEX);
+    }
+    if (json::readOptional(params, PARAM_FILE_MATRIX, parm.fileMatrix) == json::Read::WrongType) {
+        return refuseMember(request, PARAM_FILE_MATRIX);
+    }
+    parm.action = valueOf(kControlWords, action).value_or(STREAMING_CONTROL_NONE);
+    if (focusRead == json::Read::Ok) parm.focus = focus ? STREAMING_FOCUS_TRUE : STREAMING_FOCUS_FALSE;
+    parm.position = valueOf(kPositionWords, position).value_or(STREAMING_POSITION_NONE);
+    if (!holdOrRefuse(mPending, mControlStreamingRequest, parm, request)) return 0;
+    if (mModuleFunctionHandler) mModuleFunctionHandler->controlRequest(parm);
+    return 1;
+}
+
+// Open, Close, Stop and Split carry the session alone.
+template <typename Parm, PendingSlot<Parm> StreamingModule::*Slot,
+          void (StreamingModule::StreamingModuleCallbackFunctionHandler::*Up)(Parm&)>
+int StreamingModule::handleSessionRequest(const jsonrpcpp::Request& request, const std::string& sessionId) {
+    Parm parm{idNumber(request.id()), sessionId};
+    if (!holdOrRefuse(mPending, this->*Slot, parm, request)) return 0;
+    if (mModuleFunctionHandler) (mModuleFunctionHandler->*Up)(parm);
+    return 1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -683,12 +691,9 @@ int StreamingModule::acceptOpen(int clientId, int sessionId, bool isSupportFileS
                                 std::vector<std::string> supportFileType) {
     logEnter("acceptOpen");
     if (!serverRole("acceptOpen")) return 0;
-    auto pending = mPending.take(mOpenStreamingRequest);
-    if (!pending) {
-        logLine(Platform::WCP_LOG_ERROR, "acceptOpen", "mOpenStreamingRequest not exist, client ID = %d, session ID = %d",
-                clientId, sessionId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mOpenStreamingRequest, "acceptOpen", "mOpenStreamingRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
     Json result;
     result[PARAM_CLIENT_ID] = toDecimal(clientId);
     result[PARAM_IS_ACCEPT] = true;
@@ -702,12 +707,9 @@ int StreamingModule::acceptOpen(int clientId, int sessionId, bool isSupportFileS
 int StreamingModule::rejectOpen(int clientId, int sessionId, std::string rejectCode) {
     logEnter("rejectOpen");
     if (!serverRole("rejectOpen")) return 0;
-    auto pending = mPending.take(mOpenStreamingRequest);
-    if (!pending) {
-        logLine(Platform::WCP_LOG_ERROR, "rejectOpen", "mOpenStreamingRequest not exist, client ID = %d, session ID = %d",
-                clientId, sessionId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mOpenStreamingRequest, "rejectOpen", "mOpenStreamingRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
     Json result;
     result[PARAM_CLIENT_ID] = toDecimal(clientId);
     result[PARAM_IS_ACCEPT] = false;
@@ -720,12 +722,9 @@ int StreamingModule::rejectOpen(int clientId, int sessionId, std::string rejectC
 int StreamingModule::reportClose(int clientId, int sessionId) {
     logEnter("reportClose");
     if (!serverRole("reportClose")) return 0;
-    auto pending = mPending.take(mCloseStreamingRequest);
-    if (!pending) {
-        logLine(Platform::WCP_LOG_ERROR, "reportClose", "mCloseStreamingRequest not exist, client ID = %d, session ID = %d",
-                clientId, sessionId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mCloseStreamingRequest, "reportClose", "mCloseStreamingRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
     Json result;
     result[PARAM_CLIENT_ID] = toDecimal(clientId);
     sendResponse(pending->replyId, result);
@@ -736,12 +735,9 @@ int StreamingModule::reportClose(int clientId, int sessionId) {
 int StreamingModule::reportStart(int clientId, int sessionId, bool ok, int fullscreenClientId) {
     logEnter("reportStart");
     if (!serverRole("reportStart")) return 0;
-    auto pending = mPending.take(mStartStreamingRequest);
-    if (!pending) {
-        logLine(Platform::WCP_LOG_ERROR, "reportStart", "mStartStreamingRequest not exist, client ID = %d, session ID = %d",
-                clientId, sessionId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mStartStreamingRequest, "reportStart", "mStartStreamingRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
     if (ok) {
         Json result;
         result[PARAM_RESULT] = VALUE_OK;
@@ -757,12 +753,9 @@ int StreamingModule::reportStart(int clientId, int sessionId, bool ok, int fulls
 int StreamingModule::reportStop(int clientId, int sessionId, bool ok) {
     logEnter("reportStop");
     if (!serverRole("reportStop")) return 0;
-    auto pending = mPending.take(mStopStreamingRequest);
-    if (!pending) {
-        logLine(Platform::WCP_LOG_ERROR, "reportStop", "mStopStreamingRequest not exist, client ID = %d, session ID = %d",
-                clientId, sessionId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mStopStreamingRequest, "reportStop", "mStopStreamingRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
     // A failed stop is answered too: the sender waits for its reply and reads any text but "OK" as failure.
     sendResponse(pending->replyId, ok ? VALUE_OK : VALUE_FAIL);
     logExit("reportStop");
@@ -772,12 +765,9 @@ int StreamingModule::reportStop(int clientId, int sessionId, bool ok) {
 int StreamingModule::reportControl(int clientId, int sessionId, bool ok) {
     logEnter("reportControl");
     if (!serverRole("reportControl")) return 0;
-    auto pending = mPending.take(mControlStreamingRequest);
-    if (!pending) {
-        logLine(Platform::WCP_LOG_ERROR, "reportControl",
-                "mControlStreamingRequest not exist, client ID = %d, session ID = %d", clientId, sessionId);
-        return 0;
-    }
+    auto pending = takeOrRefuse(mPending, mControlStreamingRequest, "reportControl", "mControlStreamingRequest",
+                                {clientId, "session ID", sessionId});
+    if (!pending) return 0;
     sendResponse(pending->replyId, ok ? VALUE_OK : VALUE_FAIL);
     logExit("reportControl");
     return 1;

@@ -21,6 +21,10 @@ const std::string VoiceModule::PARAM_VOICECONTROL_STATE = "VoiceControlState";
 const std::string VoiceModule::PARAM_TEXT_CONTENT = "TextContent";
 const std::string VoiceModule::VALUE_REJECT_MAX_DEVICES_REACHED = "RejectMaxDevicesReached";
 
+namespace {
+const Module::SideRefusal kNotServer{Platform::WCP_LOG_ERROR, "role not server"};
+}  // namespace
+
 VoiceModule::VoiceModule(Platform* platform, Protocol* protocol, Role role)
     : Module("Voice", platform, protocol), mRole(role) {
     logEnter("VoiceModule");
@@ -29,9 +33,7 @@ VoiceModule::VoiceModule(Platform* platform, Protocol* protocol, Role role)
 
 VoiceModule::~VoiceModule() {
     logEnter("~VoiceModule");
-    mOpenRequest.reset();
-    mCloseRequest.reset();
-    mStateSyncRequest.reset();
+    mPending.clear(mOpenRequest, mCloseRequest, mStateSyncRequest);
     logExit("~VoiceModule");
 }
 
@@ -210,12 +212,6 @@ int VoiceModule::handleRequest(const jsonrpcpp::Request& request) {
         logLine(Platform::WCP_LOG_ERROR, op, "Invalid request: %s (%s)", what, method.c_str());
         return 0;
     };
-    // The earlier request keeps its place and is still answered; this one is told at once.
-    auto refusePending = [&]() {
-        logLine(Platform::WCP_LOG_ERROR, op, "Still had the same request in progress. (%s)", method.c_str());
-        sendErrorReply(TheSameRequestInProgressException(request));
-        return 0;
-    };
 
     if (method == METHOD_VOICE_OPEN || method == METHOD_VOICE_CLOSE) {
         logLine(Platform::WCP_LOG_VERBOSE, op, "%s", method.c_str());
@@ -223,14 +219,12 @@ int VoiceModule::handleRequest(const jsonrpcpp::Request& request) {
         auto sessionId = json::getString(params, PARAM_SESSION_ID);
         if (!clientId || !sessionId) return drop("\"ClientID\" or \"SessionID\" missing or not a string.");
         if (method == METHOD_VOICE_OPEN) {
-            if (mOpenRequest) return refusePending();
             VoiceOpenRequestParm parm{messageId, *sessionId, *clientId};
-            mOpenRequest = std::make_shared<VoiceOpenRequestParm>(parm);
+            if (!holdOrRefuse(mPending, mOpenRequest, parm, request)) return 0;
             if (mModuleFunctionHandler) mModuleFunctionHandler->openRequest(parm);
         } else {
-            if (mCloseRequest) return refusePending();
             VoiceCloseRequestParm parm{messageId, *sessionId, *clientId};
-            mCloseRequest = std::make_shared<VoiceCloseRequestParm>(parm);
+            if (!holdOrRefuse(mPending, mCloseRequest, parm, request)) return 0;
             if (mModuleFunctionHandler) mModuleFunctionHandler->closeRequest(parm);
         }
         return 1;
@@ -239,9 +233,8 @@ int VoiceModule::handleRequest(const jsonrpcpp::Request& request) {
         logLine(Platform::WCP_LOG_VERBOSE, op, "%s", method.c_str());
         auto clientId = json::getString(params, PARAM_CLIENT_ID);
         if (!clientId) return drop("\"ClientID\" missing or not a string.");
-        if (mStateSyncRequest) return refusePending();
         VoiceStateSyncRequestParm parm{messageId, *clientId};
-        mStateSyncRequest = std::make_shared<VoiceStateSyncRequestParm>(parm);
+        if (!holdOrRefuse(mPending, mStateSyncRequest, parm, request)) return 0;
         if (mModuleFunctionHandler) mModuleFunctionHandler->stateSyncRequest(parm);
         return 1;
     }
@@ -251,20 +244,8 @@ int VoiceModule::handleRequest(const jsonrpcpp::Request& request) {
 }
 
 int VoiceModule::reportOpen(const char* operation, int clientId, int sessionId, const Json& result) {
-    logEnter(operation);
-    if (connectionRole() != SERVER) {
-        logLine(Platform::WCP_LOG_ERROR, operation, "role not server");
-        return 0;
-    }
-    if (!mOpenRequest) {
-        logLine(Platform::WCP_LOG_ERROR, operation, "mOpenRequest not exist, client ID = %d, session ID = %d", clientId,
-                sessionId);
-        return 0;
-    }
-    sendResponse(mOpenRequest->messageId, result);
-    mOpenRequest.reset();
-    logExit(operation);
-    return 1;
+    return answerPending(kNotServer, operation, mPending, mOpenRequest, "mOpenRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) { return result; });
 }
 
 int VoiceModule::reportOpenSuccess(int clientId, int sessionId) {
@@ -281,39 +262,18 @@ int VoiceModule::reportOpenFailure(int clientId, int sessionId, std::string reje
 }
 
 int VoiceModule::reportClose(int clientId, int sessionId) {
-    logEnter("reportClose");
-    if (connectionRole() != SERVER) {
-        logLine(Platform::WCP_LOG_ERROR, "reportClose", "role not server");
-        return 0;
-    }
-    if (!mCloseRequest) {
-        logLine(Platform::WCP_LOG_ERROR, "reportClose", "mCloseRequest not exist, client ID = %d, session ID = %d",
-                clientId, sessionId);
-        return 0;
-    }
-    sendResponse(mCloseRequest->messageId, Json("OK"));
-    mCloseRequest.reset();
-    logExit("reportClose");
-    return 1;
+    return answerPending(kNotServer, "reportClose", mPending, mCloseRequest, "mCloseRequest",
+                         {clientId, "session ID", sessionId}, [](const auto&) { return Json("OK"); });
 }
 
 int VoiceModule::reportState(int clientId, bool voiceControlState) {
-    logEnter("reportState");
-    if (connectionRole() != SERVER) {
-        logLine(Platform::WCP_LOG_ERROR, "reportState", "role not server");
-        return 0;
-    }
-    if (!mStateSyncRequest) {
-        logLine(Platform::WCP_LOG_ERROR, "reportState", "mStateSyncRequest not exist, client ID = %d", clientId);
-        return 0;
-    }
-    Json result;
-    result[PARAM_CLIENT_ID] = toDecimal(clientId);
-    result[PARAM_VOICECONTROL_STATE] = voiceControlState;
-    sendResponse(mStateSyncRequest->messageId, result);
-    mStateSyncRequest.reset();
-    logExit("reportState");
-    return 1;
+    return answerPending(kNotServer, "reportState", mPending, mStateSyncRequest, "mStateSyncRequest", {clientId},
+                         [&](const auto&) {
+        Json result;
+        result[PARAM_CLIENT_ID] = toDecimal(clientId);
+        result[PARAM_VOICECONTROL_STATE] = voiceControlState;
+        return result;
+    });
 }
 
 int VoiceModule::stateNotify(VoiceStateNotificationParm& parm) {

@@ -203,16 +203,18 @@ private:
     int handleResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
     int handleNotification(const jsonrpcpp::Notification& notification);
     // Answers a pending request with "OK" or "FAIL" and empties its slot.
-    template <typename Slot>
-    int reportResult(const char* operation, Slot& slot, const char* slotName, int clientId, int sessionId, bool success);
+    template <typename Parm>
+    int reportResult(const char* operation, PendingSlot<Parm>& slot, const char* slotName, const AnswerFor& answerFor,
+                     bool success);
 
     Role mRole;
-    std::shared_ptr<MeetingOpenRequestParm> mOpenMeetingRequest;
-    std::shared_ptr<MeetingCloseRequestParm> mCloseMeetingRequest;
-    std::shared_ptr<MeetingStartRequestParm> mStartMeetingRequest;
-    std::shared_ptr<MeetingStopRequestParm> mStopMeetingRequest;
-    std::shared_ptr<MeetingHostViewLayoutRequestParm> mHostViewLayoutRequest;
-    std::shared_ptr<MeetingPeripheralSyncRequestParm> mPeripheralSyncRequest;
+    PendingRequests mPending;
+    PendingSlot<MeetingOpenRequestParm> mOpenMeetingRequest;
+    PendingSlot<MeetingCloseRequestParm> mCloseMeetingRequest;
+    PendingSlot<MeetingStartRequestParm> mStartMeetingRequest;
+    PendingSlot<MeetingStopRequestParm> mStopMeetingRequest;
+    PendingSlot<MeetingHostViewLayoutRequestParm> mHostViewLayoutRequest;
+    PendingSlot<MeetingPeripheralSyncRequestParm> mPeripheralSyncRequest;
     MeetingModuleCallbackFunctionHandler* mModuleFunctionHandler = nullptr;
 };
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -378,26 +379,47 @@ public:
 
 private:
     int sendClientIdRequest(const char* operation, const std::string& method, int clientId);
+    // Sender side: one handler per reply, chosen by the method of our request.
     int handleResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
+    int handleOpenReply(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
+    int handleCloseReply(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
+    int handleStartReply(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
+    int handleStopReply(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
+    int handleRoleChangeReply(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
+    int handleListSyncReply(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
+    int handleControlReply(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
+    int handlePasswordChangeReply(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
+    bool readStatusReply(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request,
+                         std::string& status) const;
+    static std::string ownClientId(const jsonrpcpp::Request& request);
+    static ModerationControlResponseParm controlAnswerTo(int32_t messageId, const jsonrpcpp::Request& request);
     int handleNotification(const jsonrpcpp::Notification& notification);
+
+    // Receiver side: one handler per request method.
     int handleRequest(const jsonrpcpp::Request& request);
-    // Refuses a request of a kind that is still waiting for its answer; true when refused.
-    template <typename Slot>
-    bool refuseWhilePending(const Slot& slot, const jsonrpcpp::Request& request);
+    int handleControlRequest(const jsonrpcpp::Request& request);
+    int handleRoleChangeRequest(const jsonrpcpp::Request& request);
+    int handlePasswordChangeRequest(const jsonrpcpp::Request& request);
+    template <typename Parm, PendingSlot<Parm> ModerationModule::*Slot,
+              void (ModerationModuleCallbackFunctionHandler::*Up)(Parm&)>
+    int handleClientIdRequest(const jsonrpcpp::Request& request);
+    int dropRequest(const jsonrpcpp::Request& request, const char* what);
+    std::optional<std::string> requestClientId(const jsonrpcpp::Request& request);
     // Parses a presenter list; audioDefault is the audio of a session without "Audio".
     bool parseClients(const Json& clients, int32_t audioDefault, std::vector<ModerationClientInfo>& out,
                       const char* operation) const;
     static Json writeClients(const std::vector<ModerationClientInfo>& clients);
 
     Role mRole;
-    std::shared_ptr<ModerationOpenRequestParm> mOpenRequest;
-    std::shared_ptr<ModerationCloseRequestParm> mCloseRequest;
-    std::shared_ptr<ModerationStartRequestParm> mStartRequest;
-    std::shared_ptr<ModerationStopRequestParm> mStopRequest;
-    std::shared_ptr<ModerationRoleChangeRequestParm> mRoleChangeRequest;
-    std::shared_ptr<ModerationListSyncRequestParm> mListSyncRequest;
-    std::shared_ptr<ModerationControlRequestParm> mControlRequest;
-    std::shared_ptr<ModerationPasswordChangeRequestParm> mPasswordChangeRequest;
+    PendingRequests mPending;
+    PendingSlot<ModerationOpenRequestParm> mOpenRequest;
+    PendingSlot<ModerationCloseRequestParm> mCloseRequest;
+    PendingSlot<ModerationStartRequestParm> mStartRequest;
+    PendingSlot<ModerationStopRequestParm> mStopRequest;
+    PendingSlot<ModerationRoleChangeRequestParm> mRoleChangeRequest;
+    PendingSlot<ModerationListSyncRequestParm> mListSyncRequest;
+    PendingSlot<ModerationControlRequestParm> mControlRequest;
+    PendingSlot<ModerationPasswordChangeRequestParm> mPasswordChangeRequest;
     ModerationModuleCallbackFunctionHandler* mModuleFunctionHandler = nullptr;
     bool mModeratorGranted = false;
     std::string mModeratorClientId;

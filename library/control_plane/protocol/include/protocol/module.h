@@ -5,10 +5,12 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "jsonrpc/jsonrpc.h"
 #include "protocol/json_access.h"
+#include "protocol/pending_requests.h"
 #include "protocol/platform.h"
 #include "protocol/types.h"
 
@@ -35,6 +37,12 @@ public:
                                         std::shared_ptr<jsonrpcpp::Request> request);
 
     std::string getModuleName() const { return mModuleName; }
+
+    // How a module refuses an operation of one side on the other side's connection.
+    struct SideRefusal {
+        Platform::WCP_LOG_LEVEL level;
+        const char* text;
+    };
 
 protected:
     using Json = nlohmann::json;
@@ -116,6 +124,78 @@ protected:
         });
     }
 
+    // Holds a request of the peer in its slot until the host answers it. While one of that kind still
+    // waits, it keeps its place and this one is refused at once (false, refuseInProgress).
+    template <typename Parm>
+    bool holdOrRefuse(PendingRequests& pending, PendingSlot<Parm>& slot, const Parm& parm,
+                      const jsonrpcpp::Request& request) {
+        if (pending.fill(slot, parm, request.id())) return true;
+        refuseInProgress(request);
+        return false;
+    }
+    // Refuses a request of the peer: the error line (under the request handler) and the error reply. 0.
+    int refuseRequest(const char* text, const jsonrpcpp::RequestException& reply);
+    // The error line and the error reply "The Same Request In Progress" for that request.
+    void refuseInProgress(const jsonrpcpp::Request& request);
+
+    // Who an answer is for, as the line that refuses it names them.
+    struct AnswerFor {
+        int clientId = 0;
+        const char* otherName = nullptr;  // "session ID", "remote ID", ...; nullptr names the client alone
+        int otherId = 0;
+    };
+    // Takes the request an answer is for out of its slot. When none waits, the answer is refused:
+    // nothing, and the error line "<slot> not exist, client ID = <n>[, <other> = <m>]".
+    template <typename Parm>
+    PendingSlot<Parm> takeOrRefuse(PendingRequests& pending, PendingSlot<Parm>& slot, const char* operation,
+                                   const char* slotName, const AnswerFor& answerFor) {
+        PendingSlot<Parm> taken = pending.take(slot);
+        if (!taken) logNothingPending(operation, slotName, &answerFor);
+        return taken;
+    }
+    // The same for an answer that names nobody; its line is "<slot> not exist."
+    template <typename Parm>
+    PendingSlot<Parm> takeOrRefuse(PendingRequests& pending, PendingSlot<Parm>& slot, const char* operation,
+                                   const char* slotName) {
+        PendingSlot<Parm> taken = pending.take(slot);
+        if (!taken) logNothingPending(operation, slotName, nullptr);
+        return taken;
+    }
+
+    // The one shape of a client request: the entry line, the role refusal (0), the request sent,
+    // the exit line (1).
+    int sendClientRequest(const SideRefusal& notClient, const char* operation, const std::string& method,
+                          const Json& params);
+    // The same with params built after the role check by build(), which returns nothing to refuse
+    // (after its own line).
+    template <typename Build>
+    int sendClientRequest(const SideRefusal& notClient, const char* operation, const std::string& method, Build build) {
+        logEnter(operation);
+        if (!onSide(CLIENT, notClient, operation)) return 0;
+        std::optional<Json> params = build();
+        if (!params) return 0;
+        sendRequest(method, *params);
+        logExit(operation);
+        return 1;
+    }
+    // True on a connection of that side; else the refusal line under that operation.
+    bool onSide(Role side, const SideRefusal& refusal, const char* operation) const;
+
+    // The one shape of a server's answer to a held request: the entry line, the side guard, the
+    // request taken (or the answer refused), reply(parm) sent with the peer's own id, the exit line.
+    // 1 sent, 0 refused.
+    template <typename Parm, typename Reply>
+    int answerPending(const SideRefusal& notServer, const char* operation, PendingRequests& pending,
+                      PendingSlot<Parm>& slot, const char* slotName, const AnswerFor& answerFor, Reply reply) {
+        logEnter(operation);
+        if (!onSide(SERVER, notServer, operation)) return 0;
+        PendingSlot<Parm> taken = takeOrRefuse(pending, slot, operation, slotName, answerFor);
+        if (!taken) return 0;
+        sendResponse(taken->replyId, reply(taken->parm));
+        logExit(operation);
+        return 1;
+    }
+
     // Builds the request {id, method, params}, hands it to the Protocol and returns the id used.
     int sendRequest(const std::string& method, const Json& params);
     void sendNotification(const std::string& method, const Json& params);
@@ -137,6 +217,7 @@ protected:
     Protocol* mProtocol;
 
 private:
+    void logNothingPending(const char* operation, const char* slotName, const AnswerFor* answerFor) const;
     static const char* handlerName(Inbound kind);
     static const char* missingText(Inbound kind);
     static const char* malformedText(Inbound kind);

@@ -1,5 +1,12 @@
 // The peer's requests a receiver-side module holds until its host answers them: one slot per request
-// kind, all behind one lock, since the host may answer from its own thread while requests arrive.
+// kind, all behind one lock.
+//
+// Threads: the channel thread fills (or replaces) a slot when a request arrives; the host takes it
+// out from whatever thread it answers on (its own worker, or the channel thread from inside the
+// up-call); the module's destructor clears them. One plain mutex is enough: every step is a pointer
+// swap, nothing is called while it is held (the up-call and the reply come after the lock is
+// released), and a check-and-fill or a take is one step, so two requests of a kind are never both
+// accepted and one request is never answered twice.
 #pragma once
 
 #include <memory>
@@ -14,6 +21,7 @@ namespace wirelesscollaborationprotocol {
 // id even when it was not a number.
 template <typename Parm>
 struct PendingRequest {
+    using ParmType = Parm;
     Parm parm;
     jsonrpcpp::Id replyId;
 };
@@ -42,6 +50,13 @@ public:
     PendingSlot<Parm> take(PendingSlot<Parm>& slot) {
         std::lock_guard<std::mutex> lock(mMutex);
         return std::exchange(slot, nullptr);
+    }
+    // Returns a taken request to its empty slot (an answer that turned out unusable); a request that
+    // arrived in the meantime keeps the slot.
+    template <typename Parm>
+    void putBack(PendingSlot<Parm>& slot, PendingSlot<Parm> taken) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (!slot) slot = std::move(taken);
     }
     template <typename Parm>
     bool busy(const PendingSlot<Parm>& slot) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "protocol/module.h"
@@ -304,29 +305,41 @@ public:
     int jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) override;
 
 private:
-    int sendClientRequest(const char* operation, const std::string& method, const Json& params);
     bool gateOpen(const char* operation, bool splitLayout);
     int sendGatedNotification(const char* operation, bool splitLayout, const std::string& method, const Json& params);
     int sendPenNotification(const char* operation, bool splitLayout, const std::string& method, Json params,
                             AnnotationPenEvent action);
-    bool serverRoleOrRefuse(const char* operation);
     int handleOpenResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request, bool splitLayout);
     int handleCloseResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request, bool splitLayout);
     int handleSetupResponse(const jsonrpcpp::Response& response);
     int handleSLSetupResponse(const jsonrpcpp::Response& response);
     int handleVacancyCheckResponse(const jsonrpcpp::Response& response);
     int handleNotification(const std::string& method, const jsonrpcpp::Parameter& params);
+    // One handler per notification method (draw and erase share one, as do clear, undo and redo).
+    int handleStateNotification(const std::string& method, const Json& params);
+    int handleRequestStateNotification(const std::string& method, const Json& params);
+    int handleVacancyNotification(const std::string& method, const Json& params);
+    int handleSetupNotification(const std::string& method, const Json& params);
+    int handleSLSourceSetupNotification(const std::string& method, const Json& params);
+    int handleSLDrawSetupNotification(const std::string& method, const Json& params);
+    int handleDrawNotification(const std::string& method, const Json& params);
+    int handleSLDrawNotification(const std::string& method, const Json& params);
+    int handleSLStepNotification(const std::string& method, const Json& params);
+    int invalidNotification(const char* text) const;
+    std::optional<AnnotationPenEvent> penActionOf(const Json& params, bool fieldsOk, const char* invalidText) const;
 
     Role mRole;
     std::atomic<bool> mIsOpen{false};
-    std::shared_ptr<RemoteAnnotationOpenRequestParm> mOpenRequest;
-    std::shared_ptr<RemoteAnnotationCloseRequestParm> mCloseRequest;
-    std::shared_ptr<RemoteAnnotationSetupRequestParm> mSetupRequest;
-    std::shared_ptr<RemoteAnnotationVacancyCheckRequestParm> mVacancyCheckRequest;
+    // A newer request of a kind takes the place of the one still waiting (which goes unanswered).
+    PendingRequests mPending;
+    PendingSlot<RemoteAnnotationOpenRequestParm> mOpenRequest;
+    PendingSlot<RemoteAnnotationCloseRequestParm> mCloseRequest;
+    PendingSlot<RemoteAnnotationSetupRequestParm> mSetupRequest;
+    PendingSlot<RemoteAnnotationVacancyCheckRequestParm> mVacancyCheckRequest;
     std::atomic<bool> mIsSLOpen{false};
-    std::shared_ptr<RemoteAnnotationSplitLayoutOpenRequestParm> mSLOpenRequest;
-    std::shared_ptr<RemoteAnnotationSplitLayoutCloseRequestParm> mSLCloseRequest;
-    std::shared_ptr<RemoteAnnotationSplitLayoutSetupRequestParm> mSLSetupRequest;
+    PendingSlot<RemoteAnnotationSplitLayoutOpenRequestParm> mSLOpenRequest;
+    PendingSlot<RemoteAnnotationSplitLayoutCloseRequestParm> mSLCloseRequest;
+    PendingSlot<RemoteAnnotationSplitLayoutSetupRequestParm> mSLSetupRequest;
     RemoteAnnotationModuleCallbackFunctionHandler* mModuleFunctionHandler = nullptr;
 };
 

@@ -237,8 +237,6 @@ public:
     static const std::string* moduleWord(int module);
 
 private:
-    int sendClientRequest(const char* operation, const std::string& method, const Json& params);
-    bool serverRoleOrRefuse(const char* operation);
     int handleOpenResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
     int handleCloseResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
     int handleSetupResponse(const jsonrpcpp::Response& response);
@@ -258,10 +256,12 @@ private:
     std::atomic<bool> mTouchSimulatorEnabled{false};
     std::atomic<bool> mRemoteTextSimulatorEnabled{false};
     std::atomic<bool> mCommandEnabled{false};
-    std::shared_ptr<RemoteControlOpenRequestParm> mOpenRequest;
-    std::shared_ptr<RemoteControlCloseRequestParm> mCloseRequest;
-    std::shared_ptr<RemoteControlSetupRequestParm> mSetupRequest;
-    std::shared_ptr<RemoteControlStateSyncRequestParm> mStateSyncRequest;
+    // A newer request of a kind takes the place of the one still waiting (which goes unanswered).
+    PendingRequests mPending;
+    PendingSlot<RemoteControlOpenRequestParm> mOpenRequest;
+    PendingSlot<RemoteControlCloseRequestParm> mCloseRequest;
+    PendingSlot<RemoteControlSetupRequestParm> mSetupRequest;
+    PendingSlot<RemoteControlStateSyncRequestParm> mStateSyncRequest;
     RemoteControlModuleCallbackFunctionHandler* mModuleFunctionHandler = nullptr;
 };
 

@@ -168,19 +168,19 @@ public:
     int jsonNotificationMessageHandler(std::shared_ptr<jsonrpcpp::Notification> notification) override;
 
 private:
-    int sendClientRequest(const char* operation, const std::string& method, const Json& params);
-    bool serverRoleOrRefuse(const char* operation);
     int handleOpenResponse(const jsonrpcpp::Response& response);
     int handleCloseResponse(const jsonrpcpp::Response& response);
     int handleStartResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
     int handleOkResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request, bool isStop);
 
     Role mRole;
-    std::shared_ptr<RemoteStreamingOpenRequestParm> mOpenStreamingRequest;
-    std::shared_ptr<RemoteStreamingCloseRequestParm> mCloseStreamingRequest;
-    std::shared_ptr<RemoteStreamingStartRequestParm> mStartStreamingRequest;
-    std::shared_ptr<RemoteStreamingStopRequestParm> mStopStreamingRequest;
-    std::shared_ptr<RemoteStreamingControlRequestParm> mControlStreamingRequest;
+    // A newer request of a kind takes the place of the one still waiting (which goes unanswered).
+    PendingRequests mPending;
+    PendingSlot<RemoteStreamingOpenRequestParm> mOpenStreamingRequest;
+    PendingSlot<RemoteStreamingCloseRequestParm> mCloseStreamingRequest;
+    PendingSlot<RemoteStreamingStartRequestParm> mStartStreamingRequest;
+    PendingSlot<RemoteStreamingStopRequestParm> mStopStreamingRequest;
+    PendingSlot<RemoteStreamingControlRequestParm> mControlStreamingRequest;
     RemoteStreamingModuleCallbackFunctionHandler* mModuleFunctionHandler = nullptr;
 };
 

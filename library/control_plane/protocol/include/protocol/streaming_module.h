@@ -330,11 +330,21 @@ private:
 
     // Open, Close, Stop and Split carry the session alone.
     int sendSessionRequest(const char* operation, const std::string& method, int sessionId);
-    int handleOpenResponse(const jsonrpcpp::Response& response);
-    int handleCloseResponse(const jsonrpcpp::Response& response);
+    // Sender side: one handler per reply, chosen by the method of our request.
+    int handleOpenResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
+    int handleCloseResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
     int handleStartResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
-    int handleOutcomeResponse(const std::string& method, const jsonrpcpp::Response& response,
-                              const jsonrpcpp::Request& request);
+    // Stop, Control and Split: "OK" or a failure.
+    int handleOutcomeResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
+
+    // Receiver side: one handler per request method, each given the request's session.
+    int handleRequest(const jsonrpcpp::Request& request);
+    int handleStartRequest(const jsonrpcpp::Request& request, const std::string& sessionId);
+    int handleControlRequest(const jsonrpcpp::Request& request, const std::string& sessionId);
+    template <typename Parm, PendingSlot<Parm> StreamingModule::*Slot,
+              void (StreamingModuleCallbackFunctionHandler::*Up)(Parm&)>
+    int handleSessionRequest(const jsonrpcpp::Request& request, const std::string& sessionId);
+    int refuseMember(const jsonrpcpp::Request& request, const std::string& key);
 
     int handleSetupNotification(const jsonrpcpp::Notification& notification);
     int handleRequestControlNotification(const jsonrpcpp::Notification& notification);

@@ -116,9 +116,10 @@ private:
     int reportOpen(const char* operation, int clientId, int sessionId, const Json& result);
 
     [[maybe_unused]] Role mRole;  // kept as built; every role test asks the connection
-    std::shared_ptr<VoiceOpenRequestParm> mOpenRequest;
-    std::shared_ptr<VoiceCloseRequestParm> mCloseRequest;
-    std::shared_ptr<VoiceStateSyncRequestParm> mStateSyncRequest;
+    PendingRequests mPending;
+    PendingSlot<VoiceOpenRequestParm> mOpenRequest;
+    PendingSlot<VoiceCloseRequestParm> mCloseRequest;
+    PendingSlot<VoiceStateSyncRequestParm> mStateSyncRequest;
     VoiceModuleCallbackFunctionHandler* mModuleFunctionHandler = nullptr;
 };
 
