@@ -35,11 +35,6 @@ std::vector<std::string> kindsTheOfferReceives(const std::string& sdp) {
     return kinds;
 }
 
-bool isLoopbackAddress(const std::string& text) {
-    rtc::IPAddress address;
-    return rtc::IPFromString(text, &address) && rtc::IPIsLoopback(address);
-}
-
 constexpr int kReplyWidth = 640, kReplyHeight = 360, kReplyFps = 30;
 constexpr double kReplyToneHz = 1000;
 
@@ -333,16 +328,16 @@ void AnswererEngine::addCandidate(const std::string& text) {
             say("a candidate before the offer is dropped");
             return;
         }
-        const std::string address = candidateAddress(line);
-        if (mLoopbackOnly && !isLoopbackAddress(address)) {
-            say("a candidate off loopback is dropped: " + address);
-            return;
-        }
         webrtc::SdpParseError error;
         std::unique_ptr<webrtc::IceCandidateInterface> candidate(webrtc::CreateIceCandidate(
             json["sdpMid"].get<std::string>(), json["sdpMLineIndex"].get<int>(), line, &error));
         if (!candidate) {
             say("a candidate that does not parse is dropped: " + error.description);
+            return;
+        }
+        const rtc::SocketAddress& address = candidate->candidate().address();
+        if (mLoopbackOnly && !rtc::IPIsLoopback(address.ipaddr())) {
+            say("a candidate off loopback is dropped: " + address.HostAsURIString());
             return;
         }
         mConnection->AddIceCandidate(std::move(candidate), [this, guard](webrtc::RTCError result) {
