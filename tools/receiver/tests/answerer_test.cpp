@@ -104,19 +104,35 @@ struct Session {
     std::vector<std::string> answers, answerErrors, candidateErrors;
 };
 
-TEST(TestReceiverMedia, AnswersAnOfferAndDecodesThePictureAndTheTone) {
+// A receiver with the given options, a sender logged in, and one session open for an offer.
+struct Streamed {
+    explicit Streamed(const std::vector<std::string>& options, const TestOfferer::Options& offererOptions = {},
+                      int sessionId = 1)
+        : offerer(offererOptions) {
+        started = receiver.start(options);
+        if (!started) return;
+        sender.open(receiver);
+        started = sender.reach(S::STATE_WORK);
+        if (!started) return;
+        setUpModules(sender);
+        session = std::make_unique<Session>(sender, offerer, sessionId);
+        started = !offerer.offer().empty() && session->open();
+    }
     ReceiverProcess receiver;
-    const std::string frameLog = receiver.dir.path() + "/frames.log";
-    ASSERT_TRUE(receiver.start({"--frame-log", frameLog, "--dump-sound", receiver.dir.path()}));
     TestSender sender;
-    sender.open(receiver);
-    ASSERT_TRUE(sender.reach(S::STATE_WORK));
-    setUpModules(sender);
-
     TestOfferer offerer;
-    ASSERT_FALSE(offerer.offer().empty());
-    Session session(sender, offerer, 1);
-    ASSERT_TRUE(session.open());
+    std::unique_ptr<Session> session;
+    bool started = false;
+};
+
+TEST(TestReceiverMedia, AnswersAnOfferAndDecodesThePictureAndTheTone) {
+    sendertest::TempDir files("receiver-media");
+    const std::string frameLog = files.path() + "/frames.log";
+    Streamed run({"--frame-log", frameLog, "--dump-sound", files.path()});
+    ASSERT_TRUE(run.started) << run.receiver.output();
+    ReceiverProcess& receiver = run.receiver;
+    TestOfferer& offerer = run.offerer;
+    Session& session = *run.session;
     session.offer();
     ASSERT_TRUE(session.until([&] { return offerer.connected() && frameSizes(readFile(frameLog)).size() >= 60; }))
         << receiver.output();
@@ -138,7 +154,7 @@ TEST(TestReceiverMedia, AnswersAnOfferAndDecodesThePictureAndTheTone) {
         previous = time;
     }
     // The sound of two seconds at least, then the session ends and the file is complete.
-    const std::string wav = receiver.dir.path() + "/sound-c1-s1.wav";
+    const std::string wav = files.path() + "/sound-c1-s1.wav";
     ASSERT_TRUE(session.until([&] { return wavSamples(readFile(wav)).size() > 2 * 48000; }));
     session.streaming->stop(1);
     session.streaming->close(1);
@@ -156,26 +172,6 @@ TEST(TestReceiverMedia, AnswersAnOfferAndDecodesThePictureAndTheTone) {
     EXPECT_EQ(log.find(session.answers[0].substr(answerPwd, session.answers[0].find('\r', answerPwd) - answerPwd)), std::string::npos);
     EXPECT_NE(log.find("a=ice-pwd:******"), std::string::npos);
 }
-
-// A receiver with the given options, a sender logged in, and one offered session.
-struct Streamed {
-    explicit Streamed(const std::vector<std::string>& options) {
-        started = receiver.start(options);
-        if (!started) return;
-        sender.open(receiver);
-        started = sender.reach(S::STATE_WORK);
-        if (!started) return;
-        setUpModules(sender);
-        session = std::make_unique<Session>(sender, offerer, 1);
-        started = !offerer.offer().empty() && session->open();
-        if (started) session->offer();
-    }
-    ReceiverProcess receiver;
-    TestSender sender;
-    TestOfferer offerer;
-    std::unique_ptr<Session> session;
-    bool started = false;
-};
 
 std::vector<std::string> filesIn(const std::string& dir, const std::string& suffix) {
     std::vector<std::string> names;
@@ -206,6 +202,7 @@ TEST_P(FrameDumps, HoldTheRegionEveryNthFrame) {
                   "0,0," + std::to_string(width) + "," + std::to_string(height), "--dump-format", GetParam().format,
                   "--print-fps"});
     ASSERT_TRUE(run.started) << run.receiver.output();
+    run.session->offer();
     ASSERT_TRUE(run.session->until([&] {
         return filesIn(dumps.path(), GetParam().suffix).size() >= 4 && run.receiver.output().find("fps client=1 session=1 ") != std::string::npos;
     })) << run.receiver.output();
@@ -248,6 +245,7 @@ class HostileMediaReceiver : public ::testing::TestWithParam<HostileMedia> {};
 TEST_P(HostileMediaReceiver, SendsWhatItSays) {
     Streamed run(GetParam().options);
     ASSERT_TRUE(run.started) << run.receiver.output();
+    run.session->offer();
     ASSERT_TRUE(run.session->until([&] { return GetParam().done(*run.session); })) << run.receiver.output();
     GetParam().check(*run.session);
     EXPECT_NE(run.receiver.output().find("media client=1 session=1: sent "), std::string::npos) << run.receiver.output();
@@ -296,17 +294,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, HostileMediaReceiver, ::testing::Values(
 
 // A meeting asks for the receiver's media: its picture comes back and decodes at the sender.
 TEST(TestReceiverMedia, AMeetingGetsThePictureBack) {
-    ReceiverProcess receiver;
-    ASSERT_TRUE(receiver.start());
-    TestSender sender;
-    sender.open(receiver);
-    ASSERT_TRUE(sender.reach(S::STATE_WORK));
-    setUpModules(sender);
-    TestOfferer offerer(TestOfferer::Options{.meeting = true});
-    Session session(sender, offerer, 2);
-    ASSERT_TRUE(session.open());
+    Streamed run({}, TestOfferer::Options{.meeting = true}, 2);
+    ASSERT_TRUE(run.started) << run.receiver.output();
+    Session& session = *run.session;
     session.offer(wcp::STREAMING_TYPE_MEETING);
-    ASSERT_TRUE(session.until([&] { return offerer.remoteFrames() >= 30; })) << receiver.output();
+    ASSERT_TRUE(session.until([&] { return run.offerer.remoteFrames() >= 30; })) << run.receiver.output();
     EXPECT_EQ(session.recorder.setup.type, wcp::STREAMING_TYPE_MEETING);
     EXPECT_NE(session.answers[0].find("a=sendrecv"), std::string::npos);
 }
@@ -314,24 +306,19 @@ TEST(TestReceiverMedia, AMeetingGetsThePictureBack) {
 // The sender's candidates of the wrong shape, off loopback, or for a session without an offer:
 // each is dropped with a line, and the connection goes on.
 TEST(TestReceiverMedia, DropsOddCandidatesOfTheSender) {
-    ReceiverProcess receiver;
-    const std::string frameLog = receiver.dir.path() + "/frames.log";
-    ASSERT_TRUE(receiver.start({"--frame-log", frameLog}));
-    TestSender sender;
-    sender.open(receiver);
-    ASSERT_TRUE(sender.reach(S::STATE_WORK));
-    setUpModules(sender);
-    TestOfferer offerer;
-    Session session(sender, offerer, 1);
-    ASSERT_TRUE(session.open());
+    sendertest::TempDir files("receiver-media");
+    const std::string frameLog = files.path() + "/frames.log";
+    Streamed run({"--frame-log", frameLog});
+    ASSERT_TRUE(run.started) << run.receiver.output();
+    Session& session = *run.session;
     session.streaming->setupNotify(1, 7, wcp::STREAMING_TYPE_SCREEN, "", "{}");
     session.offer();
     for (const std::string& odd : testreceiver::wrongShapeCandidates())
         session.streaming->setupNotify(1, 1, wcp::STREAMING_TYPE_SCREEN, "", odd);
     session.streaming->setupNotify(1, 1, wcp::STREAMING_TYPE_SCREEN, "",
                                    "{\"candidate\":\"candidate:1 1 udp 2122260223 10.0.0.1 40000 typ host\",\"sdpMLineIndex\":0,\"sdpMid\":\"0\"}");
-    ASSERT_TRUE(session.until([&] { return frameSizes(readFile(frameLog)).size() >= 10; })) << receiver.output();
-    const std::string out = receiver.output();
+    ASSERT_TRUE(session.until([&] { return frameSizes(readFile(frameLog)).size() >= 10; })) << run.receiver.output();
+    const std::string out = run.receiver.output();
     EXPECT_NE(out.find("media client=1 session=7: a candidate without an offer is dropped"), std::string::npos) << out;
     EXPECT_NE(out.find("a candidate of another shape is dropped: not json at all"), std::string::npos) << out;
     EXPECT_NE(out.find("a candidate that does not parse is dropped"), std::string::npos) << out;
