@@ -2,6 +2,7 @@
 // the control connection, the answer and candidates come back, the picture and the tone arrive.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -301,6 +302,10 @@ TEST(TestReceiverMedia, AMeetingGetsThePictureBack) {
     ASSERT_TRUE(session.until([&] { return run.offerer.remoteFrames() >= 30; })) << run.receiver.output();
     EXPECT_EQ(session.recorder.setup.type, wcp::STREAMING_TYPE_MEETING);
     EXPECT_NE(session.answers[0].find("a=sendrecv"), std::string::npos);
+    // Ended in the middle of it, the receiver closes the connection and stops cleanly.
+    kill(run.receiver.process.pid(), SIGTERM);
+    EXPECT_TRUE(waitFor([&] { return !run.receiver.process.running(); }));
+    EXPECT_NE(run.receiver.output().find("stopped"), std::string::npos) << run.receiver.output();
 }
 
 // The sender's candidates of the wrong shape, off loopback, or for a session without an offer:
