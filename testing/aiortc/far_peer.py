@@ -115,8 +115,11 @@ async def run(arguments):
     async def read_line():
         return (await stdin.readline()).decode()
 
-    first = json.loads(await read_line() or "{}")
-    if first.get("type") != "offer" or not isinstance(first.get("sdp"), str):
+    try:
+        first = json.loads(await read_line() or "{}")
+    except json.JSONDecodeError:
+        first = {}
+    if not isinstance(first, dict) or first.get("type") != "offer" or not isinstance(first.get("sdp"), str):
         print("far_peer: the first line must be the offer", file=sys.stderr)
         return 2
     await pc.setRemoteDescription(RTCSessionDescription(sdp=first["sdp"], type="offer"))
@@ -128,16 +131,23 @@ async def run(arguments):
     async def read_candidates():
         while True:
             line = await read_line()
-            message = json.loads(line) if line.strip() else {"type": "end"}
-            if message.get("type") == "end":
+            try:
+                message = json.loads(line) if line.strip() else {"type": "end"}
+            except json.JSONDecodeError:
+                message = None
+            if isinstance(message, dict) and message.get("type") == "end":
                 return
-            if not isinstance(message.get("candidate"), str) or not message["candidate"].startswith("candidate:"):
+            if (not isinstance(message, dict) or not isinstance(message.get("candidate"), str)
+                    or not message["candidate"].startswith("candidate:")):
                 print("far_peer: not a candidate: " + line.strip(), file=sys.stderr)
                 continue
-            candidate = candidate_from_sdp(message["candidate"][len("candidate:"):])
-            candidate.sdpMid = message.get("sdpMid")
-            candidate.sdpMLineIndex = message.get("sdpMLineIndex")
-            await pc.addIceCandidate(candidate)
+            try:
+                candidate = candidate_from_sdp(message["candidate"][len("candidate:"):])
+                candidate.sdpMid = message.get("sdpMid")
+                candidate.sdpMLineIndex = message.get("sdpMLineIndex")
+                await pc.addIceCandidate(candidate)
+            except (AssertionError, ValueError) as error:
+                print("far_peer: candidate not applied: " + line.strip() + ": " + str(error), file=sys.stderr)
 
     reader = asyncio.ensure_future(read_candidates())
     deadline = loop.time() + arguments.timeout
