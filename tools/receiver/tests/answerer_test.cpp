@@ -330,6 +330,17 @@ TEST(TestReceiverMedia, DropsOddCandidatesOfTheSender) {
     EXPECT_NE(out.find("a candidate off loopback is dropped: 10.0.0.1"), std::string::npos) << out;
 }
 
+// Control-road tests without media offer a placeholder text; they get a placeholder back.
+TEST(TestReceiverMedia, AnswersAnOfferThatIsNotSdpWithAPlaceholder) {
+    Streamed run({});
+    ASSERT_TRUE(run.started) << run.receiver.output();
+    run.session->streaming->setupNotify(1, 1, wcp::STREAMING_TYPE_SCREEN, "v=0 offer", "");
+    ASSERT_TRUE(waitFor([&] { return !run.session->recorder.setups.empty(); })) << run.receiver.output();
+    EXPECT_EQ(run.session->recorder.setups[0].sdp, "v=0 answer-without-media");
+    EXPECT_TRUE(run.session->recorder.setups[0].ice.empty());
+    EXPECT_NE(run.receiver.output().find("media client=1 session=1: the offer does not parse"), std::string::npos);
+}
+
 TEST(HostileSignalling, OtherAddressAddsADigit) {
     const struct {
         std::string address, other;
