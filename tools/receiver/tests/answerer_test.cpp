@@ -330,6 +330,42 @@ TEST(TestReceiverMedia, DropsOddCandidatesOfTheSender) {
     EXPECT_NE(out.find("a candidate off loopback is dropped: 10.0.0.1"), std::string::npos) << out;
 }
 
+// Two senders at once, each with a session: a connection each, their frames apart in one log.
+TEST(TestReceiverMedia, KeepsTheConnectionsOfTwoSendersApart) {
+    sendertest::TempDir files("receiver-media");
+    const std::string frameLog = files.path() + "/frames.log";
+    Streamed first({"--frame-log", frameLog});
+    ASSERT_TRUE(first.started) << first.receiver.output();
+    TestSender second;
+    second.open(first.receiver);
+    ASSERT_TRUE(second.reach(S::STATE_WORK));
+    setUpModules(second);
+    TestOfferer secondOfferer(TestOfferer::Options{.width = 320, .height = 240});
+    Session secondSession(second, secondOfferer, 4);
+    ASSERT_TRUE(secondSession.open());
+    first.session->offer();
+    secondSession.offer();
+    auto framesOf = [&](const std::string& who) {
+        std::istringstream lines(readFile(frameLog));
+        std::vector<std::string> sizes;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("frame " + who + " ", 0) == 0) sizes.push_back(line.substr(line.find(" size=") + 6));
+        return sizes;
+    };
+    ASSERT_TRUE(waitFor([&] {
+        first.session->pump();
+        secondSession.pump();
+        return framesOf("client=1 session=1").size() >= 20 && framesOf("client=2 session=4").size() >= 20;
+    }, 20000)) << first.receiver.output();
+    for (const std::string& size : framesOf("client=1 session=1")) EXPECT_EQ(size, "640x360");
+    for (const std::string& size : framesOf("client=2 session=4")) EXPECT_EQ(size, "320x240");
+    // The second one stops; the first goes on.
+    secondSession.streaming->stop(4);
+    ASSERT_TRUE(waitFor([&] { return secondSession.recorder.calls.size() == 3; }));
+    const size_t before = framesOf("client=1 session=1").size();
+    EXPECT_TRUE(first.session->until([&] { return framesOf("client=1 session=1").size() >= before + 20; }));
+}
+
 // Control-road tests without media offer a placeholder text; they get a placeholder back.
 TEST(TestReceiverMedia, AnswersAnOfferThatIsNotSdpWithAPlaceholder) {
     Streamed run({});
