@@ -72,6 +72,8 @@ private:
 
 namespace {
 
+// The engine's completion observers, each holding the guard (a template only because the guard's
+// type is private to the engine).
 template <typename Owner>
 class RemoteSet : public webrtc::SetRemoteDescriptionObserverInterface {
 public:
@@ -133,6 +135,7 @@ AnswererEngine::AnswererEngine(const MediaOptions& options, int clientId, int se
         say("the engine threads did not start");
         return;
     }
+    mThreadsStarted = true;
     std::string wavPath;
     if (!options.dumpSoundDir.isEmpty()) {
         wavPath = options.dumpSoundDir.toStdString() + "/sound-c" + std::to_string(clientId) + "-s" +
@@ -161,7 +164,7 @@ AnswererEngine::AnswererEngine(const MediaOptions& options, int clientId, int se
 }
 
 AnswererEngine::~AnswererEngine() {
-    if (mSignaling) {
+    if (mThreadsStarted) {
         mSignaling->BlockingCall([&] {
             mGuard->owner = nullptr;
             if (mRemoteVideo) mRemoteVideo->RemoveSink(mFrames.get());
@@ -171,7 +174,7 @@ AnswererEngine::~AnswererEngine() {
         });
     }
     mFactory = nullptr;
-    if (mWorker && mAudioDevice) mWorker->BlockingCall([&] { mAudioDevice = nullptr; });
+    if (mThreadsStarted && mAudioDevice) mWorker->BlockingCall([&] { mAudioDevice = nullptr; });
     mSignaling.reset();
     mWorker.reset();
     mNetwork.reset();

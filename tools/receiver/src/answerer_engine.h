@@ -55,6 +55,7 @@ private:
     std::shared_ptr<Guard> mGuard;
     std::unique_ptr<webrtc::TaskQueueFactory> mTaskQueueFactory;
     std::unique_ptr<rtc::Thread> mNetwork, mWorker, mSignaling;
+    bool mThreadsStarted = false;
     rtc::scoped_refptr<webrtc::AudioDeviceModule> mAudioDevice;
     rtc::scoped_refptr<webrtc::PeerConnectionFactoryInterface> mFactory;
 
