@@ -11,6 +11,8 @@
 #include "api/task_queue/default_task_queue_factory.h"
 #include "api/video_codecs/builtin_video_decoder_factory.h"
 #include "api/video_codecs/builtin_video_encoder_factory.h"
+#include "media/base/media_constants.h"
+#include "modules/video_coding/codecs/h264/include/h264.h"
 #include "hostile_signalling.h"
 #include "media_recorders.h"
 #include "media_sources.h"
@@ -34,6 +36,28 @@ std::vector<std::string> kindsTheOfferReceives(const std::string& sdp) {
     }
     return kinds;
 }
+
+// The engine's decoders, with Constrained High (640c1f, what the sender offers first) among the
+// H.264 formats: the engine's H.264 decoder decodes every profile, but its factory names only the
+// baseline and main ones, and an answer without it would take the sender down to baseline.
+class DecodersWithHighProfile : public webrtc::VideoDecoderFactory {
+public:
+    std::vector<webrtc::SdpVideoFormat> GetSupportedFormats() const override {
+        std::vector<webrtc::SdpVideoFormat> formats = mBuiltin->GetSupportedFormats();
+        if (webrtc::H264Decoder::IsSupported()) {
+            formats.insert(formats.begin(), webrtc::CreateH264Format(webrtc::H264Profile::kProfileConstrainedHigh,
+                                                                     webrtc::H264Level::kLevel3_1, "1"));
+        }
+        return formats;
+    }
+    std::unique_ptr<webrtc::VideoDecoder> CreateVideoDecoder(const webrtc::SdpVideoFormat& format) override {
+        if (format.name == cricket::kH264CodecName && webrtc::H264Decoder::IsSupported()) return webrtc::H264Decoder::Create();
+        return mBuiltin->CreateVideoDecoder(format);
+    }
+
+private:
+    std::unique_ptr<webrtc::VideoDecoderFactory> mBuiltin = webrtc::CreateBuiltinVideoDecoderFactory();
+};
 
 constexpr const char* kPlaceholderAnswer = "v=0 answer-without-media";
 constexpr int kReplyWidth = 640, kReplyHeight = 360, kReplyFps = 30;
@@ -149,7 +173,7 @@ AnswererEngine::AnswererEngine(const MediaOptions& options, int clientId, int se
     mFactory = webrtc::CreatePeerConnectionFactory(
         mNetwork.get(), mWorker.get(), mSignaling.get(), mAudioDevice, webrtc::CreateBuiltinAudioEncoderFactory(),
         webrtc::CreateBuiltinAudioDecoderFactory(), webrtc::CreateBuiltinVideoEncoderFactory(),
-        webrtc::CreateBuiltinVideoDecoderFactory(), nullptr, nullptr);
+        std::make_unique<DecodersWithHighProfile>(), nullptr, nullptr);
     if (!mFactory) {
         say("no peer connection factory");
         return;
