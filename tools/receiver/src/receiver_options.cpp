@@ -69,6 +69,7 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
                        reject, presenters, moderatorPassword, refuse, remoteInput, noKeepalive, silentAfter, garbage, errorReplies,
                        unanswered, receiverRequests, stall, closeMid, oversized});
     addMdnsOptions(parser);
+    addMediaOptions(parser);
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -138,6 +139,7 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     if (parser.isSet(remoteInput) && !readRemoteInput(parser.value(remoteInput), &options.remoteInput, error)) {
         return std::nullopt;
     }
+    if (!readMediaOptions(parser, &options.media, error)) return std::nullopt;
     HostileOptions& hostile = options.hostile;
     hostile.noKeepalive = parser.isSet(noKeepalive);
     if (parser.isSet(silentAfter) && !number(silentAfter, 0, 1000000, &hostile.silentAfter)) return std::nullopt;

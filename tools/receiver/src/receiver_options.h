@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "mdns_advertiser.h"
+#include "media_options.h"
 
 namespace testreceiver {
 
@@ -54,6 +55,7 @@ struct ReceiverOptions {
     // one "RemoteControl.Event" each, sent as they stand (ids filled in where absent), granted or not.
     std::vector<nlohmann::json> remoteInput;
 
+    MediaOptions media;
     HostileOptions hostile;
     MdnsOptions mdns;
 };
