@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "receiver_server.h"
+#include "stdin_commands.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "receiver: %s\n", error.toLocal8Bit().constData());
         return 1;
     }
+    testreceiver::StdinCommands commands;
     printf("listening on %s:%u\n", options->address.toLocal8Bit().constData(), server.port());
     if (!options->code.isEmpty()) printf("login code required\n");
     fflush(stdout);
