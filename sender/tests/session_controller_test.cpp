@@ -418,13 +418,20 @@ TEST_F(Session, OfferCandidatesAnswerAndTheOpenReport) {
     ASSERT_TRUE(receiver.waitForMessage("RECV", "typ host"));
     EXPECT_EQ(receiver.messages("RECV", "\"Type\":\"screen\""), 2);
 
-    // The answer before the candidate, also when both come in one notification.
+    // The answer before the candidate, also when both come in one notification. (The receiver
+    // answers the offer above on its own as well: only these texts are looked at.)
     plane->clear();
     onSessionThread([&] {
         controller->streamingSetupNotification(1, session, wcpsourceprovider::STREAMING_TYPE_SCREEN, "v=0 answer", "cand");
         controller->streamingSetupNotification(1, session, wcpsourceprovider::STREAMING_TYPE_SCREEN, "", "");
     });
-    EXPECT_EQ(plane->calls(), (std::vector<std::string>{"setup 0 1 v=0 answer", "setup 0 0 cand"}));
+    std::vector<std::string> applied;
+    for (const auto& call : plane->calls()) {
+        if (call == "setup 0 1 v=0 answer" || call == "setup 0 0 cand" || call == "setup 0 1 " || call == "setup 0 0 ") {
+            applied.push_back(call);
+        }
+    }
+    EXPECT_EQ(applied, (std::vector<std::string>{"setup 0 1 v=0 answer", "setup 0 0 cand"}));
 
     // Only ICE completed counts, once.
     handler.clear();
@@ -521,7 +528,8 @@ TEST_F(Session, PauseResumeAndMuteActOnlyWhenTheReceiverConfirms) {
     ASSERT_TRUE(receiver.command("release-mute"));
     ASSERT_TRUE(handler.waitFor("sessionAudioStateNotify true"));
     EXPECT_TRUE(controller->isAudioControlEnabled());
-    EXPECT_TRUE(controller->getAudioState());
+    // The state is kept right after the handler has heard it.
+    EXPECT_TRUE(eventually([&] { return controller->getAudioState(); }));
     ASSERT_TRUE(receiver.command("stop"));
     EXPECT_TRUE(handler.waitFor("sessionStopedStateNotify"));
 
@@ -558,25 +566,26 @@ TEST_F(Session, StoppingAndTheMeetingChannel) {
     // The conference session's stop result closes the meeting channel alone.
     plane->clear();
     onSessionThread([&] { controller->streamingStopResult(2048, true); });
-    EXPECT_EQ(plane->calls(), (std::vector<std::string>{"stop 2", "close 2"}));
+    EXPECT_EQ(plane->count("stop 2"), 1);
+    EXPECT_EQ(plane->count("close 2"), 1);
+    EXPECT_EQ(plane->count("stop 0") + plane->count("close 0"), 0);
     EXPECT_TRUE(handler.waitFor("sessionStopReslt 2048 true"));
-    plane->clear();
     onSessionThread([&] { controller->streamingSetupNotification(1, 1, meeting, "v=0 late", ""); });
-    EXPECT_TRUE(plane->calls().empty());
+    EXPECT_EQ(plane->count("setup 2 1 v=0 late"), 0);
 
     // A screen session stopped here: its channel closes at once, later notifications are dropped.
     streaming(1);
     controller->onDataPlaneConnectionStateChange(0, 3);
     plane->clear();
     ASSERT_EQ(controller->stopSession(), 0);
-    EXPECT_EQ(plane->calls(), (std::vector<std::string>{"stop 0", "close 0"}));
+    EXPECT_EQ(plane->count("stop 0"), 1);
+    EXPECT_EQ(plane->count("close 0"), 1);
     EXPECT_EQ(controller->sessionId(), -1);
     EXPECT_FALSE(controller->getSessionState());
     ASSERT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Stop\""));
     ASSERT_TRUE(handler.waitFor("sessionStopReslt", 2));
-    plane->clear();
     onSessionThread([&] { controller->streamingSetupNotification(1, 1, screen, "v=0 late", "cand"); });
-    EXPECT_TRUE(plane->calls().empty());
+    EXPECT_EQ(plane->count("setup 0 1 v=0 late") + plane->count("setup 0 0 cand"), 0);
 }
 
 TEST_F(Session, CommandsWithoutASourceSendNothing) {

@@ -511,16 +511,18 @@ int32_t SessionController::startSession() {
 
 int32_t SessionController::stopSession() {
     Trace trace("stopSession");
+    if (mSource.load() == nullptr) return kNoSource;
     int32_t session = mSessionId;
+    int channel = mDataPlaneChannel;
+    // Taken before the request goes out: its answer, on the session thread, then finds the peer
+    // connection closed here and does not close it a second time at the same moment.
+    bool opened = mDataPlaneOpened.exchange(false);
+    if (channel == SessionDataPlane::kMeeting) opened = mMeetingChannelOpened.exchange(false);
     int32_t result = withSource([&](WCPSource& source) { return source.stopStreaming(session); });
-    if (result == kNoSource) return kNoSource;
     if (result != 0) qDebug("SessionController::stopSession Error! stop source fail, session id = %d", session);
-    mDataPlaneOpened = false;
-    if (mDataSourceProvider != nullptr) {
-        int channel = mDataPlaneChannel;
+    if (opened && mDataSourceProvider != nullptr) {
         mDataSourceProvider->stop(channel);
         mDataSourceProvider->close(channel);
-        if (channel == SessionDataPlane::kMeeting) mMeetingChannelOpened = false;
     }
     if (mSessionState) resetStreamingFlags();
     mSessionId = -1;
@@ -669,11 +671,10 @@ void SessionController::streamingStopResult(int32_t sessionId, bool result) {
     qDebug("SessionController::streamingStopResult mSessionId = %d sessionId = %d result = %d", mSessionId.load(),
            sessionId, result);
     if (sessionId == kMeetingSessionId) {
-        if (mDataSourceProvider != nullptr) {
+        if (mMeetingChannelOpened.exchange(false) && mDataSourceProvider != nullptr) {
             mDataSourceProvider->stop(SessionDataPlane::kMeeting);
             mDataSourceProvider->close(SessionDataPlane::kMeeting);
         }
-        mMeetingChannelOpened = false;
     } else if (mDataPlaneOpened.exchange(false) && mDataSourceProvider != nullptr) {
         mDataSourceProvider->stop(SessionDataPlane::kStreaming);
         mDataSourceProvider->close(SessionDataPlane::kStreaming);
