@@ -106,6 +106,18 @@ protected:
         ASSERT_TRUE(eventually([&] { return controller->sessionId() > 0; }));
     }
 
+    // Logs in to a receiver that asks for a code, gives a wrong one and stays there; the port.
+    int afterAWrongCode(std::vector<std::string> options = {}) {
+        options.insert(options.end(), {"--code", "902211"});
+        int port = receiver.start(options);
+        EXPECT_GT(port, 0);
+        EXPECT_EQ(connect(port), 0);
+        EXPECT_TRUE(handler.waitFor("sessionConnectResult true true 6"));
+        controller->setPassword("000000");
+        EXPECT_TRUE(handler.waitFor("sessionAuthReslt 1"));
+        return port;
+    }
+
     void onSessionThread(const std::function<void()>& work) { session.run(work); }
 
     // The opened streaming session, its peer connection built on the seam.
@@ -166,12 +178,7 @@ TEST_F(Session, ForbiddenTearsNothingDown) {
 }
 
 TEST_F(Session, AWrongCodeLeftThenDisconnect) {
-    int port = receiver.start({"--code", "902211"});
-    ASSERT_GT(port, 0);
-    ASSERT_EQ(connect(port), 0);
-    ASSERT_TRUE(handler.waitFor("sessionConnectResult true true 6"));
-    controller->setPassword("000000");
-    ASSERT_TRUE(handler.waitFor("sessionAuthReslt 1"));
+    afterAWrongCode();
     // Not connected yet: the source is stopped and deleted here, and that is the result.
     handler.clear();
     EXPECT_EQ(controller->disconnect(), 0);
@@ -201,12 +208,7 @@ TEST_F(Session, ARefusedConnectThenDisconnect) {
 }
 
 TEST_F(Session, ConnectAgainStopsTheSourceAWrongCodeLeft) {
-    int port = receiver.start({"--code", "902211"});
-    ASSERT_GT(port, 0);
-    ASSERT_EQ(connect(port), 0);
-    ASSERT_TRUE(handler.waitFor("sessionConnectResult true true 6"));
-    controller->setPassword("000000");
-    ASSERT_TRUE(handler.waitFor("sessionAuthReslt 1"));
+    int port = afterAWrongCode();
     // No disconnect between, as the UI may leave it: the first connection is closed, not orphaned,
     // and its end does not reach the handler or the new connection.
     ASSERT_EQ(connect(port), 0);

@@ -1,5 +1,8 @@
 #include "session_test_support.h"
 
+#include "support/test_receiver.h"
+
+#include <QDir>
 #include <QFile>
 
 #include <cstdio>
@@ -149,21 +152,17 @@ int ReceiverProcess::start(const std::vector<std::string>& options) {
     // Opened for reading and writing, so neither end waits for the other.
     mInput = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
     if (mInput < 0) return 0;
-    std::vector<std::string> argv = {"/bin/sh", "-c", "exec \"$0\" \"$@\" < \"" + fifo + "\"", RECEIVER_BINARY,
-                                     "--port", "0", "--write-cert", mDir.path() + "/receiver.pem",
-                                     "--log", mDir.path() + "/messages.log"};
-    argv.insert(argv.end(), options.begin(), options.end());
-    if (!mProcess.start(argv, {}, mDir.path() + "/receiver.out")) return 0;
-    for (int i = 0; i < 400; ++i) {
-        std::string out = output();
-        size_t at = out.find("listening on ");
-        size_t colon = at == std::string::npos ? std::string::npos : out.find(':', at);
-        size_t end = colon == std::string::npos ? std::string::npos : out.find('\n', colon);
-        if (end != std::string::npos) return std::atoi(out.substr(colon + 1, end - colon - 1).c_str());
-        if (!mProcess.running()) return 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    // The receiver with the command pipe as its standard input.
+    std::string wrapper = mDir.path() + "/receiver.sh";
+    {
+        QFile script(QString::fromStdString(wrapper));
+        if (!script.open(QIODevice::WriteOnly)) return 0;
+        script.write(("#!/bin/sh\nexec '" + std::string(RECEIVER_BINARY) + "' \"$@\" < '" + fifo + "'\n").c_str());
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    return 0;
+    std::vector<std::string> all = {"--write-cert", mDir.path() + "/receiver.pem", "--log", mDir.path() + "/messages.log"};
+    all.insert(all.end(), options.begin(), options.end());
+    return clienttest::launchReceiverProcess(mProcess, wrapper, mDir.path(), all, "0");
 }
 
 void ReceiverProcess::stop() {
@@ -172,7 +171,12 @@ void ReceiverProcess::stop() {
     mInput = -1;
 }
 
-std::string ReceiverProcess::output() { return readFile(mDir.path() + "/receiver.out"); }
+std::string ReceiverProcess::output() {
+    // The launcher names the output file; this folder holds only the one.
+    QDir folder(QString::fromStdString(mDir.path()));
+    QStringList outputs = folder.entryList({"receiver-*.out"}, QDir::Files);
+    return outputs.isEmpty() ? std::string() : readFile(folder.filePath(outputs.first()).toStdString());
+}
 
 bool ReceiverProcess::command(const std::string& line) {
     std::string bytes = line + "\n";
