@@ -617,6 +617,64 @@ TEST_F(Session, CommandsWithoutASourceSendNothing) {
     EXPECT_TRUE(handler.calls().empty());
 }
 
+// ---- A hostile receiver: each misbehaviour ends in a result or a log line, never a crash or a hang ----
+
+struct HostileCase {
+    std::vector<std::string> options;
+    bool accepted;           // the log-in still completes
+    std::string afterStart;  // the upward call a start comes to; empty: none comes
+};
+
+class HostileReceiver : public Session, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileReceiver, EndsInAResultOrALogLine) {
+    const HostileCase& c = GetParam();
+    int port = receiver.start(c.options);
+    ASSERT_GT(port, 0);
+    ASSERT_EQ(connect(port), 0);
+    if (!c.accepted) {
+        EXPECT_FALSE(handler.waitFor("sessionConnectionAcceptResult", 1, 3s));
+        EXPECT_EQ(controller->disconnect(), 0);
+        EXPECT_TRUE(handler.waitFor("sessionDisconnectResult true"));
+        return;
+    }
+    ASSERT_TRUE(handler.waitFor("sessionConnectionAcceptResult true"));
+    ASSERT_TRUE(eventually([&] { return controller->sessionId() > 0; }));
+    ASSERT_EQ(controller->openSession(1, 0), 0);
+    ASSERT_TRUE(plane->waitFor("start 0"));
+    controller->onDataPlaneConnectionStateChange(0, 3);
+    EXPECT_EQ(controller->startSession(), 0);
+    if (c.afterStart.empty()) {
+        // No start answer: nothing is reported, and ending still works (the stop is answered).
+        EXPECT_FALSE(handler.waitFor("sessionStartReslt", 1, 2s));
+        EXPECT_EQ(controller->disconnect(), 0);
+        EXPECT_TRUE(handler.waitFor("sessionStopReslt"));
+    } else {
+        EXPECT_TRUE(handler.waitFor(c.afterStart));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Misbehaviours, HostileReceiver,
+                         ::testing::Values(HostileCase{{"--garbage"}, true, "sessionStartReslt true true"},
+                                           HostileCase{{"--error-replies"}, false, ""},
+                                           HostileCase{{"--unanswered", "Streaming.Start"}, true, ""},
+                                           HostileCase{{"--close-mid-message", "12"}, true, "sessionDisconnectResult true"}));
+
+TEST_F(Session, ASetupTheDataPlaneCannotApplyIsLoggedAndDropped) {
+    connected();
+    streaming();
+    plane->setupResult = false;
+    onSessionThread([&] {
+        controller->streamingSetupNotification(1, controller->sessionId(), wcpsourceprovider::STREAMING_TYPE_SCREEN,
+                                               "not an answer", "not a candidate");
+    });
+    EXPECT_TRUE(clienttest::LogCapture::contains("Error! data plane setup fail, type = 1,sdp = not an answer"));
+    EXPECT_TRUE(clienttest::LogCapture::contains("Error! data plane setup fail, type = 1,ice = not a candidate"));
+    EXPECT_FALSE(controller->getSessionState());
+    controller->onDataPlaneConnectionStateChange(0, 4);
+    EXPECT_EQ(handler.count("sessionOpenReslt"), 0);
+}
+
 int main(int argc, char** argv) {
     // The controller measures screens: a private X server for this process.
     sendertest::XvfbServer xvfb;
