@@ -10,6 +10,7 @@
 
 #include "mdns_advertiser.h"
 #include "receiver_server.h"
+#include "stdin_commands.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options->mdns.enabled) printf("advertising %s\n", advertiser.instanceName().toUtf8().constData());
+    testreceiver::StdinCommands commands;
     printf("listening on %s:%u\n", options->address.toLocal8Bit().constData(), server.port());
     if (!options->code.isEmpty()) printf("login code required\n");
     fflush(stdout);

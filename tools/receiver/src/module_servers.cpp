@@ -19,6 +19,7 @@
 #include "media_answerer.h"
 #include "protocol/streaming_module.h"
 #include "receiver_session.h"
+#include "stdin_commands.h"
 
 namespace testreceiver {
 
@@ -34,9 +35,9 @@ constexpr int kScreenHeight = 1080;
 
 class StreamingServer : public ModuleServer, public wcp::StreamingModule::StreamingModuleCallbackFunctionHandler {
 public:
-    StreamingServer(wcp::StreamingModule* module, const ReceiverOptions& options, int clientId)
+    StreamingServer(wcp::StreamingModule* module, wcp::Protocol* protocol, const ReceiverOptions& options, int clientId)
         : mModule(module), mOptions(options), mClientId(clientId),
-          mLoopback(QHostAddress(options.address).isLoopback()) {
+          mLoopback(QHostAddress(options.address).isLoopback()), mCommands(protocol, module, clientId) {
         mModule->setModuleFunctionHandler(this);
     }
     ~StreamingServer() override {
@@ -47,6 +48,7 @@ public:
 
     void openRequest(wcp::StreamingOpenRequestParm& parm) override {
         int session = number(parm.sessionId);
+        mCommands.setSessionId(session);
         if (mOptions.refuseStreaming) mModule->rejectOpen(mClientId, session, "RejectNone");
         else mModule->acceptOpen(mClientId, session, false, {});
     }
@@ -62,7 +64,9 @@ public:
         mModule->reportStop(mClientId, number(parm.sessionId), true);
     }
     void controlRequest(wcp::StreamingControlRequestParm& parm) override {
-        mModule->reportControl(mClientId, number(parm.sessionId), true);
+        int session = number(parm.sessionId);
+        mModule->reportControl(mClientId, session, true);
+        confirmControl(session, parm);
     }
     void splitRequest(wcp::StreamingSplitRequestParm&) override { mModule->reportSplit(mClientId, true); }
     // The sender's offer makes a new connection for its session (one still there is dropped);
@@ -107,12 +111,31 @@ public:
     void fullscreenClientIDNotifyNotification(int, int) override {}
 
 private:
+    // As a receiver does: what it carried out comes back as a state notification.
+    void confirmControl(int session, const wcp::StreamingControlRequestParm& parm) {
+        wcp::StreamingState state = wcp::STREAMING_STATE_NONE;
+        wcp::StreamingStateChangeReason reason = wcp::STREAMING_STATE_CHANGE_REASON_NONE;
+        switch (parm.action) {
+            case wcp::STREAMING_CONTROL_PAUSE: state = wcp::STREAMING_STATE_PAUSED; break;
+            case wcp::STREAMING_CONTROL_RESUME: state = wcp::STREAMING_STATE_PLAYING; break;
+            case wcp::STREAMING_CONTROL_MUTE: state = wcp::STREAMING_STATE_MUTE; break;
+            case wcp::STREAMING_CONTROL_UNMUTE:
+                state = mCommands.muteHeld() ? wcp::STREAMING_STATE_MUTE : wcp::STREAMING_STATE_UNMUTE;
+                if (mCommands.muteHeld()) reason = wcp::STREAMING_STATE_CHANGE_REASON_MUTE_IS_ON;
+                break;
+            default: break;
+        }
+        if (state == wcp::STREAMING_STATE_NONE && parm.focus == wcp::STREAMING_FOCUS_NONE) return;
+        mModule->stateNotify(mClientId, session, state, parm.focus, wcp::STREAMING_POSITION_NONE, reason, "");
+    }
+
     wcp::StreamingModule* mModule;
     const ReceiverOptions& mOptions;
     int mClientId;
     bool mLoopback;
     QObject mContext;  // the target of what the engine threads queue for this thread
     std::map<int, std::unique_ptr<MediaAnswerer>> mAnswerers;  // by session
+    CommandTarget mCommands;
 };
 
 class LaserPointerServer : public ModuleServer,
@@ -411,7 +434,12 @@ std::unique_ptr<ModuleServer> makeRemoteControlServer(wcp::Module* module, wcp::
 }  // namespace
 
 void registerModuleServers() {
-    registerModuleServer("Streaming", &makeServer<wcp::StreamingModule, StreamingServer, true>);
+    registerModuleServer("Streaming", [](wcp::Module* module, wcp::Protocol* protocol, const ReceiverOptions& options,
+                                         int clientId) -> std::unique_ptr<ModuleServer> {
+        auto* typed = dynamic_cast<wcp::StreamingModule*>(module);
+        if (typed == nullptr) return nullptr;
+        return std::make_unique<StreamingServer>(typed, protocol, options, clientId);
+    });
     registerModuleServer("LaserPointer", &makeServer<wcp::LaserPointerModule, LaserPointerServer, false>);
     registerModuleServer("RemoteStreaming", &makeServer<wcp::RemoteStreamingModule, RemoteStreamingServer, true>);
     registerModuleServer("RemoteControl", &makeRemoteControlServer);

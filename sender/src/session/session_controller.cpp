@@ -1,0 +1,884 @@
+#include "session/session_controller.h"
+
+#include <QDebug>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QScreen>
+#include <QThread>
+
+#include <cassert>
+#include <chrono>
+#include <future>
+
+#include "wcpsourceprovider/wcp_platform.h"
+
+namespace Sender {
+
+using namespace wcpsourceprovider;
+
+namespace {
+
+constexpr int32_t kNoSource = -32753;
+constexpr int32_t kNoSession = -32767;
+constexpr int32_t kNotReady = -32765;
+constexpr int32_t kCreateFailed = -32766;
+constexpr int32_t kGeneralFailure = -32768;
+constexpr int kConnectAttempts = 4;
+constexpr uint32_t kAttemptPauseMs = 3000;
+// The receiver's id of the conference session.
+constexpr int32_t kMeetingSessionId = 2048;
+// How long the clean-up waits for the channel of the source it saw to close.
+constexpr auto kChannelCloseLimit = std::chrono::seconds(5);
+
+// Depth of upward calls on this thread: a handler that calls back into the controller does not
+// take the handler gate a second time.
+thread_local int tUpwardDepth = 0;
+
+struct Trace {
+    explicit Trace(const char* name) : name(name) { qDebug("SessionController::%s ++", name); }
+    ~Trace() { qDebug("SessionController::%s --", name); }
+    const char* name;
+};
+
+}  // namespace
+
+SessionController::SessionController(QObject* parent) : QObject(parent) {
+    Trace trace("SessionController");
+    // The shared screen's size until a screen is chosen; a GUI application with a screen is a
+    // precondition of the controller.
+    QScreen* screen = QGuiApplication::primaryScreen();
+    assert(screen != nullptr);
+    mRemoteControlDestinationScreenWidth = screen->geometry().width();
+    mRemoteControlDestinationScreenHight = screen->geometry().height();
+    assert(mRemoteControlDestinationScreenWidth != 0 && "mRemoteControlDestinationScreenWidth != 0");
+    assert(mRemoteControlDestinationScreenHight != 0 && "mRemoteControlDestinationScreenHight != 0");
+    qDebug("SessionController::SessionController destination screen width is %d", mRemoteControlDestinationScreenWidth.load());
+    qDebug("SessionController::SessionController destination screen height is %d", mRemoteControlDestinationScreenHight.load());
+}
+
+SessionController::~SessionController() {
+    Trace trace("~SessionController");
+    // A task left running would use the members being destroyed.
+    joinTasks();
+}
+
+void SessionController::joinTasks() {
+    std::list<Task> tasks;
+    {
+        std::lock_guard lock(mTaskMutex);
+        mClosing = true;
+        tasks.swap(mTasks);
+    }
+    mTaskWake.notify_all();
+    for (auto& task : tasks) task.thread.join();
+}
+
+int32_t SessionController::sessionIdGenerator() {
+    static std::atomic<int32_t> counter{0};
+    return ++counter;
+}
+
+template <typename Call>
+void SessionController::up(Call call) {
+    std::shared_lock<std::shared_mutex> lock;
+    if (tUpwardDepth == 0) lock = std::shared_lock(mHandlerGate);
+    SessionControllerCallbackFunctionHandler* handler = mCallBackFunctionHandler.load();
+    if (handler == nullptr) return;
+    ++tUpwardDepth;
+    call(*handler);
+    --tUpwardDepth;
+}
+
+void SessionController::setCallbackFunctionHandler(SessionControllerCallbackFunctionHandler* handler) {
+    if (tUpwardDepth > 0) {
+        mCallBackFunctionHandler = handler;
+        return;
+    }
+    // Waits for the upward calls under way: none starts or runs once this has returned.
+    std::unique_lock lock(mHandlerGate);
+    mCallBackFunctionHandler = handler;
+}
+
+bool SessionController::onSessionThread(const std::function<void()>& work) {
+    QThread* session = thread();
+    if (QThread::currentThread() == session || !session->isRunning()) {
+        work();
+        return true;
+    }
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> finished = done->get_future();
+    QMetaObject::invokeMethod(
+        this, [work, done] {
+            work();
+            done->set_value();
+        },
+        Qt::QueuedConnection);
+    // The session thread may leave its event loop before it gets to the work.
+    while (finished.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        if (!session->isRunning()) return false;
+    }
+    return true;
+}
+
+void SessionController::deleteSource(WCPSource* expected) {
+    WCPSource* source = nullptr;
+    {
+        std::unique_lock lock(mSourceMutex);
+        source = mSource.load();
+        if (source == nullptr || (expected != nullptr && source != expected)) return;
+        mSource = nullptr;
+    }
+    // No other thread holds the source now, and none can reach it any more.
+    source->setSourceCallbackFunctionHandler(nullptr);
+    source->stop();
+    delete source;
+}
+
+int32_t SessionController::withSource(const std::function<int32_t(WCPSource&)>& use) {
+    std::shared_lock lock(mSourceMutex);
+    WCPSource* source = mSource.load();
+    if (source == nullptr) return kNoSource;
+    return use(*source);
+}
+
+void SessionController::startTask(std::function<void()> work) {
+    std::list<Task> finished;
+    std::lock_guard lock(mTaskMutex);
+    if (mClosing) return;
+    // Finished clean-ups and statistics queries are joined here, so their threads do not pile up
+    // over a long session.
+    for (auto it = mTasks.begin(); it != mTasks.end();) {
+        auto next = std::next(it);
+        if (it->done->load()) finished.splice(finished.end(), mTasks, it);
+        it = next;
+    }
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    mTasks.push_back(Task{std::thread([work = std::move(work), done] {
+                              work();
+                              *done = true;
+                          }),
+                          done});
+    for (auto& task : finished) task.thread.join();
+}
+
+bool SessionController::idle(std::chrono::milliseconds ms) {
+    std::unique_lock lock(mTaskMutex);
+    mTaskWake.wait_for(lock, ms, [this] { return mClosing.load(); });
+    return !mClosing;
+}
+
+int32_t SessionController::open() {
+    Trace trace("open");
+    mClosing = false;
+    mSourceProvider = std::make_unique<WCPSourceProvider>();
+    if (!mSettingsFolder.isEmpty()) mSourceProvider->setSettingsFolder(mSettingsFolder);
+    mSourceProvider->setSourceProviderCallbackFunctionHandler(this);
+    int32_t result = mSourceProvider->open();
+    if (result != 0) {
+        qDebug("SessionController::open wcp source provider open fail");
+        return result;
+    }
+    if (mDataPlaneFactory) mDataSourceProvider = mDataPlaneFactory(&gMessageHandler);
+    if (mDataSourceProvider == nullptr) {
+        qDebug("SessionController::open data source provider init fail\n");
+        return kCreateFailed;
+    }
+    mDataSourceProvider->registercallback(this);
+    mDataSourceProvider->init();
+    return 0;
+}
+
+int32_t SessionController::close() {
+    Trace trace("close");
+    joinTasks();
+
+    if (mDataSourceProvider != nullptr) {
+        if (mDataPlaneOpened.exchange(false)) {
+            mDataSourceProvider->stop(SessionDataPlane::kStreaming);
+            mDataSourceProvider->close(SessionDataPlane::kStreaming);
+        } else if (mModerationChannelOpen.exchange(false)) {
+            mModerationChannelReady = false;
+            mDataSourceProvider->stop(SessionDataPlane::kModeration);
+            mDataSourceProvider->close(SessionDataPlane::kModeration);
+        }
+        if (mSessionState) {
+            resetStreamingFlags();
+            mRemoteControlOpened = false;
+        }
+        mDataSourceProvider->registercallback(nullptr);
+        mDataSourceProvider->deinit();
+        mDataSourceProvider.reset();
+    }
+    if (mSourceProvider != nullptr) {
+        // The provider's timer thread serves the source: a source left over goes first.
+        onSessionThread([this] { deleteSource(); });
+        mSourceProvider->close();
+        mSourceProvider.reset();
+    }
+    return 0;
+}
+
+int32_t SessionController::setUsername(std::string userName) {
+    mUserName = userName;
+    if (mSourceProvider != nullptr) {
+        if (WCPPlatform* platform = mSourceProvider->getPlatform()) platform->setUserName(userName);
+        // Refused (-32757) until the receiver has accepted the connection.
+        withSource([&](WCPSource& source) { return source.updateInfo(INFO_TYPE_USER_NAME, userName); });
+    }
+    qDebug("SessionController::setUsername update Username: %s", userName.c_str());
+    return 0;
+}
+
+// ---- Connection and log-in ----
+
+int32_t SessionController::connect(std::string address, int32_t port) {
+    Trace trace("connect");
+    if (mSourceProvider == nullptr) {
+        qDebug("SessionController::connect source provider didn't init");
+        return kNotReady;
+    }
+    {
+        std::lock_guard lock(mTargetIpMutex);
+        mTargetIp = address;
+    }
+    mConnectCancelled = false;
+    // A source of an earlier attempt that was never disconnected (a refused connect, a wrong or
+    // refused code) would be orphaned by the new one.
+    deleteSource();
+    int attempts = 0;
+    while (true) {
+        mPasswordRequired = false;
+        WCPSource* source = mSourceMaker->createSource(*mSourceProvider, address, port);
+        if (source == nullptr) {
+            qDebug("SessionController::connect source provider create source fail");
+            return kGeneralFailure;
+        }
+        source->setSourceCallbackFunctionHandler(this);
+        source->setAuthenticationTypeNoneSupport(true);
+        source->setAuthenticationTypePasswordSupport(true);
+        source->setAuthenticationTypeTokenSupport(false);
+        {
+            std::unique_lock lock(mSourceMutex);
+            mSource = source;
+        }
+        if (source->start() == 0) break;
+        deleteSource(source);
+        if (mConnectCancelled) break;
+        ++attempts;
+        // One bounded wait: a disconnect that comes between the test above and this wait is
+        // seen after it.
+        mConnectCondition.wait_for(kAttemptPauseMs);
+        if (mConnectCancelled) break;
+        if (attempts >= kConnectAttempts) {
+            qDebug("SessionController::connect source start fail");
+            return kGeneralFailure;
+        }
+    }
+    return 0;
+}
+
+int32_t SessionController::disconnect() {
+    Trace trace("disconnect");
+    mConnectCancelled = true;
+    mConnectCondition.signalAll();
+    if (mSource.load() == nullptr) return kNoSource;
+    if (mClientId < 1) {
+        onSessionThread([this] { deleteSource(); });
+        up([](auto& handler) { handler.sessionDisconnectResult(true); });
+    } else if (mSessionState) {
+        // Only the stop: its result comes back, after which the bridge disconnects again.
+        int32_t session = mSessionId;
+        int32_t result = withSource([&](WCPSource& source) { return source.stopStreaming(session); });
+        if (result != 0) qDebug("SessionController::disconnect Error! stop source fail, session id = %d", session);
+    } else {
+        int32_t result = withSource([](WCPSource& source) { return source.disconnectSource(); });
+        if (result != 0) {
+            qDebug("SessionController::disconnect source disconnect fail");
+            return kGeneralFailure;
+        }
+    }
+    {
+        std::lock_guard lock(mTargetIpMutex);
+        mTargetIp.clear();
+    }
+    mPasswordRequired = false;
+    return 0;
+}
+
+int32_t SessionController::setPassword(std::string code) {
+    // The code never reaches a log line.
+    int32_t result = withSource([&](WCPSource& source) {
+        source.setPassword(code);
+        return 0;
+    });
+    return result;
+}
+
+void SessionController::updateBasicOpenInfo(int, std::string&) {}
+
+void SessionController::createBasicOpenInfo(int type, std::string& info) {
+    Trace trace("createBasicOpenInfo");
+    info = "Lumenweave";
+    withSource([&](WCPSource& source) { return source.checkversion(info); });
+}
+
+void SessionController::channelEstablished() {
+    Trace trace("channelEstablished");
+    withSource([](WCPSource& source) { return source.startAuth(); });
+}
+
+void SessionController::channelDisestablished() {
+    Trace trace("channelDisestablished");
+    mSessionId = -1;
+    mClientId = -1;
+    mLaserPointerId = -1;
+    mRemoteAnnotationId = -1;
+    mModerationPasswordLength = -1;
+}
+
+void SessionController::connectResult(bool accepted, int32_t clientId, std::string receiverName) {
+    Trace trace("connectResult");
+    mClientId = clientId;
+    if (accepted) {
+        withSource([](WCPSource& source) { return source.configSync(CONFIG_TYPE_FEATURE); });
+        mReceiverName = receiverName;
+    } else {
+        up([&](auto& handler) { handler.sessionConnectionAcceptResult(false, receiverName); });
+    }
+}
+
+void SessionController::disconnectResult(bool result) {
+    Trace trace("disconnectResult");
+    qDebug("SessionController::disconnectResult result = %d", result);
+    if (mSourceProvider != nullptr) mSourceProvider->destroySource();
+    mClientId = -1;
+    up([&](auto& handler) { handler.sessionDisconnectResult(result); });
+}
+
+void SessionController::configSyncResult(std::map<std::string, std::string> config) {
+    Trace trace("configSyncResult");
+    for (const auto& [name, value] : config) {
+        qDebug("SessionController::configSyncResult config name = %s value = %s", name.c_str(), value.c_str());
+    }
+    up([&](auto& handler) { handler.sessionConfigSyncResult(config); });
+    up([&](auto& handler) { handler.sessionConnectionAcceptResult(true, mReceiverName); });
+}
+
+void SessionController::requestModuleAction(int32_t clientId, std::string moduleName, ModuleAction action) {
+    Trace trace("requestModuleAction");
+    qDebug("SessionController::requestModuleAction client id = %d moduleName = %s action = %d", clientId,
+           moduleName.c_str(), static_cast<int>(action));
+    if (moduleName == "Streaming" && action == MODULE_ACTION_OPEN) {
+        up([](auto& handler) { handler.sessionOpenActionRequest(); });
+    }
+}
+
+void SessionController::serverStateNotification(std::string state) {
+    Trace trace("serverStateNotification");
+    bool locked = state == "Lock";
+    up([&](auto& handler) { handler.sessionServerLockNotify(locked); });
+}
+
+void SessionController::configSyncNotification(int, std::map<std::int32_t, std::string> config) {
+    Trace trace("configSyncNotification");
+    std::map<std::string, std::string> update;
+    for (const auto& [id, value] : config) {
+        qDebug("SessionController::configSyncNotification updated_config name = %d updated_config value = %s", id,
+               value.c_str());
+        update.emplace(std::to_string(id), value);
+    }
+    up([&](auto& handler) { handler.sessionConfigUpdate(update); });
+}
+
+void SessionController::passwordRequire(int32_t passwordLength) {
+    Trace trace("passwordRequire");
+    mPasswordRequired = true;
+    up([&](auto& handler) { handler.sessionConnectResult(true, true, passwordLength); });
+}
+
+void SessionController::authResult(int result) {
+    Trace trace("authResult");
+    if (result == 0) {
+        if (mPasswordRequired) up([](auto& handler) { handler.sessionAuthReslt(0); });
+        else up([](auto& handler) { handler.sessionConnectResult(true, false, 0); });
+        if (withSource([](WCPSource& source) { return source.connectToSink(); }) != 0) {
+            qDebug("SessionController::authResult connect to server fail");
+        }
+    } else if (result == 1 || result == 2) {
+        up([&](auto& handler) { handler.sessionAuthReslt(result); });
+    }
+}
+
+void SessionController::connectResultInfo(std::string) {}
+
+void SessionController::providerAddSource() { Trace trace("providerAddSource"); }
+
+void SessionController::providerRemoveSource() {
+    Trace trace("providerRemoveSource");
+    WCPSource* seen = mSource.load();
+    if (seen == nullptr) return;
+    startTask([this, seen] { cleanUp(seen); });
+}
+
+void SessionController::cleanUp(WCPSource* seen) {
+    Trace trace("providerRemoveSource thread");
+    auto limit = std::chrono::steady_clock::now() + kChannelCloseLimit;
+    while (true) {
+        {
+            std::shared_lock lock(mSourceMutex);
+            WCPSource* current = mSource.load();
+            // A newer connection owns the source and the data plane now.
+            if (current != nullptr && current != seen) return;
+            if (current == nullptr || seen->isChannelClosed()) break;
+        }
+        if (std::chrono::steady_clock::now() >= limit) {
+            qDebug("SessionController::providerRemoveSource the channel did not close in time");
+            break;
+        }
+        if (!idle(std::chrono::milliseconds(1))) return;
+    }
+    onSessionThread([this, seen] {
+        if (mClosing) return;
+        {
+            std::shared_lock lock(mSourceMutex);
+            WCPSource* current = mSource.load();
+            if (current != nullptr && current != seen) return;
+        }
+        deleteSource(seen);
+        if (mDataPlaneOpened.exchange(false) && mDataSourceProvider != nullptr) {
+            mDataSourceProvider->stop(SessionDataPlane::kStreaming);
+            mDataSourceProvider->close(SessionDataPlane::kStreaming);
+        }
+        if (mSessionState && mDataSourceProvider != nullptr) {
+            resetStreamingFlags();
+            mRemoteControlOpened = false;
+        }
+    });
+}
+
+// ---- Streaming ----
+
+void SessionController::resetStreamingFlags() {
+    mSessionState = false;
+    mStreamingAudioState = false;
+    mStreamingAudioControlEnabled = true;
+    mFullScreen = false;
+}
+
+int32_t SessionController::openSession(int type, int sourceId) {
+    Trace trace("openSession");
+    if (mSource.load() == nullptr) return kNoSource;
+    mStreamingSourceId = sourceId;
+    if (mSessionId == -1) mSessionId = sessionIdGenerator();
+    if (mDataSourceProvider != nullptr) {
+        qDebug("SessionController::openSession mDataSourceProvider!= nullptr");
+        switch (type) {
+            case 0: mStreamingType = STREAMING_TYPE_NONE; mDataPlaneChannel = SessionDataPlane::kStreaming; break;
+            case 2: mStreamingType = STREAMING_TYPE_WINDOW; mDataPlaneChannel = SessionDataPlane::kStreaming; break;
+            case 10: mStreamingType = STREAMING_TYPE_MEETING; mDataPlaneChannel = SessionDataPlane::kMeeting; break;
+            default: mStreamingType = STREAMING_TYPE_SCREEN; mDataPlaneChannel = SessionDataPlane::kStreaming; break;
+        }
+    }
+    if (mStreamingType == STREAMING_TYPE_SCREEN) {
+        QList<QScreen*> screens = QGuiApplication::screens();
+        QScreen* screen = sourceId >= 0 && sourceId < screens.size() ? screens.at(sourceId) : QGuiApplication::primaryScreen();
+        assert(screen != nullptr);
+        QRect geometry = screen->geometry();
+        double ratio = screen->devicePixelRatio();
+        mRemoteControlDestinationScreenWidth = static_cast<int32_t>(geometry.width() * ratio);
+        mRemoteControlDestinationScreenHight = static_cast<int32_t>(geometry.height() * ratio);
+        assert(mRemoteControlDestinationScreenWidth != 0 && mRemoteControlDestinationScreenHight != 0);
+        qDebug("SessionController::openSession destination screen width is %d", mRemoteControlDestinationScreenWidth.load());
+        qDebug("SessionController::openSession destination screen height is %d", mRemoteControlDestinationScreenHight.load());
+    }
+    int32_t session = mSessionId;
+    int32_t result = withSource([&](WCPSource& source) { return source.openStreaming(session); });
+    if (result != 0) qDebug("SessionController::openSession Error! open streaming fail!");
+    return result;
+}
+
+int32_t SessionController::startSession() {
+    Trace trace("startSession");
+    int32_t session = mSessionId;
+    auto streamingType = static_cast<StreamingType>(mStreamingType.load());
+    int32_t result = withSource([&](WCPSource& source) {
+        return source.startStreaming(session, false, STREAMING_POSITION_AUTO, streamingType);
+    });
+    if (result == kNoSource) return kNoSource;
+    if (result != 0) qDebug("SessionController::startSession Error! start source fail, session id = %d", session);
+    return 0;
+}
+
+int32_t SessionController::stopSession() {
+    Trace trace("stopSession");
+    if (mSource.load() == nullptr) return kNoSource;
+    int32_t session = mSessionId;
+    int channel = mDataPlaneChannel;
+    // Taken before the request goes out: its answer, on the session thread, then finds the peer
+    // connection closed here and does not close it a second time at the same moment.
+    bool opened = mDataPlaneOpened.exchange(false);
+    if (channel == SessionDataPlane::kMeeting) opened = mMeetingChannelOpened.exchange(false);
+    int32_t result = withSource([&](WCPSource& source) { return source.stopStreaming(session); });
+    if (result != 0) qDebug("SessionController::stopSession Error! stop source fail, session id = %d", session);
+    if (opened && mDataSourceProvider != nullptr) {
+        mDataSourceProvider->stop(channel);
+        mDataSourceProvider->close(channel);
+    }
+    if (mSessionState) resetStreamingFlags();
+    mSessionId = -1;
+    return 0;
+}
+
+int32_t SessionController::closeSession(int32_t sessionId) {
+    Trace trace("closeSession");
+    return withSource([&](WCPSource& source) {
+        if (mRemoteControlOpened && source.closeRemoteControl(sessionId) != 0) {
+            qDebug("SessionController::closeSession closeRemoteControl fail");
+        }
+        int32_t result = source.closeStreaming(sessionId);
+        if (result != 0) qDebug("SessionController::closeSession Error! close streaming fail!");
+        return result;
+    });
+}
+
+namespace {
+
+struct ControlCommand {
+    const char* name;
+    StreamingControl control;
+    StreamingFocus focus;
+    const char* failure;
+};
+
+}  // namespace
+
+static int32_t sendControl(const std::function<int32_t(const std::function<int32_t(WCPSource&)>&)>& withSource,
+                           int32_t session, const ControlCommand& command) {
+    if (session < 0) return kNoSession;
+    int32_t result = withSource([&](WCPSource& source) {
+        return source.controlStreaming(session, command.control, command.focus, STREAMING_POSITION_NONE, -1);
+    });
+    if (result != 0 && result != kNoSource && command.failure != nullptr) {
+        qDebug("SessionController::%s %s", command.name, command.failure);
+    }
+    return result;
+}
+
+#define SESSION_CONTROL(method, control, focus, failure)                                                   \
+    int32_t SessionController::method() {                                                                  \
+        Trace trace(#method);                                                                              \
+        if (mSource.load() == nullptr) return kNoSource;                                                   \
+        return sendControl([this](const auto& use) { return withSource(use); }, mSessionId,                \
+                           ControlCommand{#method, control, focus, failure});                              \
+    }
+
+SESSION_CONTROL(pauseSession, STREAMING_CONTROL_PAUSE, STREAMING_FOCUS_NONE, "Error! streaming pause fail!")
+SESSION_CONTROL(resumeSession, STREAMING_CONTROL_RESUME, STREAMING_FOCUS_NONE, "Error! streaming resume fail!")
+SESSION_CONTROL(muteAudio, STREAMING_CONTROL_MUTE, STREAMING_FOCUS_NONE, nullptr)
+SESSION_CONTROL(unmuteAudio, STREAMING_CONTROL_UNMUTE, STREAMING_FOCUS_NONE, "Error! streaming unmute audio fail!")
+SESSION_CONTROL(setScreenFull, STREAMING_CONTROL_NONE, STREAMING_FOCUS_TRUE, "Error! streaming full screen fail!")
+SESSION_CONTROL(setScreenSplit, STREAMING_CONTROL_NONE, STREAMING_FOCUS_FALSE, "Error! streaming split screen fail!")
+
+#undef SESSION_CONTROL
+
+int32_t SessionController::setForceScreenSplit() {
+    Trace trace("setForceScreenSplit");
+    if (mSource.load() == nullptr) return kNoSource;
+    int32_t session = mSessionId;
+    if (session < 0) return kNoSession;
+    int32_t result = withSource([&](WCPSource& source) { return source.splitStreaming(session); });
+    if (result != 0) qDebug("SessionController::setForceScreenSplit Error! streaming split screen fail!");
+    return result;
+}
+
+bool SessionController::getAudioState() const {
+    qDebug("SessionController::getAudioState mStreamingAudioState = %d", mStreamingAudioState.load());
+    return mStreamingAudioState;
+}
+
+bool SessionController::isAudioControlEnabled() const {
+    qDebug("SessionController::isAudioControlEnabled mStreamingAudioControlEnabled = %d",
+           mStreamingAudioControlEnabled.load());
+    return mStreamingAudioControlEnabled;
+}
+
+int32_t SessionController::requestNetworkStats() {
+    startTask([this] {
+        if (!mClosing && mDataSourceProvider != nullptr) mDataSourceProvider->getStats(SessionDataPlane::kStreaming);
+    });
+    return 0;
+}
+
+void SessionController::streamingModuleSetupOk() {
+    Trace trace("streamingModuleSetupOk");
+    mSessionId = sessionIdGenerator();
+}
+
+void SessionController::streamingOpenSuccess(int32_t clientId, bool, std::vector<std::string>) {
+    Trace trace("streamingOpenSuccess");
+    qDebug("SessionController::streamingOpenSuccess clientId = %d", clientId);
+    if (mDataSourceProvider == nullptr) return;
+    int channel = mDataPlaneChannel;
+    std::string target;
+    {
+        std::lock_guard lock(mTargetIpMutex);
+        target = mTargetIp;
+    }
+    mDataSourceProvider->setupTargetIp(channel, target);
+    mDataSourceProvider->open(channel);
+    mDataSourceProvider->setupStreaming(mStreamingType, mStreamingSourceId, false);
+    mDataSourceProvider->start(channel);
+    if (channel == SessionDataPlane::kMeeting) mMeetingChannelOpened = true;
+    mDataPlaneOpened = true;
+}
+
+void SessionController::streamingOpenFailure(int32_t clientId, std::string rejectCode) {
+    Trace trace("streamingOpenFailure");
+    qDebug("SessionController::streamingOpenFailure clientId = %d reason = %s", clientId, rejectCode.c_str());
+    if (rejectCode.empty() || rejectCode == "RejectMaxDevicesReached") {
+        up([](auto& handler) { handler.sessionStartReslt(false, false); });
+    } else if (rejectCode == "RejectMethodInLockMode") {
+        up([](auto& handler) { handler.sessionStartLock(); });
+    }
+}
+
+void SessionController::streamingClosed(int32_t clientId) {
+    qDebug("SessionController::streamingClosed clientId = %d", clientId);
+}
+
+void SessionController::applyShown(bool isShown) {
+    if (mDataSourceProvider == nullptr) return;
+    // Another sender shown full screen: the capturer drops its frames meanwhile.
+    if (isShown) mDataSourceProvider->continueStreaming(SessionDataPlane::kStreaming);
+    else mDataSourceProvider->suspend(SessionDataPlane::kStreaming);
+}
+
+void SessionController::streamingStartResult(int32_t sessionId, bool result, int32_t fullscreenClientId) {
+    Trace trace("streamingStartResult");
+    bool isShown = fullscreenClientId == -1 || fullscreenClientId == mClientId;
+    qDebug("SessionController::streamingStartResult sessionId = %d result = %d fullscreen_clientid = %d isShown = %d",
+           sessionId, result, fullscreenClientId, isShown);
+    up([&](auto& handler) { handler.sessionStartReslt(result, isShown); });
+    if (!result) return;
+    applyShown(isShown);
+    if (withSource([&](WCPSource& source) { return source.openRemoteControl(sessionId); }) != 0) {
+        qDebug("SessionController::streamingStartResult openRemoteControl fail");
+    }
+}
+
+void SessionController::streamingStopResult(int32_t sessionId, bool result) {
+    Trace trace("streamingStopResult");
+    qDebug("SessionController::streamingStopResult mSessionId = %d sessionId = %d result = %d", mSessionId.load(),
+           sessionId, result);
+    if (sessionId == kMeetingSessionId) {
+        if (mMeetingChannelOpened.exchange(false) && mDataSourceProvider != nullptr) {
+            mDataSourceProvider->stop(SessionDataPlane::kMeeting);
+            mDataSourceProvider->close(SessionDataPlane::kMeeting);
+        }
+    } else if (mDataPlaneOpened.exchange(false) && mDataSourceProvider != nullptr) {
+        mDataSourceProvider->stop(SessionDataPlane::kStreaming);
+        mDataSourceProvider->close(SessionDataPlane::kStreaming);
+    }
+    if (mSessionState && mSessionId == sessionId) resetStreamingFlags();
+    up([&](auto& handler) { handler.sessionStopReslt(sessionId, result); });
+}
+
+void SessionController::streamingControlResult(int32_t sessionId, bool result) {
+    qDebug("SessionController::streamingControlResult sessionId = %d result = %d", sessionId, result);
+}
+
+void SessionController::streamingSplitResult(int32_t, bool) {}
+
+void SessionController::streamingSetupNotification(int32_t clientId, int32_t sessionId, StreamingType type,
+                                                   std::string sdp, std::string ice) {
+    Trace trace("streamingSetupNotification");
+    qDebug("SessionController::streamingSetupNotification sessionId = %d clientId = %d type = %d", sessionId, clientId,
+           static_cast<int>(type));
+    if (mDataSourceProvider == nullptr) return;
+    int channel;
+    if (type == STREAMING_TYPE_MEETING) {
+        // Only to a meeting peer connection that exists.
+        if (!mMeetingChannelOpened) return;
+        channel = SessionDataPlane::kMeeting;
+    } else if (mDataPlaneOpened) {
+        channel = SessionDataPlane::kStreaming;
+    } else {
+        return;
+    }
+    const char* failure = channel == SessionDataPlane::kMeeting ? "Error! meeting data plane setup fail, "
+                                                                : "Error! data plane setup fail, ";
+    // The answer always before the candidate.
+    if (!sdp.empty() && !mDataSourceProvider->setup(channel, SessionDataPlane::kRemoteAnswer, sdp)) {
+        qDebug("SessionController::streamingSetupNotification %stype = %d,sdp = %s", failure, static_cast<int>(type),
+               sdp.c_str());
+    }
+    if (!ice.empty() && !mDataSourceProvider->setup(channel, SessionDataPlane::kRemoteCandidate, ice)) {
+        qDebug("SessionController::streamingSetupNotification %stype = %d,ice = %s", failure, static_cast<int>(type),
+               ice.c_str());
+    }
+}
+
+void SessionController::streamingRequestControlNotification(int32_t, int32_t, StreamingControl control) {
+    Trace trace("streamingRequestControlNotification");
+    switch (control) {
+        case STREAMING_CONTROL_PAUSE:
+            up([](auto& handler) { handler.moderationControlStreamingNotify(MODERATION_CONTROL_PAUSE); });
+            break;
+        case STREAMING_CONTROL_RESUME:
+            up([](auto& handler) { handler.moderationControlStreamingNotify(MODERATION_CONTROL_RESUME); });
+            break;
+        case STREAMING_CONTROL_MUTE: up([](auto& handler) { handler.sessionRequestMute(); }); break;
+        case STREAMING_CONTROL_UNMUTE: up([](auto& handler) { handler.sessionRequestUnmute(); }); break;
+        default: break;
+    }
+}
+
+void SessionController::streamingStateNotifyNotification(int32_t clientId, int32_t sessionId, StreamingState state,
+                                                         StreamingFocus focus, StreamingPosition position,
+                                                         StreamingStateChangeReason reason) {
+    Trace trace("streamingStateNotifyNotification");
+    qDebug("SessionController::streamingStateNotifyNotification sessionId = %d clientId = %d state = %d focus = %d "
+           "position = %d reason = %d",
+           sessionId, clientId, static_cast<int>(state), static_cast<int>(focus), static_cast<int>(position),
+           static_cast<int>(reason));
+    auto audioControlRule = [&] {
+        if (reason == STREAMING_REASON_REQUEST_FAIL || reason == STREAMING_REASON_OTHER) {
+            mStreamingAudioControlEnabled = true;
+        } else if (reason == STREAMING_REASON_MUTE_IS_ON) {
+            mStreamingAudioControlEnabled = false;
+        }
+    };
+    switch (state) {
+        case STREAMING_STATE_PLAYING:
+            mStreamingPaused = false;
+            if (mDataSourceProvider != nullptr) mDataSourceProvider->resume(SessionDataPlane::kStreaming);
+            up([](auto& handler) { handler.sessionPlayingStateNotify(); });
+            break;
+        case STREAMING_STATE_PAUSED:
+            mStreamingPaused = true;
+            up([](auto& handler) { handler.sessionPausedStateNotify(); });
+            if (mDataSourceProvider != nullptr) mDataSourceProvider->pause(SessionDataPlane::kStreaming);
+            break;
+        case STREAMING_STATE_STOPPED: up([](auto& handler) { handler.sessionStopedStateNotify(); }); break;
+        case STREAMING_STATE_MUTE:
+            audioControlRule();
+            up([](auto& handler) { handler.sessionAudioStateNotify(false); });
+            mStreamingAudioState = false;
+            break;
+        case STREAMING_STATE_UNMUTE:
+            audioControlRule();
+            up([](auto& handler) { handler.sessionAudioStateNotify(true); });
+            mStreamingAudioState = true;
+            break;
+        default: break;
+    }
+    if (focus == STREAMING_FOCUS_FALSE) {
+        up([](auto& handler) { handler.sessionSplitScreenStateNotify(); });
+        mFullScreen = false;
+    } else if (focus == STREAMING_FOCUS_TRUE) {
+        up([](auto& handler) { handler.sessionFullScreenStateNotify(); });
+        mFullScreen = true;
+    }
+}
+
+void SessionController::streamingFloatingStateNotifyNotification(int32_t, bool floating) {
+    up([&](auto& handler) { handler.streamingFloatingStateNotifyNotification(floating); });
+}
+
+void SessionController::streamingFullscreenClientIDNotifyNotification(int32_t, int32_t fullscreenClientId) {
+    Trace trace("streamingFullscreenClientIDNotifyNotification");
+    bool isShown = fullscreenClientId == -1 || fullscreenClientId == mClientId;
+    qDebug("SessionController::streamingFullscreenClientIDNotifyNotification fullscreen_clientid = %d isShown = %d",
+           fullscreenClientId, isShown);
+    up([&](auto& handler) { handler.onAlreadyShown(isShown); });
+    applyShown(isShown);
+}
+
+// ---- Data plane callbacks (WebRTC threads) ----
+
+void SessionController::onDataPlaneIceCandidateUpdate(int channel, std::string candidate) {
+    Trace trace("onDataPlaneIceCandidateUpdate");
+    int32_t session = mSessionId;
+    int32_t result;
+    const char* failure;
+    if (channel == SessionDataPlane::kModeration) {
+        result = withSource([&](WCPSource& source) {
+            return source.setupModeration(0, MODERATION_SESSION_FILE, "", candidate);
+        });
+        failure = "Error! moderation setup source fail!";
+    } else if (channel == SessionDataPlane::kMeeting) {
+        result = withSource([&](WCPSource& source) { return source.setupStreaming(session, STREAMING_TYPE_MEETING, "", candidate); });
+        failure = "Error! meeting setup source fail!";
+    } else {
+        result = withSource([&](WCPSource& source) { return source.setupStreaming(session, STREAMING_TYPE_SCREEN, "", candidate); });
+        failure = "Error! setup source fail!";
+    }
+    if (result != 0) qDebug("SessionController::onDataPlaneIceCandidateUpdate %s", failure);
+}
+
+void SessionController::onDataPlaneSdpOfferReady(int channel, std::string sdp) {
+    Trace trace("onDataPlaneSdpOfferReady");
+    // The offer carries the connection's ICE credentials: its size is logged, not its text.
+    qDebug("SessionController::onDataPlaneSdpOfferReady sdp = (%zu bytes)", sdp.size());
+    int32_t session = mSessionId;
+    int32_t result;
+    const char* failure;
+    if (channel == SessionDataPlane::kModeration) {
+        result = withSource([&](WCPSource& source) { return source.setupModeration(0, MODERATION_SESSION_FILE, sdp, ""); });
+        failure = "Error! moderation setup source fail!";
+    } else if (channel == SessionDataPlane::kMeeting) {
+        result = withSource([&](WCPSource& source) { return source.setupStreaming(session, STREAMING_TYPE_MEETING, sdp, ""); });
+        failure = "Error! meeting setup source fail!";
+    } else {
+        result = withSource([&](WCPSource& source) { return source.setupStreaming(session, STREAMING_TYPE_SCREEN, sdp, ""); });
+        failure = "Error! setup source fail!";
+    }
+    if (result != 0) qDebug("SessionController::onDataPlaneSdpOfferReady %s", failure);
+}
+
+void SessionController::onDataPlaneConnectionStateChange(int channel, int iceState) {
+    Trace trace("onDataPlaneConnectionStateChange");
+    qDebug("SessionController::onDataPlaneConnectionStateChange connection state = %d", iceState);
+    if (iceState == SessionDataPlane::kCompleted) {
+        if (channel == SessionDataPlane::kModeration) {
+            qDebug("SessionController::onDataPlaneConnectionStateChange moderator peerconnection ready");
+            mModerationChannelReady = true;
+        } else if (!mSessionState.exchange(true)) {
+            // Once per session.
+            up([](auto& handler) { handler.sessionOpenReslt(true); });
+        }
+    } else if (channel == SessionDataPlane::kModeration) {
+        mModerationChannelReady = false;
+    }
+}
+
+void SessionController::onDataPlaneDataChannelStateChange(int, int state) {
+    mDataChannelState = state == 1;
+    qDebug("SessionController::onDataPlaneDataChannelStateChange channel state = %d mDataChannelState = %d", state,
+           mDataChannelState.load());
+}
+
+void SessionController::onDataPlaneWindowsClosed() {
+    Trace trace("onDataPlaneWindowsClosed");
+    bool delivered = false;
+    up([&](auto& handler) {
+        handler.streamingCaptureStopNotify();
+        delivered = true;
+    });
+    if (!delivered) qDebug("SessionController::onDataPlaneWindowsClosed mCallBackFunctionHandler null ");
+}
+
+void SessionController::onDataFrame(void* frame, unsigned long timestamp) {
+    bool delivered = false;
+    up([&](auto& handler) {
+        handler.streamingCapturedFrame(frame, timestamp);
+        delivered = true;
+    });
+    if (!delivered) qDebug("SessionController::onDataFrame mCallBackFunctionHandler null ");
+}
+
+void SessionController::onReceiveRTCStats(std::string statsJson) {
+    up([&](auto& handler) { handler.onUpdateReceiveRTCStats(statsJson); });
+}
+
+}  // namespace Sender

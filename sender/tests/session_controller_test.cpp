@@ -1,0 +1,689 @@
+// The session controller against the test receiver run as a process (ephemeral port, its
+// certificate pinned on first use in a private settings folder), under Xvfb. The data plane is the
+// recording stand-in: its callbacks are raised by the tests, as WebRTC's threads would.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "session_test_support.h"
+#include "support/client_harness.h"
+#include "testing/processes.h"
+
+using namespace sessiontest;
+using Sender::SessionController;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A source without a channel: its start fails (-32765), as a start whose protocol cannot begin.
+class CountedSource : public wcpsourceprovider::WCPSource {
+public:
+    CountedSource(wcpsourceprovider::WCPPlatform* platform, std::string address, int port, std::atomic<int>* deleted)
+        : WCPSource(platform, std::move(address), port), mDeleted(deleted) {}
+    ~CountedSource() override { ++*mDeleted; }
+
+private:
+    std::atomic<int>* mDeleted;
+};
+
+class FailingSourceMaker : public Sender::SourceMaker {
+public:
+    wcpsourceprovider::WCPSource* createSource(wcpsourceprovider::WCPSourceProvider& provider, std::string address,
+                                               int32_t port) override {
+        ++created;
+        return new CountedSource(provider.getPlatform(), std::move(address), port, &deleted);
+    }
+    std::atomic<int> created{0};
+    std::atomic<int> deleted{0};
+};
+
+// The provider's sources with a short keepalive, so silence is noticed within a test.
+class QuickKeepaliveMaker : public Sender::SourceMaker {
+public:
+    wcpsourceprovider::WCPSource* createSource(wcpsourceprovider::WCPSourceProvider& provider, std::string address,
+                                               int32_t port) override {
+        auto* source = provider.createSource(std::move(address), port);
+        if (source != nullptr) source->setKeepAliveTiming(300, 1500);
+        return source;
+    }
+};
+
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+// Lets queued work settle before asserting that nothing more happened.
+void settle() { std::this_thread::sleep_for(600ms); }
+
+}  // namespace
+
+class Session : public ::testing::Test {
+protected:
+    void SetUp() override {
+        controller = new SessionController();
+        controller->setSettingsFolder(QString::fromStdString(dir.path() + "/settings"));
+        controller->setDataPlaneFactory([this](Sender::LogFunction) {
+            auto made = std::make_unique<RecordingDataPlane>();
+            plane = made.get();
+            return made;
+        });
+        controller->setCallbackFunctionHandler(&handler);
+        // As the UI bridge does: the controller lives on the session thread, open runs on this one.
+        controller->moveToThread(session.thread());
+        ASSERT_EQ(controller->open(), 0);
+        ASSERT_NE(plane, nullptr);
+    }
+
+    void TearDown() override {
+        controller->setCallbackFunctionHandler(nullptr);
+        controller->close();
+        session.run([this] { delete controller; });
+    }
+
+    int32_t connect(int port) {
+        int32_t result = 1;
+        session.run([&] { result = controller->connect("127.0.0.1", port); });
+        return result;
+    }
+
+    // Starts the receiver and logs in without a code.
+    void connected(std::vector<std::string> options = {}) {
+        int port = receiver.start(options);
+        ASSERT_GT(port, 0);
+        ASSERT_EQ(connect(port), 0);
+        ASSERT_TRUE(handler.waitFor("sessionConnectionAcceptResult true"));
+        // The module set-up follows the acceptance; its answer gives the first session id.
+        ASSERT_TRUE(eventually([&] { return controller->sessionId() > 0; }));
+    }
+
+    // Logs in to a receiver that asks for a code, gives a wrong one and stays there; the port.
+    int afterAWrongCode(std::vector<std::string> options = {}) {
+        options.insert(options.end(), {"--code", "902211"});
+        int port = receiver.start(options);
+        EXPECT_GT(port, 0);
+        EXPECT_EQ(connect(port), 0);
+        EXPECT_TRUE(handler.waitFor("sessionConnectResult true true 6"));
+        controller->setPassword("000000");
+        EXPECT_TRUE(handler.waitFor("sessionAuthReslt 1"));
+        return port;
+    }
+
+    void onSessionThread(const std::function<void()>& work) { session.run(work); }
+
+    // The opened streaming session, its peer connection built on the seam.
+    void streaming(int type = 1) {
+        ASSERT_EQ(controller->openSession(type, 0), 0);
+        ASSERT_TRUE(plane->waitFor("start "));
+    }
+
+    sendertest::TempDir dir{"session-test"};
+    ReceiverProcess receiver;
+    clienttest::SessionThread session;
+    RecordingHandler handler;
+    RecordingDataPlane* plane = nullptr;
+    SessionController* controller = nullptr;
+};
+
+// ---- Log-in ----
+
+TEST_F(Session, LogInWithoutCode) {
+    connected({"--name", "Room 7", "--features", "205=1,212=0"});
+    // The receiver tells its lock state right after its connect answer.
+    std::vector<std::string> expected = {"sessionConnectResult true false 0", "sessionServerLockNotify false",
+                                         "sessionConfigSyncResult 205=1,212=0", "sessionConnectionAcceptResult true Room 7"};
+    EXPECT_EQ(handler.calls(), expected);
+    EXPECT_EQ(controller->clientId(), 1);
+    EXPECT_EQ(receiver.messages("RECV", "\"Basic.Open\""), 1);
+    EXPECT_EQ(receiver.messages("RECV", "\"SenderType\":\"Lumenweave\""), 1);
+}
+
+TEST_F(Session, WrongCodeThenTheRightOneAndNoLogLineHoldsEither) {
+    const std::string code = "902211";
+    const std::string wrong = "317731";
+    int port = receiver.start({"--code", code, "--name", "Room 2"});
+    ASSERT_GT(port, 0);
+    ASSERT_EQ(connect(port), 0);
+    ASSERT_TRUE(handler.waitFor("sessionConnectResult true true 6"));
+    EXPECT_EQ(controller->setPassword(wrong), 0);
+    ASSERT_TRUE(handler.waitFor("sessionAuthReslt 1"));
+    EXPECT_EQ(controller->setPassword(code), 0);
+    ASSERT_TRUE(handler.waitFor("sessionConnectionAcceptResult true Room 2"));
+    std::vector<std::string> expected = {"sessionConnectResult true true 6", "sessionAuthReslt 1", "sessionAuthReslt 0"};
+    auto calls = handler.calls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 3), expected);
+    EXPECT_FALSE(clienttest::LogCapture::contains(code));
+    EXPECT_FALSE(clienttest::LogCapture::contains(wrong));
+}
+
+TEST_F(Session, ForbiddenTearsNothingDown) {
+    int port = receiver.start({"--code", "555000", "--attempts", "1"});
+    ASSERT_GT(port, 0);
+    ASSERT_EQ(connect(port), 0);
+    ASSERT_TRUE(handler.waitFor("sessionConnectResult true true 6"));
+    controller->setPassword("000000");
+    ASSERT_TRUE(handler.waitFor("sessionAuthReslt 2"));
+    EXPECT_TRUE(controller->hasSource());
+    EXPECT_EQ(handler.count("sessionConnectionAcceptResult"), 0);
+}
+
+TEST_F(Session, AWrongCodeLeftThenDisconnect) {
+    afterAWrongCode();
+    // Not connected yet: the source is stopped and deleted here, and that is the result.
+    handler.clear();
+    EXPECT_EQ(controller->disconnect(), 0);
+    EXPECT_EQ(handler.calls(), std::vector<std::string>{"sessionDisconnectResult true"});
+    EXPECT_FALSE(controller->hasSource());
+    EXPECT_TRUE(eventually([&] { return receiver.log().find("client 1 disconnected") != std::string::npos; }));
+    settle();
+    EXPECT_EQ(handler.calls().size(), 1u);
+    EXPECT_EQ(controller->disconnect(), -32753);
+}
+
+TEST_F(Session, ARefusedConnectThenDisconnect) {
+    int port = receiver.start({"--reject-connect", "RejectMaxDevicesReached"});
+    ASSERT_GT(port, 0);
+    ASSERT_EQ(connect(port), 0);
+    // The refusal names no receiver; the client closes the channel and the source stays.
+    ASSERT_TRUE(handler.waitFor("sessionConnectionAcceptResult false"));
+    EXPECT_EQ(handler.calls().back(), "sessionConnectionAcceptResult false ");
+    EXPECT_EQ(controller->clientId(), -1);
+    settle();
+    EXPECT_TRUE(controller->hasSource());
+    handler.clear();
+    EXPECT_EQ(controller->disconnect(), 0);
+    EXPECT_EQ(handler.calls(), std::vector<std::string>{"sessionDisconnectResult true"});
+    EXPECT_FALSE(controller->hasSource());
+    EXPECT_EQ(controller->disconnect(), -32753);
+}
+
+TEST_F(Session, ConnectAgainStopsTheSourceAWrongCodeLeft) {
+    int port = afterAWrongCode();
+    // No disconnect between, as the UI may leave it: the first connection is closed, not orphaned,
+    // and its end does not reach the handler or the new connection.
+    ASSERT_EQ(connect(port), 0);
+    ASSERT_TRUE(handler.waitFor("sessionConnectResult true true 6", 2));
+    EXPECT_TRUE(eventually([&] { return receiver.log().find("client 1 disconnected") != std::string::npos; }));
+    settle();
+    EXPECT_EQ(handler.count("sessionDisconnectResult"), 0);
+    EXPECT_TRUE(controller->hasSource());
+    EXPECT_EQ(controller->setPassword("902211"), 0);
+    EXPECT_TRUE(handler.waitFor("sessionConnectionAcceptResult true"));
+}
+
+// ---- The attempt loop ----
+
+TEST_F(Session, FourSourcesThatCannotStartThenFailure) {
+    FailingSourceMaker maker;
+    controller->setSourceMaker(&maker);
+    auto begun = std::chrono::steady_clock::now();
+    EXPECT_EQ(connect(3140), -32768);
+    // Four waits of 3000 ms, the fourth included.
+    EXPECT_GE(std::chrono::steady_clock::now() - begun, 11900ms);
+    EXPECT_EQ(maker.created, 4);
+    EXPECT_EQ(maker.deleted, 4);
+    EXPECT_FALSE(controller->hasSource());
+    EXPECT_TRUE(handler.calls().empty());
+}
+
+TEST_F(Session, DisconnectDuringTheWaitEndsConnectAtOnce) {
+    FailingSourceMaker maker;
+    controller->setSourceMaker(&maker);
+    std::atomic<int32_t> result{1};
+    std::thread connecting([&] { result = connect(3140); });
+    ASSERT_TRUE(eventually([&] { return maker.deleted == 1; }));
+    auto asked = std::chrono::steady_clock::now();
+    EXPECT_EQ(controller->disconnect(), -32753);
+    connecting.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 2500ms);
+    EXPECT_EQ(maker.created, 1);
+}
+
+// ---- Ending ----
+
+TEST_F(Session, DisconnectEndsTheConnectionAndCleansUp) {
+    connected();
+    handler.clear();
+    EXPECT_EQ(controller->disconnect(), 0);
+    ASSERT_TRUE(handler.waitFor("sessionDisconnectResult true"));
+    EXPECT_TRUE(eventually([&] { return !controller->hasSource(); }));
+    settle();
+    EXPECT_EQ(handler.calls(), std::vector<std::string>{"sessionDisconnectResult true"});
+    EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 1);
+    EXPECT_EQ(controller->clientId(), -1);
+    EXPECT_EQ(controller->sessionId(), -1);
+}
+
+TEST_F(Session, TheReceiverClosing) {
+    connected();
+    handler.clear();
+    receiver.stop();
+    ASSERT_TRUE(handler.waitFor("sessionDisconnectResult true"));
+    EXPECT_TRUE(eventually([&] { return !controller->hasSource(); }));
+    settle();
+    EXPECT_EQ(handler.calls(), std::vector<std::string>{"sessionDisconnectResult true"});
+    EXPECT_EQ(controller->clientId(), -1);
+    EXPECT_EQ(controller->sessionId(), -1);
+}
+
+TEST_F(Session, SilenceEndsTheConnection) {
+    QuickKeepaliveMaker maker;
+    controller->setSourceMaker(&maker);
+    connected({"--silent-after", "12"});
+    handler.clear();
+    ASSERT_TRUE(handler.waitFor("sessionDisconnectResult false"));
+    EXPECT_TRUE(eventually([&] { return !controller->hasSource(); }));
+    settle();
+    EXPECT_EQ(handler.calls(), std::vector<std::string>{"sessionDisconnectResult false"});
+    EXPECT_EQ(controller->clientId(), -1);
+}
+
+TEST_F(Session, DisconnectWhileStreamingSendsOnlyTheStop) {
+    connected();
+    streaming();
+    controller->onDataPlaneConnectionStateChange(0, 3);
+    ASSERT_TRUE(handler.waitFor("sessionOpenReslt true"));
+    EXPECT_EQ(controller->disconnect(), 0);
+    ASSERT_TRUE(handler.waitFor("sessionStopReslt"));
+    EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Stop\""), 1);
+    EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 0);
+    // The bridge disconnects again on the stop result.
+    EXPECT_EQ(controller->disconnect(), 0);
+    ASSERT_TRUE(handler.waitFor("sessionDisconnectResult true"));
+    EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 1);
+    EXPECT_TRUE(eventually([&] { return !controller->hasSource(); }));
+    EXPECT_EQ(plane->count("stop 0"), 1);
+    EXPECT_EQ(plane->count("close 0"), 1);
+}
+
+TEST_F(Session, NoUpwardCallOnceTheHandlerIsRemoved) {
+    connected();
+    controller->setCallbackFunctionHandler(nullptr);
+    size_t before = handler.calls().size();
+    ASSERT_TRUE(receiver.command("lock"));
+    ASSERT_TRUE(receiver.command("config 205=1"));
+    controller->onDataPlaneConnectionStateChange(0, 3);
+    controller->onReceiveRTCStats("{}");
+    receiver.stop();
+    EXPECT_TRUE(eventually([&] { return !controller->hasSource(); }));
+    settle();
+    EXPECT_EQ(handler.calls().size(), before);
+}
+
+// ---- What the receiver starts ----
+
+TEST_F(Session, ReceiverEventsReachTheHandler) {
+    connected();
+    struct Case {
+        std::string command;
+        std::string call;
+    };
+    const std::vector<Case> cases = {
+        {"config 205=1 212=0", "sessionConfigUpdate 205=1,212=0"},
+        {"lock", "sessionServerLockNotify true"},
+        {"unlock", "sessionServerLockNotify false"},
+        {"open", "sessionOpenActionRequest"},
+        {"request-mute", "sessionRequestMute"},
+        {"request-unmute", "sessionRequestUnmute"},
+    };
+    for (const auto& c : cases) {
+        handler.clear();
+        ASSERT_TRUE(receiver.command(c.command)) << c.command;
+        ASSERT_TRUE(handler.waitFor(c.call)) << c.command;
+        EXPECT_EQ(handler.calls(), std::vector<std::string>{c.call}) << c.command;
+    }
+    // What no receiver command makes: other lock texts unlock; module actions other than a
+    // streaming open do nothing.
+    handler.clear();
+    onSessionThread([this] {
+        controller->serverStateNotification("Locked");
+        controller->serverStateNotification("");
+        controller->requestModuleAction(1, "Moderation", wcpsourceprovider::MODULE_ACTION_OPEN);
+        for (auto action : {wcpsourceprovider::MODULE_ACTION_CLOSE, wcpsourceprovider::MODULE_ACTION_START,
+                            wcpsourceprovider::MODULE_ACTION_STOP}) {
+            controller->requestModuleAction(1, "Streaming", action);
+        }
+    });
+    std::vector<std::string> expected = {"sessionServerLockNotify false", "sessionServerLockNotify false"};
+    EXPECT_EQ(handler.calls(), expected);
+}
+
+TEST_F(Session, OpenSessionTypesAndTheDestinationSize) {
+    // Xvfb's 1920 x 1080 screen: the shared size is in device pixels whatever the scale factor.
+    const char* factor = std::getenv("QT_SCALE_FACTOR");
+    const int scale = factor != nullptr ? std::atoi(factor) : 1;
+    EXPECT_EQ(controller->destinationScreenWidth(), 1920 / scale);
+    EXPECT_EQ(controller->destinationScreenHeight(), 1080 / scale);
+    connected();
+    struct Case {
+        int type;
+        int streamingType;
+        int channel;
+    };
+    const std::vector<Case> cases = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {7, 1, 0}, {10, 10, 2}};
+    int session = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        plane->clear();
+        ASSERT_EQ(controller->openSession(c.type, 0), 0);
+        // The session id is given once and kept.
+        if (session == -1) session = controller->sessionId();
+        EXPECT_EQ(controller->sessionId(), session);
+        EXPECT_EQ(controller->streamingType(), c.streamingType);
+        EXPECT_EQ(controller->dataPlaneChannel(), c.channel);
+        ASSERT_TRUE(plane->waitFor("start "));
+        std::vector<std::string> expected = {"setupTargetIp " + std::to_string(c.channel) + " 127.0.0.1",
+                                             "open " + std::to_string(c.channel),
+                                             "setupStreaming " + std::to_string(c.streamingType) + " 0 false",
+                                             "start " + std::to_string(c.channel)};
+        EXPECT_EQ(plane->calls(), expected);
+        if (c.streamingType == 1) {
+            EXPECT_EQ(controller->destinationScreenWidth(), 1920);
+            EXPECT_EQ(controller->destinationScreenHeight(), 1080);
+        }
+    }
+    EXPECT_GT(session, 0);
+}
+
+TEST(SessionScreens, DestinationSizeWithScaleFactorTwo) {
+    if (std::getenv("QT_SCALE_FACTOR") != nullptr) GTEST_SKIP() << "runs the other case itself";
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    int exitCode = -1;
+    std::string out = sendertest::runCommand(std::string("QT_SCALE_FACTOR=2 '") + self +
+                                                 "' --gtest_filter=Session.OpenSessionTypesAndTheDestinationSize 2>&1",
+                                             &exitCode);
+    EXPECT_EQ(exitCode, 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+}
+
+// ---- The streaming session on the seam ----
+
+TEST_F(Session, OfferCandidatesAnswerAndTheOpenReport) {
+    connected();
+    streaming();
+    const int session = controller->sessionId();
+    controller->onDataPlaneSdpOfferReady(0, "v=0 local-offer");
+    controller->onDataPlaneIceCandidateUpdate(0, "{\"candidate\":\"candidate:1 1 udp 1 127.0.0.1 9 typ host\",\"sdpMid\":\"0\",\"sdpMLineIndex\":0}");
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "local-offer"));
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "typ host"));
+    EXPECT_EQ(receiver.messages("RECV", "\"Type\":\"screen\""), 2);
+
+    // The answer before the candidate, also when both come in one notification. (The receiver
+    // answers the offer above on its own as well: only these texts are looked at.)
+    plane->clear();
+    onSessionThread([&] {
+        controller->streamingSetupNotification(1, session, wcpsourceprovider::STREAMING_TYPE_SCREEN, "v=0 answer", "cand");
+        controller->streamingSetupNotification(1, session, wcpsourceprovider::STREAMING_TYPE_SCREEN, "", "");
+    });
+    std::vector<std::string> applied;
+    for (const auto& call : plane->calls()) {
+        if (call == "setup 0 1 v=0 answer" || call == "setup 0 0 cand" || call == "setup 0 1 " || call == "setup 0 0 ") {
+            applied.push_back(call);
+        }
+    }
+    EXPECT_EQ(applied, (std::vector<std::string>{"setup 0 1 v=0 answer", "setup 0 0 cand"}));
+
+    // Only ICE completed counts, once.
+    handler.clear();
+    controller->onDataPlaneConnectionStateChange(0, 2);
+    EXPECT_FALSE(controller->getSessionState());
+    controller->onDataPlaneConnectionStateChange(0, 3);
+    controller->onDataPlaneConnectionStateChange(0, 3);
+    EXPECT_EQ(handler.calls(), std::vector<std::string>{"sessionOpenReslt true"});
+    EXPECT_TRUE(controller->getSessionState());
+
+    // The statistics query runs off the calling thread; its report goes up unchanged.
+    EXPECT_EQ(controller->requestNetworkStats(), 0);
+    EXPECT_TRUE(plane->waitFor("getStats 0"));
+    controller->onReceiveRTCStats("{\"type\":\"inbound\"}");
+    EXPECT_TRUE(handler.waitFor("onUpdateReceiveRTCStats {\"type\":\"inbound\"}"));
+}
+
+TEST_F(Session, WhoTheReceiverShows) {
+    connected();
+    streaming();
+    ASSERT_EQ(controller->startSession(), 0);
+    // This test receiver shows the sender that starts.
+    ASSERT_TRUE(handler.waitFor("sessionStartReslt true true"));
+    ASSERT_TRUE(plane->waitFor("continueStreaming 0"));
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"RemoteControl.Open\""));
+    struct Case {
+        std::string fullscreenClient;
+        bool shown;
+    };
+    const std::vector<Case> cases = {{"-1", true}, {"1", true}, {"5", false}, {"1", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fullscreenClient);
+        handler.clear();
+        plane->clear();
+        ASSERT_TRUE(receiver.command("fullscreen " + c.fullscreenClient));
+        ASSERT_TRUE(plane->waitFor(c.shown ? "continueStreaming 0" : "suspend 0"));
+        EXPECT_EQ(handler.calls(), std::vector<std::string>{std::string("onAlreadyShown ") + (c.shown ? "true" : "false")});
+        EXPECT_EQ(plane->calls().size(), 1u);
+    }
+    // A failed start still reports whom the receiver shows, and touches neither the capture nor remote control.
+    handler.clear();
+    plane->clear();
+    int remoteControlOpens = receiver.messages("RECV", "\"RemoteControl.Open\"");
+    onSessionThread([&] {
+        controller->streamingStartResult(controller->sessionId(), false, 5);
+        controller->streamingStartResult(controller->sessionId(), false, -1);
+    });
+    EXPECT_EQ(handler.calls(), (std::vector<std::string>{"sessionStartReslt false false", "sessionStartReslt false true"}));
+    settle();
+    EXPECT_TRUE(plane->calls().empty());
+    EXPECT_EQ(receiver.messages("RECV", "\"RemoteControl.Open\""), remoteControlOpens);
+}
+
+TEST_F(Session, PauseResumeAndMuteActOnlyWhenTheReceiverConfirms) {
+    connected();
+    streaming();
+    struct Case {
+        std::function<int32_t()> command;
+        std::string notification;
+        std::string dataPlane;  // empty: the data plane is not touched
+    };
+    const std::vector<Case> cases = {
+        {[&] { return controller->pauseSession(); }, "sessionPausedStateNotify", "pause 0"},
+        {[&] { return controller->resumeSession(); }, "sessionPlayingStateNotify", "resume 0"},
+        {[&] { return controller->muteAudio(); }, "sessionAudioStateNotify false", ""},
+        {[&] { return controller->unmuteAudio(); }, "sessionAudioStateNotify true", ""},
+        {[&] { return controller->setScreenFull(); }, "sessionFullScreenStateNotify", ""},
+        {[&] { return controller->setScreenSplit(); }, "sessionSplitScreenStateNotify", ""},
+    };
+    int controls = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notification);
+        handler.clear();
+        plane->clear();
+        ASSERT_EQ(c.command(), 0);
+        ASSERT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Control\"", ++controls));
+        ASSERT_TRUE(handler.waitFor(c.notification));
+        settle();
+        if (c.dataPlane.empty()) EXPECT_TRUE(plane->calls().empty());
+        else EXPECT_EQ(plane->calls(), std::vector<std::string>{c.dataPlane});
+    }
+    EXPECT_FALSE(controller->isFullScreen());
+    EXPECT_TRUE(controller->getAudioState());
+
+    // The receiver holds the mute: this sender's unmute is answered with the mute kept.
+    ASSERT_TRUE(receiver.command("hold-mute"));
+    ASSERT_TRUE(handler.waitFor("sessionAudioStateNotify false"));
+    EXPECT_FALSE(controller->isAudioControlEnabled());
+    handler.clear();
+    ASSERT_EQ(controller->unmuteAudio(), 0);
+    ASSERT_TRUE(handler.waitFor("sessionAudioStateNotify false"));
+    EXPECT_FALSE(controller->isAudioControlEnabled());
+    EXPECT_FALSE(controller->getAudioState());
+    ASSERT_TRUE(receiver.command("release-mute"));
+    ASSERT_TRUE(handler.waitFor("sessionAudioStateNotify true"));
+    EXPECT_TRUE(controller->isAudioControlEnabled());
+    // The state is kept right after the handler has heard it.
+    EXPECT_TRUE(eventually([&] { return controller->getAudioState(); }));
+    ASSERT_TRUE(receiver.command("stop"));
+    EXPECT_TRUE(handler.waitFor("sessionStopedStateNotify"));
+
+    // Without a session nothing is sent.
+    ASSERT_EQ(controller->stopSession(), 0);
+    int sent = receiver.messages("RECV", "\"Streaming.Control\"");
+    EXPECT_EQ(controller->pauseSession(), -32767);
+    EXPECT_EQ(controller->muteAudio(), -32767);
+    EXPECT_EQ(controller->setScreenFull(), -32767);
+    EXPECT_EQ(controller->setForceScreenSplit(), -32767);
+    settle();
+    EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Control\""), sent);
+    EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Split\""), 0);
+}
+
+TEST_F(Session, StoppingAndTheMeetingChannel) {
+    connected();
+    const auto screen = wcpsourceprovider::STREAMING_TYPE_SCREEN;
+    const auto meeting = wcpsourceprovider::STREAMING_TYPE_MEETING;
+    // Before any peer connection: setup notifications are dropped, the meeting kind too.
+    onSessionThread([&] {
+        controller->streamingSetupNotification(1, 1, screen, "v=0 early", "");
+        controller->streamingSetupNotification(1, 1, meeting, "v=0 early", "");
+    });
+    EXPECT_EQ(plane->count("setup"), 0);
+
+    streaming(10);
+    controller->onDataPlaneSdpOfferReady(2, "v=0 meeting-offer");
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "meeting-offer"));
+    EXPECT_EQ(receiver.messages("RECV", "\"Type\":\"meeting\""), 1);
+    onSessionThread([&] { controller->streamingSetupNotification(1, 1, meeting, "v=0 meeting-answer", ""); });
+    EXPECT_EQ(plane->count("setup 2 1 v=0 meeting-answer"), 1);
+
+    // The conference session's stop result closes the meeting channel alone.
+    plane->clear();
+    onSessionThread([&] { controller->streamingStopResult(2048, true); });
+    EXPECT_EQ(plane->count("stop 2"), 1);
+    EXPECT_EQ(plane->count("close 2"), 1);
+    EXPECT_EQ(plane->count("stop 0") + plane->count("close 0"), 0);
+    EXPECT_TRUE(handler.waitFor("sessionStopReslt 2048 true"));
+    onSessionThread([&] { controller->streamingSetupNotification(1, 1, meeting, "v=0 late", ""); });
+    EXPECT_EQ(plane->count("setup 2 1 v=0 late"), 0);
+
+    // A screen session stopped here: its channel closes at once, later notifications are dropped.
+    streaming(1);
+    controller->onDataPlaneConnectionStateChange(0, 3);
+    plane->clear();
+    ASSERT_EQ(controller->stopSession(), 0);
+    EXPECT_EQ(plane->count("stop 0"), 1);
+    EXPECT_EQ(plane->count("close 0"), 1);
+    EXPECT_EQ(controller->sessionId(), -1);
+    EXPECT_FALSE(controller->getSessionState());
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Stop\""));
+    ASSERT_TRUE(handler.waitFor("sessionStopReslt", 2));
+    onSessionThread([&] { controller->streamingSetupNotification(1, 1, screen, "v=0 late", "cand"); });
+    EXPECT_EQ(plane->count("setup 0 1 v=0 late") + plane->count("setup 0 0 cand"), 0);
+}
+
+TEST_F(Session, CommandsWithoutASourceSendNothing) {
+    struct Case {
+        const char* name;
+        std::function<int32_t()> command;
+    };
+    const std::vector<Case> cases = {
+        {"openSession", [&] { return controller->openSession(1, 0); }},
+        {"startSession", [&] { return controller->startSession(); }},
+        {"stopSession", [&] { return controller->stopSession(); }},
+        {"closeSession", [&] { return controller->closeSession(1); }},
+        {"pauseSession", [&] { return controller->pauseSession(); }},
+        {"resumeSession", [&] { return controller->resumeSession(); }},
+        {"muteAudio", [&] { return controller->muteAudio(); }},
+        {"unmuteAudio", [&] { return controller->unmuteAudio(); }},
+        {"setScreenFull", [&] { return controller->setScreenFull(); }},
+        {"setScreenSplit", [&] { return controller->setScreenSplit(); }},
+        {"setForceScreenSplit", [&] { return controller->setForceScreenSplit(); }},
+        {"setPassword", [&] { return controller->setPassword("1234"); }},
+        {"disconnect", [&] { return controller->disconnect(); }},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.command(), -32753) << c.name;
+    EXPECT_EQ(controller->setUsername("Presenter"), 0);
+    EXPECT_EQ(plane->count("setup"), 0);
+    EXPECT_EQ(plane->count("open"), 0);
+    EXPECT_TRUE(handler.calls().empty());
+}
+
+// ---- A hostile receiver: each misbehaviour ends in a result or a log line, never a crash or a hang ----
+
+struct HostileCase {
+    std::vector<std::string> options;
+    bool accepted;           // the log-in still completes
+    std::string afterStart;  // the upward call a start comes to; empty: none comes
+};
+
+class HostileReceiver : public Session, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileReceiver, EndsInAResultOrALogLine) {
+    const HostileCase& c = GetParam();
+    int port = receiver.start(c.options);
+    ASSERT_GT(port, 0);
+    ASSERT_EQ(connect(port), 0);
+    if (!c.accepted) {
+        EXPECT_FALSE(handler.waitFor("sessionConnectionAcceptResult", 1, 3s));
+        EXPECT_EQ(controller->disconnect(), 0);
+        EXPECT_TRUE(handler.waitFor("sessionDisconnectResult true"));
+        return;
+    }
+    ASSERT_TRUE(handler.waitFor("sessionConnectionAcceptResult true"));
+    ASSERT_TRUE(eventually([&] { return controller->sessionId() > 0; }));
+    ASSERT_EQ(controller->openSession(1, 0), 0);
+    ASSERT_TRUE(plane->waitFor("start 0"));
+    controller->onDataPlaneConnectionStateChange(0, 3);
+    EXPECT_EQ(controller->startSession(), 0);
+    if (c.afterStart.empty()) {
+        // No start answer: nothing is reported, and ending still works (the stop is answered).
+        EXPECT_FALSE(handler.waitFor("sessionStartReslt", 1, 2s));
+        EXPECT_EQ(controller->disconnect(), 0);
+        EXPECT_TRUE(handler.waitFor("sessionStopReslt"));
+    } else {
+        EXPECT_TRUE(handler.waitFor(c.afterStart));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Misbehaviours, HostileReceiver,
+                         ::testing::Values(HostileCase{{"--garbage"}, true, "sessionStartReslt true true"},
+                                           HostileCase{{"--error-replies"}, false, ""},
+                                           HostileCase{{"--unanswered", "Streaming.Start"}, true, ""},
+                                           HostileCase{{"--close-mid-message", "12"}, true, "sessionDisconnectResult true"}));
+
+TEST_F(Session, ASetupTheDataPlaneCannotApplyIsLoggedAndDropped) {
+    connected();
+    streaming();
+    plane->setupResult = false;
+    onSessionThread([&] {
+        controller->streamingSetupNotification(1, controller->sessionId(), wcpsourceprovider::STREAMING_TYPE_SCREEN,
+                                               "not an answer", "not a candidate");
+    });
+    EXPECT_TRUE(clienttest::LogCapture::contains("Error! data plane setup fail, type = 1,sdp = not an answer"));
+    EXPECT_TRUE(clienttest::LogCapture::contains("Error! data plane setup fail, type = 1,ice = not a candidate"));
+    EXPECT_FALSE(controller->getSessionState());
+    controller->onDataPlaneConnectionStateChange(0, 4);
+    EXPECT_EQ(handler.count("sessionOpenReslt"), 0);
+}
+
+int main(int argc, char** argv) {
+    // The controller measures screens: a private X server for this process.
+    sendertest::XvfbServer xvfb;
+    if (!xvfb.start()) {
+        fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    QGuiApplication app(argc, argv);
+    clienttest::LogCapture::install();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,115 @@
+// What the session controller's tests share: a handler that records every upward call, a recording
+// stand-in for the data plane, and the test receiver run as a process with its standard input open
+// for commands.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "session/session_controller.h"
+#include "session/session_data_plane.h"
+#include "testing/processes.h"
+
+namespace sessiontest {
+
+// Names and details of calls, with waits for them. Any thread may record.
+class CallLog {
+public:
+    void record(std::string call);
+    std::vector<std::string> calls();
+    int count(const std::string& prefix);
+    // Waits until count(prefix) reaches n.
+    bool waitFor(const std::string& prefix, int n = 1, std::chrono::milliseconds limit = std::chrono::seconds(20));
+    void clear();
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::vector<std::string> mCalls;
+};
+
+class RecordingHandler : public Sender::SessionController::SessionControllerCallbackFunctionHandler, public CallLog {
+public:
+    void sessionConnectResult(bool result, bool needAuth, int passwordLength) override;
+    void sessionDisconnectResult(bool result) override;
+    void sessionAuthReslt(int32_t result) override;
+    void sessionConnectionAcceptResult(bool result, std::string receiverName) override;
+    void sessionConfigSyncResult(std::map<std::string, std::string> config) override;
+    void sessionConfigUpdate(std::map<std::string, std::string> config) override;
+    void sessionOpenReslt(bool result) override;
+    void sessionCloseReslt(bool result) override;
+    void sessionStartReslt(bool result, bool isShown) override;
+    void sessionStartLock() override;
+    void sessionStopReslt(int32_t sessionId, bool result) override;
+    void sessionServerLockNotify(bool lock) override;
+    void sessionPausedStateNotify() override;
+    void sessionPlayingStateNotify() override;
+    void sessionStopedStateNotify() override;
+    void sessionAudioStateNotify(bool unmuted) override;
+    void sessionRequestMute() override;
+    void sessionRequestUnmute() override;
+    void sessionFullScreenStateNotify() override;
+    void sessionSplitScreenStateNotify() override;
+    void streamingCaptureStopNotify() override;
+    void sessionOpenActionRequest() override;
+    void moderationControlStreamingNotify(wcpsourceprovider::ModerationControl control) override;
+    void streamingCapturedFrame(void* frame, unsigned long timestamp) override;
+    void onUpdateReceiveRTCStats(std::string statsJson) override;
+    void streamingFloatingStateNotifyNotification(bool floating) override;
+    void onAlreadyShown(bool shown) override;
+};
+
+// Records each operation with its arguments ("open 0", "setup 0 1 <text>"); setup answers
+// setupResult.
+class RecordingDataPlane : public Sender::SessionDataPlane, public CallLog {
+public:
+    void registercallback(Callback* callback) override;
+    int init() override;
+    void deinit() override;
+    void setupTargetIp(int channel, std::string ip) override;
+    int open(int channel) override;
+    void setupStreaming(int streamType, int windowId, bool loopMode) override;
+    int start(int channel) override;
+    bool setup(int channel, int kind, std::string data) override;
+    void pause(int channel) override;
+    void resume(int channel) override;
+    void suspend(int channel) override;
+    void continueStreaming(int channel) override;
+    void getStats(int channel) override;
+    int stop(int channel) override;
+    int close(int channel) override;
+
+    bool setupResult = true;
+};
+
+// tools/receiver on an ephemeral port, its certificate written out, its messages logged; commands
+// go to its standard input.
+class ReceiverProcess {
+public:
+    ReceiverProcess();
+    ~ReceiverProcess();
+    // The port it listens on, 0 when it did not come up.
+    int start(const std::vector<std::string>& options);
+    void stop();
+    // Sends one command line and waits for its answer; true when it was done.
+    bool command(const std::string& line);
+    // Received (RECV) or sent (SEND) frames holding the fragment.
+    int messages(const std::string& direction, const std::string& fragment);
+    bool waitForMessage(const std::string& direction, const std::string& fragment, int n = 1);
+    std::string log();
+    const std::string& folder() const { return mDir.path(); }
+
+private:
+    std::string output();
+
+    sendertest::TempDir mDir{"session-receiver"};
+    sendertest::ChildProcess mProcess;
+    int mInput = -1;
+    int mCommands = 0;
+};
+
+}  // namespace sessiontest
