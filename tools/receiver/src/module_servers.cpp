@@ -1,9 +1,14 @@
 // The receiver halves of the optional modules: each answers the sender's requests by the receiver's
-// policy. Media is not run here: a Streaming.Setup offer is acknowledged with a fixed answer so the
-// sender's road goes on (the WebRTC answerer plugs in behind StreamingServer::onOffer).
+// policy. The media of a streaming session runs in a MediaAnswerer of its own.
 #include "module_servers.h"
 
 #include <QFile>
+#include <QHostAddress>
+#include <QObject>
+
+#include <cstdio>
+#include <map>
+#include <memory>
 
 #include "protocol/json_access.h"
 #include "protocol/laser_pointer_module.h"
@@ -11,6 +16,7 @@
 #include "protocol/remote_annotation_module.h"
 #include "protocol/remote_control_module.h"
 #include "protocol/remote_streaming_module.h"
+#include "media_answerer.h"
 #include "protocol/streaming_module.h"
 #include "receiver_session.h"
 
@@ -29,29 +35,63 @@ constexpr int kScreenHeight = 1080;
 class StreamingServer : public ModuleServer, public wcp::StreamingModule::StreamingModuleCallbackFunctionHandler {
 public:
     StreamingServer(wcp::StreamingModule* module, const ReceiverOptions& options, int clientId)
-        : mModule(module), mOptions(options), mClientId(clientId) {
+        : mModule(module), mOptions(options), mClientId(clientId),
+          mLoopback(QHostAddress(options.address).isLoopback()) {
         mModule->setModuleFunctionHandler(this);
     }
-    ~StreamingServer() override { mModule->setModuleFunctionHandler(nullptr); }
+    ~StreamingServer() override {
+        mModule->setModuleFunctionHandler(nullptr);
+        // The connections first: once their threads are joined nothing more is queued to mContext.
+        mAnswerers.clear();
+    }
 
     void openRequest(wcp::StreamingOpenRequestParm& parm) override {
         int session = number(parm.sessionId);
         if (mOptions.refuseStreaming) mModule->rejectOpen(mClientId, session, "RejectNone");
         else mModule->acceptOpen(mClientId, session, false, {});
     }
-    void closeRequest(wcp::StreamingCloseRequestParm& parm) override { mModule->reportClose(mClientId, number(parm.sessionId)); }
+    void closeRequest(wcp::StreamingCloseRequestParm& parm) override {
+        mAnswerers.erase(number(parm.sessionId));
+        mModule->reportClose(mClientId, number(parm.sessionId));
+    }
     void startRequest(wcp::StreamingStartRequestParm& parm) override {
         mModule->reportStart(mClientId, number(parm.sessionId), true, mClientId);
     }
-    void stopRequest(wcp::StreamingStopRequestParm& parm) override { mModule->reportStop(mClientId, number(parm.sessionId), true); }
+    void stopRequest(wcp::StreamingStopRequestParm& parm) override {
+        mAnswerers.erase(number(parm.sessionId));
+        mModule->reportStop(mClientId, number(parm.sessionId), true);
+    }
     void controlRequest(wcp::StreamingControlRequestParm& parm) override {
         mModule->reportControl(mClientId, number(parm.sessionId), true);
     }
     void splitRequest(wcp::StreamingSplitRequestParm&) override { mModule->reportSplit(mClientId, true); }
+    // The sender's offer makes a new connection for its session (one still there is dropped);
+    // its candidates go to the connection of their session.
     void setupNotification(wcp::StreamingSetupNotificationParm& parm) override {
-        // An offer: answer it. Without a media engine the answer is a placeholder text.
-        if (parm.sdp.empty()) return;
-        mModule->setupNotify(mClientId, number(parm.sessionId), parm.type, "v=0 answer-without-media", "");
+        const int session = number(parm.sessionId, -1);
+        if (!parm.sdp.empty()) {
+            mAnswerers.erase(session);
+            const wcp::StreamingType type = parm.type;
+            auto answerer = std::make_unique<MediaAnswerer>(
+                mOptions.media, mClientId, session, mLoopback,
+                [this, context = &mContext, session, type](const std::string& sdp, const std::string& ice) {
+                    // From the engine's signalling thread to the protocol's (this one).
+                    QMetaObject::invokeMethod(
+                        context, [this, session, type, sdp, ice] { mModule->setupNotify(mClientId, session, type, sdp, ice); },
+                        Qt::QueuedConnection);
+                });
+            answerer->answerOffer(parm.sdp);
+            mAnswerers[session] = std::move(answerer);
+        }
+        if (!parm.ice.empty()) {
+            auto found = mAnswerers.find(session);
+            if (found != mAnswerers.end()) {
+                found->second->addCandidate(parm.ice);
+            } else {
+                std::printf("media client=%d session=%d: a candidate without an offer is dropped\n", mClientId, session);
+                std::fflush(stdout);
+            }
+        }
     }
 
     void openResponse(wcp::StreamingOpenResponseParm&) override {}
@@ -70,6 +110,9 @@ private:
     wcp::StreamingModule* mModule;
     const ReceiverOptions& mOptions;
     int mClientId;
+    bool mLoopback;
+    QObject mContext;  // the target of what the engine threads queue for this thread
+    std::map<int, std::unique_ptr<MediaAnswerer>> mAnswerers;  // by session
 };
 
 class LaserPointerServer : public ModuleServer,

@@ -68,6 +68,7 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     parser.addOptions({address, port, cert, key, writeCert, log, name, type, code, attempts, locked, features, modules,
                        reject, presenters, moderatorPassword, refuse, remoteInput, noKeepalive, silentAfter, garbage, errorReplies,
                        unanswered, receiverRequests, stall, closeMid, oversized});
+    addMediaOptions(parser);
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -137,6 +138,7 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     if (parser.isSet(remoteInput) && !readRemoteInput(parser.value(remoteInput), &options.remoteInput, error)) {
         return std::nullopt;
     }
+    if (!readMediaOptions(parser, &options.media, error)) return std::nullopt;
     HostileOptions& hostile = options.hostile;
     hostile.noKeepalive = parser.isSet(noKeepalive);
     if (parser.isSet(silentAfter) && !number(silentAfter, 0, 1000000, &hostile.silentAfter)) return std::nullopt;

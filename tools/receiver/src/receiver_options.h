@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "media_options.h"
+
 namespace testreceiver {
 
 // Misbehaviours for the sender's failure paths.
@@ -52,6 +54,7 @@ struct ReceiverOptions {
     // one "RemoteControl.Event" each, sent as they stand (ids filled in where absent), granted or not.
     std::vector<nlohmann::json> remoteInput;
 
+    MediaOptions media;
     HostileOptions hostile;
 };
 

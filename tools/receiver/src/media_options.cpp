@@ -1,0 +1,74 @@
+#include "media_options.h"
+
+#include <QCommandLineParser>
+
+namespace testreceiver {
+
+void addMediaOptions(QCommandLineParser& parser) {
+    parser.addOptions({
+        {"frame-log", "Append a line per decoded frame (monotonic time in ns, size) to this file.", "file"},
+        {"dump-frames", "Write every Nth decoded frame (--dump-every) into this folder.", "dir"},
+        {"dump-every", "With --dump-frames: every how many frames one is written.", "n", "30"},
+        {"dump-region", "With --dump-frames: only this part of the frame, x,y,width,height.", "rect"},
+        {"dump-format", "With --dump-frames: ppm (default) or raw (I420 planes).", "format", "ppm"},
+        {"dump-sound", "Write the received sound of each connection as WAV into this folder.", "dir"},
+        {"print-fps", "Print the decoded frames per second of each connection once a second."},
+        {"hostile-answer", "Hostile: answer offers with bad (not SDP) or refused (SDP the sender must refuse).",
+         "kind"},
+        {"hostile-candidates",
+         "Hostile: send candidates of wrong-shape, of other-address, or before-answer.", "kind"},
+    });
+}
+
+bool readMediaOptions(const QCommandLineParser& parser, MediaOptions* options, QString* error) {
+    options->frameLog = parser.value("frame-log");
+    options->dumpFramesDir = parser.value("dump-frames");
+    bool ok = false;
+    options->dumpEvery = parser.value("dump-every").toInt(&ok);
+    if (!ok || options->dumpEvery < 1) {
+        *error = "--dump-every needs a number of 1 or more";
+        return false;
+    }
+    if (parser.isSet("dump-region")) {
+        const QStringList parts = parser.value("dump-region").split(',');
+        int values[4] = {};
+        bool valid = parts.size() == 4;
+        for (int i = 0; valid && i < 4; ++i) values[i] = parts[i].toInt(&valid);
+        if (!valid || values[0] < 0 || values[1] < 0 || values[2] < 1 || values[3] < 1) {
+            *error = "--dump-region takes x,y,width,height (width and height 1 or more)";
+            return false;
+        }
+        options->dumpRegion = {values[0], values[1], values[2], values[3]};
+    }
+    const QString format = parser.value("dump-format");
+    if (format != "ppm" && format != "raw") {
+        *error = "--dump-format takes ppm or raw: " + format;
+        return false;
+    }
+    options->dumpRaw = format == "raw";
+    options->dumpSoundDir = parser.value("dump-sound");
+    options->printFps = parser.isSet("print-fps");
+
+    if (parser.isSet("hostile-answer")) {
+        const QString kind = parser.value("hostile-answer");
+        if (kind == "bad") options->answer = MediaOptions::Answer::Bad;
+        else if (kind == "refused") options->answer = MediaOptions::Answer::Refused;
+        else {
+            *error = "--hostile-answer takes bad or refused: " + kind;
+            return false;
+        }
+    }
+    if (parser.isSet("hostile-candidates")) {
+        const QString kind = parser.value("hostile-candidates");
+        if (kind == "wrong-shape") options->candidates = MediaOptions::Candidates::WrongShape;
+        else if (kind == "other-address") options->candidates = MediaOptions::Candidates::OtherAddress;
+        else if (kind == "before-answer") options->candidates = MediaOptions::Candidates::BeforeAnswer;
+        else {
+            *error = "--hostile-candidates takes wrong-shape, other-address or before-answer: " + kind;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace testreceiver

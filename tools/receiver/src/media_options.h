@@ -1,0 +1,34 @@
+// What the receiver does with the media of a streaming connection, and how it misbehaves in the
+// negotiation, set from its command line.
+#pragma once
+
+#include <QString>
+
+class QCommandLineParser;
+
+namespace testreceiver {
+
+struct MediaOptions {
+    QString frameLog;        // one line per decoded frame: client, session, monotonic time (ns), size
+    QString dumpFramesDir;   // every dumpEvery-th decoded frame as a picture file (and a line in the frame log)
+    int dumpEvery = 30;
+    struct Region {
+        int x = 0, y = 0, width = 0, height = 0;  // width 0: the whole frame
+    };
+    Region dumpRegion;       // a part of the frame only
+    bool dumpRaw = false;    // I420 planes instead of a PPM picture
+    QString dumpSoundDir;    // the received sound of each connection as a WAV file
+    bool printFps = false;   // decoded frames per second on standard output, once a second
+
+    // Hostile negotiation: what goes to the sender in place of the real answer and candidates.
+    enum class Answer { Real, Bad, Refused };
+    enum class Candidates { Real, WrongShape, OtherAddress, BeforeAnswer };
+    Answer answer = Answer::Real;
+    Candidates candidates = Candidates::Real;
+};
+
+void addMediaOptions(QCommandLineParser& parser);
+// False with a message when a value does not fit.
+bool readMediaOptions(const QCommandLineParser& parser, MediaOptions* options, QString* error);
+
+}  // namespace testreceiver
