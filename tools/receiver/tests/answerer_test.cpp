@@ -122,6 +122,9 @@ TEST(TestReceiverMedia, AnswersAnOfferAndDecodesThePictureAndTheTone) {
         << receiver.output();
     EXPECT_EQ(session.answers.size(), 1u);
     EXPECT_TRUE(session.answerErrors.empty()) << session.answerErrors[0];
+    // The offer holds H.264 only, so the engine's own H.264 decoder made these frames.
+    EXPECT_EQ(offerer.offer().find("VP8"), std::string::npos);
+    EXPECT_NE(session.answers[0].find(" H264/90000"), std::string::npos) << session.answers[0];
     EXPECT_FALSE(session.recorder.candidates.empty());
     EXPECT_TRUE(session.candidateErrors.empty()) << session.candidateErrors[0];
     EXPECT_EQ(session.recorder.setup.type, wcp::STREAMING_TYPE_SCREEN);

@@ -12,6 +12,7 @@
 #include "api/task_queue/default_task_queue_factory.h"
 #include "api/video_codecs/builtin_video_decoder_factory.h"
 #include "api/video_codecs/builtin_video_encoder_factory.h"
+#include "media/base/media_constants.h"
 #include "hostile_signalling.h"
 #include "media_sources.h"
 #include "rtc_base/ip_address.h"
@@ -125,9 +126,17 @@ TestOfferer::TestOfferer(const Options& options) : mEngine(std::make_unique<Engi
     for (rtc::scoped_refptr<webrtc::MediaStreamTrackInterface> track :
          {rtc::scoped_refptr<webrtc::MediaStreamTrackInterface>(audioTrack), rtc::scoped_refptr<webrtc::MediaStreamTrackInterface>(videoTrack)}) {
         auto sender = e.pc->AddTrack(track, {"stream_id"});
-        if (!sender.ok() || options.meeting) continue;
+        if (!sender.ok()) continue;
         for (auto& transceiver : e.pc->GetTransceivers()) {
-            if (transceiver->sender() == sender.value()) transceiver->SetDirectionWithError(webrtc::RtpTransceiverDirection::kSendOnly);
+            if (transceiver->sender() != sender.value()) continue;
+            if (!options.meeting) transceiver->SetDirectionWithError(webrtc::RtpTransceiverDirection::kSendOnly);
+            // The sender's picture is H.264 only.
+            if (track->kind() == webrtc::MediaStreamTrackInterface::kVideoKind) {
+                std::vector<webrtc::RtpCodecCapability> h264;
+                for (const auto& codec : e.factory->GetRtpSenderCapabilities(cricket::MEDIA_TYPE_VIDEO).codecs)
+                    if (codec.name == cricket::kH264CodecName) h264.push_back(codec);
+                transceiver->SetCodecPreferences(h264);
+            }
         }
     }
     auto made = rtc::make_ref_counted<OfferMade>();

@@ -1,0 +1,168 @@
+#!/usr/bin/python3
+"""A far peer on aiortc, independent of the media engine the sender uses: it answers one offer,
+decodes the picture and the sound it receives and reports on them.
+
+Run it only inside a private network namespace (testing/netns-run): it gathers candidates on every
+address it finds, and aiortc skips 127.0.0.1, so the namespace gives it 127.0.0.2.
+
+Input on stdin, one JSON object per line:
+  {"type": "offer", "sdp": "..."}                          first, once
+  {"candidate": "...", "sdpMLineIndex": 0, "sdpMid": "0"}  the sender's candidates, any number
+  {"type": "end"}                                          no more candidates (or end of input)
+Output on stdout, one JSON object per line:
+  {"type": "answer", "sdp": "..."}                         the answer (its candidates inside)
+  {"candidate": "...", "sdpMLineIndex": 0, "sdpMid": "0"}  each of those candidates again, in the
+                                                           shape the sender's setupIce takes
+  {"type": "state", "state": "connected"}                  each change of the connection state
+  {"type": "report", "video_frames": n, "width": w, "height": h, "audio_samples": n,
+   "audio_rate": r, "tone_hz": f, "final": false}                           once a second; "final": true at the end
+"""
+
+import argparse
+import asyncio
+import json
+import sys
+
+from aiortc import RTCConfiguration, RTCPeerConnection, RTCSessionDescription
+from aiortc.sdp import candidate_from_sdp
+
+
+def emit(message):
+    # Sorted keys and no blanks: the compact form the sender writes its candidates in.
+    sys.stdout.write(json.dumps(message, sort_keys=True, separators=(",", ":")) + "\n")
+    sys.stdout.flush()
+
+
+def tone_frequency(samples, rate):
+    """Frequency of a steady tone by its rising zero crossings; 0 when there is none."""
+    crossings = [i for i in range(1, len(samples)) if samples[i - 1] < 0 <= samples[i]]
+    if len(crossings) < 2 or max(abs(s) for s in samples) < 500:
+        return 0.0
+    return (len(crossings) - 1) * rate / (crossings[-1] - crossings[0])
+
+
+class Report:
+    def __init__(self):
+        self.video_frames = 0
+        self.width = 0
+        self.height = 0
+        self.audio_samples = 0
+        self.rate = 48000
+        self.recent = []  # the last second of the first channel
+
+    def video(self, frame):
+        self.video_frames += 1
+        self.width, self.height = frame.width, frame.height
+
+    def audio(self, frame):
+        channels = len(frame.layout.channels)
+        samples = frame.to_ndarray().reshape(-1)[::channels].tolist()
+        self.rate = frame.sample_rate
+        self.audio_samples += len(samples)
+        self.recent = (self.recent + samples)[-self.rate:]
+
+    def emit(self, final=False):
+        emit({"type": "report", "video_frames": self.video_frames, "width": self.width, "height": self.height,
+              "audio_samples": self.audio_samples, "audio_rate": self.rate, "tone_hz": round(tone_frequency(self.recent, self.rate), 2),
+              "final": final})
+
+
+def answer_candidates(sdp):
+    """The candidates of the answer's first media section, which carries the bundle."""
+    candidates, index, mid = [], -1, None
+    for line in sdp.splitlines():
+        if line.startswith("m="):
+            index += 1
+            if index > 0 and candidates:
+                break
+        elif line.startswith("a=mid:"):
+            mid = line[len("a=mid:"):]
+        elif line.startswith("a=candidate:"):
+            candidates.append({"candidate": line[2:], "sdpMLineIndex": index, "sdpMid": mid})
+    return candidates
+
+
+async def consume(track, report):
+    while True:
+        try:
+            frame = await track.recv()
+        except Exception:  # the track ended
+            return
+        if track.kind == "video":
+            report.video(frame)
+        else:
+            report.audio(frame)
+
+
+async def run(arguments):
+    loop = asyncio.get_running_loop()
+    # No STUN or TURN server: aiortc would ask a public one by default.
+    pc = RTCPeerConnection(RTCConfiguration(iceServers=[]))
+    report = Report()
+    tasks = []
+
+    @pc.on("track")
+    def on_track(track):
+        tasks.append(asyncio.ensure_future(consume(track, report)))
+
+    @pc.on("connectionstatechange")
+    def on_state():
+        emit({"type": "state", "state": pc.connectionState})
+
+    stdin = asyncio.StreamReader(limit=1 << 22)
+    await loop.connect_read_pipe(lambda: asyncio.StreamReaderProtocol(stdin), sys.stdin)
+
+    async def read_line():
+        return (await stdin.readline()).decode()
+
+    first = json.loads(await read_line() or "{}")
+    if first.get("type") != "offer" or not isinstance(first.get("sdp"), str):
+        print("far_peer: the first line must be the offer", file=sys.stderr)
+        return 2
+    await pc.setRemoteDescription(RTCSessionDescription(sdp=first["sdp"], type="offer"))
+    await pc.setLocalDescription(await pc.createAnswer())
+    emit({"type": "answer", "sdp": pc.localDescription.sdp})
+    for candidate in answer_candidates(pc.localDescription.sdp):
+        emit(candidate)
+
+    async def read_candidates():
+        while True:
+            line = await read_line()
+            message = json.loads(line) if line.strip() else {"type": "end"}
+            if message.get("type") == "end":
+                return
+            if not isinstance(message.get("candidate"), str) or not message["candidate"].startswith("candidate:"):
+                print("far_peer: not a candidate: " + line.strip(), file=sys.stderr)
+                continue
+            candidate = candidate_from_sdp(message["candidate"][len("candidate:"):])
+            candidate.sdpMid = message.get("sdpMid")
+            candidate.sdpMLineIndex = message.get("sdpMLineIndex")
+            await pc.addIceCandidate(candidate)
+
+    reader = asyncio.ensure_future(read_candidates())
+    deadline = loop.time() + arguments.timeout
+    first_frame = None
+    while loop.time() < deadline:
+        await asyncio.sleep(1)
+        report.emit()
+        if report.video_frames and first_frame is None:
+            first_frame = loop.time()
+        if first_frame is not None and loop.time() - first_frame >= arguments.duration:
+            break
+    report.emit(final=True)
+    reader.cancel()
+    await pc.close()
+    for task in tasks:
+        task.cancel()
+    return 0 if report.video_frames else 1
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--duration", type=float, default=3, help="seconds to receive after the first frame")
+    parser.add_argument("--timeout", type=float, default=30, help="seconds to wait in all")
+    sys.exit(asyncio.run(run(parser.parse_args())))
+
+
+if __name__ == "__main__":
+    main()
