@@ -13,15 +13,13 @@
 #include "audio_device_testing/audio_test_support.h"
 #include "peer_connection/peer_connection_client_factory.h"
 #include "peer_test_support.h"
-#include "receiver_fixture.h"
+#include "receiver_session.h"
 
 using namespace receivertest;
 using DataPlaneWebrtc::PeerConnectionClient;
 using DataPlaneWebrtc::PeerConnectionClientFactory;
 
 namespace {
-
-constexpr int kStripWidth = 768, kStripHeight = 48;  // the counter: 16 blocks of 48x48 along the top
 
 std::vector<std::string> filesIn(const std::string& dir, const std::string& suffix) {
     std::vector<std::string> names;
@@ -35,14 +33,6 @@ std::vector<std::string> filesIn(const std::string& dir, const std::string& suff
     }
     std::sort(names.begin(), names.end());
     return names;
-}
-
-int counterOfStrip(const std::string& bytes) {
-    if (bytes.size() < size_t(kStripWidth) * kStripHeight) return -1;
-    int counter = 0;
-    for (int bit = 0; bit < 16; ++bit)
-        if (uint8_t(bytes[24 * kStripWidth + bit * 48 + 24]) > 128) counter |= 1 << bit;
-    return counter;
 }
 
 std::vector<std::string> frameSizes(const std::string& log) {
@@ -76,7 +66,7 @@ double toneFrequency(const std::vector<int16_t>& samples, int rate) {
     return crossings < 2 ? 0 : double(crossings - 1) * rate / double(last - first);
 }
 
-// The receiver, a logged-in control connection, and our client negotiating through it.
+// Xvfb with the counter, a private sound server with the tone, the receiver, our client through it.
 class ReceiverProcessTest : public testing::Test {
 protected:
     void start(const std::vector<std::string>& receiverOptions) {
@@ -85,70 +75,24 @@ protected:
         ASSERT_FALSE(pulse.pactl("load-module module-sine sink=virtual_out frequency=1000").empty());
         screen = std::make_unique<pctest::CounterScreen>();
         ASSERT_TRUE(screen->ok());
-        ASSERT_TRUE(receiver.start(receiverOptions)) << receiver.output();
-        sender.open(receiver);
-        ASSERT_TRUE(sender.reach(S::STATE_WORK));
-        setUpModules(sender);
-        streaming = dynamic_cast<wcp::StreamingModule*>(sender.protocol.getOptionModule("Streaming", wcp::CLIENT));
-        streaming->setModuleFunctionHandler(&recorder);
-        streaming->open(1);
-        ASSERT_TRUE(waitFor([&] { return !recorder.calls.empty(); }) && recorder.open.isAccept);
-
+        ASSERT_TRUE(session.open(receiverOptions)) << session.receiver.output();
         factory = std::make_unique<PeerConnectionClientFactory>(&pctest::recordLine);
         ASSERT_TRUE(factory->init());
-        client = factory->createPeerConnectionClient();
-        client->init();
-        client->setupTargetIp("127.0.0.1");
-        client->registerCallback(&callback);
-        client->setStreamType(1, 0, false);
-        client->startStreaming();
-        ASSERT_TRUE(callback.waitForOffer());
-        std::lock_guard<std::mutex> lock(callback.mutex);
-        streaming->setupNotify(clientId(), 1, wcp::STREAMING_TYPE_SCREEN, callback.offers.back().second, "");
-    }
-    void TearDown() override {
-        if (client) {
-            client->stopStreaming();
-            factory->deletePeerConnectionClient(client);
-        }
-        factory.reset();
-        if (streaming) streaming->setModuleFunctionHandler(nullptr);
-    }
-    int clientId() { return std::stoi(sender.protocol.getClientId()); }
-    // Our candidates out, the receiver's answer and candidates in, in the order they came.
-    void pump() {
-        std::vector<std::string> pending;
-        {
-            std::lock_guard<std::mutex> lock(callback.mutex);
-            for (; sentCandidates < callback.candidates.size(); ++sentCandidates)
-                pending.push_back(callback.candidates[sentCandidates].second);
-        }
-        for (const auto& candidate : pending)
-            streaming->setupNotify(clientId(), 1, wcp::STREAMING_TYPE_SCREEN, "", candidate);
-        for (; applied < recorder.setups.size(); ++applied) {
-            const wcp::StreamingSetupNotificationParm& setup = recorder.setups[applied];
-            if (!setup.sdp.empty()) client->setupSdp(setup.sdp);
-            if (!setup.ice.empty()) client->setupIce(setup.ice);
-        }
-    }
-    bool until(const std::function<bool()>& condition, int ms = 20000) {
-        return waitFor([&] {
-            pump();
-            return condition();
-        }, ms);
+        ASSERT_TRUE(session.offer(*factory, 1));
     }
 
     sendertest::XvfbServer xvfb;
     sendertest::PulseAudioServer pulse;
     std::unique_ptr<pctest::CounterScreen> screen;
-    ReceiverProcess receiver;
-    TestSender sender;
-    wcp::StreamingModule* streaming = nullptr;
-    StreamingRecorder recorder;
     std::unique_ptr<PeerConnectionClientFactory> factory;
-    PeerConnectionClient* client = nullptr;
-    pctest::RecordingCallback callback;
-    size_t sentCandidates = 0, applied = 0;
+    pctest::ReceiverSession session;  // goes before the factory
+    ReceiverProcess& receiver = session.receiver;
+    PeerConnectionClient*& client = session.client;
+    wcp::StreamingModule*& streaming = session.streaming;
+    StreamingRecorder& recorder = session.recorder;
+    pctest::RecordingCallback& callback = session.callback;
+    int clientId() { return session.clientId(); }
+    bool until(const std::function<bool()>& condition, int ms = 20000) { return session.until(condition, ms); }
 };
 
 }  // namespace
@@ -161,13 +105,20 @@ TEST_F(ReceiverProcessTest, TheScreenAndTheToneArrive) {
     ASSERT_TRUE(until([&] { return frameSizes(readFile(frameLog)).size() >= 60; })) << receiver.output();
     for (const std::string& size : frameSizes(readFile(frameLog))) EXPECT_EQ(size, "1920x1080");
     std::vector<int> counters;
-    for (const auto& file : filesIn(dumps.path(), ".yuv")) counters.push_back(counterOfStrip(readFile(file)));
+    for (const auto& file : filesIn(dumps.path(), ".yuv")) counters.push_back(pctest::counterOfStrip(readFile(file)));
     ASSERT_GE(counters.size(), 8u);
     EXPECT_GT(counters.back(), counters.front()) << "the drawn counter advances";
     EXPECT_GE(std::set<int>(counters.begin(), counters.end()).size(), counters.size() / 2);
 
     const std::string wav = receiver.dir.path() + "/sound-c" + std::to_string(clientId()) + "-s1.wav";
-    ASSERT_TRUE(until([&] { return wavSamples(readFile(wav)).size() > 4 * 48000; })) << receiver.output();
+    // The sound starts once the recording side has started (a second or two of silence first):
+    // wait for three seconds after the first loud sample.
+    auto loudSeconds = [](const std::vector<int16_t>& samples) {
+        size_t first = 0;
+        while (first < samples.size() && std::abs(samples[first]) < 1000) ++first;
+        return double(samples.size() - first) / 48000;
+    };
+    ASSERT_TRUE(until([&] { return loudSeconds(wavSamples(readFile(wav))) > 3.0; })) << receiver.output();
     // Read while the sound still flows (the end of a session is concealment, not the tone): the
     // median of half-second windows over the last two seconds, after the jitter buffer settled.
     auto samples = wavSamples(readFile(wav));

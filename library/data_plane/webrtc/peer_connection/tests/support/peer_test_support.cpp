@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
+#include <time.h>
 
 #include "api/audio_codecs/builtin_audio_decoder_factory.h"
 #include "api/audio_codecs/builtin_audio_encoder_factory.h"
@@ -387,6 +388,8 @@ struct CounterScreen::State {
     GC gc{};
     std::atomic<bool> running{true};
     std::thread painter;
+    std::mutex mutex;
+    std::vector<int64_t> drawn = std::vector<int64_t>(1 << 16, -1);
     void fill(int x, int y, int w, int h, unsigned long rgb) {
         XSetForeground(display, gc, rgb);
         XFillRectangle(display, DefaultRootWindow(display), gc, x, y, w, h);
@@ -409,10 +412,21 @@ CounterScreen::CounterScreen() : mState(std::make_unique<State>()) {
             s.fill(0, 200, 1920, 600, 0x202020);
             s.fill((counter * 16) % 1800, 200, 120, 600, 0x80C040);
             XSync(s.display, False);
+            timespec now;
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            {
+                std::lock_guard<std::mutex> lock(s.mutex);
+                s.drawn[counter & 0xFFFF] = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+            }
             mCounter = counter & 0xFFFF;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the screen's own pace
         }
     });
+}
+
+int64_t CounterScreen::drawnNs(int counter) {
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    return counter >= 0 && counter < (1 << 16) ? mState->drawn[size_t(counter)] : -1;
 }
 
 CounterScreen::~CounterScreen() {

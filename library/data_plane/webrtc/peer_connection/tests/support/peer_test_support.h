@@ -162,6 +162,9 @@ public:
     ~CounterScreen();
     bool ok() const { return mOk; }
     int counter() const { return mCounter.load(); }
+    // When the counter was on the screen (CLOCK_MONOTONIC ns, after the X server drew it), -1 if
+    // never; counters wrap at 16 bits, the latest drawing counts.
+    int64_t drawnNs(int counter);
 
 private:
     struct State;
