@@ -8,8 +8,6 @@
 // time from the start of streaming (and from the offer) to the first decoded frame.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-
 #include <dirent.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -25,7 +23,12 @@
 #include "receiver_session.h"
 #include "testing/processes.h"
 
+// Qt after WebRTC: its emit macro breaks WebRTC's signal headers.
+#include <QCoreApplication>
+
 namespace {
+
+void dropLine(std::string, ...) {}
 
 int64_t monotonicNs() {
     timespec now;
@@ -109,8 +112,8 @@ void endToEnd(benchmark::State& state) {
         pulse.pactl("load-module module-sine sink=virtual_out frequency=1000");
         pctest::CounterScreen screen;
         sendertest::TempDir dumps("sender-bench-dumps");
-        DataPlaneWebrtc::PeerConnectionClientFactory factory(nullptr);
-        rtc::LogMessage::RemoveLogToDebug(rtc::LS_VERBOSE);  // the bench's own output stays readable
+        // The engine's lines go nowhere: the bench's own output stays readable.
+        DataPlaneWebrtc::PeerConnectionClientFactory factory(&dropLine);
         if (!factory.init()) {
             state.SkipWithError("no engine");
             return;
