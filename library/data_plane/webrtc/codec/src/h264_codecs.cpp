@@ -1,5 +1,9 @@
 #include "codec/h264_codecs.h"
 
+#include <condition_variable>
+#include <deque>
+#include <thread>
+
 #include "api/video_codecs/h264_profile_level_id.h"
 #include "codec/rewrite_logging.h"
 #include "h264_rewrite/nalu_rewriter.h"
@@ -40,7 +44,63 @@ std::string profileLevel(H264Profile profile, H264Level level) {
     return kVTProfileLevel_H264_Baseline_AutoLevel;
 }
 
+// Ends compression sessions that cannot be ended where they are let go: on their own output thread,
+// inside the callback that dropped the last reference to their encoder. Its one thread joins each
+// session's thread once that callback is over, and is itself joined when the process ends.
+class SessionReaper {
+public:
+    static SessionReaper& instance() {
+        static SessionReaper reaper;
+        return reaper;
+    }
+    ~SessionReaper() {
+        {
+            std::lock_guard<std::mutex> lock(mMutex);
+            mStopping = true;
+            mChanged.notify_all();
+        }
+        if (mThread.joinable()) mThread.join();
+    }
+    void reap(std::unique_ptr<VTCompressionSession> session) {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mSessions.push_back(std::move(session));
+        if (!mThread.joinable()) mThread = std::thread([this] { run(); });
+        mChanged.notify_all();
+    }
+    void waitIdle() {
+        std::unique_lock<std::mutex> lock(mMutex);
+        mChanged.wait(lock, [&] { return mSessions.empty() && !mBusy; });
+    }
+
+private:
+    void run() {
+        pthread_setname_np(pthread_self(), "h264-reaper");
+        std::unique_lock<std::mutex> lock(mMutex);
+        for (;;) {
+            mChanged.wait(lock, [&] { return !mSessions.empty() || mStopping; });
+            if (mSessions.empty()) return;
+            std::unique_ptr<VTCompressionSession> session = std::move(mSessions.front());
+            mSessions.pop_front();
+            mBusy = true;
+            lock.unlock();
+            session.reset();  // waits for the callback that let it go, then joins its thread
+            lock.lock();
+            mBusy = false;
+            mChanged.notify_all();
+        }
+    }
+
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::deque<std::unique_ptr<VTCompressionSession>> mSessions;
+    bool mBusy = false;
+    bool mStopping = false;
+    std::thread mThread;
+};
+
 }  // namespace
+
+void RTCVideoEncoderH264::waitForRetiredSessions() { SessionReaper::instance().waitIdle(); }
 
 std::string ProfileLevelForFormat(const webrtc::SdpVideoFormat& format) {
     auto profileLevelId = webrtc::ParseSdpForH264ProfileLevelId(format.parameters);
@@ -219,8 +279,8 @@ void RTCVideoEncoderH264::destroyCompressionSession() {
     mEncoderBitrateBps = 0;
     if (session->IsOutputThread()) {
         // Reached from the session's own output callback (the last frame held the last reference):
-        // the session cannot wait for itself; another thread ends it once the callback is over.
-        std::thread([s = std::move(session)]() mutable { s.reset(); }).detach();
+        // the session cannot wait for itself; the reaper ends it once the callback is over.
+        SessionReaper::instance().reap(std::move(session));
         return;
     }
     session->Invalidate();  // waits for the frames in flight

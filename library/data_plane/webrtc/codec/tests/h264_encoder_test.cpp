@@ -2,7 +2,11 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <dirent.h>
+#include <fstream>
+#include <future>
 #include <mutex>
+#include <pthread.h>
 
 #include "video_testing/codec_pictures.h"
 #include "log_lines.h"
@@ -43,7 +47,54 @@ std::unique_ptr<Started> start(const RTCVideoCodecInfo& info, int w, int h, uint
     return s;
 }
 
+int threadsNamed(const std::string& name) {
+    int count = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return -1;
+    while (dirent* entry = readdir(tasks)) {
+        if (entry->d_name[0] == '.') continue;
+        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+        std::string line;
+        std::getline(comm, line);
+        if (line == name) ++count;
+    }
+    closedir(tasks);
+    return count;
+}
+
 }  // namespace
+
+// The frame in flight holds the last reference: the encoder ends inside its own output callback,
+// where its session cannot wait for its own thread. That thread is still joined, later, elsewhere.
+TEST(H264Encoder, TeardownFromItsOwnOutputCallbackJoinsTheSessionThreadLater) {
+    const int before = threadsNamed("h264-encode");
+    for (int round = 0; round < 3; ++round) {
+        std::promise<std::string> destroyedOn;
+        std::shared_ptr<RTCVideoEncoderH264> encoder(new RTCVideoEncoderH264(h264("42e01f")),
+                                                     [&](RTCVideoEncoderH264* e) {
+                                                         delete e;
+                                                         char name[16] = {0};
+                                                         pthread_getname_np(pthread_self(), name, sizeof name);
+                                                         destroyedOn.set_value(name);
+                                                     });
+        EncodedOutput output;
+        encoder->setCallback(output.callback());
+        RTCVideoEncoderSettings config = settings(160, 120, 300);
+        ASSERT_EQ(encoder->startEncodeWithSettings(&config, 1), 0);
+        codectest::Gate gate;
+        encoder->session()->SetEncodeHookForTesting([&] { gate.wait(); });
+        ASSERT_EQ(encoder->encode(codectest::i420Frame(codectest::desktopPicture(160, 120, round), 0, 0), nullptr, nullptr), 0);
+        ASSERT_TRUE(gate.waitArrived(1));
+        encoder.reset();  // the frame's record keeps it alive
+        gate.open();
+        auto destroyed = destroyedOn.get_future();
+        ASSERT_EQ(destroyed.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        EXPECT_EQ(destroyed.get(), "h264-encode");
+        EXPECT_EQ(output.frames.size(), 1u);
+        RTCVideoEncoderH264::waitForRetiredSessions();
+        EXPECT_EQ(threadsNamed("h264-encode"), before) << "round " << round;
+    }
+}
 
 TEST(H264Encoder, AStalledEncoderDropsFramesInsteadOfQueueingThem) {
     auto s = start(h264("42e01f"), 320, 240, 300);

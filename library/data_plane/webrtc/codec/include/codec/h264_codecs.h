@@ -88,7 +88,9 @@ public:
         return RTCVideoEncoderQpThresholds(kLowQp, kHighQp);
     }
 
-    // For tests.
+    // For tests: returns once every session let go from its own output thread has been ended and
+    // its thread joined.
+    static void waitForRetiredSessions();
     const std::string& profile() const { return mProfile; }
     uint32_t targetBitrateBps() const { return mTargetBitrateBps; }
     uint32_t encoderBitrateBps() const { return mEncoderBitrateBps; }

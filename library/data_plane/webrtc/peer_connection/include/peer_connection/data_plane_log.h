@@ -1,0 +1,34 @@
+// The data plane's log road: every line the media engine writes (ours included) goes through one
+// sink into the application's log function, with ICE passwords masked on the way.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/platform_log.h"
+#include "rtc_base/logging.h"
+
+// The application's printf-style log handler, the same one the platform layer is given.
+using DataPlaneLogFunction = PlatformLogFunction;
+
+namespace DataPlaneWebrtc {
+
+// Returns text with every ICE password replaced by "******": the SDP attribute "ice-pwd:", the
+// engine's "pwd:" of its "Set ICE ufrag" lines and the password field of its "Cand[...]" form of a
+// candidate, in plain or JSON-escaped text. An ICE password
+// lets whoever reads the log answer the connectivity checks of the session.
+std::string maskIcePasswords(std::string_view text);
+
+class DataPlaneLogSink : public virtual rtc::LogSink {
+public:
+    // logFunction may be null: lines then go to standard output.
+    explicit DataPlaneLogSink(DataPlaneLogFunction logFunction) : mLogFunction(logFunction) {}
+    // On whichever thread logs, under the engine's logging lock (calls never overlap). The line is
+    // handed over whole, as the one argument of "%s", so a '%' in it is never read as a conversion.
+    void OnLogMessage(const std::string& message) override;
+
+private:
+    DataPlaneLogFunction mLogFunction;
+};
+
+}  // namespace DataPlaneWebrtc

@@ -1,0 +1,140 @@
+// One peer connection to the receiver at a time, for one purpose: its tracks (or the "FileSharing"
+// data channel), the SDP offer it makes and the answer and candidates it applies. Made and deleted by
+// PeerConnectionClientFactory; configured and driven by the data plane facade.
+//
+// Threads: the configuration, start/stop, signalling and control calls come from the facade's
+// caller; the engine calls the observer operations on its signaling thread; cleanAVDevices runs on
+// the engine's worker thread.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "api/peer_connection_interface.h"
+#include "api/stats/rtc_stats_collector_callback.h"
+#include "modules/desktop_capture/desktop_capture_options.h"
+#include "modules/desktop_capture/desktop_capturer.h"
+#include "peer_connection/peer_connection_client_callback.h"
+#include "rtc_base/thread.h"
+
+namespace DataPlaneWebrtc {
+
+class MacDesktopCapturer;
+class VideoSinkImplement;
+
+// The purpose a stream type reports with: 10 meeting, 11 moderation, everything else streaming.
+CommonDataPlane::DataPlanePCType PurposeOfStreamType(int streamType);
+
+class PeerConnectionClient : public webrtc::PeerConnectionObserver, public webrtc::DataChannelObserver {
+public:
+    // Makes the engine's desktop capturer of a stream type (1 and 10 screens, 2 windows); null for
+    // none. Tests put a scripted one in its place.
+    using DesktopCapturerFactory =
+        std::function<std::unique_ptr<webrtc::DesktopCapturer>(int streamType, const webrtc::DesktopCaptureOptions&)>;
+
+    // workerThread: the engine's worker thread, where the capturer is started.
+    PeerConnectionClient(rtc::scoped_refptr<webrtc::PeerConnectionFactoryInterface> peerConnectionFactory,
+                         rtc::Thread* workerThread);
+    // Closes a connection still open, so that the engine calls nothing of this client afterwards.
+    ~PeerConnectionClient() override;
+
+    void init();
+    // The receiver's address: only its candidates on that address are applied, and a loopback
+    // address lets the connection use the loopback adapters.
+    void setupTargetIp(const std::string& address);
+    void registerCallback(PeerConnectionClientCallback* callback);
+    void setStreamType(int type, int windowId, bool loopMode);
+    void startStreaming();
+    void stopStreaming();
+    bool createPeerConnection(bool withTracks);
+    // Answers its own offer and adds its own candidates: connects to itself, for tests of the path.
+    bool createPeerConnectionForLoop();
+    void deletePeerConnection();
+
+    // Media (on the caller's thread unless said).
+    void addTrack(int type);
+    void pauseProjection();
+    void resumeProjection();
+    void suspendStreaming();
+    void continueStreaming();
+    void cleanAVDevices();  // on the engine's worker thread
+    void getStats();
+    void onWindowsClosed();                             // the capturer's thread
+    void onDataFrame(void* data, unsigned long value);  // the received-video thread
+
+    // Signalling: what the receiver sends back. Neither reports a result; failures are logged.
+    void setupSdp(std::string sdp);
+    void setupIce(std::string candidateJson);
+
+    // The engine's answers, forwarded by the small observers below (signaling thread).
+    void OnSuccess(webrtc::SessionDescriptionInterface* description);
+    void OnFailure(webrtc::RTCError error);
+    void OnStatsDelivered(const rtc::scoped_refptr<const webrtc::RTCStatsReport>& report);
+
+    // webrtc::PeerConnectionObserver (signaling thread).
+    void OnSignalingChange(webrtc::PeerConnectionInterface::SignalingState state) override;
+    void OnAddStream(rtc::scoped_refptr<webrtc::MediaStreamInterface> stream) override;
+    void OnRemoveStream(rtc::scoped_refptr<webrtc::MediaStreamInterface> stream) override;
+    void OnDataChannel(rtc::scoped_refptr<webrtc::DataChannelInterface> channel) override;
+    void OnRenegotiationNeeded() override;
+    void OnIceConnectionChange(webrtc::PeerConnectionInterface::IceConnectionState state) override;
+    void OnIceGatheringChange(webrtc::PeerConnectionInterface::IceGatheringState state) override;
+    void OnIceCandidate(const webrtc::IceCandidateInterface* candidate) override;
+    void OnIceConnectionReceivingChange(bool receiving) override;
+    void OnAddTrack(rtc::scoped_refptr<webrtc::RtpReceiverInterface> receiver,
+                    const std::vector<rtc::scoped_refptr<webrtc::MediaStreamInterface>>& streams) override;
+    void OnRemoveTrack(rtc::scoped_refptr<webrtc::RtpReceiverInterface> receiver) override;
+    // webrtc::DataChannelObserver
+    void OnStateChange() override;
+    void OnMessage(const webrtc::DataBuffer& buffer) override;
+
+    // The factory's deinit: close the connection and let go of the engine's factory while the
+    // engine's threads still run. The client stays, inert, until it is deleted.
+    void releaseEngine();
+
+    // For tests.
+    void setDesktopCapturerFactoryForTesting(DesktopCapturerFactory factory) { mDesktopCapturerFactory = std::move(factory); }
+    int windowId() const { return mWindowId; }
+    int streamType() const { return mStreamType; }
+    webrtc::PeerConnectionInterface* peerConnection() const { return mPeerConnection.get(); }
+    webrtc::VideoTrackInterface* videoTrack() const { return mVideoTrack.get(); }
+    webrtc::AudioTrackInterface* audioTrack() const { return mAudioTrack.get(); }
+    MacDesktopCapturer* desktopCapturer() const { return mMacDesktopCapturer; }
+    webrtc::DataChannelInterface* dataChannel() const { return mDataChannel.get(); }
+
+private:
+    // Hands one kind of the engine's answers (offers, statistics) to the client while it is
+    // attached; detached when the client goes or changes connection, so that a late answer, which
+    // the engine may deliver at any time, reaches nothing.
+    class Forwarder;
+    class OfferObserver;
+    class StatsCallback;
+    bool makePeerConnection(bool withTracks, const webrtc::PeerConnectionInterface::RTCOfferAnswerOptions& offerOptions);
+    bool selectVideoSource(int type, const webrtc::DesktopCaptureOptions& options);
+
+    bool mLoopMode = false;
+    int mWindowId = 0;
+    int mStreamType = 0;
+    PeerConnectionClientCallback* mPeerConnectionClientCallback = nullptr;
+    rtc::scoped_refptr<webrtc::PeerConnectionInterface> mPeerConnection;
+    rtc::scoped_refptr<webrtc::PeerConnectionFactoryInterface> mPeerConnectionFactory;
+    rtc::Thread* mWorkerThread;
+    MacDesktopCapturer* mMacDesktopCapturer = nullptr;
+    std::unique_ptr<webrtc::DesktopCapturer> mScreenCapturer;
+    // The capturer made for the video track, held until the track takes it.
+    rtc::scoped_refptr<MacDesktopCapturer> mVideoCapturer;
+    rtc::scoped_refptr<webrtc::VideoTrackInterface> mVideoTrack;
+    rtc::scoped_refptr<webrtc::AudioTrackInterface> mAudioTrack;
+    rtc::scoped_refptr<webrtc::MediaStreamTrackInterface> mRemoteVideoTrack;
+    rtc::scoped_refptr<webrtc::MediaStreamTrackInterface> mRemoteAudioTrack;
+    VideoSinkImplement* mVideoSink = nullptr;
+    rtc::scoped_refptr<webrtc::DataChannelInterface> mDataChannel;
+    std::string mTargetIp;
+    DesktopCapturerFactory mDesktopCapturerFactory;
+    // Where the current connection's offer and this client's statistics requests answer.
+    std::shared_ptr<Forwarder> mOfferForwarder;
+    std::shared_ptr<Forwarder> mStatsForwarder;
+};
+
+}  // namespace DataPlaneWebrtc

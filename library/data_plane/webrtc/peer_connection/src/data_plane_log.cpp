@@ -1,0 +1,83 @@
+#include "peer_connection/data_plane_log.h"
+
+#include <cstdio>
+
+namespace DataPlaneWebrtc {
+namespace {
+
+// The characters an ICE password is made of.
+bool isIceChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+// The engine's form of a candidate in its own lines: "Cand[:foundation:component:protocol:priority:
+// address:port:type:related:ufrag:pwd:network id:network cost:generation]". The address may be an
+// IPv6 address in brackets, so the fields are counted from the end.
+std::string maskCandidatePasswords(std::string text) {
+    size_t from = 0;
+    for (;;) {
+        const size_t open = text.find("Cand[", from);
+        if (open == std::string::npos) return text;
+        size_t close = text.find(']', open + 5);
+        while (close != std::string::npos && close + 1 < text.size() && text[close + 1] == ':')
+            close = text.find(']', close + 1);
+        if (close == std::string::npos) return text;
+        // Back over generation, network cost and network id to the password.
+        size_t end = close;
+        bool found = true;
+        for (int i = 0; i < 3 && found; ++i) {
+            const size_t colon = text.rfind(':', end - 1);
+            found = colon != std::string::npos && colon > open;
+            if (found) end = colon;
+        }
+        const size_t start = found ? text.rfind(':', end - 1) : std::string::npos;
+        if (start != std::string::npos && start > open && end > start + 1) {
+            text.replace(start + 1, end - start - 1, "******");
+            close = text.find(']', start);
+        }
+        from = close == std::string::npos ? text.size() : close + 1;
+    }
+}
+
+}  // namespace
+
+std::string maskIcePasswords(std::string_view input) {
+    const std::string candidatesMasked = maskCandidatePasswords(std::string(input));
+    const std::string_view text = candidatesMasked;
+    std::string out;
+    out.reserve(text.size());
+    size_t from = 0;
+    for (;;) {
+        const size_t at = text.find("pwd", from);
+        if (at == std::string_view::npos) break;
+        size_t value = at + 3;
+        if (value < text.size() && (text[value] == ':' || text[value] == '=')) {
+            ++value;
+            while (value < text.size() && text[value] == ' ') ++value;
+            size_t end = value;
+            while (end < text.size() && isIceChar(text[end])) ++end;
+            if (end > value) {
+                out.append(text.substr(from, value - from));
+                out.append("******");
+                from = end;
+                continue;
+            }
+        }
+        out.append(text.substr(from, at + 3 - from));
+        from = at + 3;
+    }
+    out.append(text.substr(from));
+    return out;
+}
+
+void DataPlaneLogSink::OnLogMessage(const std::string& message) {
+    const std::string line = maskIcePasswords(message);
+    if (mLogFunction) {
+        mLogFunction("%s", line.c_str());
+    } else {
+        std::printf("%s", line.c_str());
+        std::fflush(stdout);
+    }
+}
+
+}  // namespace DataPlaneWebrtc

@@ -1,0 +1,582 @@
+#include "peer_connection/peer_connection_client.h"
+
+#include <limits>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "api/jsep.h"
+#include "desktop_capturer/mac_desktop_capturer.h"
+#include "desktop_capturer/x_capture_setup.h"
+#include "media/base/video_common.h"
+#include "peer_connection/data_plane_log.h"
+#include "receiver/video_sink_implement.h"
+#include "rtc_base/ip_address.h"
+#include "rtc_base/logging.h"
+#include "rtc_base/network_constants.h"
+
+namespace DataPlaneWebrtc {
+namespace {
+
+// The picture the capturer delivers: its fit to 1920x1080, paced at 30 frames per second.
+const cricket::VideoFormat kCaptureFormat(1920, 1080, cricket::VideoFormat::FpsToInterval(30), cricket::FOURCC_I420);
+
+// The observer of one description being set: the engine holds it until it has called back.
+class SetSdpObserver : public webrtc::SetSessionDescriptionObserver {
+public:
+    static rtc::scoped_refptr<SetSdpObserver> Create() { return rtc::make_ref_counted<SetSdpObserver>(); }
+    void OnSuccess() override {
+        RTC_LOG(LS_INFO) << "OnSuccess++";
+        RTC_LOG(LS_INFO) << "OnSuccess Set SDP success";
+        RTC_LOG(LS_INFO) << "OnSuccess--";
+    }
+    void OnFailure(webrtc::RTCError error) override {
+        RTC_LOG(LS_INFO) << "OnFailure++";
+        RTC_LOG(LS_INFO) << "OnFailure Set SDP Fail, ERROR:(" << webrtc::ToString(error.type()) << ") "
+                         << error.message();
+        RTC_LOG(LS_INFO) << "OnFailure--";
+    }
+};
+
+bool isLoopbackAddress(const std::string& address) {
+    rtc::IPAddress ip;
+    return rtc::IPFromString(address, &ip) && rtc::IPIsLoopback(ip);
+}
+
+// The connection address of a candidate line ("candidate:<foundation> <component> <transport>
+// <priority> <address> <port> typ ..."), empty when the line has no such field.
+std::string candidateAddress(const std::string& line) {
+    std::istringstream fields(line);
+    std::string field;
+    for (int i = 0; i < 5; ++i)
+        if (!(fields >> field)) return "";
+    return field;
+}
+
+bool sameAddress(const std::string& a, const std::string& b) {
+    rtc::IPAddress ipA, ipB;
+    if (rtc::IPFromString(a, &ipA) && rtc::IPFromString(b, &ipB)) return ipA == ipB;
+    return a == b;
+}
+
+}  // namespace
+
+class PeerConnectionClient::Forwarder {
+public:
+    explicit Forwarder(PeerConnectionClient* owner) : mOwner(owner) {}
+    // An answer being handed over finishes before this returns.
+    void detach() {
+        std::lock_guard<std::recursive_mutex> lock(mMutex);
+        mOwner = nullptr;
+    }
+    template <typename Call>
+    bool forward(Call call) {
+        std::lock_guard<std::recursive_mutex> lock(mMutex);
+        if (!mOwner) return false;
+        call(mOwner);
+        return true;
+    }
+
+private:
+    std::recursive_mutex mMutex;
+    PeerConnectionClient* mOwner;
+};
+
+class PeerConnectionClient::OfferObserver : public webrtc::CreateSessionDescriptionObserver {
+public:
+    explicit OfferObserver(std::shared_ptr<Forwarder> forwarder) : mForwarder(std::move(forwarder)) {}
+    void OnSuccess(webrtc::SessionDescriptionInterface* description) override {
+        // The description is ours to free when nobody takes it.
+        if (!mForwarder->forward([&](PeerConnectionClient* client) { client->OnSuccess(description); }))
+            delete description;
+    }
+    void OnFailure(webrtc::RTCError error) override {
+        mForwarder->forward([&](PeerConnectionClient* client) { client->OnFailure(std::move(error)); });
+    }
+
+private:
+    std::shared_ptr<Forwarder> mForwarder;
+};
+
+class PeerConnectionClient::StatsCallback : public webrtc::RTCStatsCollectorCallback {
+public:
+    explicit StatsCallback(std::shared_ptr<Forwarder> forwarder) : mForwarder(std::move(forwarder)) {}
+    void OnStatsDelivered(const rtc::scoped_refptr<const webrtc::RTCStatsReport>& report) override {
+        mForwarder->forward([&](PeerConnectionClient* client) { client->OnStatsDelivered(report); });
+    }
+
+private:
+    std::shared_ptr<Forwarder> mForwarder;
+};
+
+CommonDataPlane::DataPlanePCType PurposeOfStreamType(int streamType) {
+    if (streamType == 10) return CommonDataPlane::kMeeting;
+    if (streamType == 11) return CommonDataPlane::kModeration;
+    return CommonDataPlane::kStreaming;
+}
+
+PeerConnectionClient::PeerConnectionClient(
+    rtc::scoped_refptr<webrtc::PeerConnectionFactoryInterface> peerConnectionFactory, rtc::Thread* workerThread)
+    : mPeerConnectionFactory(std::move(peerConnectionFactory)),
+      mWorkerThread(workerThread),
+      mOfferForwarder(std::make_shared<Forwarder>(this)),
+      mStatsForwarder(std::make_shared<Forwarder>(this)) {
+    RTC_LOG(LS_INFO) << "PeerConnectionClient++";
+    RTC_LOG(LS_INFO) << "PeerConnectionClient--";
+}
+
+PeerConnectionClient::~PeerConnectionClient() {
+    RTC_LOG(LS_INFO) << "~PeerConnectionClient++";
+    mOfferForwarder->detach();
+    mStatsForwarder->detach();
+    mPeerConnectionClientCallback = nullptr;
+    // A connection left open would go on calling this object as its observer.
+    if (mPeerConnection || mDataChannel) deletePeerConnection();
+    if (mMacDesktopCapturer) mMacDesktopCapturer->UnRegisterDataCapturerCallback();
+    if (mVideoSink) mVideoSink->UnRegisterFrameCallback();
+    mPeerConnectionFactory = nullptr;
+    RTC_LOG(LS_INFO) << "~PeerConnectionClient--";
+}
+
+void PeerConnectionClient::init() {
+    RTC_LOG(LS_INFO) << "init++";
+    RTC_LOG(LS_INFO) << "init--";
+}
+
+void PeerConnectionClient::setupTargetIp(const std::string& address) {
+    RTC_LOG(LS_INFO) << "setupTargetIp++";
+    mTargetIp = address;
+    RTC_LOG(LS_INFO) << "setupTargetIp--";
+}
+
+void PeerConnectionClient::registerCallback(PeerConnectionClientCallback* callback) {
+    RTC_LOG(LS_INFO) << "registerCallback++";
+    mPeerConnectionClientCallback = callback;
+    RTC_LOG(LS_INFO) << "registerCallback--";
+}
+
+void PeerConnectionClient::setStreamType(int type, int windowId, bool loopMode) {
+    RTC_LOG(LS_INFO) << "type = " << type;
+    RTC_LOG(LS_INFO) << "windowId = " << windowId;
+    mStreamType = type;
+    mWindowId = windowId;
+    mLoopMode = loopMode;
+}
+
+void PeerConnectionClient::startStreaming() {
+    RTC_LOG(LS_INFO) << "startStreaming++";
+    if (!mPeerConnectionFactory) {
+        // Only after the factory's deinit let go of the engine.
+        RTC_LOG(LS_ERROR) << "startStreaming without a peer connection factory";
+        return;
+    }
+    if (mPeerConnection) deletePeerConnection();
+    if (mLoopMode) {
+        createPeerConnectionForLoop();
+    } else {
+        createPeerConnection(mStreamType != 11);
+    }
+    RTC_LOG(LS_INFO) << "startStreaming--";
+}
+
+bool PeerConnectionClient::createPeerConnection(bool withTracks) {
+    RTC_LOG(LS_INFO) << "createPeerConnection++";
+    RTC_CHECK(mPeerConnectionFactory) << "mPeerConnectionFactory";
+    RTC_CHECK(!mPeerConnection) << "!mPeerConnection";
+    webrtc::PeerConnectionInterface::RTCOfferAnswerOptions options;
+    const int receive = mStreamType == 10 ? 1 : 0;
+    options.offer_to_receive_video = receive;
+    options.offer_to_receive_audio = receive;
+    options.voice_activity_detection = true;
+    options.ice_restart = false;
+    options.use_rtp_mux = true;
+    if (!makePeerConnection(withTracks, options)) return false;
+    RTC_LOG(LS_INFO) << "createPeerConnection--";
+    return true;
+}
+
+bool PeerConnectionClient::createPeerConnectionForLoop() {
+    RTC_LOG(LS_INFO) << "createPeerConnectionForLoop++";
+    mLoopMode = true;
+    // DTLS stays on: the engine cannot turn it off, and media must not go in the clear.
+    if (!makePeerConnection(true, webrtc::PeerConnectionInterface::RTCOfferAnswerOptions())) return false;
+    RTC_LOG(LS_INFO) << "createPeerConnectionForLoop--";
+    return true;
+}
+
+bool PeerConnectionClient::makePeerConnection(bool withTracks,
+                                              const webrtc::PeerConnectionInterface::RTCOfferAnswerOptions& offerOptions) {
+    webrtc::PeerConnectionInterface::RTCConfiguration config;
+    config.sdp_semantics = webrtc::SdpSemantics::kUnifiedPlan;  // DTLS-SRTP: always on in this engine
+
+    // Loopback adapters are ignored unless the receiver itself sits on a loopback address (or the
+    // connection talks to itself): the options are read when a connection is made.
+    webrtc::PeerConnectionFactoryInterface::Options factoryOptions;
+    factoryOptions.network_ignore_mask =
+        (mLoopMode || isLoopbackAddress(mTargetIp)) ? 0 : rtc::kDefaultNetworkIgnoreMask;
+    mPeerConnectionFactory->SetOptions(factoryOptions);
+
+    auto created = mPeerConnectionFactory->CreatePeerConnectionOrError(config, webrtc::PeerConnectionDependencies(this));
+    if (!created.ok()) {
+        RTC_LOG(LS_ERROR) << "CreatePeerConnection failed: " << created.error().message();
+        return false;
+    }
+    mPeerConnection = created.MoveValue();
+    mOfferForwarder = std::make_shared<Forwarder>(this);
+
+    webrtc::BitrateSettings bitrate;
+    bitrate.start_bitrate_bps = 10000000;
+    bitrate.max_bitrate_bps = 20000000;
+    mPeerConnection->SetBitrate(bitrate);
+
+    if (withTracks) {
+        addTrack(mStreamType);
+    } else {
+        webrtc::DataChannelInit init;
+        init.reliable = true;
+        init.ordered = true;
+        init.negotiated = false;
+        auto channel = mPeerConnection->CreateDataChannelOrError("FileSharing", &init);
+        if (channel.ok()) {
+            mDataChannel = channel.MoveValue();
+        } else {
+            RTC_LOG(LS_ERROR) << "CreateDataChannel failed: " << channel.error().message();
+        }
+    }
+    mPeerConnection->CreateOffer(rtc::make_ref_counted<OfferObserver>(mOfferForwarder).get(), offerOptions);
+    return true;
+}
+
+void PeerConnectionClient::deletePeerConnection() {
+    RTC_LOG(LS_INFO) << "deletePeerConnection++";
+    // An offer of this connection still on its way belongs to nothing any more.
+    mOfferForwarder->detach();
+    if (mDataChannel) {
+        mDataChannel->UnregisterObserver();
+        mDataChannel->Close();
+        mDataChannel = nullptr;
+    }
+    if (mPeerConnection) {
+        mPeerConnection->Close();
+        mPeerConnection = nullptr;
+    }
+    RTC_LOG(LS_INFO) << "deletePeerConnection--";
+}
+
+void PeerConnectionClient::stopStreaming() {
+    RTC_LOG(LS_INFO) << "stopStreaming++";
+    mPeerConnectionClientCallback = nullptr;
+    mLoopMode = false;
+    mStreamType = 0;
+    mWindowId = 0;
+    if (mMacDesktopCapturer) mMacDesktopCapturer->UnRegisterDataCapturerCallback();
+    if (mVideoSink) mVideoSink->UnRegisterFrameCallback();
+    mRemoteAudioTrack = nullptr;
+    mRemoteVideoTrack = nullptr;
+    deletePeerConnection();
+    RTC_LOG(LS_INFO) << "stopStreaming--";
+}
+
+void PeerConnectionClient::releaseEngine() {
+    RTC_LOG(LS_INFO) << "releaseEngine++";
+    mStatsForwarder->detach();
+    stopStreaming();
+    mPeerConnectionFactory = nullptr;
+    RTC_LOG(LS_INFO) << "releaseEngine--";
+}
+
+// ---- media ----
+
+bool PeerConnectionClient::selectVideoSource(int type, const webrtc::DesktopCaptureOptions& options) {
+    if (mDesktopCapturerFactory) {
+        mScreenCapturer = mDesktopCapturerFactory(type, options);
+    } else if (type == 2) {
+        mScreenCapturer = webrtc::DesktopCapturer::CreateWindowCapturer(options);
+    } else {
+        mScreenCapturer = webrtc::DesktopCapturer::CreateScreenCapturer(options);
+    }
+    if (!mScreenCapturer) return false;
+    if (type == 2) {
+        mScreenCapturer->SelectSource(mWindowId);
+        mScreenCapturer->FocusOnSelectedSource();
+        RTC_LOG(LS_INFO) << "mWindowId = " << mWindowId;
+        return true;
+    }
+    webrtc::DesktopCapturer::SourceList screens;
+    mScreenCapturer->GetSourceList(&screens);
+    if (screens.empty()) {
+        // No display to share: the connection carries sound only.
+        RTC_LOG(LS_ERROR) << "addTrack no screen to capture";
+        mScreenCapturer.reset();
+        return false;
+    }
+    // A negative index counts as past the end: the first screen then.
+    const unsigned index = static_cast<unsigned>(mWindowId);
+    mWindowId = static_cast<int>(index < screens.size() ? screens[index].id : screens[0].id);
+    mScreenCapturer->SelectSource(mWindowId);
+    mScreenCapturer->FocusOnSelectedSource();
+    return true;
+}
+
+void PeerConnectionClient::addTrack(int type) {
+    RTC_LOG(LS_INFO) << "addTrack++";
+    RTC_LOG(LS_INFO) << "addTrack screen_type= " << type;
+    if (!mPeerConnection || !mPeerConnectionFactory) return;
+    if (!mPeerConnection->GetSenders().empty()) return;
+
+    auto audioSource = mPeerConnectionFactory->CreateAudioSource(cricket::AudioOptions());
+    mAudioTrack = mPeerConnectionFactory->CreateAudioTrack("audio_label", audioSource.get());
+    auto audioAdded = mPeerConnection->AddTrack(mAudioTrack, {"stream_id"});
+    if (!audioAdded.ok())
+        RTC_LOG(LS_ERROR) << "Failed to add audio track to PeerConnection: " << audioAdded.error().message();
+
+    // Only the stream types with a picture open the X display.
+    const bool withVideo = type == 1 || type == 2 || type == 10;
+    const webrtc::DesktopCaptureOptions options = withVideo ? CreateCaptureOptions() : webrtc::DesktopCaptureOptions();
+    if (withVideo && selectVideoSource(type, options)) {
+        mVideoCapturer = rtc::make_ref_counted<MacDesktopCapturer>(
+            std::move(mScreenCapturer), options, [this] { onWindowsClosed(); },
+            [this](void* data, unsigned long value) { onDataFrame(data, value); }, mWindowId);
+        mMacDesktopCapturer = mVideoCapturer.get();
+    }
+    if (mVideoCapturer) {
+        mVideoTrack = mPeerConnectionFactory->CreateVideoTrack("video_label", mVideoCapturer.get());
+        auto videoAdded = mPeerConnection->AddTrack(mVideoTrack, {"stream_id"});
+        if (!videoAdded.ok())
+            RTC_LOG(LS_ERROR) << "Failed to add video track to PeerConnection: " << videoAdded.error().message();
+        // The capture loop runs on the thread that starts it: the engine's worker, where the
+        // source's frames are expected.
+        mWorkerThread->BlockingCall([capturer = mVideoCapturer] { capturer->Start(kCaptureFormat); });
+        mVideoCapturer = nullptr;  // the track holds it from here on
+    } else {
+        RTC_LOG(LS_ERROR) << "create video device failed";
+    }
+    RTC_LOG(LS_INFO) << "addTrack--";
+}
+
+void PeerConnectionClient::pauseProjection() {
+    RTC_LOG(LS_INFO) << "pauseProjection++";
+    if (mVideoTrack) mVideoTrack->set_enabled(false);
+    if (mAudioTrack) mAudioTrack->set_enabled(false);
+    RTC_LOG(LS_INFO) << "pauseProjection--";
+}
+
+void PeerConnectionClient::resumeProjection() {
+    RTC_LOG(LS_INFO) << "resumeProjection++";
+    if (mVideoTrack) mVideoTrack->set_enabled(true);
+    if (mAudioTrack) mAudioTrack->set_enabled(true);
+    RTC_LOG(LS_INFO) << "resumeProjection--";
+}
+
+void PeerConnectionClient::suspendStreaming() {
+    RTC_LOG(LS_INFO) << "suspendStreaming++";
+    if (mMacDesktopCapturer) mMacDesktopCapturer->Suspend();
+    RTC_LOG(LS_INFO) << "suspendStreaming--";
+}
+
+void PeerConnectionClient::continueStreaming() {
+    RTC_LOG(LS_INFO) << "continueStreaming++";
+    if (mMacDesktopCapturer) mMacDesktopCapturer->Continue();
+    RTC_LOG(LS_INFO) << "continueStreaming--";
+}
+
+void PeerConnectionClient::cleanAVDevices() {
+    RTC_LOG(LS_INFO) << "cleanAVDevices++";
+    if (mMacDesktopCapturer) {
+        // The capturer may outlive the track (the engine's pipeline holds it a while longer): it
+        // must not call back into a client that is about to go.
+        mMacDesktopCapturer->UnRegisterDataCapturerCallback();
+        mMacDesktopCapturer = nullptr;
+    }
+    if (mVideoTrack) mVideoTrack = nullptr;
+    if (mAudioTrack) mAudioTrack = nullptr;
+    if (mRemoteVideoTrack) mRemoteVideoTrack = nullptr;
+    if (mRemoteAudioTrack) mRemoteAudioTrack = nullptr;
+    RTC_LOG(LS_INFO) << "cleanAVDevices--";
+}
+
+void PeerConnectionClient::getStats() {
+    RTC_LOG(LS_INFO) << "getStats++";
+    if (mPeerConnection) mPeerConnection->GetStats(rtc::make_ref_counted<StatsCallback>(mStatsForwarder).get());
+    RTC_LOG(LS_INFO) << "getStats--";
+}
+
+void PeerConnectionClient::onWindowsClosed() {
+    if (PeerConnectionClientCallback* callback = mPeerConnectionClientCallback) callback->onWindowsClosed();
+}
+
+void PeerConnectionClient::onDataFrame(void* data, unsigned long value) {
+    RTC_LOG(LS_INFO) << "onDataFrame++";
+    if (PeerConnectionClientCallback* callback = mPeerConnectionClientCallback) callback->onDataFrame(data, value);
+    RTC_LOG(LS_INFO) << "onDataFrame--";
+}
+
+// ---- signalling ----
+
+void PeerConnectionClient::OnSuccess(webrtc::SessionDescriptionInterface* description) {
+    RTC_LOG(LS_INFO) << "OnSuccess++";
+    std::string sdp;
+    description->ToString(&sdp);
+    if (!mPeerConnection) {
+        delete description;
+        return;
+    }
+    mPeerConnection->SetLocalDescription(SetSdpObserver::Create().get(), description);
+    const CommonDataPlane::DataPlanePCType purpose = PurposeOfStreamType(mStreamType);
+    if (mLoopMode) {
+        RTC_LOG(LS_INFO) << "OnSuccess loop mode";
+        auto answer = webrtc::CreateSessionDescription(webrtc::SdpType::kAnswer, sdp);
+        if (answer) mPeerConnection->SetRemoteDescription(SetSdpObserver::Create().get(), answer.release());
+    } else if (PeerConnectionClientCallback* callback = mPeerConnectionClientCallback) {
+        callback->onSdpOfferReady(purpose, sdp);
+    }
+    RTC_LOG(LS_INFO) << "OnSuccess--";
+}
+
+void PeerConnectionClient::OnFailure(webrtc::RTCError error) {
+    RTC_LOG(LS_INFO) << "OnFailure++";
+    RTC_LOG(LS_ERROR) << webrtc::ToString(error.type()) << ": " << error.message();
+    RTC_LOG(LS_INFO) << "OnFailure--";
+}
+
+void PeerConnectionClient::OnIceCandidate(const webrtc::IceCandidateInterface* candidate) {
+    RTC_LOG(LS_INFO) << "OnIceCandidate++";
+    RTC_LOG(LS_INFO) << "OnIceCandidate " << candidate->sdp_mline_index();
+    if (mLoopMode) {
+        if (!mPeerConnection || !mPeerConnection->AddIceCandidate(candidate))
+            RTC_LOG(LS_WARNING) << "Failed to apply the received candidate";
+        return;
+    }
+    const CommonDataPlane::DataPlanePCType purpose = PurposeOfStreamType(mStreamType);
+    const std::string mid = candidate->sdp_mid();
+    std::string line;
+    if (!candidate->ToString(&line)) {
+        RTC_LOG(LS_WARNING) << "Failed to serialize candidate";
+        return;
+    }
+    nlohmann::json json;
+    json["candidate"] = line;
+    json["sdpMid"] = mid;
+    json["sdpMLineIndex"] = candidate->sdp_mline_index();
+    const std::string text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (PeerConnectionClientCallback* callback = mPeerConnectionClientCallback)
+        callback->onIceCandidateUpdate(purpose, text);
+    RTC_LOG(LS_INFO) << "OnIceCandidate--";
+}
+
+void PeerConnectionClient::setupSdp(std::string sdp) {
+    RTC_LOG(LS_INFO) << "setupSdp++";
+    RTC_LOG(LS_INFO) << "setupSdp setupSdp sdp = " << maskIcePasswords(sdp);
+    webrtc::SdpParseError error;
+    std::unique_ptr<webrtc::SessionDescriptionInterface> answer =
+        webrtc::CreateSessionDescription(webrtc::SdpType::kAnswer, sdp, &error);
+    if (!answer) {
+        RTC_LOG(LS_ERROR) << "Can't parse received session description message. "
+                          << "SdpParseError was: " << error.description;
+        return;
+    }
+    if (!mPeerConnection) {
+        RTC_LOG(LS_ERROR) << "setupSdp without a peer connection";
+        return;
+    }
+    mPeerConnection->SetRemoteDescription(SetSdpObserver::Create().get(), answer.release());
+    RTC_LOG(LS_INFO) << "setupSdp--";
+}
+
+void PeerConnectionClient::setupIce(std::string text) {
+    RTC_LOG(LS_INFO) << "setupIce++";
+    RTC_LOG(LS_INFO) << "setupIce ice= " << maskIcePasswords(text);
+    nlohmann::json json;
+    try {
+        json = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        RTC_LOG(LS_INFO) << "invalid ice =  " << maskIcePasswords(text) << " error = " << e.what();
+        return;
+    }
+    auto member = [&](const char* key) -> const nlohmann::json* {
+        if (!json.is_object()) return nullptr;
+        auto it = json.find(key);
+        return it == json.end() ? nullptr : &*it;
+    };
+    auto shown = [&](const char* key) {
+        const nlohmann::json* value = member(key);
+        return value ? maskIcePasswords(value->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+                     : std::string("null");
+    };
+    RTC_LOG(LS_INFO) << "AddIceCandidate mTargetIp = " << mTargetIp;
+    RTC_LOG(LS_INFO) << "AddIceCandidate candidate = " << shown("candidate");
+    RTC_LOG(LS_INFO) << "AddIceCandidate sdpMLineIndex = " << shown("sdpMLineIndex");
+    RTC_LOG(LS_INFO) << "AddIceCandidate sdpMid = " << shown("sdpMid");
+
+    const nlohmann::json* candidateMember = member("candidate");
+    const nlohmann::json* midMember = member("sdpMid");
+    const nlohmann::json* indexMember = member("sdpMLineIndex");
+    const bool indexFits = indexMember && indexMember->is_number_integer() &&
+                           ((indexMember->is_number_unsigned() &&
+                             indexMember->get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())) ||
+                            (!indexMember->is_number_unsigned() && indexMember->get<int64_t>() >= 0 &&
+                             indexMember->get<int64_t>() <= std::numeric_limits<int>::max()));
+    if (!candidateMember || !candidateMember->is_string() || !midMember || !midMember->is_string() || !indexFits) {
+        RTC_LOG(LS_ERROR) << "setupIce candidate dropped: not an object of a string \"candidate\", a string "
+                             "\"sdpMid\" and an index \"sdpMLineIndex\"";
+        return;
+    }
+    const std::string line = candidateMember->get<std::string>();
+    if (!mTargetIp.empty() && !sameAddress(candidateAddress(line), mTargetIp)) {
+        RTC_LOG(LS_ERROR) << "retrun by not target ip";
+        return;
+    }
+    webrtc::SdpParseError error;
+    std::unique_ptr<webrtc::IceCandidateInterface> candidate(
+        webrtc::CreateIceCandidate(midMember->get<std::string>(), indexMember->get<int>(), line, &error));
+    if (!candidate || !mPeerConnection || !mPeerConnection->AddIceCandidate(candidate.get())) {
+        RTC_LOG(LS_ERROR) << "Failed to apply the received candidate";
+        return;
+    }
+    RTC_LOG(LS_INFO) << "setupIce--";
+}
+
+void PeerConnectionClient::OnStatsDelivered(const rtc::scoped_refptr<const webrtc::RTCStatsReport>& report) {
+    RTC_LOG(LS_INFO) << "OnStatsDelivered++";
+    if (PeerConnectionClientCallback* callback = mPeerConnectionClientCallback)
+        callback->onReceiveRTCStats(report->size() == 0 ? std::string() : report->ToJson());
+    RTC_LOG(LS_INFO) << "OnStatsDelivered--";
+}
+
+// ---- connection events: logged; what goes up from them comes with the meeting and moderation work ----
+
+void PeerConnectionClient::OnSignalingChange(webrtc::PeerConnectionInterface::SignalingState state) {
+    RTC_LOG(LS_INFO) << "OnSignalingChange " << webrtc::PeerConnectionInterface::AsString(state);
+}
+void PeerConnectionClient::OnAddStream(rtc::scoped_refptr<webrtc::MediaStreamInterface> stream) {
+    RTC_LOG(LS_INFO) << "OnAddStream " << stream->id();
+}
+void PeerConnectionClient::OnRemoveStream(rtc::scoped_refptr<webrtc::MediaStreamInterface> stream) {
+    RTC_LOG(LS_INFO) << "OnRemoveStream " << stream->id();
+}
+void PeerConnectionClient::OnDataChannel(rtc::scoped_refptr<webrtc::DataChannelInterface> channel) {
+    RTC_LOG(LS_INFO) << "OnDataChannel " << channel->label();
+}
+void PeerConnectionClient::OnRenegotiationNeeded() { RTC_LOG(LS_INFO) << "OnRenegotiationNeeded"; }
+void PeerConnectionClient::OnIceConnectionChange(webrtc::PeerConnectionInterface::IceConnectionState state) {
+    RTC_LOG(LS_INFO) << "OnIceConnectionChange " << webrtc::PeerConnectionInterface::AsString(state);
+}
+void PeerConnectionClient::OnIceGatheringChange(webrtc::PeerConnectionInterface::IceGatheringState state) {
+    RTC_LOG(LS_INFO) << "OnIceGatheringChange " << webrtc::PeerConnectionInterface::AsString(state);
+}
+void PeerConnectionClient::OnIceConnectionReceivingChange(bool receiving) {
+    RTC_LOG(LS_INFO) << "OnIceConnectionReceivingChange " << receiving;
+}
+void PeerConnectionClient::OnAddTrack(rtc::scoped_refptr<webrtc::RtpReceiverInterface> receiver,
+                                      const std::vector<rtc::scoped_refptr<webrtc::MediaStreamInterface>>&) {
+    RTC_LOG(LS_INFO) << "OnAddTrack " << receiver->id();
+}
+void PeerConnectionClient::OnRemoveTrack(rtc::scoped_refptr<webrtc::RtpReceiverInterface> receiver) {
+    RTC_LOG(LS_INFO) << "OnRemoveTrack " << receiver->id();
+}
+void PeerConnectionClient::OnStateChange() { RTC_LOG(LS_INFO) << "OnStateChange"; }
+void PeerConnectionClient::OnMessage(const webrtc::DataBuffer& buffer) {
+    RTC_LOG(LS_INFO) << "OnMessage " << buffer.size() << " bytes";
+}
+
+}  // namespace DataPlaneWebrtc

@@ -1,0 +1,135 @@
+#include "peer_connection/peer_connection_client_factory.h"
+
+#include "api/audio_codecs/builtin_audio_decoder_factory.h"
+#include "api/audio_codecs/builtin_audio_encoder_factory.h"
+#include "api/create_peerconnection_factory.h"
+#include "audio_device/wps_audio_device_module_factory.h"
+#include "codec/h264_factories.h"
+#include "rtc_base/checks.h"
+#include "rtc_base/logging.h"
+#include "rtc_base/ssl_adapter.h"
+
+namespace DataPlaneWebrtc {
+
+PeerConnectionClientFactory::PeerConnectionClientFactory(DataPlaneLogFunction logFunction) : mLogFunction(logFunction) {
+    rtc::LogMessage::SetLogToStderr(false);
+    // Every statement of the engine stays active; with standard error off the debug output goes
+    // nowhere, and the sink below gets every line.
+    rtc::LogMessage::LogToDebug(rtc::LS_VERBOSE);
+    mLogSink = new DataPlaneLogSink(mLogFunction);
+    rtc::LogMessage::AddLogToStream(mLogSink, rtc::LS_VERBOSE);
+    RTC_LOG(LS_INFO) << "PeerConnectionClientFactory++";
+    RTC_LOG(LS_INFO) << "PeerConnectionClientFactory--";
+}
+
+PeerConnectionClientFactory::~PeerConnectionClientFactory() {
+    RTC_LOG(LS_INFO) << "~PeerConnectionClientFactory++";
+    deinit();
+    RTC_LOG(LS_INFO) << "~PeerConnectionClientFactory--";
+    if (mLogSink) {
+        rtc::LogMessage::RemoveLogToStream(mLogSink);
+        delete mLogSink;
+        mLogSink = nullptr;
+    }
+}
+
+bool PeerConnectionClientFactory::init() {
+    RTC_LOG(LS_INFO) << "init++";
+    if (mInitialized) {
+        RTC_LOG(LS_INFO) << "init already initialized";
+        return true;
+    }
+    RTC_CHECK(rtc::InitializeSSL()) << "Failed to InitializeSSL()";
+
+    mNetworkThread = rtc::Thread::CreateWithSocketServer();
+    mNetworkThread->SetName("network_thread", nullptr);
+    RTC_CHECK(mNetworkThread->Start()) << "Failed to start thread";
+    mWorkerThread = rtc::Thread::Create();
+    mWorkerThread->SetName("worker_thread", nullptr);
+    RTC_CHECK(mWorkerThread->Start()) << "Failed to start thread";
+    mSignalingThread = rtc::Thread::Create();
+    mSignalingThread->SetName("signaling_thread", nullptr);
+    RTC_CHECK(mSignalingThread->Start()) << "Failed to start thread";
+
+    createAudioDeviceModule();
+
+    mPeerConnectionFactory = webrtc::CreatePeerConnectionFactory(
+        mNetworkThread.get(), mWorkerThread.get(), mSignalingThread.get(), mAudioDeviceModule,
+        webrtc::CreateBuiltinAudioEncoderFactory(), webrtc::CreateBuiltinAudioDecoderFactory(),
+        CreateH264VideoEncoderFactory(), CreateH264VideoDecoderFactory(), nullptr, nullptr);
+    if (!mPeerConnectionFactory) {
+        RTC_LOG(LS_INFO) << "initFailed to initialize PeerConnectionFactory";
+        return false;
+    }
+    mInitialized = true;
+    RTC_LOG(LS_INFO) << "init--";
+    return true;
+}
+
+void PeerConnectionClientFactory::createAudioDeviceModule() {
+    RTC_LOG(LS_INFO) << "createAudioDeviceModule++";
+    if (!mAudioDeviceModuleFactory) mAudioDeviceModuleFactory = rtc::make_ref_counted<wps_audio_device_module_factory>();
+    // The module's audio buffer takes the thread it is made on as its control thread.
+    mAudioDeviceModule = mWorkerThread->BlockingCall(
+        [factory = mAudioDeviceModuleFactory] { return factory->Create(); });
+    RTC_LOG(LS_INFO) << "createAudioDeviceModule--";
+}
+
+void PeerConnectionClientFactory::deinit() {
+    RTC_LOG(LS_INFO) << "deinit++";
+    if (!mInitialized) {
+        RTC_LOG(LS_INFO) << "deinit already deinitialized";
+        return;
+    }
+    // A client's connection, tracks and capturer are engine objects whose last release calls into
+    // the engine's threads: they go now, while those threads still run, not when the client is
+    // deleted after the threads were told to quit (a call into a quit thread is fatal).
+    for (PeerConnectionClient* client : mClients) {
+        client->releaseEngine();
+        mWorkerThread->BlockingCall([client] { client->cleanAVDevices(); });
+    }
+    if (mPeerConnectionFactory) {
+        mAudioDeviceModuleFactory = nullptr;
+        mAudioDeviceModule = nullptr;
+        mPeerConnectionFactory = nullptr;
+    }
+    mNetworkThread->Quit();
+    mWorkerThread->Quit();
+    mSignalingThread->Quit();
+    mInitialized = false;
+    rtc::CleanupSSL();
+    RTC_LOG(LS_INFO) << "deinit--";
+}
+
+PeerConnectionClient* PeerConnectionClientFactory::createPeerConnectionClient() {
+    RTC_LOG(LS_INFO) << "createPeerConnectionClient++";
+    if (!mInitialized) {
+        RTC_LOG(LS_ERROR) << "createPeerConnectionClient Not initialized";
+        return nullptr;
+    }
+    RTC_LOG(LS_INFO) << "createPeerConnectionClient--";
+    auto* client = new PeerConnectionClient(mPeerConnectionFactory, mWorkerThread.get());
+    mClients.insert(client);
+    return client;
+}
+
+bool PeerConnectionClientFactory::deletePeerConnectionClient(PeerConnectionClient* client) {
+    RTC_LOG(LS_INFO) << "deletePeerConnectionClient++";
+    if (client) {
+        // After deinit the client holds no engine object any more (deinit released them), and
+        // the worker thread must not be called.
+        if (mInitialized && mClients.count(client)) mWorkerThread->BlockingCall([client] { client->cleanAVDevices(); });
+        mClients.erase(client);
+        delete client;
+    }
+    RTC_LOG(LS_INFO) << "deletePeerConnectionClient--";
+    return true;
+}
+
+bool PeerConnectionClientFactory::isARMPlatfrom() {
+    RTC_LOG(LS_INFO) << "isARMPlatfrom++";
+    RTC_LOG(LS_INFO) << "isARMPlatfrom--";
+    return false;
+}
+
+}  // namespace DataPlaneWebrtc

@@ -1,0 +1,161 @@
+// An independent far peer (aiortc, on Debian's python3) answers our offer and decodes our picture
+// and sound. Runs in a private network namespace holding 127.0.0.1 and 127.0.0.2: aiortc gathers
+// on 127.0.0.2 only, and its candidates reach our client through setupIce.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "audio_device_testing/audio_test_support.h"
+#include "peer_connection/peer_connection_client_factory.h"
+#include "peer_test_support.h"
+#include "testing/processes.h"
+
+using DataPlaneWebrtc::PeerConnectionClient;
+using DataPlaneWebrtc::PeerConnectionClientFactory;
+
+namespace {
+
+// The far peer's process with a line-based pipe each way.
+class FarPeerProcess {
+public:
+    bool start(const std::vector<std::string>& argv) {
+        int in[2], out[2];
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return false;
+        mPid = fork();
+        if (mPid == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            std::vector<char*> args;
+            for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execv(args[0], args.data());
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        mIn = in[1];
+        mOut = out[0];
+        mReader = std::thread([this] {
+            std::string pending;
+            char buffer[65536];
+            for (ssize_t n; (n = read(mOut, buffer, sizeof buffer)) > 0;) {
+                pending.append(buffer, size_t(n));
+                for (size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+                    std::lock_guard<std::mutex> lock(mMutex);
+                    mLines.push_back(pending.substr(0, end));
+                }
+            }
+        });
+        return mPid > 0;
+    }
+    ~FarPeerProcess() {
+        if (mIn >= 0) close(mIn);
+        if (mPid > 0) {
+            kill(mPid, SIGTERM);
+            waitpid(mPid, nullptr, 0);
+        }
+        if (mReader.joinable()) mReader.join();
+        if (mOut >= 0) close(mOut);
+    }
+    void send(const std::string& line) {
+        const std::string text = line + "\n";
+        (void)!write(mIn, text.data(), text.size());
+    }
+    std::vector<std::string> lines() {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mLines;
+    }
+
+private:
+    pid_t mPid = -1;
+    int mIn = -1, mOut = -1;
+    std::thread mReader;
+    std::mutex mMutex;
+    std::vector<std::string> mLines;
+};
+
+}  // namespace
+
+TEST(AiortcFarPeer, AnswersATypeOneOfferAndDecodesOurPictureAndSound) {
+    sendertest::XvfbServer xvfb;
+    ASSERT_TRUE(xvfb.start(1920, 1080, 24));
+    sendertest::PulseAudioServer pulse;
+    ASSERT_TRUE(audiotest::StartPulse(pulse, {{"speakers", "Speakers"}, {"virtual_out", "Hollisade Audio"}}));
+    ASSERT_FALSE(pulse.pactl("load-module module-sine sink=virtual_out frequency=1000").empty());
+    pctest::CounterScreen screen;
+    ASSERT_TRUE(screen.ok());
+
+    PeerConnectionClientFactory factory(&pctest::recordLine);
+    ASSERT_TRUE(factory.init());
+    PeerConnectionClient* client = factory.createPeerConnectionClient();
+    pctest::RecordingCallback callback;
+    client->init();
+    client->setupTargetIp("127.0.0.2");
+    client->registerCallback(&callback);
+    client->setStreamType(1, 0, false);
+    client->startStreaming();
+    ASSERT_TRUE(callback.waitForOffer());
+
+    FarPeerProcess far;
+    ASSERT_TRUE(far.start({"/usr/bin/python3", FAR_PEER_SCRIPT, "--duration", "5", "--timeout", "60"}));
+    {
+        std::lock_guard<std::mutex> lock(callback.mutex);
+        far.send(nlohmann::json{{"type", "offer"}, {"sdp", callback.offers.back().second}}.dump());
+    }
+    size_t read = 0, sent = 0;
+    nlohmann::json lastReport;
+    bool answered = false;
+    auto pump = [&] {
+        std::vector<std::string> ours;
+        {
+            std::lock_guard<std::mutex> lock(callback.mutex);
+            for (; sent < callback.candidates.size(); ++sent) ours.push_back(callback.candidates[sent].second);
+        }
+        for (const auto& c : ours) far.send(c);
+        auto lines = far.lines();
+        for (; read < lines.size(); ++read) {
+            auto message = nlohmann::json::parse(lines[read], nullptr, false);
+            if (!message.is_object()) continue;
+            const std::string type = message.value("type", "");
+            if (type == "answer") {
+                client->setupSdp(message.value("sdp", ""));
+                answered = true;
+            } else if (type == "report") {
+                lastReport = message;
+            } else if (message.contains("candidate")) {
+                client->setupIce(lines[read]);
+            }
+        }
+    };
+    const bool received = pctest::waitUntil(
+        [&] {
+            pump();
+            return lastReport.is_object() && lastReport.value("video_frames", 0) >= 30 &&
+                   lastReport.value("audio_samples", 0) >= 2 * lastReport.value("audio_rate", 48000);
+        },
+        std::chrono::seconds(45));
+    EXPECT_TRUE(answered);
+    ASSERT_TRUE(received) << lastReport.dump();
+    EXPECT_EQ(lastReport.value("width", 0), 1920);
+    EXPECT_EQ(lastReport.value("height", 0), 1080);
+    // The tone over its last full second (in G.711: this engine's built-in audio codecs have no
+    // Opus, and aiortc speaks none of its others).
+    EXPECT_TRUE(pctest::waitUntil(
+        [&] {
+            pump();
+            const double hz = lastReport.value("tone_hz", 0.0);
+            return hz > 995 && hz < 1005;
+        },
+        std::chrono::seconds(10)))
+        << lastReport.dump();
+    EXPECT_GE(pctest::recordedContaining("setupIce--"), 1) << "aiortc's candidates went through setupIce";
+    EXPECT_EQ(pctest::recordedContaining("retrun by not target ip"), 0);
+    client->stopStreaming();
+    factory.deletePeerConnectionClient(client);
+}

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "peer_connection/data_plane_log.h"
+#include "peer_test_support.h"
+
+using DataPlaneWebrtc::maskIcePasswords;
+
+TEST(IcePasswordMask, EveryFormThePasswordIsLoggedInIsMasked) {
+    const struct {
+        const char* text;
+        const char* masked;
+    } cases[] = {
+        {"a=ice-pwd:7B1DSFkQfdWZxQWB/JoCXp+9\r\na=ice-options:trickle", "a=ice-pwd:******\r\na=ice-options:trickle"},
+        {"Set ICE ufrag: kV4B pwd: 7B1DSFkQfdWZxQWB/JoCXp+9 on transport 0",
+         "Set ICE ufrag: kV4B pwd: ****** on transport 0"},
+        {"\"sdp\":\"a=ice-ufrag:kV4B\\r\\na=ice-pwd:abcdefghijklmnopqrstuv\\r\\n\"",
+         "\"sdp\":\"a=ice-ufrag:kV4B\\r\\na=ice-pwd:******\\r\\n\""},
+        {"pwd=abc pwd:def", "pwd=****** pwd:******"},
+        {"Gathered candidate: Cand[:1962320380:1:udp:2122194687:192.0.2.4:56784:local::0:ut0j:E/tdjmnqV0SK9D7XNm:1:0:0]",
+         "Gathered candidate: Cand[:1962320380:1:udp:2122194687:192.0.2.4:56784:local::0:ut0j:******:1:0:0]"},
+        {"Cand[:18:1:udp:21:[0:0:0:x:x:x:x:x]:49514:local::0:ut0j:E/tdjm+5:4:0:0] and Cand[:1:1:udp:2:h:3:relay::0:u:p:1:0:0]",
+         "Cand[:18:1:udp:21:[0:0:0:x:x:x:x:x]:49514:local::0:ut0j:******:4:0:0] and Cand[:1:1:udp:2:h:3:relay::0:u:******:1:0:0]"},
+        {"Cand[:1:1:udp:2:h:3:local::0:u::1:0:0]", "Cand[:1:1:udp:2:h:3:local::0:u::1:0:0]"},
+        {"Cand[ cut short", "Cand[ cut short"},
+        {"nothing secret here: a=ice-ufrag:kV4B", "nothing secret here: a=ice-ufrag:kV4B"},
+        {"a password word, pwd without a value: pwd", "a password word, pwd without a value: pwd"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(maskIcePasswords(c.text), c.masked) << c.text;
+}
+
+TEST(DataPlaneLogSink, LinesReachTheFunctionWholeAsTheOneArgumentOfAPercentS) {
+    DataPlaneWebrtc::DataPlaneLogSink sink(&pctest::recordLine);
+    sink.OnLogMessage("(peer_connection_client.cc:10): 100%s done %d\n");
+    sink.OnLogMessage("(p2p_transport_channel.cc:1): Set ICE ufrag: a pwd: secretsecret\n");
+    auto lines = pctest::recorded();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].format, "%s");
+    EXPECT_EQ(lines[0].text, "(peer_connection_client.cc:10): 100%s done %d\n");
+    EXPECT_EQ(lines[1].text, "(p2p_transport_channel.cc:1): Set ICE ufrag: a pwd: ******\n");
+}
+
+TEST(DataPlaneLogSink, WithoutAFunctionLinesGoToStandardOutput) {
+    DataPlaneWebrtc::DataPlaneLogSink sink(nullptr);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    sink.OnLogMessage("(x.cc:1): 100%s pwd:hidden\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "(x.cc:1): 100%s pwd:******\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
