@@ -223,6 +223,10 @@ TEST_F(WifiOnNetworkManager, ASecondConnectWhileJoiningIsRefused) {
 TEST_F(WifiOnNetworkManager, OfConnectsRacingEachOtherExactlyOneStartsAJoin) {
     startNetworkManager();
     makeController(50ms);
+    // A slow join, so that every caller races the one join in progress: on a loaded machine a quick
+    // join could finish before the last caller runs, and that caller would rightly start another.
+    replaceMethod(kNmPath, kNm, "AddAndActivateConnection", "a{sa{sv}}oo", "oo",
+                  "import time; time.sleep(1.5); ret = self.add_and_activate_connection(self, args[0], args[1], args[2])");
     std::atomic<int> started{0};
     std::vector<std::thread> callers;
     for (int i = 0; i < 8; ++i) {
