@@ -16,6 +16,7 @@
 #include "wcp_remote_annotation_handler.h"
 #include "wcp_remote_control_handler.h"
 #include "wcp_remote_streaming_handler.h"
+#include "wcp_session_relay.h"
 #include "wcpsourceprovider/wcp_platform.h"
 #include "wcp_laser_pointer_handler.h"
 #include "wcp_streaming_handler.h"
@@ -64,6 +65,9 @@ struct WCPSource::Connection : public QObject {
     DetachedHost detachedHost;
 
     ~Connection() override {
+        // The check timer gives up unanswered requests through the handlers on the timer thread:
+        // it is stopped (waiting for a callback under way) before any handler goes.
+        if (protocol) protocol->stopWatchDog();
         features.clear();
         authentication.reset();
         basic.reset();
@@ -85,7 +89,8 @@ struct WCPSource::Connection : public QObject {
 
 WCPSource::WCPSource(WCPPlatform* platform, std::string ipAddress, int port)
     : mPlatform(platform), mSessionThread(QThread::currentThread()), mSelf(std::make_shared<std::atomic<WCPSource*>>(this)),
-      mIPAddress(std::move(ipAddress)), mPort(port), mCheckConnectSocket(std::make_unique<QTcpSocket>()) {}
+      mRelay(std::make_unique<WCPSessionRelay>(mSelf)), mIPAddress(std::move(ipAddress)), mPort(port),
+      mCheckConnectSocket(std::make_unique<QTcpSocket>()) {}
 
 WCPSource::~WCPSource() {
     SOURCE_ENTER("~WCPSource");
@@ -102,14 +107,16 @@ WCPSource::~WCPSource() {
         std::unique_ptr<Connection> connection = takeConnection(true);
         if (connection->protocol) connection->protocol->setCallbackFunctionHandler(&connection->detachedHost);
         connection.release()->deleteLater();
-        // Also drops a teardown that a stop from a callback has posted.
+        // Also drops a teardown that a stop from a callback has posted, and callbacks still queued.
         mCheckConnectSocket.reset();
+        mRelay.reset();
         SOURCE_EXIT("~WCPSource");
         return;
     }
     runOnSessionThread([this] {
         teardown(true);
         mCheckConnectSocket.reset();
+        mRelay.reset();
     });
     SOURCE_EXIT("~WCPSource");
 }
@@ -141,7 +148,10 @@ void WCPSource::runOnSessionThread(Work work) {
 bool WCPSource::insideDispatch() const { return onSessionThread() && mMessageChannel && mMessageChannel->insideDispatch(); }
 
 WCPSource::WCPSourceCallbackFunctionHandler* WCPSource::activeCallbacks() const {
-    return mStopping.load() ? nullptr : mSourceCallbackFunctionHandler.load();
+    WCPSourceCallbackFunctionHandler* application = mStopping.load() ? nullptr : mSourceCallbackFunctionHandler.load();
+    if (application == nullptr || onSessionThread()) return application;
+    // Raised on another thread: the application still hears of it on the session thread.
+    return mRelay.get();
 }
 
 int32_t WCPSource::start() {

@@ -34,6 +34,7 @@ class WCPSourceProvider;
 class WCPAuthenticationHandler;
 class WCPBasicHandler;
 class WCPOptionalModuleHandler;
+class WCPSessionRelay;
 
 class WCPSource : public wirelesscollaborationprotocol::Protocol::ProtocolCallbackFunctionHandler {
 public:
@@ -282,6 +283,7 @@ public:
     // The handlers' and the channel's view of the source: null once the source is destroyed.
     std::shared_ptr<const std::atomic<WCPSource*>> sourceLink() const { return mSelf; }
     // The application's callback interface while the source is not stopping; null after stop().
+    // Off the session thread, a stand-in that raises each callback on the session thread.
     WCPSourceCallbackFunctionHandler* activeCallbacks() const;
     QThread* sessionThread() const { return mSessionThread; }
 
@@ -320,6 +322,8 @@ private:
     // The thread that made the source; checked by every teardown.
     QThread* const mSessionThread;
     std::shared_ptr<std::atomic<WCPSource*>> mSelf;
+    // Made and deleted on the session thread.
+    std::unique_ptr<WCPSessionRelay> mRelay;
     std::unique_ptr<wirelesscollaborationprotocol::Protocol> mProtocol;
     std::unique_ptr<WCPMessageChannel> mMessageChannel;
     WCPSourceProvider* mSourceProvider = nullptr;

@@ -74,7 +74,7 @@ void SessionThread::run(const std::function<void()>& work) { runAndWait(mContext
 
 void RecordingApplication::record(const std::string& name, const std::string& detail) {
     std::lock_guard<std::mutex> lock(mMutex);
-    mEvents.push_back({name, detail, mSessionThread != nullptr && QThread::currentThread() == mSessionThread});
+    mEvents.push_back({name, detail, onSessionThread()});
     mChanged.notify_all();
 }
 

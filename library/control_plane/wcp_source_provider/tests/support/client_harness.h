@@ -91,6 +91,7 @@ public:
 
 protected:
     void record(const std::string& name, const std::string& detail = "");
+    bool onSessionThread() const { return mSessionThread != nullptr && QThread::currentThread() == mSessionThread; }
 
 private:
 
