@@ -90,6 +90,7 @@ public:
         virtual void remoteStreamingStateNotifyNotification(int32_t clientId, int32_t remoteId, RemoteStreamingState state) {}
         virtual void remoteControlOpenResult(int32_t clientId, int32_t sessionId, bool accepted) {}
         virtual void remoteControlClosed(int32_t clientId, int32_t sessionId) {}
+        // A setup refused or left unanswered grants nothing: all false, screen 0 x 0.
         virtual void remoteControlSetupResult(int32_t clientId, int32_t sessionId, bool mouse, bool keyboard, bool touch,
                                               uint32_t sourceScreenHeight, uint32_t sourceScreenWidth) {}
         virtual void remoteControlMouseEventNotification(int32_t clientId, int32_t sessionId, MouseActionType action,
@@ -126,6 +127,7 @@ public:
         virtual void remoteAnnotationOpenSuccess(int32_t clientId, int32_t sessionId) {}
         virtual void remoteAnnotationOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) {}
         virtual void remoteAnnotationClosed(int32_t clientId, int32_t sessionId) {}
+        // A setup refused or left unanswered: annotation id -1, canvas 0 x 0, no colour.
         virtual void remoteAnnotationSetupResult(int32_t clientId, int32_t sessionId, int32_t annotationId,
                                                  int32_t screenWidth, int32_t screenHeight, std::string colorCode) {}
         virtual void remoteAnnotationVacancyUpdate(int32_t clientId, bool vacancy) {}
@@ -133,6 +135,7 @@ public:
         virtual void remoteAnnotationOpenSLSuccess(int32_t clientId, int32_t sessionId) {}
         virtual void remoteAnnotationOpenSLFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) {}
         virtual void remoteAnnotationClosedSL(int32_t clientId, int32_t sessionId) {}
+        // A setup refused or left unanswered: split-layout annotation id -1.
         virtual void remoteAnnotationSetupSLResult(int32_t clientId, int32_t sessionId, int32_t slAnnotationId,
                                                    int32_t largestUndo) {}
         // The orientation text of an accepted connect answer, right after connectResult.
