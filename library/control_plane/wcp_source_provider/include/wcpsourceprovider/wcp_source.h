@@ -120,7 +120,9 @@ public:
         virtual void laserPointerOpenSuccess(int32_t clientId, int32_t sessionId) {}
         virtual void laserPointerOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) {}
         virtual void laserPointerClosed(int32_t clientId, int32_t sessionId) {}
+        // A setup refused or left unanswered: pointer id -1 (colour red).
         virtual void laserPointerSetupResult(int32_t clientId, int32_t sessionId, int32_t pointerId, PointerColorType color) {}
+        // Also false when the receiver refused or never answered the state request.
         virtual void laserPointerStateUpdate(int32_t clientId, bool state) {}
         virtual void laserPointerScreenInfo(int32_t clientId, int32_t screenWidth, int32_t screenHeight) {}
         virtual void remoteAnnotationModuleSetupOk() {}
