@@ -5,250 +5,246 @@
 // source that has since been stopped or destroyed is dropped.
 #pragma once
 
-#include <QMetaObject>
-#include <QObject>
 #include <atomic>
 #include <memory>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
+#include "wcp_task_queue.h"
 #include "wcpsourceprovider/wcp_source.h"
 
 namespace wcpsourceprovider {
 
-// Made on the session thread (its queue runs there) and deleted there.
-class WCPSessionRelay : public QObject, public WCPSource::WCPSourceCallbackFunctionHandler {
+// Made on the session thread (its queue runs there) and deleted there. The source hands its other
+// work to the session thread through the same queue.
+class WCPSessionRelay : public WCPTaskQueue, public WCPSource::WCPSourceCallbackFunctionHandler {
 public:
     using Callbacks = WCPSource::WCPSourceCallbackFunctionHandler;
 
     explicit WCPSessionRelay(std::shared_ptr<const std::atomic<WCPSource*>> source) : mSource(std::move(source)) {}
 
     void updateBasicOpenInfo(int version, std::string& receiverType) override {
-        post(&Callbacks::updateBasicOpenInfo, version, receiverType);
+        forward(&Callbacks::updateBasicOpenInfo, version, receiverType);
     }
     void createBasicOpenInfo(int version, std::string& senderType) override {
-        post(&Callbacks::createBasicOpenInfo, version, senderType);
+        forward(&Callbacks::createBasicOpenInfo, version, senderType);
     }
-    void channelEstablished() override { post(&Callbacks::channelEstablished); }
-    void channelDisestablished() override { post(&Callbacks::channelDisestablished); }
+    void channelEstablished() override { forward(&Callbacks::channelEstablished); }
+    void channelDisestablished() override { forward(&Callbacks::channelDisestablished); }
     void connectResult(bool accepted, int32_t clientId, std::string receiverName) override {
-        post(&Callbacks::connectResult, accepted, clientId, std::move(receiverName));
+        forward(&Callbacks::connectResult, accepted, clientId, std::move(receiverName));
     }
-    void disconnectResult(bool result) override { post(&Callbacks::disconnectResult, result); }
+    void disconnectResult(bool result) override { forward(&Callbacks::disconnectResult, result); }
     void configSyncResult(std::map<std::string, std::string> config) override {
-        post(&Callbacks::configSyncResult, std::move(config));
+        forward(&Callbacks::configSyncResult, std::move(config));
     }
     void requestModuleAction(int32_t clientId, std::string modelName, ModuleAction action) override {
-        post(&Callbacks::requestModuleAction, clientId, std::move(modelName), action);
+        forward(&Callbacks::requestModuleAction, clientId, std::move(modelName), action);
     }
     void serverStateNotification(std::string state) override {
-        post(&Callbacks::serverStateNotification, std::move(state));
+        forward(&Callbacks::serverStateNotification, std::move(state));
     }
     void configSyncNotification(int clientId, std::map<std::int32_t, std::string> config) override {
-        post(&Callbacks::configSyncNotification, clientId, std::move(config));
+        forward(&Callbacks::configSyncNotification, clientId, std::move(config));
     }
-    void passwordRequire(int32_t passwordLength) override { post(&Callbacks::passwordRequire, passwordLength); }
-    void authResult(int result) override { post(&Callbacks::authResult, result); }
-    void streamingModuleSetupOk() override { post(&Callbacks::streamingModuleSetupOk); }
+    void passwordRequire(int32_t passwordLength) override { forward(&Callbacks::passwordRequire, passwordLength); }
+    void authResult(int result) override { forward(&Callbacks::authResult, result); }
+    void streamingModuleSetupOk() override { forward(&Callbacks::streamingModuleSetupOk); }
     void streamingOpenSuccess(int32_t clientId, bool fileSharing, std::vector<std::string> fileTypes) override {
-        post(&Callbacks::streamingOpenSuccess, clientId, fileSharing, std::move(fileTypes));
+        forward(&Callbacks::streamingOpenSuccess, clientId, fileSharing, std::move(fileTypes));
     }
     void streamingOpenFailure(int32_t clientId, std::string rejectCode) override {
-        post(&Callbacks::streamingOpenFailure, clientId, std::move(rejectCode));
+        forward(&Callbacks::streamingOpenFailure, clientId, std::move(rejectCode));
     }
-    void streamingClosed(int32_t clientId) override { post(&Callbacks::streamingClosed, clientId); }
+    void streamingClosed(int32_t clientId) override { forward(&Callbacks::streamingClosed, clientId); }
     void streamingStartResult(int32_t sessionId, bool result, int32_t fullscreenClientId) override {
-        post(&Callbacks::streamingStartResult, sessionId, result, fullscreenClientId);
+        forward(&Callbacks::streamingStartResult, sessionId, result, fullscreenClientId);
     }
     void streamingStopResult(int32_t sessionId, bool result) override {
-        post(&Callbacks::streamingStopResult, sessionId, result);
+        forward(&Callbacks::streamingStopResult, sessionId, result);
     }
     void streamingControlResult(int32_t sessionId, bool result) override {
-        post(&Callbacks::streamingControlResult, sessionId, result);
+        forward(&Callbacks::streamingControlResult, sessionId, result);
     }
     void streamingSplitResult(int32_t sessionId, bool result) override {
-        post(&Callbacks::streamingSplitResult, sessionId, result);
+        forward(&Callbacks::streamingSplitResult, sessionId, result);
     }
     void streamingSetupNotification(int32_t clientId, int32_t sessionId, StreamingType type, std::string sdp,
                                     std::string ice) override {
-        post(&Callbacks::streamingSetupNotification, clientId, sessionId, type, std::move(sdp), std::move(ice));
+        forward(&Callbacks::streamingSetupNotification, clientId, sessionId, type, std::move(sdp), std::move(ice));
     }
     void streamingRequestControlNotification(int32_t clientId, int32_t sessionId, StreamingControl control) override {
-        post(&Callbacks::streamingRequestControlNotification, clientId, sessionId, control);
+        forward(&Callbacks::streamingRequestControlNotification, clientId, sessionId, control);
     }
     void streamingStateNotifyNotification(int32_t clientId, int32_t sessionId, StreamingState state,
                                           StreamingFocus focus, StreamingPosition position,
                                           StreamingStateChangeReason reason) override {
-        post(&Callbacks::streamingStateNotifyNotification, clientId, sessionId, state, focus, position, reason);
+        forward(&Callbacks::streamingStateNotifyNotification, clientId, sessionId, state, focus, position, reason);
     }
     void streamingFloatingStateNotifyNotification(int32_t clientId, bool floating) override {
-        post(&Callbacks::streamingFloatingStateNotifyNotification, clientId, floating);
+        forward(&Callbacks::streamingFloatingStateNotifyNotification, clientId, floating);
     }
     void streamingFullscreenClientIDNotifyNotification(int32_t clientId, int32_t fullscreenClientId) override {
-        post(&Callbacks::streamingFullscreenClientIDNotifyNotification, clientId, fullscreenClientId);
+        forward(&Callbacks::streamingFullscreenClientIDNotifyNotification, clientId, fullscreenClientId);
     }
-    void remoteStreamingModuleSetupOk() override { post(&Callbacks::remoteStreamingModuleSetupOk); }
+    void remoteStreamingModuleSetupOk() override { forward(&Callbacks::remoteStreamingModuleSetupOk); }
     void remoteStreamingOpenSuccess(int32_t clientId, int32_t remoteId) override {
-        post(&Callbacks::remoteStreamingOpenSuccess, clientId, remoteId);
+        forward(&Callbacks::remoteStreamingOpenSuccess, clientId, remoteId);
     }
     void remoteStreamingOpenFailure(int32_t clientId, std::string rejectCode) override {
-        post(&Callbacks::remoteStreamingOpenFailure, clientId, std::move(rejectCode));
+        forward(&Callbacks::remoteStreamingOpenFailure, clientId, std::move(rejectCode));
     }
     void remoteStreamingClosed(int32_t clientId, int32_t remoteId) override {
-        post(&Callbacks::remoteStreamingClosed, clientId, remoteId);
+        forward(&Callbacks::remoteStreamingClosed, clientId, remoteId);
     }
     void remoteStreamingStartResult(int32_t clientId, int32_t remoteId, std::string url, bool hasUrl) override {
-        post(&Callbacks::remoteStreamingStartResult, clientId, remoteId, std::move(url), hasUrl);
+        forward(&Callbacks::remoteStreamingStartResult, clientId, remoteId, std::move(url), hasUrl);
     }
     void remoteStreamingStopResult(int32_t clientId, int32_t remoteId, bool result) override {
-        post(&Callbacks::remoteStreamingStopResult, clientId, remoteId, result);
+        forward(&Callbacks::remoteStreamingStopResult, clientId, remoteId, result);
     }
     void remoteStreamingControlResult(int32_t clientId, int32_t remoteId, bool result) override {
-        post(&Callbacks::remoteStreamingControlResult, clientId, remoteId, result);
+        forward(&Callbacks::remoteStreamingControlResult, clientId, remoteId, result);
     }
     void remoteStreamingRequestControlNotification(int32_t clientId, int32_t remoteId,
                                                    RemoteStreamingControl control) override {
-        post(&Callbacks::remoteStreamingRequestControlNotification, clientId, remoteId, control);
+        forward(&Callbacks::remoteStreamingRequestControlNotification, clientId, remoteId, control);
     }
     void remoteStreamingStateNotifyNotification(int32_t clientId, int32_t remoteId,
                                                 RemoteStreamingState state) override {
-        post(&Callbacks::remoteStreamingStateNotifyNotification, clientId, remoteId, state);
+        forward(&Callbacks::remoteStreamingStateNotifyNotification, clientId, remoteId, state);
     }
     void remoteControlOpenResult(int32_t clientId, int32_t sessionId, bool accepted) override {
-        post(&Callbacks::remoteControlOpenResult, clientId, sessionId, accepted);
+        forward(&Callbacks::remoteControlOpenResult, clientId, sessionId, accepted);
     }
     void remoteControlClosed(int32_t clientId, int32_t sessionId) override {
-        post(&Callbacks::remoteControlClosed, clientId, sessionId);
+        forward(&Callbacks::remoteControlClosed, clientId, sessionId);
     }
     void remoteControlSetupResult(int32_t clientId, int32_t sessionId, bool mouse, bool keyboard, bool touch,
                                   uint32_t sourceScreenHeight, uint32_t sourceScreenWidth) override {
-        post(&Callbacks::remoteControlSetupResult, clientId, sessionId, mouse, keyboard, touch, sourceScreenHeight,
+        forward(&Callbacks::remoteControlSetupResult, clientId, sessionId, mouse, keyboard, touch, sourceScreenHeight,
              sourceScreenWidth);
     }
     void remoteControlMouseEventNotification(int32_t clientId, int32_t sessionId, MouseActionType action,
                                              MouseKeyType key, int32_t x, int32_t y) override {
-        post(&Callbacks::remoteControlMouseEventNotification, clientId, sessionId, action, key, x, y);
+        forward(&Callbacks::remoteControlMouseEventNotification, clientId, sessionId, action, key, x, y);
     }
     void remoteControlKeyboardEventNotification(int32_t clientId, int32_t sessionId, KeyboardActionType action,
                                                 int32_t keyCode) override {
-        post(&Callbacks::remoteControlKeyboardEventNotification, clientId, sessionId, action, keyCode);
+        forward(&Callbacks::remoteControlKeyboardEventNotification, clientId, sessionId, action, keyCode);
     }
     void remoteControlTouchEventNotification(int32_t clientId, int32_t sessionId, TouchActionType action,
                                              int32_t points, int32_t x, int32_t y) override {
-        post(&Callbacks::remoteControlTouchEventNotification, clientId, sessionId, action, points, x, y);
+        forward(&Callbacks::remoteControlTouchEventNotification, clientId, sessionId, action, points, x, y);
     }
     void remoteControlAreaNotification(int32_t clientId, uint32_t sourceScreenHeight,
                                        uint32_t sourceScreenWidth) override {
-        post(&Callbacks::remoteControlAreaNotification, clientId, sourceScreenHeight, sourceScreenWidth);
+        forward(&Callbacks::remoteControlAreaNotification, clientId, sourceScreenHeight, sourceScreenWidth);
     }
-    void moderationModuleSetupOk() override { post(&Callbacks::moderationModuleSetupOk); }
-    void moderationOpenSuccess(int32_t clientId) override { post(&Callbacks::moderationOpenSuccess, clientId); }
-    void moderationOpenFailure(int32_t clientId) override { post(&Callbacks::moderationOpenFailure, clientId); }
-    void moderationClosed(int32_t clientId) override { post(&Callbacks::moderationClosed, clientId); }
+    void moderationModuleSetupOk() override { forward(&Callbacks::moderationModuleSetupOk); }
+    void moderationOpenSuccess(int32_t clientId) override { forward(&Callbacks::moderationOpenSuccess, clientId); }
+    void moderationOpenFailure(int32_t clientId) override { forward(&Callbacks::moderationOpenFailure, clientId); }
+    void moderationClosed(int32_t clientId) override { forward(&Callbacks::moderationClosed, clientId); }
     void moderationStartResult(bool withoutPassword, int32_t passwordLength) override {
-        post(&Callbacks::moderationStartResult, withoutPassword, passwordLength);
+        forward(&Callbacks::moderationStartResult, withoutPassword, passwordLength);
     }
-    void moderationStopResult(bool result) override { post(&Callbacks::moderationStopResult, result); }
+    void moderationStopResult(bool result) override { forward(&Callbacks::moderationStopResult, result); }
     void moderationListSyncResult(std::vector<ModerationClientInfo> clients) override {
-        post(&Callbacks::moderationListSyncResult, std::move(clients));
+        forward(&Callbacks::moderationListSyncResult, std::move(clients));
     }
     void moderationRoleChangeResult(ModerationRole role, int32_t status) override {
-        post(&Callbacks::moderationRoleChangeResult, role, status);
+        forward(&Callbacks::moderationRoleChangeResult, role, status);
     }
-    void moderationControlResult(int32_t status) override { post(&Callbacks::moderationControlResult, status); }
+    void moderationControlResult(int32_t status) override { forward(&Callbacks::moderationControlResult, status); }
     void moderationPasswordChangeResult(int32_t status) override {
-        post(&Callbacks::moderationPasswordChangeResult, status);
+        forward(&Callbacks::moderationPasswordChangeResult, status);
     }
     void moderationSetupNotification(int32_t clientId, int32_t sessionId, ModerationSessionType type, std::string sdp,
                                      std::string ice) override {
-        post(&Callbacks::moderationSetupNotification, clientId, sessionId, type, std::move(sdp), std::move(ice));
+        forward(&Callbacks::moderationSetupNotification, clientId, sessionId, type, std::move(sdp), std::move(ice));
     }
     void moderationListNotifyNotification(std::vector<ModerationClientInfo> clients) override {
-        post(&Callbacks::moderationListNotifyNotification, std::move(clients));
+        forward(&Callbacks::moderationListNotifyNotification, std::move(clients));
     }
     void moderationRoleNotifyNotification(ModerationRole role, std::string moderatorName) override {
-        post(&Callbacks::moderationRoleNotifyNotification, role, std::move(moderatorName));
+        forward(&Callbacks::moderationRoleNotifyNotification, role, std::move(moderatorName));
     }
     void moderationRequestControlNotification(ModerationControl action, int32_t permission) override {
-        post(&Callbacks::moderationRequestControlNotification, action, permission);
+        forward(&Callbacks::moderationRequestControlNotification, action, permission);
     }
     void moderationPasswordChangeNotification(int32_t passwordLength) override {
-        post(&Callbacks::moderationPasswordChangeNotification, passwordLength);
+        forward(&Callbacks::moderationPasswordChangeNotification, passwordLength);
     }
-    void laserPointerModuleSetupOk() override { post(&Callbacks::laserPointerModuleSetupOk); }
+    void laserPointerModuleSetupOk() override { forward(&Callbacks::laserPointerModuleSetupOk); }
     void laserPointerOpenSuccess(int32_t clientId, int32_t sessionId) override {
-        post(&Callbacks::laserPointerOpenSuccess, clientId, sessionId);
+        forward(&Callbacks::laserPointerOpenSuccess, clientId, sessionId);
     }
     void laserPointerOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) override {
-        post(&Callbacks::laserPointerOpenFailure, clientId, sessionId, std::move(rejectCode));
+        forward(&Callbacks::laserPointerOpenFailure, clientId, sessionId, std::move(rejectCode));
     }
     void laserPointerClosed(int32_t clientId, int32_t sessionId) override {
-        post(&Callbacks::laserPointerClosed, clientId, sessionId);
+        forward(&Callbacks::laserPointerClosed, clientId, sessionId);
     }
     void laserPointerSetupResult(int32_t clientId, int32_t sessionId, int32_t pointerId,
                                  PointerColorType color) override {
-        post(&Callbacks::laserPointerSetupResult, clientId, sessionId, pointerId, color);
+        forward(&Callbacks::laserPointerSetupResult, clientId, sessionId, pointerId, color);
     }
     void laserPointerStateUpdate(int32_t clientId, bool state) override {
-        post(&Callbacks::laserPointerStateUpdate, clientId, state);
+        forward(&Callbacks::laserPointerStateUpdate, clientId, state);
     }
     void laserPointerScreenInfo(int32_t clientId, int32_t screenWidth, int32_t screenHeight) override {
-        post(&Callbacks::laserPointerScreenInfo, clientId, screenWidth, screenHeight);
+        forward(&Callbacks::laserPointerScreenInfo, clientId, screenWidth, screenHeight);
     }
-    void remoteAnnotationModuleSetupOk() override { post(&Callbacks::remoteAnnotationModuleSetupOk); }
+    void remoteAnnotationModuleSetupOk() override { forward(&Callbacks::remoteAnnotationModuleSetupOk); }
     void remoteAnnotationOpenSuccess(int32_t clientId, int32_t sessionId) override {
-        post(&Callbacks::remoteAnnotationOpenSuccess, clientId, sessionId);
+        forward(&Callbacks::remoteAnnotationOpenSuccess, clientId, sessionId);
     }
     void remoteAnnotationOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) override {
-        post(&Callbacks::remoteAnnotationOpenFailure, clientId, sessionId, std::move(rejectCode));
+        forward(&Callbacks::remoteAnnotationOpenFailure, clientId, sessionId, std::move(rejectCode));
     }
     void remoteAnnotationClosed(int32_t clientId, int32_t sessionId) override {
-        post(&Callbacks::remoteAnnotationClosed, clientId, sessionId);
+        forward(&Callbacks::remoteAnnotationClosed, clientId, sessionId);
     }
     void remoteAnnotationSetupResult(int32_t clientId, int32_t sessionId, int32_t annotationId, int32_t screenWidth,
                                      int32_t screenHeight, std::string colorCode) override {
-        post(&Callbacks::remoteAnnotationSetupResult, clientId, sessionId, annotationId, screenWidth, screenHeight,
+        forward(&Callbacks::remoteAnnotationSetupResult, clientId, sessionId, annotationId, screenWidth, screenHeight,
              std::move(colorCode));
     }
     void remoteAnnotationVacancyUpdate(int32_t clientId, bool vacancy) override {
-        post(&Callbacks::remoteAnnotationVacancyUpdate, clientId, vacancy);
+        forward(&Callbacks::remoteAnnotationVacancyUpdate, clientId, vacancy);
     }
     void remoteAnnotationStateUpdate(int32_t clientId, bool state) override {
-        post(&Callbacks::remoteAnnotationStateUpdate, clientId, state);
+        forward(&Callbacks::remoteAnnotationStateUpdate, clientId, state);
     }
     void remoteAnnotationOpenSLSuccess(int32_t clientId, int32_t sessionId) override {
-        post(&Callbacks::remoteAnnotationOpenSLSuccess, clientId, sessionId);
+        forward(&Callbacks::remoteAnnotationOpenSLSuccess, clientId, sessionId);
     }
     void remoteAnnotationOpenSLFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) override {
-        post(&Callbacks::remoteAnnotationOpenSLFailure, clientId, sessionId, std::move(rejectCode));
+        forward(&Callbacks::remoteAnnotationOpenSLFailure, clientId, sessionId, std::move(rejectCode));
     }
     void remoteAnnotationClosedSL(int32_t clientId, int32_t sessionId) override {
-        post(&Callbacks::remoteAnnotationClosedSL, clientId, sessionId);
+        forward(&Callbacks::remoteAnnotationClosedSL, clientId, sessionId);
     }
     void remoteAnnotationSetupSLResult(int32_t clientId, int32_t sessionId, int32_t slAnnotationId,
                                        int32_t largestUndo) override {
-        post(&Callbacks::remoteAnnotationSetupSLResult, clientId, sessionId, slAnnotationId, largestUndo);
+        forward(&Callbacks::remoteAnnotationSetupSLResult, clientId, sessionId, slAnnotationId, largestUndo);
     }
     void connectResultInfo(std::string orientation) override {
-        post(&Callbacks::connectResultInfo, std::move(orientation));
+        forward(&Callbacks::connectResultInfo, std::move(orientation));
     }
 
 private:
     // The arguments are copied (an in-out text of the engine's included: the engine reads nothing
     // back from those); the source's callbacks are looked up again when the call runs.
     template <typename... Params, typename... Args>
-    void post(void (Callbacks::*slot)(Params...), Args&&... args) {
-        QMetaObject::invokeMethod(
-            this,
-            [source = mSource, slot,
-             values = std::make_tuple(std::decay_t<Args>(std::forward<Args>(args))...)]() mutable {
-                WCPSource* owner = source->load();
-                Callbacks* application = owner != nullptr ? owner->activeCallbacks() : nullptr;
-                if (application == nullptr) return;
-                std::apply([&](auto&... value) { (application->*slot)(value...); }, values);
-            },
-            Qt::QueuedConnection);
+    void forward(void (Callbacks::*slot)(Params...), Args&&... args) {
+        post([source = mSource, slot, values = std::make_tuple(std::decay_t<Args>(std::forward<Args>(args))...)]() mutable {
+            WCPSource* owner = source->load();
+            Callbacks* application = owner != nullptr ? owner->activeCallbacks() : nullptr;
+            if (application == nullptr) return;
+            std::apply([&](auto&... value) { (application->*slot)(value...); }, values);
+        });
     }
 
     std::shared_ptr<const std::atomic<WCPSource*>> mSource;
