@@ -59,6 +59,8 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     QCommandLineOption silentAfter("silent-after", "Hostile: send nothing after N messages.", "n");
     QCommandLineOption garbage("garbage", "Hostile: send a garbage frame before every answer.");
     QCommandLineOption errorReplies("error-replies", "Hostile: answer every request with an error reply.");
+    QCommandLineOption errorReply("error-reply", "Hostile: answer requests of this method with an error reply (repeatable).",
+                                  "method");
     QCommandLineOption unanswered("unanswered", "Hostile: leave requests of this method unanswered (repeatable).", "method");
     QCommandLineOption receiverRequests("receiver-requests", "Hostile: send requests that only a receiver serves.");
     QCommandLineOption stall("stall-handshake", "Hostile: accept connections but never complete TLS.");
@@ -67,7 +69,7 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
                                  "bytes");
     parser.addOptions({address, port, cert, key, writeCert, log, name, type, code, attempts, locked, features, modules,
                        reject, presenters, moderatorPassword, refuse, remoteInput, noKeepalive, silentAfter, garbage, errorReplies,
-                       unanswered, receiverRequests, stall, closeMid, oversized});
+                       errorReply, unanswered, receiverRequests, stall, closeMid, oversized});
     addMdnsOptions(parser);
     addMediaOptions(parser);
     if (!parser.parse(arguments)) {
@@ -145,6 +147,7 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     if (parser.isSet(silentAfter) && !number(silentAfter, 0, 1000000, &hostile.silentAfter)) return std::nullopt;
     hostile.garbage = parser.isSet(garbage);
     hostile.errorReplies = parser.isSet(errorReplies);
+    hostile.errorReplyMethods = parser.values(errorReply);
     hostile.unanswered = parser.values(unanswered);
     hostile.receiverRequests = parser.isSet(receiverRequests);
     hostile.stallHandshake = parser.isSet(stall);

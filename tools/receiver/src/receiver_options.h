@@ -21,6 +21,7 @@ struct HostileOptions {
     int silentAfter = -1;              // send nothing more after this many messages (-1: never silent)
     bool garbage = false;              // answer each message with an extra frame of garbage first
     bool errorReplies = false;         // answer every request with an error reply
+    QStringList errorReplyMethods;     // methods whose requests get an error reply
     QStringList unanswered;            // methods whose requests are left unanswered
     bool receiverRequests = false;     // once connected, send requests only a receiver may serve
     bool stallHandshake = false;       // accept TCP, never complete the TLS handshake

@@ -211,7 +211,7 @@ std::shared_ptr<wcp::InterceptResult> ReceiverSession::interceptRequest(std::sha
         result->action = wcp::InterceptResult::INTERCEPT_CONSUMED;
         return result;
     }
-    if (mOptions.hostile.errorReplies) {
+    if (mOptions.hostile.errorReplies || mOptions.hostile.errorReplyMethods.contains(method)) {
         std::string text = jsonrpcpp::InternalErrorException(*request).to_json().dump();
         wcp::Message message(wcp::MESSAGE_TYPE_ERROR, text.data(), text.size());
         mProtocol->onMessageSend(&message);

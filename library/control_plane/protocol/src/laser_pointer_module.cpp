@@ -305,8 +305,10 @@ int LaserPointerModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::Error
             } else if (method == METHOD_LASER_POINTER_CLOSE) {
                 LaserPointerCloseResponseParm parm{idNumber(error->id()), sessionId, clientId};
                 if (mModuleFunctionHandler) mModuleFunctionHandler->closeResponse(parm);
+            } else if (method == METHOD_LASER_POINTER_SETUP || method == METHOD_LASER_POINTER_STATESYNC) {
+                RequestFailedParm parm{idNumber(error->id()), method, clientId, sessionId, error->error().message()};
+                if (mModuleFunctionHandler) mModuleFunctionHandler->requestFailed(parm);
             }
-            // A refused setup or state sync has no failed form: the sender simply has no pointer.
         }
         return 1;
     });

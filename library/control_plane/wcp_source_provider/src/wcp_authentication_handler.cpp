@@ -86,28 +86,25 @@ void WCPAuthenticationHandler::syncResponse(wcp::AuthenticationSyncResponseParm&
 
 void WCPAuthenticationHandler::verifyResponse(wcp::AuthenticationVerifyResponseParm& parm) {
     enter("verifyResponse");
-    auto* callback = sourceCallbacks();
-    int result = -1;
-    if (mSupportNone && parm.verificationOfNone == wcp::AuthenticationModule::VALUE_NONE) {
+    // The state table's row has already moved the connection on (success) or kept it waiting for
+    // another code (failure): the result follows the row, and the texts only tell which failure.
+    int result = 1;
+    if (parm.isSuccess) {
         result = 0;
     } else if (mSupportPassword && !parm.verificationOfPingResult.empty()) {
         const std::string& text = parm.verificationOfPingResult;
-        if (text == wcp::AuthenticationModule::VALUE_VERIFY_RESULT_SUCCESS) {
-            result = 0;
-        } else if (text == wcp::AuthenticationModule::VALUE_VERIFY_RESULT_FAILURE) {
-            result = 1;
-        } else if (text == wcp::AuthenticationModule::VALUE_VERIFY_RESULT_FORBIDDEN) {
+        if (text == wcp::AuthenticationModule::VALUE_VERIFY_RESULT_FORBIDDEN) {
             result = 2;
-        } else {
+        } else if (text != wcp::AuthenticationModule::VALUE_VERIFY_RESULT_FAILURE &&
+                   text != wcp::AuthenticationModule::VALUE_VERIFY_RESULT_SUCCESS) {
             wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPAuthenticationHandler::%s unknown verification result\n",
                                     "verifyResponse");
+            result = -1;
         }
-    } else if (mSupportToken && !parm.verificationOfServer.empty()) {
-        result = 0;
-    } else {
-        result = 1;
     }
-    if (result >= 0 && callback != nullptr) callback->authResult(result);
+    if (result >= 0) {
+        if (auto* callback = sourceCallbacks()) callback->authResult(result);
+    }
     leave("verifyResponse");
 }
 

@@ -206,4 +206,20 @@ void WCPLaserPointerHandler::screenInfoNotification(wcp::LaserPointerScreenInfoN
     leave("screenInfoNotification");
 }
 
+void WCPLaserPointerHandler::requestFailed(wcp::RequestFailedParm& parm) {
+    enter("requestFailed");
+    auto* app = sourceCallbacks();
+    int32_t clientId = 0, sessionId = 0;
+    if (app == nullptr) {
+        // Nobody to tell.
+    } else if (parm.method == wcp::LaserPointerModule::METHOD_LASER_POINTER_SETUP) {
+        if (ids("requestFailed", parm.clientId, clientId, &parm.sessionId, &sessionId)) {
+            app->laserPointerSetupResult(clientId, sessionId, -1, POINTER_COLOR_RED);
+        }
+    } else if (parm.method == wcp::LaserPointerModule::METHOD_LASER_POINTER_STATESYNC) {
+        if (ids("requestFailed", parm.clientId, clientId)) app->laserPointerStateUpdate(clientId, false);
+    }
+    leave("requestFailed");
+}
+
 }  // namespace wcpsourceprovider

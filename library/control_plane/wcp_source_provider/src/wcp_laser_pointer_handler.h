@@ -43,6 +43,8 @@ public:
     void hideShowNotification(wirelesscollaborationprotocol::LaserPointerHideShowNotificationParm& parm) override;
     void stateNotification(wirelesscollaborationprotocol::LaserPointerStateNotificationParm& parm) override;
     void screenInfoNotification(wirelesscollaborationprotocol::LaserPointerScreenInfoNotificationParm& parm) override;
+    // A refused or unanswered setup: its result with pointer id -1; a state sync: no pointer available.
+    void requestFailed(wirelesscollaborationprotocol::RequestFailedParm& parm) override;
 
     static PointerColorType fromProtocolColor(wirelesscollaborationprotocol::PointerColorType color);
 

@@ -1,6 +1,7 @@
 #include "wcp_message_channel.h"
 
 #include <QMetaObject>
+#include <QPointer>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QUrl>
@@ -25,7 +26,7 @@ struct DispatchScope {
 #define CHANNEL_ENTER(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPMessageChannel::%s++\n", name)
 #define CHANNEL_EXIT(name) wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPMessageChannel::%s--\n", name)
 
-WCPMessageChannel::WCPMessageChannel(QObject* parent) : QObject(parent) {
+WCPMessageChannel::WCPMessageChannel(QObject* parent) : QObject(parent), mSendQueue(new WCPTaskQueue(this)) {
     CHANNEL_ENTER("WCPMessageChannel");
     CHANNEL_EXIT("WCPMessageChannel");
 }
@@ -170,7 +171,9 @@ void WCPMessageChannel::sendData(const char* data, unsigned long length) {
     // with no lock held and no caller on the stack, so a socket error it raises may stop and close
     // this channel. The lock only orders the posting against close(), which schedules the socket's
     // deletion; the socket itself is never touched here.
-    QMetaObject::invokeMethod(socket, [socket, frame] { socket->sendBinaryMessage(frame); }, Qt::QueuedConnection);
+    mSendQueue->post([socket = QPointer<QWebSocket>(socket), frame] {
+        if (socket) socket->sendBinaryMessage(frame);
+    });
 }
 
 void WCPMessageChannel::sendKeepAlive() {
@@ -185,13 +188,10 @@ void WCPMessageChannel::onChannelKeepAliveTimeout() {
     // The engine calls this on its timer thread while the session thread may be dispatching a
     // message into the handlers that the loss handling deletes: the teardown runs on the session
     // thread, between two dispatches. A channel deleted before then drops the call with itself.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            DispatchScope scope(this);
-            handleConnectionLoss(false);
-        },
-        Qt::QueuedConnection);
+    mSendQueue->post([this] {
+        DispatchScope scope(this);
+        handleConnectionLoss(false);
+    });
     CHANNEL_EXIT("onChannelKeepAliveTimeout");
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "protocol/message_channel.h"
+#include "wcp_task_queue.h"
 
 namespace wcpsourceprovider {
 
@@ -76,6 +77,8 @@ private:
     QSslCertificate peerCertificate(const QList<QSslError>& errors) const;
 
     QWebSocket* mWebSocket = nullptr;
+    // Writes and the loss handling, handed to the socket's thread; a child, deleted with the channel.
+    WCPTaskQueue* mSendQueue;
     // Orders sends against stop and close: a send never reaches a socket scheduled for deletion.
     std::mutex mSendMutex;
     WCPSource* mSource = nullptr;

@@ -292,6 +292,8 @@ void WCPRemoteAnnotationHandler::updateVacancyNotification(wcp::RemoteAnnotation
 
 void WCPRemoteAnnotationHandler::openSLResponse(wcp::RemoteAnnotationSplitLayoutOpenResponseParm& parm) {
     enter("openSLResponse");
+    // As for the whole-screen layout: a refused open holds no session.
+    if (!parm.isAccept) forgetSession();
     if (auto* app = sourceCallbacks()) {
         int32_t clientId = 0, sessionId = 0;
         if (!bothIds(parm.clientId, parm.sessionId, "openSLResponse", clientId, sessionId)) return;
@@ -320,6 +322,19 @@ void WCPRemoteAnnotationHandler::setupSLResponse(wcp::RemoteAnnotationSplitLayou
         app->remoteAnnotationSetupSLResult(clientId, sessionId, parm.slAnnotationId, parm.maxUndoCount);
     }
     leave("setupSLResponse");
+}
+
+void WCPRemoteAnnotationHandler::requestFailed(wcp::RequestFailedParm& parm) {
+    enter("requestFailed");
+    const bool whole = parm.method == wcp::RemoteAnnotationModule::METHOD_REMOTE_ANNOTATION_SETUP;
+    const bool split = parm.method == wcp::RemoteAnnotationModule::METHOD_REMOTE_ANNOTATION_SPLIT_LAYOUT_SETUP;
+    auto* app = sourceCallbacks();
+    int32_t clientId = 0, sessionId = 0;
+    if ((whole || split) && app != nullptr && bothIds(parm.clientId, parm.sessionId, "requestFailed", clientId, sessionId)) {
+        if (whole) app->remoteAnnotationSetupResult(clientId, sessionId, -1, 0, 0, "");
+        else app->remoteAnnotationSetupSLResult(clientId, sessionId, -1, 0);
+    }
+    leave("requestFailed");
 }
 
 }  // namespace wcpsourceprovider

@@ -71,6 +71,8 @@ public:
     void openSLResponse(wirelesscollaborationprotocol::RemoteAnnotationSplitLayoutOpenResponseParm& parm) override;
     void closeSLResponse(wirelesscollaborationprotocol::RemoteAnnotationSplitLayoutCloseResponseParm& parm) override;
     void setupSLResponse(wirelesscollaborationprotocol::RemoteAnnotationSplitLayoutSetupResponseParm& parm) override;
+    // A refused or unanswered setup of either layout: its result with annotation id -1 and no canvas.
+    void requestFailed(wirelesscollaborationprotocol::RequestFailedParm& parm) override;
     void setupSLSourceNotification(wirelesscollaborationprotocol::RemoteAnnotationSplitLayoutSetupSourceNotificationParm& parm) override;
     void setupSLCanvasNotification(wirelesscollaborationprotocol::RemoteAnnotationSplitLayoutSetupCanvasNotificationParm& parm) override;
     void drawSLCanvasNotification(wirelesscollaborationprotocol::RemoteAnnotationSplitLayoutDrawCanvasNotificationParm& parm) override;

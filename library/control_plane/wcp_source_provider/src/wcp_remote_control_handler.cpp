@@ -191,6 +191,18 @@ void WCPRemoteControlHandler::closeResponse(wcp::RemoteControlCloseResponseParm&
     leave("closeResponse");
 }
 
+void WCPRemoteControlHandler::requestFailed(wcp::RequestFailedParm& parm) {
+    enter("requestFailed");
+    if (parm.method == wcp::RemoteControlModule::METHOD_REMOTE_CONTROL_SETUP) {
+        wcp::RemoteControlSetupResponseParm nothing;
+        nothing.id = parm.id;
+        nothing.clientId = parm.clientId;
+        nothing.sessionId = parm.sessionId;
+        setupResponse(nothing);
+    }
+    leave("requestFailed");
+}
+
 void WCPRemoteControlHandler::setupResponse(wcp::RemoteControlSetupResponseParm& parm) {
     bool mouse = false, keyboard = false, touch = false;
     for (wcp::RemoteControlModuleName granted : parm.modules) {

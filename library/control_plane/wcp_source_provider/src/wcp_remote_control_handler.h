@@ -51,6 +51,8 @@ public:
     void openResponse(wirelesscollaborationprotocol::RemoteControlOpenResponseParm& parm) override;
     void closeResponse(wirelesscollaborationprotocol::RemoteControlCloseResponseParm& parm) override;
     void setupResponse(wirelesscollaborationprotocol::RemoteControlSetupResponseParm& parm) override;
+    // A refused or unanswered setup: reported as a setup that granted nothing, and no grant held.
+    void requestFailed(wirelesscollaborationprotocol::RequestFailedParm& parm) override;
     void stateSyncResponse(wirelesscollaborationprotocol::RemoteControlStateSyncResponeParm& parm) override;
     void controlEventFromNotification(wirelesscollaborationprotocol::RemoteControlEventNotificationParm& parm) override;
     void stateNotification(wirelesscollaborationprotocol::RemoteControlStateNotificationParm& parm) override;

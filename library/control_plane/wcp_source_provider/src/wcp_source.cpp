@@ -16,6 +16,7 @@
 #include "wcp_remote_annotation_handler.h"
 #include "wcp_remote_control_handler.h"
 #include "wcp_remote_streaming_handler.h"
+#include "wcp_session_relay.h"
 #include "wcpsourceprovider/wcp_platform.h"
 #include "wcp_laser_pointer_handler.h"
 #include "wcp_streaming_handler.h"
@@ -64,6 +65,9 @@ struct WCPSource::Connection : public QObject {
     DetachedHost detachedHost;
 
     ~Connection() override {
+        // The check timer gives up unanswered requests through the handlers on the timer thread:
+        // it is stopped (waiting for a callback under way) before any handler goes.
+        if (protocol) protocol->stopWatchDog();
         features.clear();
         authentication.reset();
         basic.reset();
@@ -85,7 +89,8 @@ struct WCPSource::Connection : public QObject {
 
 WCPSource::WCPSource(WCPPlatform* platform, std::string ipAddress, int port)
     : mPlatform(platform), mSessionThread(QThread::currentThread()), mSelf(std::make_shared<std::atomic<WCPSource*>>(this)),
-      mIPAddress(std::move(ipAddress)), mPort(port), mCheckConnectSocket(std::make_unique<QTcpSocket>()) {}
+      mRelay(std::make_unique<WCPSessionRelay>(mSelf)), mIPAddress(std::move(ipAddress)), mPort(port),
+      mCheckConnectSocket(std::make_unique<QTcpSocket>()) {}
 
 WCPSource::~WCPSource() {
     SOURCE_ENTER("~WCPSource");
@@ -102,46 +107,48 @@ WCPSource::~WCPSource() {
         std::unique_ptr<Connection> connection = takeConnection(true);
         if (connection->protocol) connection->protocol->setCallbackFunctionHandler(&connection->detachedHost);
         connection.release()->deleteLater();
-        // Also drops a teardown that a stop from a callback has posted.
+        // Also drops a teardown that a stop from a callback has posted, and callbacks still queued.
         mCheckConnectSocket.reset();
+        mRelay.reset();
         SOURCE_EXIT("~WCPSource");
         return;
     }
     runOnSessionThread([this] {
         teardown(true);
         mCheckConnectSocket.reset();
+        mRelay.reset();
     });
     SOURCE_EXIT("~WCPSource");
 }
 
 template <typename Work>
 void WCPSource::runOnSessionThread(Work work) {
-    QObject* anchor = mCheckConnectSocket.get();
+    WCPSessionRelay* queue = mRelay.get();
     // Directly when already there, and when the session thread has ended: then nothing else runs
     // on these objects any more.
-    if (anchor == nullptr || onSessionThread() || !mSessionThread->isRunning()) {
+    if (queue == nullptr || onSessionThread() || !mSessionThread->isRunning()) {
         work();
         return;
     }
     // Waited for on a promise (not a blocking queued call) so that the hand-over is an ordinary
-    // synchronisation of the standard library; a call dropped unrun breaks the promise and ends the
+    // synchronisation of the standard library; a task dropped unrun breaks the promise and ends the
     // wait as well.
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> finished = done->get_future();
-    QMetaObject::invokeMethod(
-        anchor,
-        [done, work]() mutable {
-            work();
-            done->set_value();
-        },
-        Qt::QueuedConnection);
+    queue->post([done, work]() mutable {
+        work();
+        done->set_value();
+    });
     finished.wait();
 }
 
 bool WCPSource::insideDispatch() const { return onSessionThread() && mMessageChannel && mMessageChannel->insideDispatch(); }
 
 WCPSource::WCPSourceCallbackFunctionHandler* WCPSource::activeCallbacks() const {
-    return mStopping.load() ? nullptr : mSourceCallbackFunctionHandler.load();
+    WCPSourceCallbackFunctionHandler* application = mStopping.load() ? nullptr : mSourceCallbackFunctionHandler.load();
+    if (application == nullptr || onSessionThread()) return application;
+    // Raised on another thread: the application still hears of it on the session thread.
+    return mRelay.get();
 }
 
 int32_t WCPSource::start() {
@@ -188,7 +195,7 @@ int32_t WCPSource::stop() {
     if (insideDispatch()) {
         // From inside a callback: the teardown runs on the session thread once the callback and
         // the dispatch under it have returned. No callback reaches the application meanwhile.
-        QMetaObject::invokeMethod(mCheckConnectSocket.get(), [this] { teardown(false); }, Qt::QueuedConnection);
+        mRelay->post([this] { teardown(false); });
         SOURCE_EXIT("stop");
         return WCP_OK;
     }
@@ -810,24 +817,61 @@ int32_t WCPSource::removeFeatureHandler(const char* operation, std::unique_ptr<W
     return WCP_OK;
 }
 
-#define FEATURE_HANDLER_OPERATIONS(Name, ModuleName, Handler, ModuleType, Field, ...)                                    \
-    int32_t WCPSource::addOptionalModule##Name##ModuleHandler() {                                                        \
-        return addFeatureHandler<Handler, ModuleType>("addOptionalModule" #Name "ModuleHandler", ModuleName, #Handler,   \
-                                                      Field __VA_OPT__(, ) __VA_ARGS__);                                 \
-    }                                                                                                                    \
-    int32_t WCPSource::removeOptionalModule##Name##ModuleHandler() {                                                     \
-        return removeFeatureHandler("removeOptionalModule" #Name "ModuleHandler", Field);                                \
-    }
+int32_t WCPSource::addOptionalModuleStreamingModuleHandler() {
+    return addFeatureHandler<WCPStreamingHandler, wcp::StreamingModule>(
+        "addOptionalModuleStreamingModuleHandler", "Streaming", "WCPStreamingHandler", mStreamingHandler);
+}
 
-FEATURE_HANDLER_OPERATIONS(Streaming, "Streaming", WCPStreamingHandler, wcp::StreamingModule, mStreamingHandler)
-FEATURE_HANDLER_OPERATIONS(RemoteStreaming, "RemoteStreaming", WCPRemoteStreamingHandler, wcp::RemoteStreamingModule,
-                           mRemoteStreamingHandler, mIPAddress)
-FEATURE_HANDLER_OPERATIONS(RemoteControl, "RemoteControl", WCPRemoteControlHandler, wcp::RemoteControlModule,
-                           mRemoteControlHandler)
-FEATURE_HANDLER_OPERATIONS(Moderation, "Moderation", WCPModerationHandler, wcp::ModerationModule, mModerationHandler)
-FEATURE_HANDLER_OPERATIONS(LaserPointer, "LaserPointer", WCPLaserPointerHandler, wcp::LaserPointerModule, mLaserPointerHandler)
-FEATURE_HANDLER_OPERATIONS(RemoteAnnotation, "RemoteAnnotation", WCPRemoteAnnotationHandler, wcp::RemoteAnnotationModule,
-                           mRemoteAnnotationHandler)
+int32_t WCPSource::addOptionalModuleRemoteStreamingModuleHandler() {
+    return addFeatureHandler<WCPRemoteStreamingHandler, wcp::RemoteStreamingModule>(
+        "addOptionalModuleRemoteStreamingModuleHandler", "RemoteStreaming", "WCPRemoteStreamingHandler",
+        mRemoteStreamingHandler, mIPAddress);
+}
+
+int32_t WCPSource::addOptionalModuleRemoteControlModuleHandler() {
+    return addFeatureHandler<WCPRemoteControlHandler, wcp::RemoteControlModule>(
+        "addOptionalModuleRemoteControlModuleHandler", "RemoteControl", "WCPRemoteControlHandler", mRemoteControlHandler);
+}
+
+int32_t WCPSource::addOptionalModuleModerationModuleHandler() {
+    return addFeatureHandler<WCPModerationHandler, wcp::ModerationModule>(
+        "addOptionalModuleModerationModuleHandler", "Moderation", "WCPModerationHandler", mModerationHandler);
+}
+
+int32_t WCPSource::addOptionalModuleLaserPointerModuleHandler() {
+    return addFeatureHandler<WCPLaserPointerHandler, wcp::LaserPointerModule>(
+        "addOptionalModuleLaserPointerModuleHandler", "LaserPointer", "WCPLaserPointerHandler", mLaserPointerHandler);
+}
+
+int32_t WCPSource::addOptionalModuleRemoteAnnotationModuleHandler() {
+    return addFeatureHandler<WCPRemoteAnnotationHandler, wcp::RemoteAnnotationModule>(
+        "addOptionalModuleRemoteAnnotationModuleHandler", "RemoteAnnotation", "WCPRemoteAnnotationHandler",
+        mRemoteAnnotationHandler);
+}
+
+int32_t WCPSource::removeOptionalModuleStreamingModuleHandler() {
+    return removeFeatureHandler("removeOptionalModuleStreamingModuleHandler", mStreamingHandler);
+}
+
+int32_t WCPSource::removeOptionalModuleRemoteStreamingModuleHandler() {
+    return removeFeatureHandler("removeOptionalModuleRemoteStreamingModuleHandler", mRemoteStreamingHandler);
+}
+
+int32_t WCPSource::removeOptionalModuleRemoteControlModuleHandler() {
+    return removeFeatureHandler("removeOptionalModuleRemoteControlModuleHandler", mRemoteControlHandler);
+}
+
+int32_t WCPSource::removeOptionalModuleModerationModuleHandler() {
+    return removeFeatureHandler("removeOptionalModuleModerationModuleHandler", mModerationHandler);
+}
+
+int32_t WCPSource::removeOptionalModuleLaserPointerModuleHandler() {
+    return removeFeatureHandler("removeOptionalModuleLaserPointerModuleHandler", mLaserPointerHandler);
+}
+
+int32_t WCPSource::removeOptionalModuleRemoteAnnotationModuleHandler() {
+    return removeFeatureHandler("removeOptionalModuleRemoteAnnotationModuleHandler", mRemoteAnnotationHandler);
+}
 
 std::vector<std::string> WCPSource::boundOptionalModules() const {
     std::vector<std::string> names;
@@ -875,12 +919,11 @@ void WCPSource::createChannel() {
 
 void WCPSource::closeChannel() {
     SOURCE_ENTER("closeChannel");
-    QObject* anchor = mCheckConnectSocket.get();
-    if (anchor != nullptr && anchor->thread() != QThread::currentThread() && anchor->thread()->isRunning()) {
+    if (mRelay != nullptr && !onSessionThread() && mSessionThread->isRunning()) {
         // Raised off the session thread (a login given up on the engine's own worker): the handlers
         // are deleted on the session thread, between two dispatches. Not waited for: the caller
         // holds the connection's state machine.
-        QMetaObject::invokeMethod(anchor, [this] { closeChannel(); }, Qt::QueuedConnection);
+        mRelay->post([this] { closeChannel(); });
         return;
     }
     if (mMessageChannel == nullptr || !mMessageChannel->isChannelEnabled()) {

@@ -43,6 +43,11 @@ public:
         }
         return "";
     }
+    // The feature callbacks raised off the session thread, by name.
+    std::vector<std::string> featuresOffSessionThread() {
+        std::lock_guard<std::mutex> lock(mFeatureMutex);
+        return mOffSessionThread;
+    }
     bool waitForFeature(const std::string& name, int count = 1, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
         std::unique_lock<std::mutex> lock(mFeatureMutex);
         return mFeatureChanged.wait_for(lock, limit, [&] {
@@ -213,6 +218,7 @@ protected:
         {
             std::lock_guard<std::mutex> lock(mFeatureMutex);
             mFeatureEvents.push_back(line.str());
+            if (!onSessionThread()) mOffSessionThread.push_back(name);
         }
         mFeatureChanged.notify_all();
     }
@@ -221,6 +227,7 @@ private:
     std::mutex mFeatureMutex;
     std::condition_variable mFeatureChanged;
     std::vector<std::string> mFeatureEvents;
+    std::vector<std::string> mOffSessionThread;
 };
 
 #ifdef RECEIVER_BINARY
@@ -228,7 +235,10 @@ private:
 class FeatureFixture : public ClientFixture {
 protected:
     // setupOk: the module-set-up callback to wait for (empty: none).
-    void connectTo(std::vector<std::string> options, const std::string& setupOk) {
+    // keepAliveMs/timeoutMs: the source's keepalive timing (0: the defaults); the time-out is also
+    // how long a request waits for its answer.
+    void connectTo(std::vector<std::string> options, const std::string& setupOk, uint64_t keepAliveMs = 0,
+                   uint64_t timeoutMs = 0) {
         int port = launchReceiverProcess(process, RECEIVER_BINARY, dir.path(), options, "0");
         ASSERT_GT(port, 0);
         int32_t result = -1;
@@ -239,6 +249,7 @@ protected:
             source->setSourceCallbackFunctionHandler(&features);
             source->setAuthenticationTypeNoneSupport(true);
             source->setAuthenticationTypePasswordSupport(true);
+            if (keepAliveMs != 0) source->setKeepAliveTiming(keepAliveMs, timeoutMs);
             result = source->start();
         });
         ASSERT_EQ(result, 0);

@@ -112,8 +112,11 @@ TEST_F(HandlerFixture, TheCodeGoesOutExactlyAsTyped) {
     EXPECT_EQ(platform.allLogs().find("Zq"), std::string::npos);
 }
 
+// The engine's state table decides success or failure (isSuccess, set by its row); the texts of the
+// reply only say which failure it was. Each row kind with texts that would read the other way.
 struct VerifyCase {
     const char* name;
+    bool successRow;
     bool none, password, token;
     const char* noneText;
     const char* serverText;
@@ -123,13 +126,14 @@ struct VerifyCase {
 
 class AuthenticationVerify : public HandlerFixture, public ::testing::WithParamInterface<VerifyCase> {};
 
-TEST_P(AuthenticationVerify, ReportsTheOutcome) {
+TEST_P(AuthenticationVerify, ReportsTheOutcomeOfTheRow) {
     const VerifyCase& c = GetParam();
     WCPAuthenticationHandler handler(&source, protocol->getAuthenticationModule());
     handler.setSupportAuthTypeNone(c.none);
     handler.setSupportAuthTypePassword(c.password);
     handler.setSupportAuthTypeToken(c.token);
     wcp::AuthenticationVerifyResponseParm parm;
+    parm.isSuccess = c.successRow;
     parm.verificationOfNone = c.noneText;
     parm.verificationOfServer = c.serverText;
     parm.verificationOfPingResult = c.pinResult;
@@ -142,15 +146,26 @@ TEST_P(AuthenticationVerify, ReportsTheOutcome) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Handlers, AuthenticationVerify,
-                         ::testing::Values(VerifyCase{"none", true, true, false, "none", "", "", "0"},
-                                           VerifyCase{"success", true, true, false, "", "", "success", "0"},
-                                           VerifyCase{"wrongCode", true, true, false, "", "", "invalid password", "1"},
-                                           VerifyCase{"forbidden", true, true, false, "", "", "forbidden", "2"},
-                                           VerifyCase{"unknownWord", true, true, false, "", "", "maybe", ""},
-                                           VerifyCase{"token", true, false, true, "", "success", "", "0"},
-                                           VerifyCase{"nothingFits", true, false, false, "", "", "", "1"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, AuthenticationVerify,
+    ::testing::Values(
+        // Success rows: always accepted, whatever the texts or flags say.
+        VerifyCase{"none", true, true, true, false, "none", "", "", "0"},
+        VerifyCase{"success", true, true, true, false, "", "", "success", "0"},
+        VerifyCase{"token", true, true, false, true, "", "success", "", "0"},
+        VerifyCase{"successRowWithFailureTexts", true, true, true, false, "bogus", "", "invalid password", "0"},
+        VerifyCase{"successRowWithForbiddenText", true, true, true, false, "none", "", "forbidden", "0"},
+        VerifyCase{"successRowNoFlagFits", true, false, false, false, "other", "", "", "0"},
+        // Failure rows: never accepted; the texts give the kind of failure.
+        VerifyCase{"wrongCode", false, true, true, false, "", "", "invalid password", "1"},
+        VerifyCase{"forbidden", false, true, true, false, "", "", "forbidden", "2"},
+        VerifyCase{"unknownWord", false, true, true, false, "", "", "maybe", ""},
+        VerifyCase{"failureRowWithSuccessText", false, true, true, false, "", "", "success", "1"},
+        VerifyCase{"failureRowWithNoneText", false, true, true, false, "none", "", "", "1"},
+        VerifyCase{"failureRowWithServerSuccess", false, true, false, true, "", "success", "", "1"},
+        VerifyCase{"forbiddenWithoutPasswordSupport", false, true, false, false, "", "", "forbidden", "1"},
+        VerifyCase{"nothingFits", false, true, false, false, "", "", "", "1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HandlerFixture, ModuleSyncAnswerAsksForTheSixInOrder) {
     WCPBasicHandler handler(&source, protocol->getBasicModule());

@@ -152,9 +152,13 @@ TEST_F(ClientFixture, ConfigurationAndUserNameAfterTheConnect) {
     ASSERT_TRUE(app.waitFor("configSyncResult"));
     EXPECT_EQ(source->updateInfo(wcpsourceprovider::INFO_TYPE_USER_NAME, "Ada"), 0);
     ASSERT_TRUE(app.waitFor("configSyncResult"));
-    for (int i = 0; i < 200 && receiver().host()->lastUpdateInfo.userName.empty(); ++i) settle(25);
-    EXPECT_EQ(receiver().host()->lastUpdateInfo.userName, "Ada");
-    EXPECT_EQ(receiver().host()->lastUpdateInfo.clientId, "7");
+    wirelesscollaborationprotocol::BasicUpdateInfoNotificationParm seen;
+    for (int i = 0; i < 200 && seen.userName.empty(); ++i) {
+        receiver().inspectHost([&](wcptest::RecordingHost& host) { seen = host.lastUpdateInfo; });
+        if (seen.userName.empty()) settle(25);
+    }
+    EXPECT_EQ(seen.userName, "Ada");
+    EXPECT_EQ(seen.clientId, "7");
 }
 
 TEST_F(ClientFixture, IPv6AddressIsBracketed) {

@@ -118,6 +118,8 @@ public:
         virtual void hideShowNotification(LaserPointerHideShowNotificationParm& parm) = 0;
         virtual void stateNotification(LaserPointerStateNotificationParm& parm) = 0;
         virtual void screenInfoNotification(LaserPointerScreenInfoNotificationParm& parm) = 0;
+        // A refused or unanswered setup or state sync (answers without a failed form): default ignores it.
+        virtual void requestFailed(RequestFailedParm& parm) {}
     };
 
     static const std::string METHOD_LASER_POINTER_OPEN;

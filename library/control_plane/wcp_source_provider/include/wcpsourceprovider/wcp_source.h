@@ -34,6 +34,7 @@ class WCPSourceProvider;
 class WCPAuthenticationHandler;
 class WCPBasicHandler;
 class WCPOptionalModuleHandler;
+class WCPSessionRelay;
 
 class WCPSource : public wirelesscollaborationprotocol::Protocol::ProtocolCallbackFunctionHandler {
 public:
@@ -89,6 +90,7 @@ public:
         virtual void remoteStreamingStateNotifyNotification(int32_t clientId, int32_t remoteId, RemoteStreamingState state) {}
         virtual void remoteControlOpenResult(int32_t clientId, int32_t sessionId, bool accepted) {}
         virtual void remoteControlClosed(int32_t clientId, int32_t sessionId) {}
+        // A setup refused or left unanswered grants nothing: all false, screen 0 x 0.
         virtual void remoteControlSetupResult(int32_t clientId, int32_t sessionId, bool mouse, bool keyboard, bool touch,
                                               uint32_t sourceScreenHeight, uint32_t sourceScreenWidth) {}
         virtual void remoteControlMouseEventNotification(int32_t clientId, int32_t sessionId, MouseActionType action,
@@ -118,13 +120,16 @@ public:
         virtual void laserPointerOpenSuccess(int32_t clientId, int32_t sessionId) {}
         virtual void laserPointerOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) {}
         virtual void laserPointerClosed(int32_t clientId, int32_t sessionId) {}
+        // A setup refused or left unanswered: pointer id -1 (colour red).
         virtual void laserPointerSetupResult(int32_t clientId, int32_t sessionId, int32_t pointerId, PointerColorType color) {}
+        // Also false when the receiver refused or never answered the state request.
         virtual void laserPointerStateUpdate(int32_t clientId, bool state) {}
         virtual void laserPointerScreenInfo(int32_t clientId, int32_t screenWidth, int32_t screenHeight) {}
         virtual void remoteAnnotationModuleSetupOk() {}
         virtual void remoteAnnotationOpenSuccess(int32_t clientId, int32_t sessionId) {}
         virtual void remoteAnnotationOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) {}
         virtual void remoteAnnotationClosed(int32_t clientId, int32_t sessionId) {}
+        // A setup refused or left unanswered: annotation id -1, canvas 0 x 0, no colour.
         virtual void remoteAnnotationSetupResult(int32_t clientId, int32_t sessionId, int32_t annotationId,
                                                  int32_t screenWidth, int32_t screenHeight, std::string colorCode) {}
         virtual void remoteAnnotationVacancyUpdate(int32_t clientId, bool vacancy) {}
@@ -132,6 +137,7 @@ public:
         virtual void remoteAnnotationOpenSLSuccess(int32_t clientId, int32_t sessionId) {}
         virtual void remoteAnnotationOpenSLFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) {}
         virtual void remoteAnnotationClosedSL(int32_t clientId, int32_t sessionId) {}
+        // A setup refused or left unanswered: split-layout annotation id -1.
         virtual void remoteAnnotationSetupSLResult(int32_t clientId, int32_t sessionId, int32_t slAnnotationId,
                                                    int32_t largestUndo) {}
         // The orientation text of an accepted connect answer, right after connectResult.
@@ -282,6 +288,7 @@ public:
     // The handlers' and the channel's view of the source: null once the source is destroyed.
     std::shared_ptr<const std::atomic<WCPSource*>> sourceLink() const { return mSelf; }
     // The application's callback interface while the source is not stopping; null after stop().
+    // Off the session thread, a stand-in that raises each callback on the session thread.
     WCPSourceCallbackFunctionHandler* activeCallbacks() const;
     QThread* sessionThread() const { return mSessionThread; }
 
@@ -320,6 +327,8 @@ private:
     // The thread that made the source; checked by every teardown.
     QThread* const mSessionThread;
     std::shared_ptr<std::atomic<WCPSource*>> mSelf;
+    // Made and deleted on the session thread.
+    std::unique_ptr<WCPSessionRelay> mRelay;
     std::unique_ptr<wirelesscollaborationprotocol::Protocol> mProtocol;
     std::unique_ptr<WCPMessageChannel> mMessageChannel;
     WCPSourceProvider* mSourceProvider = nullptr;

@@ -45,9 +45,10 @@ void LogCapture::clear() {
 }
 
 SessionThread::SessionThread() {
-    mThread.start();
-    mContext = new QObject();
+    // Made and handed over before the thread starts, so its start orders them before the thread's use.
+    mContext = new wcpsourceprovider::WCPTaskQueue();
     mContext->moveToThread(&mThread);
+    mThread.start();
 }
 
 SessionThread::~SessionThread() {
@@ -56,17 +57,14 @@ SessionThread::~SessionThread() {
     mThread.wait();
 }
 
-void runAndWait(QObject* context, const std::function<void()>& work) {
+void runAndWait(wcpsourceprovider::WCPTaskQueue* context, const std::function<void()>& work) {
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> finished = done->get_future();
-    QMetaObject::invokeMethod(
-        context,
-        [done, &work] {
-            work();
-            done->set_value();
-        },
-        Qt::QueuedConnection);
-    // A call dropped unrun (its context gone) breaks the promise, which ends the wait too.
+    context->post([done, &work] {
+        work();
+        done->set_value();
+    });
+    // A task dropped unrun (its queue gone) breaks the promise, which ends the wait too.
     finished.wait();
 }
 
@@ -74,7 +72,7 @@ void SessionThread::run(const std::function<void()>& work) { runAndWait(mContext
 
 void RecordingApplication::record(const std::string& name, const std::string& detail) {
     std::lock_guard<std::mutex> lock(mMutex);
-    mEvents.push_back({name, detail, mSessionThread != nullptr && QThread::currentThread() == mSessionThread});
+    mEvents.push_back({name, detail, onSessionThread()});
     mChanged.notify_all();
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "wcp_task_queue.h"
 #include "wcpsourceprovider/wcp_source.h"
 #include "wcpsourceprovider/wcp_source_provider.h"
 
@@ -27,9 +28,10 @@ public:
     static void clear();
 };
 
-// Runs work on the context object's thread and waits for it. The wait is a std::promise rather than
-// a blocking queued call, whose lock ThreadSanitizer does not see: the hand-over stays visible.
-void runAndWait(QObject* context, const std::function<void()>& work);
+// Runs work on the queue's thread and waits for it. The wait is a std::promise rather than a
+// blocking queued call, and the work goes through the queue's own lock: ThreadSanitizer sees
+// neither of Qt's locks, and the hand-over stays visible.
+void runAndWait(wcpsourceprovider::WCPTaskQueue* context, const std::function<void()>& work);
 
 // A QThread running its event loop; run() executes work there and waits for it.
 class SessionThread {
@@ -41,7 +43,7 @@ public:
 
 private:
     QThread mThread;
-    QObject* mContext;
+    wcpsourceprovider::WCPTaskQueue* mContext;
 };
 
 struct Event {
@@ -91,6 +93,7 @@ public:
 
 protected:
     void record(const std::string& name, const std::string& detail = "");
+    bool onSessionThread() const { return mSessionThread != nullptr && QThread::currentThread() == mSessionThread; }
 
 private:
 

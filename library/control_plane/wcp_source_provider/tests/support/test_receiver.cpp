@@ -178,9 +178,10 @@ struct TestReceiver::State {
 };
 
 TestReceiver::TestReceiver() : mState(std::make_unique<State>()) {
-    mThread.start();
-    mContext = new QObject();
+    // Made and handed over before the thread starts, so its start orders them before the thread's use.
+    mContext = new wcpsourceprovider::WCPTaskQueue();
     mContext->moveToThread(&mThread);
+    mThread.start();
 }
 
 TestReceiver::~TestReceiver() {
@@ -313,6 +314,12 @@ wcptest::RecordingHost* TestReceiver::host() {
         if (!mState->connections.empty()) host = mState->connections.back()->host.get();
     });
     return host;
+}
+
+void TestReceiver::inspectHost(const std::function<void(wcptest::RecordingHost&)>& look) {
+    runOnThread([&] {
+        if (!mState->connections.empty()) look(*mState->connections.back()->host);
+    });
 }
 
 }  // namespace clienttest

@@ -18,6 +18,9 @@
 #include "protocol_testing/harness.h"
 
 class QObject;
+namespace wcpsourceprovider {
+class WCPTaskQueue;
+}
 
 namespace sendertest {
 class ChildProcess;
@@ -78,12 +81,15 @@ public:
     // The receiver host's up-calls on the latest connection (RecordingHost names), and its records.
     std::vector<std::string> hostCalls();
     wcptest::RecordingHost* host();
+    // Runs look on the receiver's thread with the latest connection's host (not at all without one):
+    // the host's records change on that thread while a connection is up.
+    void inspectHost(const std::function<void(wcptest::RecordingHost&)>& look);
 
 private:
     void runOnThread(const std::function<void()>& work);
 
     QThread mThread;
-    QObject* mContext = nullptr;
+    wcpsourceprovider::WCPTaskQueue* mContext = nullptr;
     struct State;
     std::unique_ptr<State> mState;
     std::atomic<int> mConnections{0};
