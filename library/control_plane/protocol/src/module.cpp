@@ -12,7 +12,12 @@
 namespace wirelesscollaborationprotocol {
 
 Module::Module(std::string name, Platform* platform, Protocol* protocol)
-    : mModuleName(std::move(name)), mPlatform(platform), mProtocol(protocol), mClassName(mModuleName + "Module") {}
+    : mModuleName(std::move(name)),
+      mPlatform(platform),
+      mProtocol(protocol),
+      mClassName(mModuleName + "Module"),
+      mEnterFormat(mClassName + "::%s++\n"),
+      mExitFormat(mClassName + "::%s--\n") {}
 
 Module::~Module() = default;
 
@@ -25,15 +30,17 @@ int Module::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> er
 }
 
 void Module::logEnter(const char* operation) const {
-    if (mPlatform) mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, mClassName + "::%s++\n", operation);
+    if (mPlatform && mPlatform->isLogLevelOn(Platform::WCP_LOG_VERBOSE))
+        mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, mEnterFormat, operation);
 }
 
 void Module::logExit(const char* operation) const {
-    if (mPlatform) mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, mClassName + "::%s--\n", operation);
+    if (mPlatform && mPlatform->isLogLevelOn(Platform::WCP_LOG_VERBOSE))
+        mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, mExitFormat, operation);
 }
 
 void Module::logLine(Platform::WCP_LOG_LEVEL level, const char* operation, const char* format, ...) const {
-    if (!mPlatform) return;
+    if (!mPlatform || !mPlatform->isLogLevelOn(level)) return;
     char text[2048];
     va_list args;
     va_start(args, format);

@@ -282,6 +282,8 @@ int Protocol::getLastNoneUseMessageId() { return static_cast<int>(mMessageId.fet
 std::string Protocol::messageMethodNameParser(const std::string& method) { return method.substr(0, method.find('.')); }
 
 void Protocol::logMessage(const char* operation, const char* format, const char* text, size_t size) {
+    // Masking walks the whole message: skipped when the line would be dropped anyway.
+    if (!verboseOn()) return;
     std::string masked = maskCredentials(std::string_view(text, strnlen(text, size)));
     mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, format, operation, masked.c_str());
 }
@@ -363,7 +365,9 @@ int Protocol::onMessageReceive(Message* message) {
     } else if (entity->is_notification()) {
         auto notification = std::dynamic_pointer_cast<jsonrpcpp::Notification>(entity);
         if (notification && notification->method() == kKeepAliveMethod) {
-            mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s recv keepalive message\n", "onMessageReceive");
+            if (verboseOn()) {
+                mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s recv keepalive message\n", "onMessageReceive");
+            }
             if (!mConnectionInitialized.exchange(true)) {
                 setEventToStateMachine(StateMachine::EVENT_SUCCESS, nullptr);
             } else if (mKeepAliveReply) {
@@ -418,7 +422,6 @@ int Protocol::handleRequestMessage(std::shared_ptr<jsonrpcpp::Entity> entity) {
     auto request = std::dynamic_pointer_cast<jsonrpcpp::Request>(entity);
     if (!request) return 1;
     std::string name = messageMethodNameParser(request->method());
-    std::string text = maskCredentials(dump(request->to_json()));
 
     if (name == "Authentication" || name == "Basic") {
         // Login and connection requests are served by receivers only: a sender refuses them.
@@ -438,8 +441,12 @@ int Protocol::handleRequestMessage(std::shared_ptr<jsonrpcpp::Entity> entity) {
         if (module != nullptr) {
             module->jsonRequestMessageHandler(request);
         } else {
-            mPlatform->wcp_log(Platform::WCP_LOG_WARNING, "Protocol::%s can't find the %s module to handle request %s\n",
-                               "handleRequestMessage", name.c_str(), text.c_str());
+            if (mPlatform->isLogLevelOn(Platform::WCP_LOG_WARNING)) {
+                std::string text = maskCredentials(dump(request->to_json()));
+                mPlatform->wcp_log(Platform::WCP_LOG_WARNING,
+                                   "Protocol::%s can't find the %s module to handle request %s\n",
+                                   "handleRequestMessage", name.c_str(), text.c_str());
+            }
             sendEntity(jsonrpcpp::MethodNotFoundException(*request), MESSAGE_TYPE_ERROR);
         }
         return 1;
@@ -524,7 +531,10 @@ int Protocol::handleResponseMessage(std::shared_ptr<jsonrpcpp::Entity> entity) {
     if (!request) return 1;
 
     std::string name = messageMethodNameParser(request->method());
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s module name = %s\n", "handleResponseMessage", name.c_str());
+    if (verboseOn()) {
+        mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s module name = %s\n", "handleResponseMessage",
+                           name.c_str());
+    }
     if (name == "Authentication" || name == "Basic") {
         Module* module = name == "Basic" ? static_cast<Module*>(mBasicModule) : mAuthenticationModule;
         if (module != nullptr) module->jsonResponseMessageHandler(response, request);
@@ -581,8 +591,10 @@ int Protocol::handleNotificationMessage(std::shared_ptr<jsonrpcpp::Entity> entit
     auto notification = std::dynamic_pointer_cast<jsonrpcpp::Notification>(entity);
     if (!notification) return 1;
     std::string name = messageMethodNameParser(notification->method());
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s module name = %s\n", "handleNotificationMessage",
-                       name.c_str());
+    if (verboseOn()) {
+        mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s module name = %s\n", "handleNotificationMessage",
+                           name.c_str());
+    }
     if (name == "Authentication" || name == "Basic") {
         Module* module = name == "Basic" ? static_cast<Module*>(mBasicModule) : mAuthenticationModule;
         if (module != nullptr) module->jsonNotificationMessageHandler(notification);

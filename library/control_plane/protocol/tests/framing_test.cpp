@@ -281,4 +281,32 @@ TEST_F(Engine, CredentialsNeverReachTheLog) {
     EXPECT_NE(sent()[0].find("8642"), std::string::npos);
 }
 
+// With the verbose level off, the message lines and the modules' entry and exit lines are not even
+// formatted; with it on they are there as before. Either way the messages flow the same.
+TEST_F(Engine, VerboseLinesCostNothingWhenTheLevelIsOff) {
+    for (bool verbose : {true, false}) {
+        SCOPED_TRACE(verbose ? "verbose on" : "verbose off");
+        platform.keptLevel = verbose ? wcp::Platform::WCP_LOG_VERBOSE : wcp::Platform::WCP_LOG_INFO;
+        startAs(wcp::CLIENT);
+        protocol->getAuthenticationModule()->verify(wcp::AUTHENTICATION_TYPE_PASSWORD, "", "8642");
+        receive(R"({"jsonrpc":"2.0","method":"Basic.ServerState","params":{"State":"Lock"}})");
+        ASSERT_EQ(sent().size(), 1u);
+
+        std::string kept = platform.allLogs();
+        std::string dropped;
+        for (const auto& line : platform.droppedLines()) dropped += line;
+        for (const char* fragment : {"Protocol::onMessageSend ===> ", "Protocol::onMessageReceive <=== ",
+                                     "AuthenticationModule::verify++", "BasicModule::jsonNotificationMessageHandler++",
+                                     "Protocol::handleNotificationMessage module name = Basic"}) {
+            EXPECT_EQ(kept.find(fragment) != std::string::npos, verbose) << fragment;
+            EXPECT_EQ(dropped.find(fragment), std::string::npos) << fragment;
+        }
+        EXPECT_EQ(kept.find("8642"), std::string::npos);
+        protocol->stop();
+        protocol.reset();
+        sent().clear();
+        platform.clearLogs();
+    }
+}
+
 }  // namespace

@@ -164,6 +164,7 @@ private:
     void sendEntity(const jsonrpcpp::Entity& entity, MessageType type);
     void sendRaw(const std::string& text);
     void logMessage(const char* operation, const char* format, const char* text, size_t size);
+    bool verboseOn() const { return mPlatform->isLogLevelOn(Platform::WCP_LOG_VERBOSE); }
     void stopEventWorker();
 
     Role mRole;
