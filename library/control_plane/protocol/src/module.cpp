@@ -113,28 +113,22 @@ std::string Module::serialise(const Json& json) {
 
 int Module::sendRequest(const std::string& method, const Json& params) {
     int id = mProtocol->getLastNoneUseMessageId();
-    std::string text = serialise(jsonrpcpp::Request(jsonrpcpp::Id(id), method, jsonrpcpp::Parameter(params)).to_json());
-    Message message(MESSAGE_TYPE_REQUEST, text.data(), text.size());
-    mProtocol->onMessageSend(&message);
+    mProtocol->sendMessage(jsonrpcpp::Request(jsonrpcpp::Id(id), method, jsonrpcpp::Parameter(params)).to_json(),
+                           MESSAGE_TYPE_REQUEST);
     return id;
 }
 
 void Module::sendNotification(const std::string& method, const Json& params) {
-    std::string text = serialise(jsonrpcpp::Notification(method, jsonrpcpp::Parameter(params)).to_json());
-    Message message(MESSAGE_TYPE_NOTIFICATION, text.data(), text.size());
-    mProtocol->onMessageSend(&message);
+    mProtocol->sendMessage(jsonrpcpp::Notification(method, jsonrpcpp::Parameter(params)).to_json(),
+                           MESSAGE_TYPE_NOTIFICATION);
 }
 
 void Module::sendResponse(const jsonrpcpp::Id& id, const Json& result) {
-    std::string text = serialise(jsonrpcpp::Response(id, result).to_json());
-    Message message(MESSAGE_TYPE_RESPONSE, text.data(), text.size());
-    mProtocol->onMessageSend(&message);
+    mProtocol->sendMessage(jsonrpcpp::Response(id, result).to_json(), MESSAGE_TYPE_RESPONSE);
 }
 
 void Module::sendErrorReply(const jsonrpcpp::RequestException& error) {
-    std::string text = serialise(error.to_json());
-    Message message(MESSAGE_TYPE_ERROR, text.data(), text.size());
-    mProtocol->onMessageSend(&message);
+    mProtocol->sendMessage(error.to_json(), MESSAGE_TYPE_ERROR);
 }
 
 Role Module::connectionRole() const { return mProtocol ? mProtocol->getRole() : UNKNOW; }
