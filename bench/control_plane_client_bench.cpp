@@ -28,14 +28,18 @@ long residentKilobytes() {
     return -1;
 }
 
+// The receiver in its own process; 0 (and the benchmark marked failed) when it did not start.
+int launchReceiver(benchmark::State& state, sendertest::ChildProcess& receiver, const sendertest::TempDir& dir) {
+    int port = clienttest::launchReceiverProcess(receiver, RECEIVER_BINARY, dir.path(), {});
+    if (port == 0) state.SkipWithError("the receiver did not start");
+    return port;
+}
+
 void BM_StartToWorkingState(benchmark::State& state) {
     sendertest::TempDir dir("client-bench");
     sendertest::ChildProcess receiver;
-    int port = clienttest::launchReceiverProcess(receiver, RECEIVER_BINARY, dir.path(), {});
-    if (port == 0) {
-        state.SkipWithError("the receiver did not start");
-        return;
-    }
+    int port = launchReceiver(state, receiver, dir);
+    if (port == 0) return;
     clienttest::SessionThread session;
     wcpsourceprovider::WCPSourceProvider provider;
     provider.setSettingsFolder(QString::fromStdString(dir.path() + "/settings"));
@@ -79,11 +83,8 @@ namespace {
 void BM_BareWebSocketConnect(benchmark::State& state) {
     sendertest::TempDir dir("client-bench");
     sendertest::ChildProcess receiver;
-    int port = clienttest::launchReceiverProcess(receiver, RECEIVER_BINARY, dir.path(), {});
-    if (port == 0) {
-        state.SkipWithError("the receiver did not start");
-        return;
-    }
+    int port = launchReceiver(state, receiver, dir);
+    if (port == 0) return;
     const QUrl url(QString("wss://127.0.0.1:%1").arg(port));
     for (auto _ : state) {
         QWebSocket socket;
