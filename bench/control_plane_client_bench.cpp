@@ -3,6 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWebSocket>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -24,14 +28,18 @@ long residentKilobytes() {
     return -1;
 }
 
+// The receiver in its own process; 0 (and the benchmark marked failed) when it did not start.
+int launchReceiver(benchmark::State& state, sendertest::ChildProcess& receiver, const sendertest::TempDir& dir) {
+    int port = clienttest::launchReceiverProcess(receiver, RECEIVER_BINARY, dir.path(), {});
+    if (port == 0) state.SkipWithError("the receiver did not start");
+    return port;
+}
+
 void BM_StartToWorkingState(benchmark::State& state) {
     sendertest::TempDir dir("client-bench");
     sendertest::ChildProcess receiver;
-    int port = clienttest::launchReceiverProcess(receiver, RECEIVER_BINARY, dir.path(), {});
-    if (port == 0) {
-        state.SkipWithError("the receiver did not start");
-        return;
-    }
+    int port = launchReceiver(state, receiver, dir);
+    if (port == 0) return;
     clienttest::SessionThread session;
     wcpsourceprovider::WCPSourceProvider provider;
     provider.setSettingsFolder(QString::fromStdString(dir.path() + "/settings"));
@@ -64,6 +72,52 @@ void BM_StartToWorkingState(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StartToWorkingState)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+namespace {
+
+// The floor under the figure above: a bare wss connect (TCP, TLS and the WebSocket handshake) to
+// the same receiver, with no protocol on top.
+void BM_BareWebSocketConnect(benchmark::State& state) {
+    sendertest::TempDir dir("client-bench");
+    sendertest::ChildProcess receiver;
+    int port = launchReceiver(state, receiver, dir);
+    if (port == 0) return;
+    const QUrl url(QString("wss://127.0.0.1:%1").arg(port));
+    for (auto _ : state) {
+        QWebSocket socket;
+        QEventLoop loop;
+        bool connected = false;
+        // The receiver's certificate is self-signed: this measures the connect, not the trust.
+        QObject::connect(&socket, &QWebSocket::sslErrors, &socket, [&socket](const QList<QSslError>&) {
+            socket.ignoreSslErrors();
+        });
+        QObject::connect(&socket, &QWebSocket::connected, &loop, [&] {
+            connected = true;
+            loop.quit();
+        });
+        QObject::connect(&socket, &QWebSocket::disconnected, &loop, &QEventLoop::quit);
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        auto begin = std::chrono::steady_clock::now();
+        socket.open(url);
+        if (auto* tcp = socket.findChild<QAbstractSocket*>()) {
+            QObject::connect(tcp, &QAbstractSocket::connected, tcp,
+                             [tcp] { tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1); });
+        }
+        loop.exec();
+        auto elapsed = std::chrono::steady_clock::now() - begin;
+        if (!connected) {
+            state.SkipWithError("the WebSocket did not connect");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(elapsed).count());
+        socket.close();
+    }
+}
+
+BENCHMARK(BM_BareWebSocketConnect)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

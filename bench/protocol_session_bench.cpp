@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "protocol/laser_pointer_module.h"
 #include "protocol/streaming_module.h"
@@ -35,6 +36,10 @@ public:
 // A connection in the working state with the streaming and laser-pointer modules on both sides.
 std::unique_ptr<wcptest::ConnectionPair> workingPair() {
     auto pair = std::make_unique<wcptest::ConnectionPair>(true);
+    // As the product's log would be with the verbose level off: the lines are not even formatted,
+    // and no growing store of them skews the figure.
+    pair->clientPlatform.keptLevel = wcp::Platform::WCP_LOG_INFO;
+    pair->serverPlatform.keptLevel = wcp::Platform::WCP_LOG_INFO;
     pair->connectAndPump();
     wcp::BasicSetupRequestParm setup;
     setup.modules = {{"Streaming", "1.0", {wcp::MODULE_SUPPORT_CLIENT}}, {"LaserPointer", "1.0", {wcp::MODULE_SUPPORT_CLIENT}}};
@@ -72,6 +77,32 @@ void BM_NotificationFramedAndDispatched(benchmark::State& state) {
     state.SetLabel("messages");
 }
 BENCHMARK(BM_NotificationFramedAndDispatched);
+
+// The floor under the figure above: the JSON library alone parsing and serialising the same framed
+// notification once each, as the engine must at least do per message.
+void BM_SameNotificationRawParseAndDump(benchmark::State& state) {
+    auto pair = workingPair();
+    auto* sender = moduleOf<wcp::LaserPointerModule>(*pair->client, "LaserPointer", wcp::CLIENT);
+    if (!sender) {
+        state.SkipWithError("the connection did not reach the working state");
+        return;
+    }
+    pair->channels.client().sent.clear();
+    sender->sendControlNotification(7, 5, 1, 320, 640);
+    if (pair->channels.client().sent.size() != 1) {
+        state.SkipWithError("no frame was sent");
+        return;
+    }
+    const std::string frame = pair->channels.client().sent.front();
+    for (auto _ : state) {
+        nlohmann::json parsed = nlohmann::json::parse(frame);
+        std::string text = parsed.dump();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("messages");
+}
+BENCHMARK(BM_SameNotificationRawParseAndDump);
 
 // A request and its answer: two messages framed and dispatched, the reply matched by id.
 void BM_RequestAnsweredAndMatched(benchmark::State& state) {

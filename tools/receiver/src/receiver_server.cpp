@@ -1,5 +1,9 @@
 #include "receiver_server.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 #include <QFile>
 #include <QHostAddress>
 #include <QSslConfiguration>
@@ -81,6 +85,13 @@ bool ReceiverServer::start(QString* error) {
     if (!mServer->listen(address, mOptions.port)) {
         *error = mServer->errorString();
         return false;
+    }
+    // Set on the listening socket, every accepted one has it from its first segment on: set after
+    // the WebSocket handshake it is too late, and the 101 answer waits for a delayed ACK.
+    int noDelay = 1;
+    if (::setsockopt(static_cast<int>(mServer->nativeDescriptor()), IPPROTO_TCP, TCP_NODELAY, &noDelay,
+                     sizeof noDelay) != 0) {
+        mLog.note("TCP_NODELAY could not be set on the listening socket");
     }
     return true;
 }

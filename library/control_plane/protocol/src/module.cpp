@@ -12,7 +12,12 @@
 namespace wirelesscollaborationprotocol {
 
 Module::Module(std::string name, Platform* platform, Protocol* protocol)
-    : mModuleName(std::move(name)), mPlatform(platform), mProtocol(protocol), mClassName(mModuleName + "Module") {}
+    : mModuleName(std::move(name)),
+      mPlatform(platform),
+      mProtocol(protocol),
+      mClassName(mModuleName + "Module"),
+      mEnterFormat(mClassName + "::%s++\n"),
+      mExitFormat(mClassName + "::%s--\n") {}
 
 Module::~Module() = default;
 
@@ -25,15 +30,17 @@ int Module::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> er
 }
 
 void Module::logEnter(const char* operation) const {
-    if (mPlatform) mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, mClassName + "::%s++\n", operation);
+    if (mPlatform && mPlatform->isLogLevelOn(Platform::WCP_LOG_VERBOSE))
+        mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, mEnterFormat, operation);
 }
 
 void Module::logExit(const char* operation) const {
-    if (mPlatform) mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, mClassName + "::%s--\n", operation);
+    if (mPlatform && mPlatform->isLogLevelOn(Platform::WCP_LOG_VERBOSE))
+        mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, mExitFormat, operation);
 }
 
 void Module::logLine(Platform::WCP_LOG_LEVEL level, const char* operation, const char* format, ...) const {
-    if (!mPlatform) return;
+    if (!mPlatform || !mPlatform->isLogLevelOn(level)) return;
     char text[2048];
     va_list args;
     va_start(args, format);
@@ -140,28 +147,22 @@ std::string Module::serialise(const Json& json) {
 
 int Module::sendRequest(const std::string& method, const Json& params) {
     int id = mProtocol->getLastNoneUseMessageId();
-    std::string text = serialise(jsonrpcpp::Request(jsonrpcpp::Id(id), method, jsonrpcpp::Parameter(params)).to_json());
-    Message message(MESSAGE_TYPE_REQUEST, text.data(), text.size());
-    mProtocol->onMessageSend(&message);
+    mProtocol->sendMessage(jsonrpcpp::Request(jsonrpcpp::Id(id), method, jsonrpcpp::Parameter(params)).to_json(),
+                           MESSAGE_TYPE_REQUEST);
     return id;
 }
 
 void Module::sendNotification(const std::string& method, const Json& params) {
-    std::string text = serialise(jsonrpcpp::Notification(method, jsonrpcpp::Parameter(params)).to_json());
-    Message message(MESSAGE_TYPE_NOTIFICATION, text.data(), text.size());
-    mProtocol->onMessageSend(&message);
+    mProtocol->sendMessage(jsonrpcpp::Notification(method, jsonrpcpp::Parameter(params)).to_json(),
+                           MESSAGE_TYPE_NOTIFICATION);
 }
 
 void Module::sendResponse(const jsonrpcpp::Id& id, const Json& result) {
-    std::string text = serialise(jsonrpcpp::Response(id, result).to_json());
-    Message message(MESSAGE_TYPE_RESPONSE, text.data(), text.size());
-    mProtocol->onMessageSend(&message);
+    mProtocol->sendMessage(jsonrpcpp::Response(id, result).to_json(), MESSAGE_TYPE_RESPONSE);
 }
 
 void Module::sendErrorReply(const jsonrpcpp::RequestException& error) {
-    std::string text = serialise(error.to_json());
-    Message message(MESSAGE_TYPE_ERROR, text.data(), text.size());
-    mProtocol->onMessageSend(&message);
+    mProtocol->sendMessage(error.to_json(), MESSAGE_TYPE_ERROR);
 }
 
 Role Module::connectionRole() const { return mProtocol ? mProtocol->getRole() : UNKNOW; }

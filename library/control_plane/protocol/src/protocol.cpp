@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,26 @@ std::atomic<uint64_t> sKeepAliveIndex{0};
 std::string secondsNow() { return std::to_string(static_cast<long long>(std::time(nullptr))); }
 
 std::string dump(const nlohmann::json& json) { return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+
+constexpr const char* kTimestampKey = "timestamp";
+
+// The wire form of a message of this side, written in one pass: the compact serialisation with the
+// members in key order, except that the timestamp member is set off by a comma and a space (what
+// the peers of this protocol have always been sent).
+void writeFrame(const nlohmann::json& message, std::string& out) {
+    using Serializer = nlohmann::detail::serializer<nlohmann::json>;
+    Serializer writer(nlohmann::detail::output_adapter<char>(out), ' ', nlohmann::json::error_handler_t::replace);
+    out.push_back('{');
+    bool first = true;
+    for (auto member = message.begin(); member != message.end(); ++member) {
+        if (!first) out += member.key() == kTimestampKey ? ", " : ",";
+        first = false;
+        writer.dump(nlohmann::json(member.key()), false, false, 0);
+        out.push_back(':');
+        writer.dump(member.value(), false, false, 0);
+    }
+    out.push_back('}');
+}
 
 }  // namespace
 
@@ -282,6 +303,8 @@ int Protocol::getLastNoneUseMessageId() { return static_cast<int>(mMessageId.fet
 std::string Protocol::messageMethodNameParser(const std::string& method) { return method.substr(0, method.find('.')); }
 
 void Protocol::logMessage(const char* operation, const char* format, const char* text, size_t size) {
+    // Masking walks the whole message: skipped when the line would be dropped anyway.
+    if (!verboseOn()) return;
     std::string masked = maskCredentials(std::string_view(text, strnlen(text, size)));
     mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, format, operation, masked.c_str());
 }
@@ -290,33 +313,68 @@ int Protocol::onMessageSend(Message* message) {
     if (message == nullptr) return 1;
     const char* buffer = message->getMessageBuffer();
     size_t length = strnlen(buffer, message->getMessageBufferSize());
-    std::string text(buffer, length);
+    std::string_view text(buffer, length);
 
     if (message->getMessageType() == MESSAGE_TYPE_REQUEST) {
-        auto pending = std::make_unique<PendingRequest>();
-        pending->copy = std::make_unique<Message>(message);
-        pending->id = -1;
+        int id = -1;
+        std::string method;
         try {
-            auto request = std::dynamic_pointer_cast<jsonrpcpp::Request>(jsonrpcpp::Parser::parse(text));
+            auto request = std::dynamic_pointer_cast<jsonrpcpp::Request>(jsonrpcpp::Parser::parse(buffer, length));
             if (request && request->id().type() == jsonrpcpp::Id::value_t::integer) {
-                pending->id = request->id().int_id();
-                pending->method = request->method();
+                id = request->id().int_id();
+                method = request->method();
             }
         } catch (const std::exception&) {
         }
-        std::lock_guard<std::mutex> lock(mWaitResponseListMutex);
-        mWaitResponseList.push_back(std::move(pending));
+        keepForReply(std::make_unique<Message>(message), id, std::move(method));
     }
 
     if (text.empty() || text.back() != '}') {
         mPlatform->wcp_log(Platform::WCP_LOG_ERROR, "Protocol::%s not a JSON object, not sent\n", "onMessageSend");
         return 1;
     }
-    text.pop_back();
-    text += ", \"timestamp\":\"" + secondsNow() + "\"}";
-    sendRaw(text);
-    logMessage("onMessageSend", "Protocol::%s ===> %s\n", text.c_str(), text.size());
+    std::string frame;
+    frame.reserve(length + 32);
+    frame.append(text.substr(0, length - 1));
+    frame += ", \"timestamp\":\"";
+    frame += secondsNow();
+    frame += "\"}";
+    sendFrame(frame);
     return 1;
+}
+
+int Protocol::sendMessage(nlohmann::json message, MessageType type) {
+    if (!message.is_object()) {
+        mPlatform->wcp_log(Platform::WCP_LOG_ERROR, "Protocol::%s not a JSON object, not sent\n", "onMessageSend");
+        return 1;
+    }
+    message[kTimestampKey] = secondsNow();
+    std::string frame;
+    frame.reserve(256);
+    writeFrame(message, frame);
+    if (type == MESSAGE_TYPE_REQUEST) {
+        auto id = message.find("id");
+        auto method = message.find("method");
+        bool usable = id != message.end() && id->is_number_integer() && method != message.end() && method->is_string();
+        keepForReply(std::make_unique<Message>(type, frame.data(), frame.size()),
+                     usable ? id->get<int>() : -1, usable ? method->get<std::string>() : std::string());
+    }
+    sendFrame(frame);
+    return 1;
+}
+
+void Protocol::keepForReply(std::unique_ptr<Message> copy, int id, std::string method) {
+    auto pending = std::make_unique<PendingRequest>();
+    pending->copy = std::move(copy);
+    pending->id = id;
+    pending->method = std::move(method);
+    std::lock_guard<std::mutex> lock(mWaitResponseListMutex);
+    mWaitResponseList.push_back(std::move(pending));
+}
+
+void Protocol::sendFrame(const std::string& frame) {
+    sendRaw(frame);
+    logMessage("onMessageSend", "Protocol::%s ===> %s\n", frame.data(), frame.size());
 }
 
 void Protocol::sendRaw(const std::string& text) {
@@ -324,11 +382,7 @@ void Protocol::sendRaw(const std::string& text) {
     if (channel != nullptr) channel->sendData(text.data(), text.size());
 }
 
-void Protocol::sendEntity(const jsonrpcpp::Entity& entity, MessageType type) {
-    std::string text = dump(entity.to_json());
-    Message message(type, text.data(), text.size());
-    onMessageSend(&message);
-}
+void Protocol::sendEntity(const jsonrpcpp::Entity& entity, MessageType type) { sendMessage(entity.to_json(), type); }
 
 int Protocol::onMessageReceive(Message* message) {
     if (message == nullptr) return 1;
@@ -363,7 +417,9 @@ int Protocol::onMessageReceive(Message* message) {
     } else if (entity->is_notification()) {
         auto notification = std::dynamic_pointer_cast<jsonrpcpp::Notification>(entity);
         if (notification && notification->method() == kKeepAliveMethod) {
-            mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s recv keepalive message\n", "onMessageReceive");
+            if (verboseOn()) {
+                mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s recv keepalive message\n", "onMessageReceive");
+            }
             if (!mConnectionInitialized.exchange(true)) {
                 setEventToStateMachine(StateMachine::EVENT_SUCCESS, nullptr);
             } else if (mKeepAliveReply) {
@@ -394,12 +450,12 @@ bool Protocol::onInterceptRequest(std::shared_ptr<jsonrpcpp::Entity> entity) {
             refusal[BasicModule::PARAM_CLIENT_ID] = std::to_string(result->clientId);
             refusal[BasicModule::PARAM_IS_ACCEPT] = false;
             refusal[BasicModule::PARAM_REJECT_CODE] = BasicModule::VALUE_REJECT_METHOD_IN_LOCK_MODE;
-            jsonrpcpp::Response response(jsonrpcpp::Id(result->id), refusal);
-            std::string text = dump(response.to_json());
-            mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s onInterceptRequest: %s\n", "onInterceptRequest",
-                               text.c_str());
-            Message message(MESSAGE_TYPE_ERROR, text.data(), text.size());
-            onMessageSend(&message);
+            nlohmann::json response = jsonrpcpp::Response(jsonrpcpp::Id(result->id), refusal).to_json();
+            if (verboseOn()) {
+                mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s onInterceptRequest: %s\n",
+                                   "onInterceptRequest", dump(response).c_str());
+            }
+            sendMessage(std::move(response), MESSAGE_TYPE_ERROR);
             return true;
         }
         case InterceptResult::INTERCEPT_CONSUMED:
@@ -418,7 +474,6 @@ int Protocol::handleRequestMessage(std::shared_ptr<jsonrpcpp::Entity> entity) {
     auto request = std::dynamic_pointer_cast<jsonrpcpp::Request>(entity);
     if (!request) return 1;
     std::string name = messageMethodNameParser(request->method());
-    std::string text = maskCredentials(dump(request->to_json()));
 
     if (name == "Authentication" || name == "Basic") {
         // Login and connection requests are served by receivers only: a sender refuses them.
@@ -438,8 +493,12 @@ int Protocol::handleRequestMessage(std::shared_ptr<jsonrpcpp::Entity> entity) {
         if (module != nullptr) {
             module->jsonRequestMessageHandler(request);
         } else {
-            mPlatform->wcp_log(Platform::WCP_LOG_WARNING, "Protocol::%s can't find the %s module to handle request %s\n",
-                               "handleRequestMessage", name.c_str(), text.c_str());
+            if (mPlatform->isLogLevelOn(Platform::WCP_LOG_WARNING)) {
+                std::string text = maskCredentials(dump(request->to_json()));
+                mPlatform->wcp_log(Platform::WCP_LOG_WARNING,
+                                   "Protocol::%s can't find the %s module to handle request %s\n",
+                                   "handleRequestMessage", name.c_str(), text.c_str());
+            }
             sendEntity(jsonrpcpp::MethodNotFoundException(*request), MESSAGE_TYPE_ERROR);
         }
         return 1;
@@ -524,7 +583,10 @@ int Protocol::handleResponseMessage(std::shared_ptr<jsonrpcpp::Entity> entity) {
     if (!request) return 1;
 
     std::string name = messageMethodNameParser(request->method());
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s module name = %s\n", "handleResponseMessage", name.c_str());
+    if (verboseOn()) {
+        mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s module name = %s\n", "handleResponseMessage",
+                           name.c_str());
+    }
     if (name == "Authentication" || name == "Basic") {
         Module* module = name == "Basic" ? static_cast<Module*>(mBasicModule) : mAuthenticationModule;
         if (module != nullptr) module->jsonResponseMessageHandler(response, request);
@@ -581,8 +643,10 @@ int Protocol::handleNotificationMessage(std::shared_ptr<jsonrpcpp::Entity> entit
     auto notification = std::dynamic_pointer_cast<jsonrpcpp::Notification>(entity);
     if (!notification) return 1;
     std::string name = messageMethodNameParser(notification->method());
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s module name = %s\n", "handleNotificationMessage",
-                       name.c_str());
+    if (verboseOn()) {
+        mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s module name = %s\n", "handleNotificationMessage",
+                           name.c_str());
+    }
     if (name == "Authentication" || name == "Basic") {
         Module* module = name == "Basic" ? static_cast<Module*>(mBasicModule) : mAuthenticationModule;
         if (module != nullptr) module->jsonNotificationMessageHandler(notification);

@@ -399,9 +399,7 @@ bool sendCarriedReply(Protocol* protocol, const char* action, const EntityPtr& e
         return false;
     }
     if (!entity->is_response()) return true;
-    std::string text = entity->to_json().dump(-1, ' ', false, Json::error_handler_t::replace);
-    Message message(MESSAGE_TYPE_RESPONSE, text.data(), text.size());
-    protocol->onMessageSend(&message);
+    protocol->sendMessage(entity->to_json(), MESSAGE_TYPE_RESPONSE);
     return true;
 }
 

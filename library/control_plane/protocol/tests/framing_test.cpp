@@ -62,6 +62,30 @@ TEST_F(Engine, RequestLeavesAsCompactJsonWithTimestamp) {
     EXPECT_EQ(protocol->pendingRequestCount(), 1u);
 }
 
+// A message built by this side is serialised once, straight into its frame: the bytes are those of
+// its compact text with the timestamp member appended, for every kind, and a request is kept.
+TEST_F(Engine, BuiltMessagesLeaveAsTheirCompactTextWithTimestamp) {
+    startAs(wcp::CLIENT);
+    const std::pair<wcp::MessageType, std::string> cases[] = {
+        {wcp::MESSAGE_TYPE_REQUEST, R"({"id":7,"jsonrpc":"2.0","method":"Streaming.Open","params":{"A":[1,{"b":"\"x\\\\y"}],"SessionID":"1"}})"},
+        {wcp::MESSAGE_TYPE_NOTIFICATION, R"({"jsonrpc":"2.0","method":"LaserPointer.Control","params":{"X":5,"Y":-1.5}})"},
+        {wcp::MESSAGE_TYPE_RESPONSE, R"({"id":3,"jsonrpc":"2.0","result":{"IsAccept":true}})"},
+        {wcp::MESSAGE_TYPE_ERROR, R"({"error":{"code":-32601,"message":"Method not found"},"id":4,"jsonrpc":"2.0"})"},
+    };
+    for (const auto& [type, text] : cases) {
+        SCOPED_TRACE(text);
+        sent().clear();
+        protocol->sendMessage(Json::parse(text), type);
+        ASSERT_EQ(sent().size(), 1u);
+        std::string prefix = text.substr(0, text.size() - 1) + ", \"timestamp\":\"";
+        EXPECT_EQ(sent()[0].compare(0, prefix.size(), prefix), 0) << sent()[0];
+        EXPECT_EQ(stripTimestamp(sent()[0]), text);
+    }
+    EXPECT_EQ(protocol->pendingRequestCount(), 1u);
+    receive(R"({"jsonrpc":"2.0","id":7,"result":{}})");
+    EXPECT_EQ(protocol->pendingRequestCount(), 0u);
+}
+
 TEST_F(Engine, OnlyRequestsAreKeptForTheirReply) {
     startAs(wcp::CLIENT);
     for (auto [type, text] : std::vector<std::pair<wcp::MessageType, std::string>>{
@@ -279,6 +303,34 @@ TEST_F(Engine, CredentialsNeverReachTheLog) {
     for (const char* secret : {"8642", "s3cret", "n3w", "7531"}) EXPECT_EQ(logs.find(secret), std::string::npos) << secret;
     // The channel still carries the code itself.
     EXPECT_NE(sent()[0].find("8642"), std::string::npos);
+}
+
+// With the verbose level off, the message lines and the modules' entry and exit lines are not even
+// formatted; with it on they are there as before. Either way the messages flow the same.
+TEST_F(Engine, VerboseLinesCostNothingWhenTheLevelIsOff) {
+    for (bool verbose : {true, false}) {
+        SCOPED_TRACE(verbose ? "verbose on" : "verbose off");
+        platform.keptLevel = verbose ? wcp::Platform::WCP_LOG_VERBOSE : wcp::Platform::WCP_LOG_INFO;
+        startAs(wcp::CLIENT);
+        protocol->getAuthenticationModule()->verify(wcp::AUTHENTICATION_TYPE_PASSWORD, "", "8642");
+        receive(R"({"jsonrpc":"2.0","method":"Basic.ServerState","params":{"State":"Lock"}})");
+        ASSERT_EQ(sent().size(), 1u);
+
+        std::string kept = platform.allLogs();
+        std::string dropped;
+        for (const auto& line : platform.droppedLines()) dropped += line;
+        for (const char* fragment : {"Protocol::onMessageSend ===> ", "Protocol::onMessageReceive <=== ",
+                                     "AuthenticationModule::verify++", "BasicModule::jsonNotificationMessageHandler++",
+                                     "Protocol::handleNotificationMessage module name = Basic"}) {
+            EXPECT_EQ(kept.find(fragment) != std::string::npos, verbose) << fragment;
+            EXPECT_EQ(dropped.find(fragment), std::string::npos) << fragment;
+        }
+        EXPECT_EQ(kept.find("8642"), std::string::npos);
+        protocol->stop();
+        protocol.reset();
+        sent().clear();
+        platform.clearLogs();
+    }
 }
 
 }  // namespace

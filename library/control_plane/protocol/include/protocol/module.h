@@ -223,6 +223,9 @@ private:
     static const char* malformedText(Inbound kind);
 
     std::string mClassName;
+    // The entry and exit formats, made once: they are logged around every handler and builder.
+    std::string mEnterFormat;
+    std::string mExitFormat;
 };
 
 // Client and session numbers travel as decimal text ("5").

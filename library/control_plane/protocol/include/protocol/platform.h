@@ -30,6 +30,12 @@ public:
 
     // One printf-style log line. Callers never put a login code or password into the arguments.
     virtual void wcp_log(WCP_LOG_LEVEL level, std::string format, ...) = 0;
+    // Whether wcp_log keeps lines of this level. Callers ask before they format or mask a line, so
+    // a host that drops a level pays nothing for it; one that keeps every level need not override.
+    virtual bool isLogLevelOn(WCP_LOG_LEVEL level) const {
+        (void)level;
+        return true;
+    }
 
     virtual std::string getUUID() = 0;
     virtual std::string getOS() = 0;

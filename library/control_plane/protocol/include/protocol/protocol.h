@@ -101,6 +101,10 @@ public:
     int getLastNoneUseMessageId();
     int onMessageSend(Message* message) override;
     int onMessageReceive(Message* message) override;
+    // Frames and sends a message this side built (a JSON-RPC object): the timestamp member goes in
+    // and the object is serialised once, straight into the frame. Same wire bytes, wait list and log
+    // line as onMessageSend with the object's text. Always 1.
+    int sendMessage(nlohmann::json message, MessageType type);
     static std::string messageMethodNameParser(const std::string& method);
 
     // Channel and timer upcalls.
@@ -163,7 +167,12 @@ private:
     Module* findModule(const std::string& name, Role role);
     void sendEntity(const jsonrpcpp::Entity& entity, MessageType type);
     void sendRaw(const std::string& text);
+    // Appends a sent request to the wait list (id -1 when it has no integer id).
+    void keepForReply(std::unique_ptr<Message> copy, int id, std::string method);
+    // Hands a framed message to the channel and logs it.
+    void sendFrame(const std::string& frame);
     void logMessage(const char* operation, const char* format, const char* text, size_t size);
+    bool verboseOn() const { return mPlatform->isLogLevelOn(Platform::WCP_LOG_VERBOSE); }
     void stopEventWorker();
 
     Role mRole;

@@ -12,7 +12,30 @@ constexpr const char* kVersion = "2.0";
 // unbounded depth from the peer could exhaust the stack. No protocol message nests beyond a few levels.
 constexpr int kMaxDepth = 64;
 
-struct TooDeep {};
+// True when more than kMaxDepth arrays and objects are open at once anywhere in the text. Brackets
+// inside strings do not count. Counting up front lets the library's parser run without a per-token
+// callback; text that is not JSON at all is left for the parser to refuse.
+bool nestsTooDeep(const char* data, size_t size) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxDepth) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
 
 bool hasVersion(const Json& json) {
     auto it = json.find("jsonrpc");
@@ -300,12 +323,10 @@ entity_ptr Parser::parse(const char* data, size_t size) {
     const void* nul = size ? std::memchr(data, '\0', size) : nullptr;
     if (nul != nullptr) size = static_cast<size_t>(static_cast<const char*>(nul) - data);
 
+    if (nestsTooDeep(data, size)) throw ParseErrorException("nesting too deep");
     Json json;
     try {
-        json = Json::parse(data, data + size, [](int depth, Json::parse_event_t, Json&) {
-            if (depth > kMaxDepth) throw TooDeep{};
-            return true;
-        });
+        json = Json::parse(data, data + size);
     } catch (const Json::parse_error& e) {
         // The library quotes the bytes it read last; they may hold a secret of the peer, so only the
         // position and the reason are kept.
@@ -313,8 +334,6 @@ entity_ptr Parser::parse(const char* data, size_t size) {
         size_t quote = reason.find("; last read:");
         if (quote != std::string::npos) reason.erase(quote);
         throw ParseErrorException(reason);
-    } catch (const TooDeep&) {
-        throw ParseErrorException("nesting too deep");
     } catch (const Json::out_of_range&) {
         // A number beyond the range of a double ("1e999") is not JSON we can read either.
         throw ParseErrorException("number out of range");

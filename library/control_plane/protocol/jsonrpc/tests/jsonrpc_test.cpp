@@ -34,6 +34,17 @@ Outcome classify(const std::string& text) {
     return Outcome::ParseError;
 }
 
+// A notification whose params hold `levels` objects one inside the other (params itself is the
+// second level), with a number at the bottom.
+std::string nestedParams(int levels) {
+    std::string open, close;
+    for (int i = 1; i < levels; ++i) {
+        open += R"({"a":)";
+        close += "}";
+    }
+    return R"({"jsonrpc":"2.0","method":"m","params":)" + open + "1" + close + "}";
+}
+
 void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
 
 class ParserTable : public ::testing::TestWithParam<ParseCase> {};
@@ -77,6 +88,12 @@ const ParseCase kParseCases[] = {
      Outcome::Response},
     {"nul_first", std::string(1, '\0') + R"({"jsonrpc":"2.0","id":2,"result":1})", Outcome::ParseError},
     {"too_deep", std::string(200, '[') + std::string(200, ']'), Outcome::ParseError},
+    {"deepest_allowed", nestedParams(64), Outcome::Notification},
+    {"one_level_too_deep", nestedParams(65), Outcome::ParseError},
+    {"too_deep_unclosed", std::string(100, '{'), Outcome::ParseError},
+    {"brackets_in_strings_do_not_nest",
+     R"({"jsonrpc":"2.0","method":"m","params":[")" + std::string(100, '[') + R"(\"", ")" + std::string(100, '{') + R"("]})",
+     Outcome::Notification},
     {"number_out_of_range", R"({"jsonrpc":"2.0","method":"a","params":{"x":1e999}})", Outcome::ParseError},
 };
 

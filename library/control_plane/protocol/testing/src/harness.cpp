@@ -17,7 +17,16 @@ void FakePlatform::wcp_log(WCP_LOG_LEVEL level, std::string format, ...) {
     vsnprintf(text, sizeof text, format.c_str(), args);
     va_end(args);
     std::lock_guard<std::mutex> lock(mMutex);
+    if (level > keptLevel) {
+        mDropped.emplace_back(text);
+        return;
+    }
     mLogs.push_back({level, text});
+}
+
+std::vector<std::string> FakePlatform::droppedLines() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mDropped;
 }
 
 long long FakePlatform::createTimer(wcp::PlatformTimer* timer, unsigned long interval, bool oneShot) {

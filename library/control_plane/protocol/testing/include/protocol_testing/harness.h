@@ -32,6 +32,7 @@ struct LogLine {
 class FakePlatform : public wcp::Platform {
 public:
     void wcp_log(WCP_LOG_LEVEL level, std::string format, ...) override;
+    bool isLogLevelOn(WCP_LOG_LEVEL level) const override { return level <= keptLevel; }
     std::string getUUID() override { return uuid; }
     std::string getOS() override { return os; }
     std::string getName() override { return name; }
@@ -50,6 +51,11 @@ public:
     size_t timerCount() const;
     // Makes the next createTimer calls fail (return -1).
     void failTimers(bool fail) { mFailTimers = fail; }
+
+    // Lines above this level are not kept (isLogLevelOn says so); those offered all the same are
+    // counted in droppedLines, so a test can see which callers formatted a line nobody reads.
+    WCP_LOG_LEVEL keptLevel = WCP_LOG_VERBOSE;
+    std::vector<std::string> droppedLines() const;
 
     std::vector<LogLine> logs() const;
     bool logged(const std::string& fragment) const;
@@ -75,6 +81,7 @@ private:
     };
     mutable std::mutex mMutex;
     std::vector<LogLine> mLogs;
+    std::vector<std::string> mDropped;
     std::map<long long, Timer> mTimers;
     long long mNextTimerId = 1;
     uint64_t mNow = 0;
