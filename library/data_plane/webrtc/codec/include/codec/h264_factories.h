@@ -3,6 +3,7 @@
 // H.264 is offered.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -80,6 +81,8 @@ public:
 private:
     std::shared_ptr<RTCVideoEncoder> mEncoder;
     std::string mImplementationName;
+    // Set by InitEncode for the engine's screen-sharing mode; read on the encoder's output thread.
+    std::shared_ptr<std::atomic<bool>> mScreenShare = std::make_shared<std::atomic<bool>>(false);
 };
 
 class NativeVideoDecoderH264 : public webrtc::VideoDecoder {
