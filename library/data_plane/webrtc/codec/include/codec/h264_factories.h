@@ -3,7 +3,6 @@
 // H.264 is offered.
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -81,8 +80,6 @@ public:
 private:
     std::shared_ptr<RTCVideoEncoder> mEncoder;
     std::string mImplementationName;
-    // Set by InitEncode for the engine's screen-sharing mode; read on the encoder's output thread.
-    std::shared_ptr<std::atomic<bool>> mScreenShare = std::make_shared<std::atomic<bool>>(false);
 };
 
 class NativeVideoDecoderH264 : public webrtc::VideoDecoder {
