@@ -5,7 +5,9 @@
 // Measured over 60 s after a 5 s warm-up: glass-to-glass latency (the counter drawn -> the frame
 // holding it decoded, one monotonic clock for both processes), decoded frames per second at
 // 1920x1080, the sender's CPU (the whole process, and its capture and encode threads alone) and the
-// time from the start of streaming (and from the offer) to the first decoded frame.
+// time from the start of streaming (and from the offer) to the first decoded frame. Beside them, to
+// tell where frames go missing: the longest stretch without a decoded frame, and the sender's own
+// frame rates (captured, encoded, sent) and time limited by CPU or bandwidth over the same window.
 #include <benchmark/benchmark.h>
 
 #include <dirent.h>
@@ -14,12 +16,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
 #include "audio_device_testing/audio_test_support.h"
+#include "nlohmann/json.hpp"
 #include "receiver_session.h"
 #include "testing/processes.h"
 
@@ -28,7 +32,31 @@
 
 namespace {
 
-void dropLine(std::string, ...) {}
+// The engine's lines go nowhere (the bench's own output stays readable); only their number is kept.
+std::atomic<long> gEngineLines{0};
+void countLine(std::string, ...) { ++gEngineLines; }
+
+// The outbound video and its media source of one stats report (a JSON array of objects), flattened:
+// "outbound-rtp.framesEncoded", "outbound-rtp.qualityLimitationDurations.cpu", ...
+std::map<std::string, nlohmann::json> videoSendStats(const std::string& report) {
+    std::map<std::string, nlohmann::json> out;
+    const auto json = nlohmann::json::parse(report, nullptr, false);
+    if (!json.is_array()) return out;
+    for (const auto& entry : json) {
+        if (!entry.is_object()) continue;
+        const std::string type = entry.value("type", "");
+        if (entry.value("kind", "") != "video") continue;
+        if (type != "outbound-rtp" && type != "media-source") continue;
+        for (const auto& [key, value] : entry.items()) {
+            if (value.is_object()) {
+                for (const auto& [inner, number] : value.items()) out[type + "." + key + "." + inner] = number;
+            } else {
+                out[type + "." + key] = value;
+            }
+        }
+    }
+    return out;
+}
 
 int64_t monotonicNs() {
     timespec now;
@@ -112,13 +140,14 @@ void endToEnd(benchmark::State& state) {
         pulse.pactl("load-module module-sine sink=virtual_out frequency=1000");
         pctest::CounterScreen screen;
         sendertest::TempDir dumps("sender-bench-dumps");
-        // The engine's lines go nowhere: the bench's own output stays readable.
-        DataPlaneWebrtc::PeerConnectionClientFactory factory(&dropLine);
+        DataPlaneWebrtc::PeerConnectionClientFactory factory(&countLine);
         if (!factory.init()) {
             state.SkipWithError("no engine");
             return;
         }
         pctest::ReceiverSession session;
+        // The run outlasts the receiver's 30 s of silence after which it drops the client.
+        session.keepAliveMs = 3000;
         const std::string frameLog = session.receiver.dir.path() + "/frames.log";
         if (!screen.ok() || !session.open({"--frame-log", frameLog, "--dump-frames", dumps.path(), "--dump-every", "2",
                                            "--dump-region", "0,0,768,48", "--dump-format", "raw"})) {
@@ -146,21 +175,43 @@ void endToEnd(benchmark::State& state) {
         session.until([] { return false; }, kWarmupSeconds * 1000);
 
         const std::set<std::string> captureEncode = {"worker_thread", "EncoderQueue", "h264-encode"};
+        auto sendStats = [&]() -> std::map<std::string, nlohmann::json> {
+            {
+                std::lock_guard<std::mutex> lock(session.callback.mutex);
+                session.callback.stats.clear();
+            }
+            session.client->getStats();
+            if (!session.callback.waitForStats()) return {};
+            std::lock_guard<std::mutex> lock(session.callback.mutex);
+            return videoSendStats(session.callback.stats.back());
+        };
+        const auto statsBefore = sendStats();
+        const long linesBefore = gEngineLines.load();
         const double cpuBefore = processCpuSeconds(), threadsBefore = threadsCpuSeconds(captureEncode);
         const int64_t from = monotonicNs();
         session.until([] { return false; }, kMeasureSeconds * 1000);
         const int64_t to = monotonicNs();
         const double cpu = processCpuSeconds() - cpuBefore, threads = threadsCpuSeconds(captureEncode) - threadsBefore;
         const double wall = (to - from) / 1e9;
-
+        const long lines = gEngineLines.load() - linesBefore;
+        const auto statsAfter = sendStats();
+        auto delta = [&](const std::string& key) {
+            auto a = statsAfter.find(key), b = statsBefore.find(key);
+            if (a == statsAfter.end() || !a->second.is_number()) return 0.0;
+            return a->second.get<double>() - (b != statsBefore.end() && b->second.is_number() ? b->second.get<double>() : 0.0);
+        };
         frames.clear();
         dumped.clear();
         readFrameLog(frameLog, &frames, &dumped);
         int full = 0, other = 0;
+        int64_t last = from, longestGap = 0;
         for (const auto& f : frames) {
             if (f.timeNs < from || f.timeNs >= to) continue;
             (f.size == "1920x1080" ? full : other)++;
+            longestGap = std::max(longestGap, f.timeNs - last);
+            last = f.timeNs;
         }
+        longestGap = std::max(longestGap, to - last);
         std::vector<double> latencyMs;
         for (const auto& d : dumped) {
             if (d.timeNs < from || d.timeNs >= to) continue;
@@ -175,6 +226,14 @@ void endToEnd(benchmark::State& state) {
         state.counters["other_size_frames"] = other;
         state.counters["sender_cpu_cores"] = cpu / wall;
         state.counters["capture_encode_cpu_cores"] = threads / wall;
+        state.counters["longest_gap_ms"] = longestGap / 1e6;
+        // The sender's side of the same window, from its own statistics.
+        state.counters["source_fps"] = delta("media-source.frames") / wall;
+        state.counters["encoded_fps"] = delta("outbound-rtp.framesEncoded") / wall;
+        state.counters["sent_fps"] = delta("outbound-rtp.framesSent") / wall;
+        state.counters["quality_limited_cpu_s"] = delta("outbound-rtp.qualityLimitationDurations.cpu");
+        state.counters["quality_limited_bandwidth_s"] = delta("outbound-rtp.qualityLimitationDurations.bandwidth");
+        state.counters["engine_lines_per_s"] = lines / wall;
         state.counters["start_to_first_frame_ms"] = (firstFrame - started) / 1e6;
         state.counters["offer_to_first_frame_ms"] = (firstFrame - offered) / 1e6;
     }

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -22,6 +23,17 @@ void report(benchmark::State& state, const videopath::Result& result) {
     state.counters["latency_p95_ms"] = videopath::percentile(result.latencyMs, 95);
     state.counters["fps"] = result.fps;
     state.counters["psnr_median_db"] = videopath::percentile(result.psnr, 50);
+    // The spread of frame intervals at the far sink: how evenly the frames arrive.
+    state.counters["interval_p5_ms"] = videopath::percentile(result.intervalMs, 5);
+    state.counters["interval_median_ms"] = videopath::percentile(result.intervalMs, 50);
+    state.counters["interval_p95_ms"] = videopath::percentile(result.intervalMs, 95);
+    double sum = 0, squares = 0;
+    for (double interval : result.intervalMs) {
+        sum += interval;
+        squares += interval * interval;
+    }
+    const double n = double(result.intervalMs.size());
+    state.counters["interval_stddev_ms"] = n > 1 ? std::sqrt(std::max(0.0, squares / n - (sum / n) * (sum / n))) : 0;
     state.counters["source_frames"] = double(result.sourceFrames);
     state.counters["encoded_frames"] = double(result.encodedFrames);
     state.counters["dropped_frames"] = double(result.sourceFrames - result.encodedFrames);

@@ -428,7 +428,11 @@ Result runVideoPath(const Options& runOptions) {
         result.fps = (far.mFullSize - fullBefore) / double(measureSeconds);
         result.otherSizeFrames = far.mOtherSize;
         result.psnr = far.mPsnr;
+        for (size_t i = 1; i < far.mCounters.size(); ++i)
+            result.intervalMs.push_back(
+                std::chrono::duration<double, std::milli>(far.mCounters[i].second - far.mCounters[i - 1].second).count());
     }
+    std::sort(result.intervalMs.begin(), result.intervalMs.end());
     result.latencyMs = latencies(0, SIZE_MAX);
     std::sort(result.psnr.begin(), result.psnr.end());
     caller.pc->Close();

@@ -3,6 +3,7 @@
 // tests and the data plane benchmark. Needs a QCoreApplication (the control connection is Qt's).
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,10 +71,23 @@ struct ReceiverSession {
     bool until(const std::function<bool()>& condition, int ms = 20000) {
         return receivertest::waitFor([&] {
             pump();
+            keepAlive();
             return condition();
         }, ms);
     }
 
+    // The receiver drops a client it has heard nothing from for 30 s, media and all: a session that
+    // runs longer sends keepalives as a real client does (every keepAliveMs while waiting; 0: none).
+    void keepAlive() {
+        if (keepAliveMs <= 0) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastKeepAlive < std::chrono::milliseconds(keepAliveMs)) return;
+        lastKeepAlive = now;
+        sender.sendKeepAlive();
+    }
+
+    int keepAliveMs = 0;
+    std::chrono::steady_clock::time_point lastKeepAlive{};
     receivertest::ReceiverProcess receiver;
     receivertest::TestSender sender;
     wcp::StreamingModule* streaming = nullptr;

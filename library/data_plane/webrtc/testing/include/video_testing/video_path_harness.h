@@ -37,6 +37,7 @@ struct Result {
     int otherSizeFrames = 0;
     std::vector<double> psnr;       // pattern PSNR per measured frame, sorted
     std::vector<double> latencyMs;  // drawing to arrival at the far sink, sorted
+    std::vector<double> intervalMs;  // between consecutive 1920x1080 frames at the far sink, sorted
     std::vector<MeasuredWindow> windows;    // with Options::windowSeconds
     // The sender's counts over the measured time: frames the source delivered, frames encoded.
     long sourceFrames = 0;
