@@ -13,6 +13,8 @@ TestCase {
     readonly property string standinRoot: Qt.resolvedUrl(".")
 
     MainWindowStandin { id: mainWindow }
+    // The ids of this file do not reach the test files built on it.
+    property alias pages: mainWindow
 
     Component {
         id: machineComponent
