@@ -20,6 +20,7 @@ QtObject {
     onClickTypeChanged: fakeBridge.note(who + ".clickType=", [clickType])
     enum ClickType { Back = 0, Retry = 1 }
 
-    function show() { fakeBridge.note(who + ".show", []) }
+    // The machine keeps no reference to this window: the note carries it for the test.
+    function show() { fakeBridge.note(who + ".show", [window]) }
     signal buttonClicked()
 }
