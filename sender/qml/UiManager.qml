@@ -938,7 +938,7 @@ DSM.StateMachine {
                 if (moderatiorControlStarted) {
                     text = moderatiorName === ""
                         ? qsTr("You’re sharing your screen with everyone.")
-                        : moderatiorName + qsTr(" starts moderating. You’re sharing your screen with everyone.")
+                        : qsTr("%1 starts moderating. You’re sharing your screen with everyone.").arg(moderatiorName)
                 } else if (mirroringType === root.sharingTypeFullscreen) {
                     text = qsTr("You’re sharing your screen with everyone.")
                 } else {
