@@ -44,7 +44,8 @@ void installLogCapture() {
 }
 
 FakeBridge::FakeBridge(QObject* parent) : QObject(parent) {
-    // The bridge declares authResult with int32_t; QML (and emitSignal) need the name registered.
+    // The bridge declares authResult and startRemoteStreamingWithUrl with int32_t; QML (and
+    // emitSignal) need the name registered.
     qRegisterMetaType<int32_t>("int32_t");
     qRegisterMetaType<QNetworkReply::NetworkError>("QNetworkReply::NetworkError");
 #pragma GCC diagnostic push
