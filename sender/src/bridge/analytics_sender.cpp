@@ -7,9 +7,14 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QUrl>
+#include <QTimer>
 #include <QUrlQuery>
 
 namespace Sender {
+
+namespace {
+constexpr int kTransferTimeoutMs = 30000;
+}  // namespace
 
 firebase::firebase(Settings settings, std::string appInstanceId, int maxEvents,
                    std::chrono::milliseconds retryInterval)
@@ -37,6 +42,8 @@ firebase::firebase(Settings settings, std::string appInstanceId, int maxEvents,
     }
     mRequest.setUrl(url);
     mRequest.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    // A host that takes the connection and never answers would hold every later event.
+    mRequest.setTransferTimeout(kTransferTimeoutMs);
     if (!settings.caFile.empty()) {
         // Qt 5 reads no CA file from the environment: extra issuers join the system's here. Nothing
         // else about the checks changes.
@@ -110,7 +117,16 @@ firebase::Outcome firebase::post(const std::string& text) {
     QNetworkReply* reply = mNetworkManager->post(mRequest, QByteArray::fromStdString(text));
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // A host that never answers must not hold the thread when sending stops or the sender goes.
+    QTimer stopWatch;
+    stopWatch.setInterval(100);
+    QObject::connect(&stopWatch, &QTimer::timeout, reply, [this, reply] {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (mStop) reply->abort();
+    });
+    stopWatch.start();
     if (!reply->isFinished()) loop.exec();
+    stopWatch.stop();
     QNetworkReply::NetworkError error = reply->error();
     int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     delete reply;
