@@ -98,6 +98,8 @@ public:
             record("startStreamingResult " + std::to_string(r) + " " + std::to_string(s));
         });
         on(&NativeUiManager::configUpdated, [this] { record("configUpdated"); });
+        on(&NativeUiManager::fullScreenStreamingResult, [this](bool r) { record("fullScreenStreamingResult " + std::to_string(r)); });
+        on(&NativeUiManager::stopStreamingRequest, [this] { record("stopStreamingRequest"); });
         on(&NativeUiManager::queryDeviceListFinish, [this] { record("queryDeviceListFinish"); });
     }
 };
@@ -451,6 +453,124 @@ TEST_F(Bridge, AudioConfirmationsWithoutAPendingRequest) {
     bridge.muteStreaming();
     bridge.audioTimeoutTask();
     EXPECT_EQ(seen.calls().size(), 2u);
+}
+
+// ---- Sharing against the test receiver ----
+
+class Sharing : public Bridge {
+protected:
+    void connected(std::vector<std::string> options = {}) {
+        int port = receiver.start(options);
+        ASSERT_GT(port, 0);
+        NativeUiManager::Seams seams = recordingSeams(dir.path(), &plane);
+        seams.port = port;
+        bridge.setSeams(seams);
+        ASSERT_TRUE(bridge.open());
+        bridge.stateChangeNotify(3);
+        bridge.connectByIP("127.0.0.1");
+        ASSERT_TRUE(eventually([&] { return seen.count("connectionAcceptResult 1") == 1; }));
+        ASSERT_TRUE(eventually([&] { return bridge.sessionController()->sessionId() > 0; }));
+        bridge.stateChangeNotify(6);
+    }
+
+    // startStreaming, the peer connection up (as WebRTC would report it), the receiver's start.
+    void sharing() {
+        plane->clear();
+        seen.clear();
+        bridge.startStreaming(1, 0);
+        ASSERT_TRUE(eventually([&] { return plane->count("start 0") == 1; }));
+        bridge.sessionController()->onDataPlaneConnectionStateChange(0, 3);
+        ASSERT_TRUE(eventually([&] { return seen.count("startStreamingResult 1 1") == 1; }));
+        bridge.stateChangeNotify(8);
+        // The first statistics request goes out at once.
+        ASSERT_TRUE(eventually([&] { return plane->count("getStats 0") >= 1; }));
+    }
+
+    int queued(const std::string& name) {
+        auto events = bridge.analyticsSender()->queuedEvents();
+        return static_cast<int>(std::count(events.begin(), events.end(), "\"events\":[{\"name\":\"" + name + "\"}]}"));
+    }
+
+    void TearDown() override {
+        EXPECT_EQ(loggedContaining("Timers cannot be started from another thread"), 0);
+        EXPECT_EQ(loggedContaining("Timers cannot be stopped from another thread"), 0);
+        Bridge::TearDown();
+    }
+
+    sessiontest::ReceiverProcess receiver;
+    NativeUiManager bridge;
+    Signals seen{bridge};
+};
+
+TEST_F(Sharing, StartConfirmationsAndStops) {
+    connected();
+    sharing();
+    EXPECT_EQ(queued("MIRROR"), 1);
+    EXPECT_EQ(queued("MIRROR_STANDBY"), 0);
+
+    // The audio table with the receiver's answers.
+    seen.clear();
+    bridge.muteStreaming();
+    ASSERT_TRUE(eventually([&] { return seen.count("muteStreamingResult 1") == 1; }));
+    bridge.unmuteStreaming();
+    ASSERT_TRUE(eventually([&] { return seen.count("unmuteStreamingResult 1") == 1; }));
+    EXPECT_EQ(queued("MIRROR_CONTROL_MUTE"), 1);
+    EXPECT_EQ(queued("MIRROR_CONTROL_UNMUTE"), 1);
+    // The receiver mutes on its own (no request: true, no event); then an unmute that it answers
+    // with the sound still off fails at once.
+    ASSERT_TRUE(receiver.command("hold-mute"));
+    ASSERT_TRUE(eventually([&] { return seen.count("muteStreamingResult 1") == 2; }));
+    bridge.unmuteStreaming();
+    ASSERT_TRUE(eventually([&] { return seen.count("unmuteStreamingResult 0") == 1; }));
+    EXPECT_EQ(queued("MIRROR_CONTROL_MUTE"), 1);
+    EXPECT_EQ(queued("MIRROR_CONTROL_UNMUTE"), 1);
+    ASSERT_TRUE(receiver.command("release-mute"));
+    ASSERT_TRUE(eventually([&] { return seen.count("unmuteStreamingResult 1") == 2; }));
+
+    // Placement: the event counts only a confirmation this sender asked for.
+    bridge.fullScreenStreaming();
+    ASSERT_TRUE(eventually([&] { return seen.count("fullScreenStreamingResult 1") == 1; }));
+    // A second confirmation without a new request (as the session thread would raise it).
+    std::thread([&] { bridge.sessionFullScreenStateNotify(); }).join();
+    ASSERT_TRUE(eventually([&] { return seen.count("fullScreenStreamingResult 1") == 2; }));
+    EXPECT_EQ(queued("MIRROR_CONTROL_FULLSCREEN"), 1);
+
+    // A stop while the pages wait to share again keeps the connection.
+    bridge.stateChangeNotify(6);
+    bridge.stopStreaming();
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Close\""));
+    settle();
+    EXPECT_EQ(seen.count("disconnectResult"), 0);
+    EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 0);
+    EXPECT_EQ(queued("MIRROR_CONTROL_STOP_SHARING"), 1);
+    auto events = bridge.analyticsSender()->queuedEvents();
+    EXPECT_NE(std::find(events.begin(), events.end(),
+                        "\"events\":[{\"name\":\"MIRROR_TIME\", \"params\":{\"MIRROR_TIME\":\"0\"}}]}"),
+              events.end());
+
+    // Sharing again, stopped while shown: the connection ends too.
+    sharing();
+    bridge.stopStreaming();
+    ASSERT_TRUE(eventually([&] { return seen.count("disconnectResult 1") == 1; }));
+    EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 1);
+    EXPECT_TRUE(bridge.close());
+}
+
+TEST_F(Sharing, AnUnansweredMuteTimesOutOnceAndBlocksTheNextRequestUntilThen) {
+    connected({"--unanswered", "Streaming.Control"});
+    sharing();
+    seen.clear();
+    auto before = std::chrono::steady_clock::now();
+    bridge.muteStreaming();
+    bridge.unmuteStreaming();
+    EXPECT_EQ(loggedContaining("unmuteStreaming refused"), 1);
+    ASSERT_TRUE(eventually([&] { return seen.count("muteStreamingResult 0") == 1; }, 30s));
+    EXPECT_GE(std::chrono::steady_clock::now() - before, 9500ms);
+    // Once: the timer stopped with the report.
+    settle(1500ms);
+    EXPECT_EQ(seen.calls(), std::vector<std::string>{"muteStreamingResult 0"});
+    EXPECT_EQ(receiver.messages("RECV", "\"STREAMING_CONTROL_MUTE\"") + receiver.messages("RECV", "Streaming.Control"), 1);
+    EXPECT_TRUE(bridge.close());
 }
 
 int main(int argc, char** argv) {
