@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bridge/native_ui_manager.h"
+#include "discovery_test_support.h"
 #include "session_test_support.h"
 #include "testing/https_server.h"
 #include "testing/processes.h"
@@ -385,6 +386,78 @@ TEST_F(Bridge, DisconnectDuringConnectEndsItAndCloseJoinsTheWorkers) {
     // close waits for both workers and cuts the second connect short; well under four attempts.
     EXPECT_TRUE(bridge.close());
     EXPECT_LT(std::chrono::steady_clock::now() - before, 9s);
+}
+
+// ---- Discovery ----
+
+TEST_F(Bridge, ReportsBySnapshotAndUiState) {
+    NativeUiManager bridge;
+    Signals seen(bridge);
+    std::list<std::unique_ptr<DeviceInfo>> one;
+    auto device = std::make_unique<DeviceInfo>();
+    device->idx = 3;
+    device->wifiIp = "192.0.2.8";
+    device->mdnsIp = "127.0.0.2";
+    device->hostName = "Room %s";
+    device->ssid = "RoomNet";
+    device->color1 = "2";
+    device->color2 = "4";
+    device->rssi = -40;
+    device->pwd = 1;
+    one.push_back(std::move(device));
+    std::list<std::unique_ptr<DeviceInfo>> none;
+
+    bridge.stateChangeNotify(2);
+    bridge.searchDeviceResult(&one);
+    EXPECT_EQ(seen.count("queryDeviceListFinish"), 1);
+    ASSERT_EQ(bridge.countDeviceList(), 1);
+    EXPECT_EQ(bridge.getDevice(0), (QStringList{"3", "192.0.2.8", "127.0.0.2", "Room %s", "RoomNet", "2", "4", "1"}));
+    EXPECT_EQ(bridge.getDevice(1), QStringList());
+    // An empty report while the search starts is not a list: nothing changes, nothing is said.
+    bridge.stateChangeNotify(1);
+    bridge.searchDeviceResult(&none);
+    EXPECT_EQ(seen.count("queryDeviceListFinish"), 1);
+    EXPECT_EQ(bridge.countDeviceList(), 1);
+    // While waiting to connect it empties the list.
+    bridge.stateChangeNotify(2);
+    bridge.searchDeviceResult(&none);
+    EXPECT_EQ(seen.count("queryDeviceListFinish"), 2);
+    // The pages read the snapshot of their last count until they count again.
+    EXPECT_EQ(bridge.getDevice(0).size(), 8);
+    EXPECT_EQ(bridge.countDeviceList(), 0);
+    EXPECT_EQ(bridge.getDevice(0), QStringList());
+    // While connecting the list is replaced without a word.
+    bridge.stateChangeNotify(3);
+    bridge.searchDeviceResult(&one);
+    EXPECT_EQ(seen.count("queryDeviceListFinish"), 2);
+    EXPECT_EQ(bridge.countDeviceList(), 1);
+}
+
+TEST_F(Bridge, TheAdvertisingReceiverIsListed) {
+    discoverytest::AnsweringProcess receiver;
+    ASSERT_TRUE(receiver.start({RECEIVER_BINARY, "--port", "0", "--mdns", "--mdns-address", "127.0.0.2", "--mdns-id",
+                                "room-1", "--mdns-hostname", "Room 1", "--mdns-ipaddr", "192.0.2.5", "--mdns-age", "7",
+                                "--mdns-pwd", "1", "--mdns-colors", "2,4"},
+                               "listening on"));
+    NativeUiManager bridge;
+    bridge.setSeams(recordingSeams(dir.path(), &plane));
+    ASSERT_TRUE(bridge.open());
+    Signals seen(bridge);
+    bridge.stateChangeNotify(1);
+    bridge.queryDeviceList();
+    bridge.enableDeviceDiscoveryQuickReportModeOnce();
+    bridge.startDeviceDiscovery();
+    ASSERT_TRUE(eventually([&] { return seen.count("queryDeviceListFinish") >= 1 && bridge.countDeviceList() == 1; }, 60s));
+    QStringList row = bridge.getDevice(0);
+    ASSERT_EQ(row.size(), 8);
+    EXPECT_EQ(row[2], "127.0.0.2");
+    EXPECT_EQ(row[3], "Room 1");
+    EXPECT_EQ(row[7], "1");
+    bool number = false;
+    row[0].toInt(&number);
+    EXPECT_TRUE(number) << row[0].toStdString();
+    bridge.stopDeviceDiscovery();
+    EXPECT_TRUE(bridge.close());
 }
 
 // ---- Streaming ----
