@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bridge/native_ui_manager.h"
+#include "bridge_test_support.h"
 #include "network_manager_mock.h"
 #include "session_test_support.h"
 
@@ -22,15 +23,7 @@ using Sender::NativeUiManager;
 
 namespace {
 
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+using bridgetest::eventually;
 
 // Notes the address of every source, then makes it as the provider does.
 class AddressNotingMaker : public Sender::SourceMaker {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bridge/native_ui_manager.h"
+#include "bridge_test_support.h"
 #include "discovery_test_support.h"
 #include "session_test_support.h"
 #include "testing/https_server.h"
@@ -51,16 +52,7 @@ int loggedContaining(const std::string& part) {
     return n;
 }
 
-// Waits while the main thread's queued work runs.
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
+using bridgetest::eventually;
 
 void settle(std::chrono::milliseconds span = 400ms) {
     auto end = std::chrono::steady_clock::now() + span;
@@ -279,6 +271,10 @@ TEST_F(Bridge, OpenAndCloseWithoutNetworkManager) {
     EXPECT_EQ(bridge.getDevice(-1), QStringList());
     EXPECT_TRUE(bridge.close());
     EXPECT_EQ(bridge.sessionController(), nullptr);
+    // Opened again after a close: a new session controller, discovery open again.
+    EXPECT_TRUE(bridge.open());
+    EXPECT_NE(bridge.sessionController(), nullptr);
+    EXPECT_TRUE(bridge.close());
 }
 
 TEST_F(Bridge, OpenFailures) {

@@ -6,14 +6,20 @@
 namespace Sender {
 
 std::streamsize ClogRedirectBuffer::xsputn(const char* text, std::streamsize count) {
+    std::lock_guard<std::mutex> lock(mMutex);
     // A block may end a line or hold several: each newline hands the line over.
-    for (std::streamsize i = 0; i < count; ++i) overflow(traits_type::to_int_type(text[i]));
+    for (std::streamsize i = 0; i < count; ++i) put(text[i]);
     return count;
 }
 
 ClogRedirectBuffer::int_type ClogRedirectBuffer::overflow(int_type character) {
     if (traits_type::eq_int_type(character, traits_type::eof())) return traits_type::not_eof(character);
-    char c = traits_type::to_char_type(character);
+    std::lock_guard<std::mutex> lock(mMutex);
+    put(traits_type::to_char_type(character));
+    return character;
+}
+
+void ClogRedirectBuffer::put(char c) {
     if (c == '\n') {
         // The line is an argument, never the format: a "%" in it stays as it is.
         mLog("%s", mLine.c_str());
@@ -21,7 +27,6 @@ ClogRedirectBuffer::int_type ClogRedirectBuffer::overflow(int_type character) {
     } else {
         mLine.push_back(c);
     }
-    return character;
 }
 
 bool ClogRedirectBuffer::installOnce(LogFunction log) {

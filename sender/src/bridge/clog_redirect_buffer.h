@@ -1,6 +1,7 @@
 // Sends what is written to std::clog to the application log, one log line per text line.
 #pragma once
 
+#include <mutex>
 #include <streambuf>
 #include <string>
 
@@ -21,6 +22,10 @@ protected:
     int_type overflow(int_type character) override;
 
 private:
+    void put(char c);
+
+    // Threads of the libraries below write to std::clog too.
+    std::mutex mMutex;
     LogFunction mLog;
     std::string mLine;
 };

@@ -137,10 +137,12 @@ bool NativeUiManager::open() {
             return false;
         }
     }
-    if (mDeviceDiscovery == nullptr) {
-        mDeviceDiscovery = std::make_unique<DeviceDiscovery>();
+    // Discovery is kept from one open to the next (close only closes it).
+    if (mDeviceDiscovery == nullptr) mDeviceDiscovery = std::make_unique<DeviceDiscovery>();
+    if (!mDiscoveryOpen) {
         mDeviceDiscovery->setCallbackFunctionHandler(this);
         mDeviceDiscovery->open();
+        mDiscoveryOpen = true;
     }
 
     if (mSessionController == nullptr) {
@@ -206,9 +208,10 @@ bool NativeUiManager::close() {
     delete mSessionThread;
     mSessionThread = nullptr;
 
-    if (mDeviceDiscovery != nullptr) {
+    if (mDeviceDiscovery != nullptr && mDiscoveryOpen) {
         mDeviceDiscovery->setCallbackFunctionHandler(nullptr);
         mDeviceDiscovery->close();
+        mDiscoveryOpen = false;
     }
     if (mWifiManager != nullptr) {
         if (mTargetWifiJoined.exchange(false)) mWifiManager->forceDisconnect();

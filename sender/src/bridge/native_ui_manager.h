@@ -239,6 +239,9 @@ private:
     // Main thread.
     void rateRoundTripTime(float rtt);
     void startBookkeeping(bool isShown);
+    // True while streaming; otherwise logs that the command is dropped.
+    bool sessionRunning();
+    void requestAudio(bool unmute);
     void confirmAudio(bool state);
     void checkSenderUserNameOrSetToDefault();
     void leaveTargetWifi(bool force);
@@ -281,6 +284,7 @@ private:
     std::atomic<bool> mStandby{false};
     std::chrono::system_clock::time_point mStandbyStartTime{};
     bool mOpened = false;
+    bool mDiscoveryOpen = false;
     // The connect and disconnect workers; close joins them.
     std::mutex mWorkerMutex;
     std::list<std::thread> mWorkers;

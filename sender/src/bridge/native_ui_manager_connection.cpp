@@ -103,12 +103,17 @@ void NativeUiManager::connectByDeviceDiscovery(QString wifi_ip, QString mdns_ip,
         if (wifi_ip != mdns_ip) {
             target = mdns_ip;
         } else {
+            if (mWifiManager == nullptr) {
+                qDebug("Connect fail: no Wi-Fi manager to join the receiver's network");
+                emit connectResult(false, false, 0);
+                return;
+            }
             {
                 std::lock_guard<std::mutex> lock(mTargetMutex);
                 mTargetAddressCache = wifi_ip;
             }
             mTargetWifiJoined = true;
-            if (mWifiManager) mWifiManager->connectToTarget(ssid.toStdString());
+            mWifiManager->connectToTarget(ssid.toStdString());
             return;
         }
     } else {

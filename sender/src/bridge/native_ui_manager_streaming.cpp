@@ -47,43 +47,39 @@ void NativeUiManager::stopStreaming() {
     }
 }
 
+bool NativeUiManager::sessionRunning() {
+    if (getStreamingState()) return true;
+    qDebug("The session state is false.");
+    return false;
+}
+
 void NativeUiManager::pauseStreaming() {
-    if (!getStreamingState()) {
-        qDebug("The session state is false.");
-        return;
-    }
-    mSessionController->pauseSession();
+    if (sessionRunning()) mSessionController->pauseSession();
 }
 
 void NativeUiManager::resumeStreaming() {
-    if (!getStreamingState()) {
-        qDebug("The session state is false.");
-        return;
-    }
-    mSessionController->resumeSession();
+    if (sessionRunning()) mSessionController->resumeSession();
 }
 
-void NativeUiManager::muteStreaming() {
+void NativeUiManager::requestAudio(bool unmute) {
     if (mAudioRequestPending || !getStreamingState()) {
-        qDebug("muteStreaming refused: an audio request is pending or the session state is false.");
+        qDebug("%s refused: an audio request is pending or the session state is false.",
+               unmute ? "unmuteStreaming" : "muteStreaming");
         return;
     }
     mAudioRequestPending = true;
-    mAudioRequestUnmute = false;
+    mAudioRequestUnmute = unmute;
     if (mAudioTimer) mAudioTimer->start(kAudioTimeoutMs);
-    mSessionController->muteAudio();
+    if (unmute) {
+        mSessionController->unmuteAudio();
+    } else {
+        mSessionController->muteAudio();
+    }
 }
 
-void NativeUiManager::unmuteStreaming() {
-    if (mAudioRequestPending || !getStreamingState()) {
-        qDebug("unmuteStreaming refused: an audio request is pending or the session state is false.");
-        return;
-    }
-    mAudioRequestPending = true;
-    mAudioRequestUnmute = true;
-    if (mAudioTimer) mAudioTimer->start(kAudioTimeoutMs);
-    mSessionController->unmuteAudio();
-}
+void NativeUiManager::muteStreaming() { requestAudio(false); }
+
+void NativeUiManager::unmuteStreaming() { requestAudio(true); }
 
 bool NativeUiManager::getAudioState() { return mSessionController && mSessionController->getAudioState(); }
 
@@ -93,29 +89,20 @@ bool NativeUiManager::isAudioControlEnabled() {
 
 void NativeUiManager::fullScreenStreaming() {
     mScreenModeRequested = true;
-    if (!getStreamingState()) {
-        qDebug("The session state is false.");
-        return;
-    }
+    if (!sessionRunning()) return;
     mSessionController->setScreenFull();
     if (mStandby && lessThanOneMinute(mStandbyStartTime)) addEvent("MIRROR_STANDBY_FULLSCREEN");
 }
 
 void NativeUiManager::splitScreenStreaming() {
     mScreenModeRequested = true;
-    if (!getStreamingState()) {
-        qDebug("The session state is false.");
-        return;
-    }
+    if (!sessionRunning()) return;
     mSessionController->setScreenSplit();
 }
 
 void NativeUiManager::forceSplitScreenStreaming() {
     mScreenModeRequested = true;
-    if (!getStreamingState()) {
-        qDebug("The session state is false.");
-        return;
-    }
+    if (!sessionRunning()) return;
     mSessionController->setForceScreenSplit();
     addEvent(lessThanOneMinute(mStandbyStartTime) ? "MIRROR_STANDBY_SPLIT_IN_ONE_MINUTE" : "MIRROR_STANDBY_SPLIT");
 }
