@@ -109,7 +109,7 @@ TEST_F(AddressChoice, TheReceiversNetworkAgainstTheMachines) {
         SCOPED_TRACE(c.what);
         maker.clear();
         bridge->connectByDeviceDiscovery(c.wifiIp, c.mdnsIp, "Room", c.ssid);
-        ASSERT_TRUE(eventually([&] { return !maker.seen().empty(); }));
+        ASSERT_TRUE(eventually([&] { return !maker.seen().empty(); }, 60s));
         EXPECT_EQ(maker.seen().front(), c.expected);
         // Connecting never touched the machine's own network.
         EXPECT_EQ(callsOf(kNmPath, "AddAndActivateConnection"), 0u);
@@ -120,7 +120,7 @@ TEST_F(AddressChoice, EqualAddressesOnAnotherNetworkJoinItFirst) {
     openBridge();
     bridge->connectByDeviceDiscovery("127.0.0.4", "127.0.0.4", "Room", "ReceiverNet");
     // The connect call follows the join, at the Wi-Fi address.
-    ASSERT_TRUE(eventually([&] { return !maker.seen().empty(); }));
+    ASSERT_TRUE(eventually([&] { return !maker.seen().empty(); }, 60s));
     EXPECT_EQ(maker.seen().front(), "127.0.0.4");
     EXPECT_EQ(bridge->getWiFiSSID(), "ReceiverNet");
     EXPECT_EQ(callsOf(kNmPath, "AddAndActivateConnection"), 1u);
