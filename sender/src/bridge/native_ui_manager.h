@@ -1,0 +1,294 @@
+// The one native object the QML pages talk to. It owns the platform controllers, receiver discovery,
+// the Wi-Fi manager, the session controller (on a thread of its own), the receiver's feature flags
+// and the analytics sender, and turns every callback of those objects into a Qt signal.
+//
+// The class is split by area into several .cpp files: native_ui_manager.cpp (construction, open,
+// close, the UI state), native_ui_manager_connection.cpp (discovery, connecting, log-in),
+// native_ui_manager_streaming.cpp (sharing, its events, the network rating). Further areas
+// (moderation, laser pointer and annotation, windows, update, desktop services, the analytics
+// invokables) join as files of their own.
+//
+// Threads: invokables, open, close and the timer slots run on the main thread. Callbacks arrive on
+// the threads of the objects below; they emit signals (queued to QML) and hand any change of the
+// bridge's own state to the main thread, so that state has one owner.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bridge/analytics_sender.h"
+#include "discovery/device_discovery.h"
+#include "platform/factories.h"
+#include "session/feature_manager.h"
+#include "session/session_controller.h"
+#include "session/session_data_plane.h"
+#include "wifi/wifi_manager.h"
+
+class QThread;
+
+namespace Sender {
+
+class NativeUiManager : public QObject,
+                        public SessionController::SessionControllerCallbackFunctionHandler,
+                        public DeviceDiscovery::DeviceDiscoveryCallbackFunctionHandler,
+                        public WifiManager::WifiManagerCallback {
+    Q_OBJECT
+public:
+    enum Position { MODERATION_POSITION_0 = 0, MODERATION_POSITION_1 = 1, MODERATION_POSITION_2 = 2, MODERATION_POSITION_3 = 3 };
+    Q_ENUM(Position)
+    enum Focus { FOCUS_FALSE = 0, FOCUS_TRUE = 1, FOCUS_NONE = 2 };
+    Q_ENUM(Focus)
+
+    // The seams of the objects open makes. The defaults are the product's; tests put their own.
+    struct Seams {
+        // The session controller's data plane; without one the session controller cannot open.
+        SessionDataPlaneFactory dataPlane;
+        // Where the session controller makes its sources (not owned; null for the provider's).
+        SourceMaker* sourceMaker = nullptr;
+        // The folder of the receivers' certificate pins; empty for the session controller's own.
+        QString sessionSettingsFolder;
+        // The Wi-Fi controller; null for the platform factory's.
+        std::function<std::unique_ptr<SenderPlatform::WifiDeviceController>()> wifiController;
+        // The session controller's connect port.
+        int32_t port = 3140;
+    };
+
+    explicit NativeUiManager(QObject* parent = nullptr,
+                             std::chrono::milliseconds analyticsRetryInterval = std::chrono::seconds(10));
+    ~NativeUiManager() override;
+
+    // Before open.
+    void setSeams(Seams seams) { mSeams = std::move(seams); }
+
+    // ---- Core ----
+    Q_INVOKABLE bool open();
+    Q_INVOKABLE bool close();
+    Q_INVOKABLE void stateChangeNotify(int state);
+    Q_INVOKABLE int ui_STATE_INIT() { return 0; }
+    Q_INVOKABLE int ui_STATE_START_DEVICE_DISCOVERY() { return 1; }
+    Q_INVOKABLE int ui_STATE_WAIT_CONNECT() { return 2; }
+    Q_INVOKABLE int ui_STATE_CONNECTING() { return 3; }
+    Q_INVOKABLE int ui_STATE_CONNECT_FAIL() { return 4; }
+    Q_INVOKABLE int ui_STATE_WAIT_INPUT_LOGIN_CODE() { return 5; }
+    Q_INVOKABLE int ui_STATE_WAIT_START_STREAMING() { return 6; }
+    Q_INVOKABLE int ui_STATE_STREAMING_STARTING() { return 7; }
+    Q_INVOKABLE int ui_STATE_STREAMING_STARTED() { return 8; }
+    Q_INVOKABLE int ui_STATE_STREAMING_PAUSED() { return 9; }
+    Q_INVOKABLE int ui_STATE_WAIT_MODERATOR_PASSWORD() { return 10; }
+    Q_INVOKABLE int ui_STATE_MODERATION() { return 11; }
+    Q_INVOKABLE int ui_STATE_MODERATION_STREAMING_STARTING() { return 12; }
+    Q_INVOKABLE int ui_STATE_MODERATION_STREAMING_STARTED() { return 13; }
+    Q_INVOKABLE int ui_STATE_MODERATION_STREAMING_PAUSED() { return 14; }
+    Q_INVOKABLE int ui_STATE_END() { return 15; }
+    Q_INVOKABLE QString getVersion();
+    Q_INVOKABLE QString getUserName();
+    Q_INVOKABLE void resetPermission();
+    Q_INVOKABLE int getModeratorClientID();
+    Q_INVOKABLE QString getModeratorName();
+
+    // ---- Discovery and connection ----
+    Q_INVOKABLE void startDeviceDiscovery();
+    Q_INVOKABLE void stopDeviceDiscovery();
+    Q_INVOKABLE void queryDeviceList();
+    Q_INVOKABLE void enableDeviceDiscoveryQuickReportModeOnce();
+    Q_INVOKABLE void forceCleanAllDeviceList();
+    Q_INVOKABLE int countDeviceList();
+    Q_INVOKABLE QStringList getDevice(int num);
+    Q_INVOKABLE void connectByIP(QString address);
+    Q_INVOKABLE void connectByDeviceDiscovery(QString wifi_ip, QString mdns_ip, QString host_name, QString ssid);
+    Q_INVOKABLE void disconnect();
+    Q_INVOKABLE void sendLoginCode(QString code);
+    Q_INVOKABLE QString getWiFiSSID();
+    Q_INVOKABLE void setUserName(QString user_name);
+
+    // ---- Streaming ----
+    Q_INVOKABLE void startStreaming(int type, int windowId);
+    Q_INVOKABLE void stopStreaming();
+    Q_INVOKABLE void pauseStreaming();
+    Q_INVOKABLE void resumeStreaming();
+    Q_INVOKABLE void muteStreaming();
+    Q_INVOKABLE void unmuteStreaming();
+    Q_INVOKABLE bool getAudioState();
+    Q_INVOKABLE bool isAudioControlEnabled();
+    Q_INVOKABLE void fullScreenStreaming();
+    Q_INVOKABLE void splitScreenStreaming();
+    Q_INVOKABLE void forceSplitScreenStreaming();
+    Q_INVOKABLE bool isFullScreen();
+    Q_INVOKABLE bool getStreamingState();
+    Q_INVOKABLE void startRemoteStreaming();
+    Q_INVOKABLE void stopRemoteStreaming();
+    Q_INVOKABLE void closeRemoteStreaming();
+    Q_INVOKABLE void openRemoteControl();
+    Q_INVOKABLE void closeRemoteControl();
+    Q_INVOKABLE void setupRemoteControl(bool keyboard, bool mouse, bool touch);
+
+    // For the tests and diagnostics.
+    firebase* analyticsSender() const { return mAnalyticsSender; }
+    SessionController* sessionController() const { return mSessionController.get(); }
+    QThread* sessionThread() const { return mSessionThread; }
+    int uiState() const { return mUiState; }
+
+    // ---- Session controller callbacks (their threads) ----
+    void sessionConnectResult(bool result, bool needAuth, int passwordLength) override;
+    void sessionDisconnectResult(bool result) override;
+    void sessionAuthReslt(int32_t result) override;
+    void sessionConnectionAcceptResult(bool result, std::string receiverName) override;
+    void sessionConfigSyncResult(std::map<std::string, std::string> config) override;
+    void sessionConfigUpdate(std::map<std::string, std::string> config) override;
+    void sessionOpenReslt(bool result) override;
+    void sessionCloseReslt(bool result) override;
+    void sessionStartReslt(bool result, bool isShown) override;
+    void sessionStartLock() override;
+    void sessionStopReslt(int32_t sessionId, bool result) override;
+    void sessionServerLockNotify(bool lock) override;
+    void sessionPausedStateNotify() override;
+    void sessionPlayingStateNotify() override;
+    void sessionStopedStateNotify() override;
+    void sessionAudioStateNotify(bool state) override;
+    void sessionRequestMute() override;
+    void sessionRequestUnmute() override;
+    void sessionFullScreenStateNotify() override;
+    void sessionSplitScreenStateNotify() override;
+    void streamingCaptureStopNotify() override;
+    void sessionOpenActionRequest() override;
+    void moderationControlStreamingNotify(wcpsourceprovider::ModerationControl control) override;
+    void streamingCapturedFrame(void* frame, unsigned long timestamp) override;
+    void onUpdateReceiveRTCStats(std::string stats) override;
+    void streamingFloatingStateNotifyNotification(bool state) override;
+    void onAlreadyShown(bool shown) override;
+
+    // ---- Discovery callbacks ----
+    void searchDeviceResult(std::list<std::unique_ptr<DeviceInfo>>* list) override;
+    void searchWifiBeaconRequest() override;
+
+    // ---- Wi-Fi manager callbacks ----
+    void connectSuccess() override;
+    void connectFail() override;
+    void disconnectSuccess() override;
+    void disconnectFail() override;
+    void connectChangeSuccess() override;
+    void connectChangeFail() override;
+    void getWifiBeaconDataSuccess() override;
+
+public slots:
+    void audioTimeoutTask();
+    void requestNetworkStatsTask();
+
+signals:
+    // Discovery and connection.
+    void queryDeviceListFinish();
+    void connectResult(bool result, bool need_auth, int password_length);
+    void disconnectResult(bool result);
+    void wifiDisconnect();
+    void wifiConnectChange();
+    void authResult(int32_t result);
+    void connectionAcceptResult(bool result, QString receiverName);
+    void serverLock(bool lock);
+    void configUpdated();
+    // Streaming and session events.
+    void startStreamingResult(bool result, bool isShown);
+    void stopStreamingResult(bool result);
+    void startStreamingLock();
+    void pauseStreamingResult(bool result);
+    void resumeStreamingResult(bool result);
+    void stopStreamingRequest();
+    void muteStreamingResult(bool result);
+    void unmuteStreamingResult(bool result);
+    void muteStreamingRequest();
+    void unmuteStreamingRequest();
+    void fullScreenStreamingResult(bool result);
+    void splitScreenStreamingResult(bool result);
+    void streamingCaptureStop();
+    void startRemoteStreamingWithUrl(int32_t id, QString url, bool result);
+    void stopRemoteStreamingWithUrl(bool result);
+    void playRemoteStreamingResult();
+    void stopRemoteStreamingResult();
+    void startStreamingRequest();
+    void poorNetwork();
+    void fineNetwork();
+    void updateFloatingMode(bool state);
+    void alreadyShown(bool shown);
+    void openRemoteControlResult(bool result);
+    void closeRemoteControlResult(bool result);
+    void setupRemoteControlResult(bool result);
+
+private:
+    enum class ConnectVariant { ByAddress, ToTarget, AfterWifiJoin };
+    // Runs work on the main thread (at once when already there).
+    void onMainThread(std::function<void()> work);
+    void startConnectWorker(ConnectVariant variant, std::string address);
+    void startWorker(std::function<void()> work);
+    void joinWorkers();
+    void addEvent(const std::string& name);
+    void addTimedEvent(const std::string& name, std::chrono::system_clock::time_point since);
+    void switchAnalytics(const QString& userName);
+    void invokeTimer(QTimer* timer, const char* slot, int interval = -1);
+    // Main thread.
+    void rateRoundTripTime(float rtt);
+    void startBookkeeping(bool isShown);
+    // True while streaming; otherwise logs that the command is dropped.
+    bool sessionRunning();
+    void requestAudio(bool unmute);
+    void confirmAudio(bool state);
+    void checkSenderUserNameOrSetToDefault();
+    void leaveTargetWifi(bool force);
+
+    Seams mSeams;
+    // Written on the main thread; worker threads read it.
+    std::atomic<int32_t> mUiState{0};
+    // Main thread only (callbacks hop there).
+    bool mAudioRequestPending = false;
+    bool mAudioRequestUnmute = false;
+    std::mutex mTargetMutex;
+    QString mTargetAddressCache;
+    std::atomic<bool> mTargetWifiJoined{false};
+    std::atomic<bool> mConnectedByIp{false};
+    std::unique_ptr<SessionController> mSessionController;
+    QThread* mSessionThread = nullptr;
+    QTimer* mAudioTimer = nullptr;
+    std::unique_ptr<SenderPlatform::WifiDeviceControllerFactory> mWifiDeviceControllerFactory;
+    std::unique_ptr<WifiManager> mWifiManager;
+    std::unique_ptr<DeviceDiscovery> mDeviceDiscovery;
+    std::mutex mDeviceListMutex;
+    QList<QStringList> mDeviceList;
+    QList<QStringList> mDeviceListCache;
+    QTimer* mModerationThumbnailTimer = nullptr;
+    std::mutex mModeratorNameMutex;
+    std::string mModeratorName;
+    std::unique_ptr<SenderSystem::SystemControllerFactory> mSystemControllerFactory;
+    std::unique_ptr<SenderSystem::SystemController> mSystemController;
+    std::unique_ptr<SenderSystem::CameraControllerFactory> mCameraControllerFactory;
+    // Read by the frame callback on a data plane thread; released only after the session closed.
+    std::unique_ptr<SenderSystem::CameraController> mCameraController;
+    std::unique_ptr<FeatureManager> mFeatureManager;
+    QTimer* mNetworkStatsTimer = nullptr;
+    // Main thread only: the statistics thread hands each round-trip time over.
+    std::vector<float> mNetworkRTT;
+    firebase* mAnalyticsSender = nullptr;
+    std::atomic<bool> mScreenModeRequested{false};
+    std::chrono::system_clock::time_point mStreamingStartTime{};
+    std::atomic<int32_t> mSharingType{0};
+    std::atomic<bool> mStandby{false};
+    std::chrono::system_clock::time_point mStandbyStartTime{};
+    bool mOpened = false;
+    bool mDiscoveryOpen = false;
+    // The connect and disconnect workers; close joins them.
+    std::mutex mWorkerMutex;
+    std::list<std::thread> mWorkers;
+    std::atomic<int> mConnectsInFlight{0};
+};
+
+}  // namespace Sender

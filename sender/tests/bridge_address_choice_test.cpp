@@ -1,0 +1,153 @@
+// Which address the bridge connects to for a receiver from the list, against python-dbusmock's
+// NetworkManager on a private bus: the receiver's network name against the machine's, its two
+// addresses, and the join of its network when they are the same. Nothing listens at the addresses
+// (loopback ones): only the address each connect call was given is looked at. Each case needs a
+// process of its own (Qt keeps the first system bus it met), as ctest runs them.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bridge/native_ui_manager.h"
+#include "bridge_test_support.h"
+#include "network_manager_mock.h"
+#include "session_test_support.h"
+
+using namespace std::chrono_literals;
+using Sender::NativeUiManager;
+
+namespace {
+
+using bridgetest::eventually;
+
+// Notes the address of every source, then makes it as the provider does.
+class AddressNotingMaker : public Sender::SourceMaker {
+public:
+    wcpsourceprovider::WCPSource* createSource(wcpsourceprovider::WCPSourceProvider& provider, std::string address,
+                                               int32_t port) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        addresses.push_back(address);
+        return provider.createSource(std::move(address), port);
+    }
+    std::vector<std::string> seen() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return addresses;
+    }
+    void clear() {
+        std::lock_guard<std::mutex> lock(mutex);
+        addresses.clear();
+    }
+    std::mutex mutex;
+    std::vector<std::string> addresses;
+};
+
+}  // namespace
+
+class AddressChoice : public platformtest::NetworkManagerTest {
+protected:
+    void SetUp() override {
+        NetworkManagerTest::SetUp();
+        startNetworkManager();
+    }
+    void TearDown() override {
+        if (bridge) bridge->close();
+        bridge.reset();
+        NetworkManagerTest::TearDown();
+    }
+    void openBridge() {
+        bridge = std::make_unique<NativeUiManager>();
+        NativeUiManager::Seams seams;
+        seams.dataPlane = [](Sender::LogFunction) { return std::make_unique<sessiontest::RecordingDataPlane>(); };
+        seams.sessionSettingsFolder = QString::fromStdString(mDir.path() + "/pins");
+        seams.sourceMaker = &maker;
+        seams.wifiController = [] {
+            return platformtest::makeNetworkManagerController(std::make_unique<platformtest::FixedBeacons>(), 50ms);
+        };
+        // A port where nothing listens on any loopback address.
+        seams.port = 9;
+        bridge->setSeams(seams);
+        ASSERT_TRUE(bridge->open());
+        QObject::connect(bridge.get(), &NativeUiManager::connectResult, bridge.get(),
+                         [this](bool r, bool a, int l) {
+                             results.record("connectResult " + std::to_string(r) + " " + std::to_string(a) + " " +
+                                            std::to_string(l));
+                         }, Qt::DirectConnection);
+    }
+    void joinHomeNet() {
+        QString profile = addProfile("home", "HomeNet");
+        QDBusMessage active = mock("AddActiveConnection", {QStringList{mDevice}, profile,
+                                                           QString("/org/freedesktop/NetworkManager/AccessPoint/ap2"),
+                                                           QString("homeactive"), 2u});
+        ASSERT_EQ(active.type(), QDBusMessage::ReplyMessage) << active.errorMessage().toStdString();
+    }
+
+    AddressNotingMaker maker;
+    std::unique_ptr<NativeUiManager> bridge;
+    sessiontest::CallLog results;
+};
+
+TEST_F(AddressChoice, TheReceiversNetworkAgainstTheMachines) {
+    joinHomeNet();
+    openBridge();
+    ASSERT_TRUE(eventually([&] { return bridge->getWiFiSSID() == "HomeNet"; }));
+    struct Case {
+        const char* what;
+        const char* wifiIp;
+        const char* mdnsIp;
+        const char* ssid;
+        const char* expected;
+    };
+    for (Case c : {Case{"no network name: the mDNS address", "127.0.0.2", "127.0.0.3", "", "127.0.0.3"},
+                   Case{"the machine's own network: the Wi-Fi address", "127.0.0.2", "127.0.0.3", "HomeNet", "127.0.0.2"},
+                   Case{"another network, two addresses: mDNS", "127.0.0.2", "127.0.0.3", "ReceiverNet", "127.0.0.3"},
+                   Case{"names differ in case: another network", "127.0.0.2", "127.0.0.3", "homenet", "127.0.0.3"}}) {
+        SCOPED_TRACE(c.what);
+        maker.clear();
+        bridge->connectByDeviceDiscovery(c.wifiIp, c.mdnsIp, "Room", c.ssid);
+        ASSERT_TRUE(eventually([&] { return !maker.seen().empty(); }, 60s));
+        EXPECT_EQ(maker.seen().front(), c.expected);
+        // Connecting never touched the machine's own network.
+        EXPECT_EQ(callsOf(kNmPath, "AddAndActivateConnection"), 0u);
+    }
+}
+
+TEST_F(AddressChoice, EqualAddressesOnAnotherNetworkJoinItFirst) {
+    openBridge();
+    bridge->connectByDeviceDiscovery("127.0.0.4", "127.0.0.4", "Room", "ReceiverNet");
+    // The connect call follows the join, at the Wi-Fi address.
+    ASSERT_TRUE(eventually([&] { return !maker.seen().empty(); }, 60s));
+    EXPECT_EQ(maker.seen().front(), "127.0.0.4");
+    EXPECT_EQ(bridge->getWiFiSSID(), "ReceiverNet");
+    EXPECT_EQ(callsOf(kNmPath, "AddAndActivateConnection"), 1u);
+}
+
+TEST_F(AddressChoice, AFailedJoinReportsAFailedConnectionInAnyState) {
+    replaceMethod(kNmPath, kNm, "AddAndActivateConnection", "a{sa{sv}}oo", "oo",
+                  "raise dbus.exceptions.DBusException('no association', name='org.freedesktop.NetworkManager.Failed')");
+    openBridge();
+    bridge->stateChangeNotify(2);
+    bridge->connectByDeviceDiscovery("127.0.0.4", "127.0.0.4", "Room", "ReceiverNet");
+    ASSERT_TRUE(eventually([&] { return results.count("connectResult 0 0 0") == 1; }, 90s));
+    EXPECT_TRUE(maker.seen().empty());
+}
+
+int main(int argc, char** argv) {
+    sendertest::TempDir home{"bridge-nm-home"};
+    setenv("HOME", home.path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home.path() + "/config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", home.path().c_str(), 1);
+    // The session controller measures the screens: a private X server.
+    sendertest::XvfbServer xvfb;
+    if (!xvfb.start()) {
+        fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    QGuiApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

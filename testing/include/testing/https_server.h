@@ -1,0 +1,43 @@
+// testing/https_server.py run for one test: a test CA and a server certificate for 127.0.0.1 made
+// with openssl in a private folder, every request recorded, the answers the test gives.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "testing/processes.h"
+
+namespace sendertest {
+
+struct RecordedRequest {
+    std::string method;
+    std::string path;  // with the query
+    std::string contentType;
+    std::string body;  // the bytes as received
+    int status = 0;    // the answer given
+};
+
+class HttpsTestServer {
+public:
+    ~HttpsTestServer() { stop(); }
+    // answers: the statuses of the first requests in order; then defaultStatus. False when the
+    // certificates could not be made or the server did not come up.
+    bool start(const std::vector<int>& answers = {}, int defaultStatus = 204);
+    void stop();
+    int port() const { return mPort; }
+    // "127.0.0.1:<port>"
+    std::string hostAndPort() const { return "127.0.0.1:" + std::to_string(mPort); }
+    // The CA that issued the server's certificate (PEM).
+    std::string caFile() const { return mDir.path() + "/ca.pem"; }
+    std::vector<RecordedRequest> requests() const;
+    // Waits until at least n requests were recorded.
+    bool waitForRequests(size_t n, std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
+
+private:
+    TempDir mDir{"https-server"};
+    ChildProcess mProcess;
+    int mPort = 0;
+};
+
+}  // namespace sendertest
