@@ -187,10 +187,15 @@ public:
     void startRequest(wcp::RemoteStreamingStartRequestParm& parm) override {
         // The RTSP source is not part of the receiver yet: the address names where it will serve.
         std::string url = "rtsp://" + mOptions.address.toStdString() + ":8554/screen";
-        mModule->reportStart(mClientId, number(parm.remoteId), url, true);
+        // As a receiver's player does: the state follows each start and stop.
+        if (mModule->reportStart(mClientId, number(parm.remoteId), url, true) == 1) {
+            mModule->stateNotify(mClientId, number(parm.remoteId), wcp::REMOTE_STREAMING_STATE_PLAYING);
+        }
     }
     void stopRequest(wcp::RemoteStreamingStopRequestParm& parm) override {
-        mModule->reportStop(mClientId, number(parm.remoteId), true);
+        if (mModule->reportStop(mClientId, number(parm.remoteId), true) == 1) {
+            mModule->stateNotify(mClientId, number(parm.remoteId), wcp::REMOTE_STREAMING_STATE_STOPPED);
+        }
     }
     void controlRequest(wcp::RemoteStreamingControlRequestParm& parm) override {
         mModule->reportControl(mClientId, number(parm.remoteId), true);
