@@ -67,7 +67,7 @@ protected:
 
     // Starts the receiver and logs in without a code.
     void connected(std::vector<std::string> options = {}) {
-        int port = receiver.start(options);
+        port = receiver.start(options);
         ASSERT_GT(port, 0);
         ASSERT_EQ(connect(port), 0);
         ASSERT_TRUE(handler.waitFor("sessionConnectionAcceptResult true"));
@@ -79,6 +79,7 @@ protected:
             ASSERT_TRUE(handler.waitFor("laserPointerState"));
             ASSERT_TRUE(handler.waitFor("remoteAnnotationAvailable"));
             ASSERT_TRUE(handler.waitFor("moderationSettingsNotify"));
+            ASSERT_TRUE(eventually([&] { return controller->moderationOpen(); }));
         }
     }
 
@@ -102,6 +103,7 @@ protected:
         ASSERT_TRUE(plane->waitFor("start "));
     }
 
+    int port = 0;  // the receiver's, once connected
     sendertest::TempDir dir{"session-test"};
     ReceiverProcess receiver;
     clienttest::SessionThread session;
