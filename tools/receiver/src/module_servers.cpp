@@ -142,7 +142,8 @@ private:
 class LaserPointerServer : public ModuleServer,
                            public wcp::LaserPointerModule::LaserPointerModuleCallbackFunctionHandler {
 public:
-    LaserPointerServer(wcp::LaserPointerModule* module, int clientId) : mModule(module), mClientId(clientId) {
+    LaserPointerServer(wcp::LaserPointerModule* module, const ReceiverOptions& options, int clientId)
+        : mModule(module), mOptions(options), mClientId(clientId) {
         mModule->setModuleFunctionHandler(this);
     }
     ~LaserPointerServer() override { mModule->setModuleFunctionHandler(nullptr); }
@@ -150,7 +151,15 @@ public:
     void openRequest(wcp::LaserPointerOpenRequestParm& parm) override { mModule->acceptOpen(mClientId, number(parm.sessionId)); }
     void closeRequest(wcp::LaserPointerCloseRequestParm& parm) override { mModule->reportClose(mClientId, number(parm.sessionId)); }
     void setupRequest(wcp::LaserPointerSetupRequestParm& parm) override {
-        mModule->reportSetup(mClientId, number(parm.sessionId), 1, wcp::POINTER_COLOR_RED);
+        if (mModule->reportSetup(mClientId, number(parm.sessionId), 1, wcp::POINTER_COLOR_RED) != 1) return;
+        // The pointer is scaled to this screen from now on.
+        if (mOptions.laserScreenWidth > 0) {
+            wcp::LaserPointerScreenInfoNotificationParm info;
+            info.clientId = std::to_string(mClientId);
+            info.sourceScreenWidth = mOptions.laserScreenWidth;
+            info.sourceScreenHight = mOptions.laserScreenHeight;
+            mModule->screenInfoNotification(info);
+        }
     }
     void stateSyncRequest(wcp::LaserPointerStateSyncRequestParm&) override { mModule->reportState(mClientId, true); }
     void controlNotification(wcp::LaserPointerControlNotificationParm&) override { ++pointerMoves; }
@@ -168,6 +177,7 @@ public:
 
 private:
     wcp::LaserPointerModule* mModule;
+    const ReceiverOptions& mOptions;
     int mClientId;
 };
 
@@ -295,7 +305,8 @@ public:
     }
     void closeRequest(wcp::RemoteAnnotationCloseRequestParm& parm) override { mModule->reportClose(mClientId, number(parm.sessionId)); }
     void setupRequest(wcp::RemoteAnnotationSetupRequestParm& parm) override {
-        mModule->reportSetup(mClientId, number(parm.sessionId), 1, kScreenWidth, kScreenHeight, "#FF0000");
+        mModule->reportSetup(mClientId, number(parm.sessionId), 1, kScreenWidth, kScreenHeight,
+                             mOptions.annotationColor.toStdString());
     }
     void vacancyCheckRequest(wcp::RemoteAnnotationVacancyCheckRequestParm&) override { mModule->reportVacancy(mClientId, true); }
     void openSLRequest(wcp::RemoteAnnotationSplitLayoutOpenRequestParm& parm) override {
@@ -519,7 +530,7 @@ void registerModuleServers() {
         if (typed == nullptr) return nullptr;
         return std::make_unique<StreamingServer>(typed, protocol, options, clientId);
     });
-    registerModuleServer("LaserPointer", &makeServer<wcp::LaserPointerModule, LaserPointerServer, false>);
+    registerModuleServer("LaserPointer", &makeServer<wcp::LaserPointerModule, LaserPointerServer, true>);
     registerModuleServer("RemoteStreaming", &makeServer<wcp::RemoteStreamingModule, RemoteStreamingServer, true>);
     registerModuleServer("RemoteControl", &makeRemoteControlServer);
     registerModuleServer("RemoteAnnotation", &makeServer<wcp::RemoteAnnotationModule, RemoteAnnotationServer, true>);
