@@ -178,6 +178,15 @@ TEST_F(RemoteControl, TheReceiversInputReachesTheScreen) {
     EXPECT_NE(events.find("move@720,450 press3@720,450 release3@720,450 keydown"), std::string::npos) << events;
     EXPECT_NE(events.find("move@1439,899 press1@1439,899 release1@1439,899 "), std::string::npos) << events;
     EXPECT_EQ(events.find("@0,0"), std::string::npos) << events;
+
+    // And one event the receiver's user makes later (its command line).
+    ASSERT_TRUE(receiver.command(R"(remote-event {"MouseEvent": {"MouseAction": "move", "MouseKey": "middle", "x": 432, "y": 270}})"));
+    std::string later;
+    EXPECT_TRUE(eventually([&] {
+        later += posted();
+        return !later.empty();
+    }));
+    EXPECT_EQ(later, "move@360,225 ");
 }
 
 TEST_F(RemoteControl, TheFitAndTheMapping) {

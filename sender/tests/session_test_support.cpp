@@ -227,10 +227,15 @@ std::string ReceiverProcess::output() {
     return outputs.isEmpty() ? std::string() : readFile(folder.filePath(outputs.first()).toStdString());
 }
 
-bool ReceiverProcess::command(const std::string& line) {
+bool ReceiverProcess::send(const std::string& line) {
     std::string bytes = line + "\n";
     if (write(mInput, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return false;
     ++mCommands;
+    return true;
+}
+
+bool ReceiverProcess::command(const std::string& line) {
+    if (!send(line)) return false;
     // Each answer is one line of the receiver's output; wait for this command's.
     for (int i = 0; i < 800; ++i) {
         std::string out = output();

@@ -122,6 +122,8 @@ public:
     void stop();
     // Sends one command line and waits for its answer; true when it was done.
     bool command(const std::string& line);
+    // Sends one command line without waiting for its answer.
+    bool send(const std::string& line);
     // Received (RECV) or sent (SEND) frames holding the fragment.
     int messages(const std::string& direction, const std::string& fragment);
     bool waitForMessage(const std::string& direction, const std::string& fragment, int n = 1);
