@@ -244,14 +244,4 @@ TEST_F(Annotation, NoHandlerNoCall) {
     EXPECT_TRUE(controller->remoteAnnotationUsable());
 }
 
-int main(int argc, char** argv) {
-    sendertest::XvfbServer xvfb;
-    if (!xvfb.start()) {
-        fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    QGuiApplication app(argc, argv);
-    clienttest::LogCapture::install();
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return runUnderXvfb(argc, argv); }

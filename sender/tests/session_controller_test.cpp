@@ -610,15 +610,4 @@ TEST_F(Session, ASetupTheDataPlaneCannotApplyIsLoggedAndDropped) {
     EXPECT_EQ(handler.count("sessionOpenReslt"), 0);
 }
 
-int main(int argc, char** argv) {
-    // The controller measures screens: a private X server for this process.
-    sendertest::XvfbServer xvfb;
-    if (!xvfb.start()) {
-        fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    QGuiApplication app(argc, argv);
-    clienttest::LogCapture::install();
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return runUnderXvfb(argc, argv); }

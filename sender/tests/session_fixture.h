@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -111,5 +113,19 @@ protected:
     RecordingDataPlane* plane = nullptr;
     SessionController* controller = nullptr;
 };
+
+// The tests' main: a private X server of the given size for this process (the controller measures
+// screens), the application object, the log capture, then every test.
+inline int runUnderXvfb(int argc, char** argv, int width = 1920, int height = 1080) {
+    sendertest::XvfbServer xvfb;
+    if (!xvfb.start(width, height)) {
+        fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    QGuiApplication app(argc, argv);
+    clienttest::LogCapture::install();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
 
 }  // namespace sessiontest

@@ -336,14 +336,4 @@ TEST_F(Moderation, PreviewChannelSetupAndThumbnails) {
     EXPECT_TRUE(plane->calls().empty());
 }
 
-int main(int argc, char** argv) {
-    sendertest::XvfbServer xvfb;
-    if (!xvfb.start()) {
-        fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    QGuiApplication app(argc, argv);
-    clienttest::LogCapture::install();
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return runUnderXvfb(argc, argv); }

@@ -389,16 +389,6 @@ TEST(SessionScreenLayouts, EachLayoutPasses) {
 }
 
 int main(int argc, char** argv) {
-    sendertest::XvfbServer xvfb;
     const std::string name = layout();
-    const int width = name == "single" ? 1440 : 2880;
-    const int height = name == "hidpi" ? 1800 : 900;
-    if (!xvfb.start(width, height)) {
-        fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    QGuiApplication app(argc, argv);
-    clienttest::LogCapture::install();
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return runUnderXvfb(argc, argv, name == "single" ? 1440 : 2880, name == "hidpi" ? 1800 : 900);
 }

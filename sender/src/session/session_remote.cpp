@@ -97,8 +97,8 @@ void SessionController::remoteStreamingStartResult(int32_t clientId, int32_t rem
            result);
     QString link = QString::fromUtf8(url.data(), static_cast<int>(url.size()));
     up([&](auto& handler) { handler.remoteSessionStartReslt(remoteId, link, result); });
-    int32_t none = -1;
-    mSessionId.compare_exchange_strong(none, sessionIdGenerator());
+    // The laser pointer and annotation of the view address the receiver with this id.
+    if (mSessionId == -1) mSessionId = sessionIdGenerator();
 }
 
 void SessionController::remoteStreamingStopResult(int32_t clientId, int32_t remoteId, bool result) {
