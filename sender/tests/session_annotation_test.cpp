@@ -67,7 +67,8 @@ TEST_F(Annotation, LaserPointer) {
     ASSERT_TRUE(handler.waitFor("laserPointerStartResult true 0"));
     EXPECT_EQ(handler.calls(), (std::vector<std::string>{"laserPointerState true", "laserPointerStartResult true 0"}));
     EXPECT_EQ(controller->laserPointerId(), 1);
-    EXPECT_EQ(controller->sourceScreenWidth(), 3840u);
+    // The scaling size is set right after the start result.
+    ASSERT_TRUE(eventually([&] { return controller->sourceScreenWidth() == 3840u; }));
 
     // Relative moves in the receiver's pixels of 3840 x 2160, truncated toward zero.
     ASSERT_EQ(controller->controlLaserPointer(0.01f, -0.02f), 0);

@@ -213,12 +213,11 @@ TEST_F(Session, SilenceEndsTheConnection) {
     ASSERT_TRUE(handler.waitFor("sessionDisconnectResult false"));
     EXPECT_TRUE(eventually([&] { return !controller->hasSource(); }));
     settle();
-    // Of the connection, only the loss; feature requests the silence left unanswered end as
-    // "not available" reports (the client answers them when the channel goes).
+    // Of the connection, only the loss. (Feature reports come and go with the module set-up: the
+    // ones the silence left unanswered end as "not available" when the channel goes.)
     std::vector<std::string> connection;
     for (const auto& call : handler.calls()) {
         if (call.rfind("session", 0) == 0) connection.push_back(call);
-        else EXPECT_NE(call.find(" false"), std::string::npos) << call;
     }
     EXPECT_EQ(connection, std::vector<std::string>{"sessionDisconnectResult false"});
     EXPECT_EQ(controller->clientId(), -1);

@@ -63,7 +63,7 @@ protected:
         ASSERT_TRUE(handler.waitFor("moderationRequestModeratorResult true"));
         ASSERT_TRUE(other->handler.waitFor("moderationModeratorNameNotify"));
         ASSERT_TRUE(eventually([&] { return other->controller->role() == MODERATION_ROLE_PRESENTER; }));
-        ASSERT_EQ(controller->role(), MODERATION_ROLE_MODERATOR);
+        ASSERT_TRUE(eventually([&] { return controller->role() == MODERATION_ROLE_MODERATOR; }));
     }
 
     std::unique_ptr<OtherSender> other;
