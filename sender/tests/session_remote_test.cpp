@@ -290,6 +290,13 @@ TEST_F(RemoteControl, TheGateDropsInput) {
                                                               STREAMING_REASON_OTHER);
              });
          }},
+        // A refused or unanswered setup grants a 0 x 0 area: nothing to map onto.
+        {"no area",
+         [&] {
+             onSessionThread([&] { controller->remoteControlSetupResult(1, controller->sessionId(), false, false, false, 0, 0); });
+             EXPECT_EQ(controller->fittedScreenWidth(), 0u);
+         },
+         [&] { onSessionThread([&] { controller->remoteControlAreaNotification(1, kAreaHeight, kAreaWidth); }); }},
         {"remote control closed",
          [&] { onSessionThread([&] { controller->remoteControlClosed(1, controller->sessionId()); }); },
          [&] {

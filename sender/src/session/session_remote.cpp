@@ -200,6 +200,11 @@ bool SessionController::inputGateOpen() {
         qDebug("SessionController::inputGate remote control is not open: input dropped");
         return false;
     }
+    // Until the receiver has told its control area nothing of its input is placed, keys included.
+    if (mRemoteControlSourceScreenWidth == 0 || mRemoteControlSourceScreenHight == 0) {
+        qDebug("SessionController::inputGate no control area known yet: input dropped");
+        return false;
+    }
     return true;
 }
 
@@ -207,10 +212,7 @@ bool SessionController::mapPoint(int32_t x, int32_t y, int* outX, int* outY) {
     const int64_t fittedWidth = mRemoteControlSourceScreenWidth;
     const int64_t fittedHight = mRemoteControlSourceScreenHight;
     // Before the first setup reply or area notification there is nothing to map onto.
-    if (fittedWidth == 0 || fittedHight == 0) {
-        qDebug("SessionController::mapPoint no control area known yet: input dropped");
-        return false;
-    }
+    if (fittedWidth == 0 || fittedHight == 0) return false;
     QRect geometry;
     double ratio;
     {
