@@ -6,10 +6,12 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <thread>
 
+#include "session_fixture.h"
 #include "session_test_support.h"
 #include "support/client_harness.h"
 #include "testing/processes.h"
@@ -53,94 +55,20 @@ public:
     }
 };
 
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(5ms);
-    }
-    return true;
-}
-
-// Lets queued work settle before asserting that nothing more happened.
-void settle() { std::this_thread::sleep_for(600ms); }
 
 }  // namespace
 
-class Session : public ::testing::Test {
-protected:
-    void SetUp() override {
-        controller = new SessionController();
-        controller->setSettingsFolder(QString::fromStdString(dir.path() + "/settings"));
-        controller->setDataPlaneFactory([this](Sender::LogFunction) {
-            auto made = std::make_unique<RecordingDataPlane>();
-            plane = made.get();
-            return made;
-        });
-        controller->setCallbackFunctionHandler(&handler);
-        // As the UI bridge does: the controller lives on the session thread, open runs on this one.
-        controller->moveToThread(session.thread());
-        ASSERT_EQ(controller->open(), 0);
-        ASSERT_NE(plane, nullptr);
-    }
-
-    void TearDown() override {
-        controller->setCallbackFunctionHandler(nullptr);
-        controller->close();
-        session.run([this] { delete controller; });
-    }
-
-    int32_t connect(int port) {
-        int32_t result = 1;
-        session.run([&] { result = controller->connect("127.0.0.1", port); });
-        return result;
-    }
-
-    // Starts the receiver and logs in without a code.
-    void connected(std::vector<std::string> options = {}) {
-        int port = receiver.start(options);
-        ASSERT_GT(port, 0);
-        ASSERT_EQ(connect(port), 0);
-        ASSERT_TRUE(handler.waitFor("sessionConnectionAcceptResult true"));
-        // The module set-up follows the acceptance; its answer gives the first session id.
-        ASSERT_TRUE(eventually([&] { return controller->sessionId() > 0; }));
-    }
-
-    // Logs in to a receiver that asks for a code, gives a wrong one and stays there; the port.
-    int afterAWrongCode(std::vector<std::string> options = {}) {
-        options.insert(options.end(), {"--code", "902211"});
-        int port = receiver.start(options);
-        EXPECT_GT(port, 0);
-        EXPECT_EQ(connect(port), 0);
-        EXPECT_TRUE(handler.waitFor("sessionConnectResult true true 6"));
-        controller->setPassword("000000");
-        EXPECT_TRUE(handler.waitFor("sessionAuthReslt 1"));
-        return port;
-    }
-
-    void onSessionThread(const std::function<void()>& work) { session.run(work); }
-
-    // The opened streaming session, its peer connection built on the seam.
-    void streaming(int type = 1) {
-        ASSERT_EQ(controller->openSession(type, 0), 0);
-        ASSERT_TRUE(plane->waitFor("start "));
-    }
-
-    sendertest::TempDir dir{"session-test"};
-    ReceiverProcess receiver;
-    clienttest::SessionThread session;
-    RecordingHandler handler;
-    RecordingDataPlane* plane = nullptr;
-    SessionController* controller = nullptr;
-};
 
 // ---- Log-in ----
 
 TEST_F(Session, LogInWithoutCode) {
     connected({"--name", "Room 7", "--features", "205=1,212=0"});
     // The receiver tells its lock state right after its connect answer.
+    // Then what the module set-up learns: the laser pointer, the annotation and moderation.
     std::vector<std::string> expected = {"sessionConnectResult true false 0", "sessionServerLockNotify false",
-                                         "sessionConfigSyncResult 205=1,212=0", "sessionConnectionAcceptResult true Room 7"};
+                                         "sessionConfigSyncResult 205=1,212=0", "sessionConnectionAcceptResult true Room 7",
+                                         "laserPointerState true", "remoteAnnotationState true",
+                                         "remoteAnnotationAvailable true", "moderationSettingsNotify true 0"};
     EXPECT_EQ(handler.calls(), expected);
     EXPECT_EQ(controller->clientId(), 1);
     EXPECT_EQ(receiver.messages("RECV", "\"Basic.Open\""), 1);
@@ -285,7 +213,13 @@ TEST_F(Session, SilenceEndsTheConnection) {
     ASSERT_TRUE(handler.waitFor("sessionDisconnectResult false"));
     EXPECT_TRUE(eventually([&] { return !controller->hasSource(); }));
     settle();
-    EXPECT_EQ(handler.calls(), std::vector<std::string>{"sessionDisconnectResult false"});
+    // Of the connection, only the loss. (Feature reports come and go with the module set-up: the
+    // ones the silence left unanswered end as "not available" when the channel goes.)
+    std::vector<std::string> connection;
+    for (const auto& call : handler.calls()) {
+        if (call.rfind("session", 0) == 0) connection.push_back(call);
+    }
+    EXPECT_EQ(connection, std::vector<std::string>{"sessionDisconnectResult false"});
     EXPECT_EQ(controller->clientId(), -1);
 }
 
@@ -658,7 +592,7 @@ INSTANTIATE_TEST_SUITE_P(Misbehaviours, HostileReceiver,
                          ::testing::Values(HostileCase{{"--garbage"}, true, "sessionStartReslt true true"},
                                            HostileCase{{"--error-replies"}, false, ""},
                                            HostileCase{{"--unanswered", "Streaming.Start"}, true, ""},
-                                           HostileCase{{"--close-mid-message", "12"}, true, "sessionDisconnectResult true"}));
+                                           HostileCase{{"--close-mid-message", "17"}, true, "sessionDisconnectResult true"}));
 
 TEST_F(Session, ASetupTheDataPlaneCannotApplyIsLoggedAndDropped) {
     connected();
@@ -675,15 +609,4 @@ TEST_F(Session, ASetupTheDataPlaneCannotApplyIsLoggedAndDropped) {
     EXPECT_EQ(handler.count("sessionOpenReslt"), 0);
 }
 
-int main(int argc, char** argv) {
-    // The controller measures screens: a private X server for this process.
-    sendertest::XvfbServer xvfb;
-    if (!xvfb.start()) {
-        fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    QGuiApplication app(argc, argv);
-    clienttest::LogCapture::install();
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return runUnderXvfb(argc, argv); }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -101,8 +102,56 @@ void RecordingHandler::streamingFloatingStateNotifyNotification(bool floating) {
     record("streamingFloatingStateNotifyNotification " + flag(floating));
 }
 void RecordingHandler::onAlreadyShown(bool shown) { record("onAlreadyShown " + flag(shown)); }
+void RecordingHandler::remoteSessionStartReslt(int32_t id, QString url, bool r) {
+    record("remoteSessionStartReslt " + std::to_string(id) + " " + url.toStdString() + " " + flag(r));
+}
+void RecordingHandler::remoteSessionStopReslt(bool r) { record("remoteSessionStopReslt " + flag(r)); }
+void RecordingHandler::remoteSessionPlayingStateNotify() { record("remoteSessionPlayingStateNotify"); }
+void RecordingHandler::remoteSessionStopStateNotify() { record("remoteSessionStopStateNotify"); }
+void RecordingHandler::moderationSettingsNotify(bool open, int length) {
+    record("moderationSettingsNotify " + flag(open) + " " + std::to_string(length));
+}
+void RecordingHandler::moderationRequestModeratorResult(bool r) { record("moderationRequestModeratorResult " + flag(r)); }
+void RecordingHandler::moderationRequestModeratorOccupied() { record("moderationRequestModeratorOccupied"); }
+void RecordingHandler::moderationThumbnail(std::vector<DataPlaneWebrtc::ThumbnailData> thumbnails) {
+    std::string line = "moderationThumbnail";
+    for (auto& thumbnail : thumbnails) {
+        line += " " + std::to_string(thumbnail.size) + ":" + std::string(thumbnail.data, std::min<int32_t>(thumbnail.size, 4));
+        delete[] thumbnail.data;
+    }
+    record(line);
+}
+void RecordingHandler::moderationLockNotify(bool l) { record("moderationLockNotify " + flag(l)); }
+void RecordingHandler::moderationLockAudioNotify(bool l) { record("moderationLockAudioNotify " + flag(l)); }
+void RecordingHandler::moderationLockRemoteViewNotify(bool l) { record("moderationLockRemoteViewNotify " + flag(l)); }
+void RecordingHandler::moderationListNotify(std::vector<wcpsourceprovider::ModerationClientInfo>* clients) {
+    std::string line = "moderationListNotify ";
+    for (const auto& client : *clients) {
+        line += client.clientId + ":" + client.clientName + "[";
+        for (const auto& session : client.sessions) {
+            line += session.sessionId + "/" + std::to_string(session.state) + "/" + std::to_string(session.audio) + " ";
+        }
+        line += "];";
+    }
+    record(line);
+}
+void RecordingHandler::moderationDisconnectNotify() { record("moderationDisconnectNotify"); }
+void RecordingHandler::moderationEnableNotify(bool e) { record("moderationEnableNotify " + flag(e)); }
+void RecordingHandler::moderationPasswordChangeNotify(int length) { record("moderationPasswordChangeNotify " + std::to_string(length)); }
+void RecordingHandler::moderationModeratorNameNotify(std::string name) { record("moderationModeratorNameNotify " + name); }
+void RecordingHandler::laserPointerStartResult(bool r, int color) {
+    record("laserPointerStartResult " + flag(r) + " " + std::to_string(color));
+}
+void RecordingHandler::laserPointerState(bool s) { record("laserPointerState " + flag(s)); }
+void RecordingHandler::remoteAnnotationState(bool s) { record("remoteAnnotationState " + flag(s)); }
+void RecordingHandler::remoteAnnotationAvailable(bool a) { record("remoteAnnotationAvailable " + flag(a)); }
+void RecordingHandler::remoteAnnotationStart(int color) { record("remoteAnnotationStart " + std::to_string(color)); }
+void RecordingHandler::remoteSLAnnotationStartResult(bool r) { record("remoteSLAnnotationStartResult " + flag(r)); }
 
-void RecordingDataPlane::registercallback(Callback* callback) { record(callback ? "registercallback set" : "registercallback null"); }
+void RecordingDataPlane::registercallback(Callback* callback) {
+    this->callback = callback;
+    record(callback ? "registercallback set" : "registercallback null");
+}
 int RecordingDataPlane::init() {
     record("init");
     return 0;
@@ -178,10 +227,15 @@ std::string ReceiverProcess::output() {
     return outputs.isEmpty() ? std::string() : readFile(folder.filePath(outputs.first()).toStdString());
 }
 
-bool ReceiverProcess::command(const std::string& line) {
+bool ReceiverProcess::send(const std::string& line) {
     std::string bytes = line + "\n";
     if (write(mInput, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) return false;
     ++mCommands;
+    return true;
+}
+
+bool ReceiverProcess::command(const std::string& line) {
+    if (!send(line)) return false;
     // Each answer is one line of the receiver's output; wait for this command's.
     for (int i = 0; i < 800; ++i) {
         std::string out = output();

@@ -61,6 +61,30 @@ public:
     void onUpdateReceiveRTCStats(std::string statsJson) override;
     void streamingFloatingStateNotifyNotification(bool floating) override;
     void onAlreadyShown(bool shown) override;
+    void remoteSessionStartReslt(int32_t id, QString url, bool result) override;
+    void remoteSessionStopReslt(bool result) override;
+    void remoteSessionPlayingStateNotify() override;
+    void remoteSessionStopStateNotify() override;
+    void moderationSettingsNotify(bool openSecurity, int passwordLength) override;
+    void moderationRequestModeratorResult(bool result) override;
+    void moderationRequestModeratorOccupied() override;
+    // Records the sizes and the first bytes of each picture, then frees the buffers.
+    void moderationThumbnail(std::vector<DataPlaneWebrtc::ThumbnailData> thumbnails) override;
+    void moderationLockNotify(bool locked) override;
+    void moderationLockAudioNotify(bool locked) override;
+    void moderationLockRemoteViewNotify(bool locked) override;
+    // "moderationListNotify <id>:<name>[<session>/<state>/<audio>...];..."
+    void moderationListNotify(std::vector<wcpsourceprovider::ModerationClientInfo>* clients) override;
+    void moderationDisconnectNotify() override;
+    void moderationEnableNotify(bool enabled) override;
+    void moderationPasswordChangeNotify(int passwordLength) override;
+    void moderationModeratorNameNotify(std::string name) override;
+    void laserPointerStartResult(bool result, int color) override;
+    void laserPointerState(bool state) override;
+    void remoteAnnotationState(bool state) override;
+    void remoteAnnotationAvailable(bool available) override;
+    void remoteAnnotationStart(int penColor) override;
+    void remoteSLAnnotationStartResult(bool result) override;
 };
 
 // Records each operation with its arguments ("open 0", "setup 0 1 <text>"); setup answers
@@ -84,6 +108,7 @@ public:
     int close(int channel) override;
 
     bool setupResult = true;
+    Callback* callback = nullptr;
 };
 
 // tools/receiver on an ephemeral port, its certificate written out, its messages logged; commands
@@ -97,6 +122,8 @@ public:
     void stop();
     // Sends one command line and waits for its answer; true when it was done.
     bool command(const std::string& line);
+    // Sends one command line without waiting for its answer.
+    bool send(const std::string& line);
     // Received (RECV) or sent (SEND) frames holding the fragment.
     int messages(const std::string& direction, const std::string& fragment);
     bool waitForMessage(const std::string& direction, const std::string& fragment, int n = 1);

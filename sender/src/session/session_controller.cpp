@@ -1,5 +1,7 @@
 #include "session/session_controller.h"
 
+#include "session/session_controller_internal.h"
+
 #include <QDebug>
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -16,29 +18,16 @@ namespace Sender {
 
 using namespace wcpsourceprovider;
 
+using namespace detail;
+
 namespace {
 
-constexpr int32_t kNoSource = -32753;
-constexpr int32_t kNoSession = -32767;
-constexpr int32_t kNotReady = -32765;
-constexpr int32_t kCreateFailed = -32766;
-constexpr int32_t kGeneralFailure = -32768;
 constexpr int kConnectAttempts = 4;
 constexpr uint32_t kAttemptPauseMs = 3000;
 // The receiver's id of the conference session.
 constexpr int32_t kMeetingSessionId = 2048;
 // How long the clean-up waits for the channel of the source it saw to close.
 constexpr auto kChannelCloseLimit = std::chrono::seconds(5);
-
-// Depth of upward calls on this thread: a handler that calls back into the controller does not
-// take the handler gate a second time.
-thread_local int tUpwardDepth = 0;
-
-struct Trace {
-    explicit Trace(const char* name) : name(name) { qDebug("SessionController::%s ++", name); }
-    ~Trace() { qDebug("SessionController::%s --", name); }
-    const char* name;
-};
 
 }  // namespace
 
@@ -50,6 +39,7 @@ SessionController::SessionController(QObject* parent) : QObject(parent) {
     assert(screen != nullptr);
     mRemoteControlDestinationScreenWidth = screen->geometry().width();
     mRemoteControlDestinationScreenHight = screen->geometry().height();
+    mDestinationGeometry = screen->geometry();
     assert(mRemoteControlDestinationScreenWidth != 0 && "mRemoteControlDestinationScreenWidth != 0");
     assert(mRemoteControlDestinationScreenHight != 0 && "mRemoteControlDestinationScreenHight != 0");
     qDebug("SessionController::SessionController destination screen width is %d", mRemoteControlDestinationScreenWidth.load());
@@ -78,16 +68,6 @@ int32_t SessionController::sessionIdGenerator() {
     return ++counter;
 }
 
-template <typename Call>
-void SessionController::up(Call call) {
-    std::shared_lock<std::shared_mutex> lock;
-    if (tUpwardDepth == 0) lock = std::shared_lock(mHandlerGate);
-    SessionControllerCallbackFunctionHandler* handler = mCallBackFunctionHandler.load();
-    if (handler == nullptr) return;
-    ++tUpwardDepth;
-    call(*handler);
-    --tUpwardDepth;
-}
 
 void SessionController::setCallbackFunctionHandler(SessionControllerCallbackFunctionHandler* handler) {
     if (tUpwardDepth > 0) {
@@ -211,7 +191,10 @@ int32_t SessionController::close() {
     }
     if (mSourceProvider != nullptr) {
         // The provider's timer thread serves the source: a source left over goes first.
-        onSessionThread([this] { deleteSource(); });
+        onSessionThread([this] {
+            deleteSource();
+            releaseHeldInput();
+        });
         mSourceProvider->close();
         mSourceProvider.reset();
     }
@@ -329,6 +312,9 @@ void SessionController::channelEstablished() {
 
 void SessionController::channelDisestablished() {
     Trace trace("channelDisestablished");
+    // No more input can come to release what the receiver's user held.
+    releaseHeldInput();
+    mRemoteControlOpened = false;
     mSessionId = -1;
     mClientId = -1;
     mLaserPointerId = -1;
@@ -485,6 +471,12 @@ int32_t SessionController::openSession(int type, int sourceId) {
         assert(screen != nullptr);
         QRect geometry = screen->geometry();
         double ratio = screen->devicePixelRatio();
+        {
+            // The remote-control mapping reads the screen here, not from the session thread.
+            std::lock_guard lock(mScreenMutex);
+            mDestinationGeometry = geometry;
+            mDestinationPixelRatio = ratio;
+        }
         mRemoteControlDestinationScreenWidth = static_cast<int32_t>(geometry.width() * ratio);
         mRemoteControlDestinationScreenHight = static_cast<int32_t>(geometry.height() * ratio);
         assert(mRemoteControlDestinationScreenWidth != 0 && mRemoteControlDestinationScreenHight != 0);
@@ -526,6 +518,7 @@ int32_t SessionController::stopSession() {
     }
     if (mSessionState) resetStreamingFlags();
     mSessionId = -1;
+    releaseHeldInputSoon();
     return 0;
 }
 
@@ -537,6 +530,7 @@ int32_t SessionController::closeSession(int32_t sessionId) {
         }
         int32_t result = source.closeStreaming(sessionId);
         if (result != 0) qDebug("SessionController::closeSession Error! close streaming fail!");
+        releaseHeldInputSoon();
         return result;
     });
 }
@@ -680,6 +674,7 @@ void SessionController::streamingStopResult(int32_t sessionId, bool result) {
         mDataSourceProvider->close(SessionDataPlane::kStreaming);
     }
     if (mSessionState && mSessionId == sessionId) resetStreamingFlags();
+    releaseHeldInput();
     up([&](auto& handler) { handler.sessionStopReslt(sessionId, result); });
 }
 
@@ -756,6 +751,7 @@ void SessionController::streamingStateNotifyNotification(int32_t clientId, int32
             break;
         case STREAMING_STATE_PAUSED:
             mStreamingPaused = true;
+            releaseHeldInput();
             up([](auto& handler) { handler.sessionPausedStateNotify(); });
             if (mDataSourceProvider != nullptr) mDataSourceProvider->pause(SessionDataPlane::kStreaming);
             break;
@@ -856,6 +852,19 @@ void SessionController::onDataPlaneDataChannelStateChange(int, int state) {
     mDataChannelState = state == 1;
     qDebug("SessionController::onDataPlaneDataChannelStateChange channel state = %d mDataChannelState = %d", state,
            mDataChannelState.load());
+}
+
+void SessionController::onDataPlaneModerationThumbnail(std::vector<DataPlaneWebrtc::ThumbnailData> thumbnails) {
+    qDebug("SessionController::onDataPlaneModerationThumbnail thumbnail size = %zu", thumbnails.size());
+    bool delivered = false;
+    up([&](auto& handler) {
+        handler.moderationThumbnail(thumbnails);
+        delivered = true;
+    });
+    // Nobody took the list: its buffers are still ours.
+    if (!delivered) {
+        for (auto& thumbnail : thumbnails) delete[] thumbnail.data;
+    }
 }
 
 void SessionController::onDataPlaneWindowsClosed() {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <atomic>
@@ -24,10 +25,13 @@
 #include <shared_mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "common/counting_condition.h"
+#include "platform/input_controller.h"
 #include "session/session_data_plane.h"
+#include "thumbnail/thumbnail_data.h"
 #include "wcpsourceprovider/wcp_source.h"
 #include "wcpsourceprovider/wcp_source_provider.h"
 #include "wcpsourceprovider/wcp_types.h"
@@ -77,8 +81,35 @@ public:
         virtual void sessionFullScreenStateNotify() = 0;
         virtual void sessionSplitScreenStateNotify() = 0;
         virtual void streamingCaptureStopNotify() = 0;
+        // Remote view.
+        virtual void remoteSessionStartReslt(int32_t id, QString url, bool result) = 0;
+        virtual void remoteSessionStopReslt(bool result) = 0;
+        virtual void remoteSessionPlayingStateNotify() = 0;
+        virtual void remoteSessionStopStateNotify() = 0;
+        // Moderation. openSecurity: the receiver asks no moderator password.
+        virtual void moderationSettingsNotify(bool openSecurity, int passwordLength) = 0;
+        virtual void moderationRequestModeratorResult(bool result) = 0;
+        virtual void moderationRequestModeratorOccupied() = 0;
+        // The handler owns the buffers of the list (delete[] each data).
+        virtual void moderationThumbnail(std::vector<DataPlaneWebrtc::ThumbnailData> thumbnails) = 0;
         virtual void sessionOpenActionRequest() = 0;
         virtual void moderationControlStreamingNotify(wcpsourceprovider::ModerationControl control) = 0;
+        virtual void moderationLockNotify(bool locked) = 0;
+        virtual void moderationLockAudioNotify(bool locked) = 0;
+        virtual void moderationLockRemoteViewNotify(bool locked) = 0;
+        // The list is valid only during the call.
+        virtual void moderationListNotify(std::vector<wcpsourceprovider::ModerationClientInfo>* clients) = 0;
+        virtual void moderationDisconnectNotify() = 0;
+        virtual void moderationEnableNotify(bool enabled) = 0;
+        virtual void moderationPasswordChangeNotify(int passwordLength) = 0;
+        virtual void moderationModeratorNameNotify(std::string name) = 0;
+        // Laser pointer and annotation.
+        virtual void laserPointerStartResult(bool result, int color) = 0;
+        virtual void laserPointerState(bool state) = 0;
+        virtual void remoteAnnotationState(bool state) = 0;
+        virtual void remoteAnnotationAvailable(bool available) = 0;
+        virtual void remoteAnnotationStart(int penColor) = 0;
+        virtual void remoteSLAnnotationStartResult(bool result) = 0;
         virtual void streamingCapturedFrame(void* frame, unsigned long timestamp) = 0;
         virtual void onUpdateReceiveRTCStats(std::string statsJson) = 0;
         virtual void streamingFloatingStateNotifyNotification(bool floating) = 0;
@@ -96,6 +127,10 @@ public:
     void setDataPlaneFactory(SessionDataPlaneFactory factory) { mDataPlaneFactory = std::move(factory); }
     void setSourceMaker(SourceMaker* maker) { mSourceMaker = maker ? maker : &mDefaultSourceMaker; }
     void setSettingsFolder(QString folder) { mSettingsFolder = std::move(folder); }
+    // Before connect: where the receiver's remote-control input is posted (the platform's XTest
+    // controllers in the application). Without them remote-control input is dropped.
+    void setInputControllers(std::unique_ptr<SenderPlatform::MouseController> mouse,
+                             std::unique_ptr<SenderPlatform::KeyboardController> keyboard);
 
     // Main thread.
     int32_t open();
@@ -126,6 +161,52 @@ public:
     bool isFullScreen() const { return mFullScreen; }
     int32_t requestNetworkStats();
 
+    // Remote view (main thread): the result of the protocol call; -32753 without a source.
+    int32_t openRemoteView();
+    int32_t startRemoteView();
+    int32_t stopRemoteView();
+    int32_t closeRemoteView();
+
+    // Moderation (main thread; requestThumbnailModeration also on the session thread). 0 handed to
+    // the source; -32768 no source or refused send; -32765 moderation not open; -32767 not the
+    // moderator; -32764 a presenter asking for the moderator role.
+    int32_t openModeration();
+    int32_t closeModeration();
+    int32_t startModeration();
+    int32_t stopModeration();
+    int32_t requestRole(wcpsourceprovider::ModerationRole role, std::string password);
+    int32_t releaseModerator();
+    int32_t setupModeration(int sessionId, wcpsourceprovider::ModerationSessionType type, std::string sdp, std::string ice);
+    int32_t listSyncModeration();
+    int32_t controlModeration(int32_t presenterId, int32_t sessionId, wcpsourceprovider::ModerationControl action,
+                              wcpsourceprovider::ModerationFocus focus, wcpsourceprovider::ModerationPosition position,
+                              int32_t permission);
+    int32_t passwordChangeModeration(wcpsourceprovider::ModerationLoginType loginType, std::string newPassword);
+    int32_t requestThumbnailModeration();
+    bool isModerationOpenMode() const { return mModerationOpenSecurity; }
+
+    // Laser pointer and annotation (main thread; setupSLRemoteAnnotationSource also on the thread of
+    // the callback that asks for it). 0; -32768 no source or refused send; -32767 no annotation id.
+    int32_t openLaserPointer();
+    int32_t closeLaserPointer();
+    int32_t setupLaserPointer();
+    int32_t controlLaserPointer(float dx, float dy);
+    int32_t pauseResumeLaserPointer(bool paused);
+    int32_t hideShowLaserPointer(bool hidden);
+    int32_t openRemoteAnnotation();
+    int32_t closeRemoteAnnotation();
+    int32_t setupRemoteAnnotation(int paintSize, int color);
+    int32_t drawRemoteAnnotation(float x, float y, wcpsourceprovider::AnnotationPenEvent action);
+    int32_t eraseRemoteAnnotation(float x, float y, wcpsourceprovider::AnnotationPenEvent action);
+    int32_t openSLRemoteAnnotation();
+    int32_t closeSLRemoteAnnotation();
+    // A zero or negative size (the window's bounds unknown) sends nothing: -32768.
+    int32_t setupSLRemoteAnnotationSource(int width, int height);
+    int32_t setupSLRemoteAnnotationCanvas(int paintSize, int color);
+    int32_t drawSLRemoteAnnotation(float x, float y, wcpsourceprovider::AnnotationPenEvent action);
+    int32_t eraseSLRemoteAnnotation(float x, float y, wcpsourceprovider::AnnotationPenEvent action);
+    int32_t clearSLRemoteAnnotation();
+
     // For the tests and the bridge's diagnostics.
     int32_t clientId() const { return mClientId; }
     int32_t sessionId() const { return mSessionId; }
@@ -134,6 +215,29 @@ public:
     int32_t destinationScreenHeight() const { return mRemoteControlDestinationScreenHight; }
     int32_t streamingType() const { return mStreamingType; }
     int32_t dataPlaneChannel() const { return mDataPlaneChannel; }
+    int32_t remoteId() const { return mRemoteId; }
+    bool remoteControlOpened() const { return mRemoteControlOpened; }
+    uint32_t sourceScreenWidth() const { return mSourceScreenWidth; }
+    uint32_t sourceScreenHeight() const { return mSourceScreenHight; }
+    uint32_t fittedScreenWidth() const { return mRemoteControlSourceScreenWidth; }
+    uint32_t fittedScreenHeight() const { return mRemoteControlSourceScreenHight; }
+    int32_t role() const { return mRole; }
+    bool moderationOpen() const { return mModerationOpen; }
+    bool moderatorRequested() const { return mRequestModerator; }
+    int32_t moderationPasswordLength() const { return mModerationPasswordLength; }
+    bool moderationChannelOpen() const { return mModerationChannelOpen; }
+    int32_t laserPointerId() const { return mLaserPointerId; }
+    bool laserPointerUsable() const { return mLaserPointerState; }
+    int32_t remoteAnnotationId() const { return mRemoteAnnotationId; }
+    bool remoteAnnotationUsable() const { return mRemoteAnnotationState; }
+    // What openSession measures of the shared screen, for layouts the test X server cannot give
+    // (two screens side by side): geometry in device-independent pixels and the pixel ratio.
+    void setSharedScreen(QRect geometry, double pixelRatio);
+    // The split-layout fit of a shared window's size into 1920 x 1080 (even sides).
+    static std::pair<int, int> fitSplitLayoutSource(int width, int height);
+    // Pen colour index <-> the receiver's colour code.
+    static std::string colorCodeFor(int index);
+    static int colorIndexFor(const std::string& code);
 
     // The process-wide session id counter: 1 first.
     static int32_t sessionIdGenerator();
@@ -178,6 +282,65 @@ public:
                                           wcpsourceprovider::StreamingStateChangeReason reason) override;
     void streamingFloatingStateNotifyNotification(int32_t clientId, bool floating) override;
     void streamingFullscreenClientIDNotifyNotification(int32_t clientId, int32_t fullscreenClientId) override;
+    void remoteStreamingModuleSetupOk() override;
+    void remoteStreamingOpenSuccess(int32_t clientId, int32_t remoteId) override;
+    void remoteStreamingOpenFailure(int32_t clientId, std::string rejectCode) override;
+    void remoteStreamingClosed(int32_t clientId, int32_t remoteId) override;
+    void remoteStreamingStartResult(int32_t clientId, int32_t remoteId, std::string url, bool result) override;
+    void remoteStreamingStopResult(int32_t clientId, int32_t remoteId, bool result) override;
+    void remoteStreamingControlResult(int32_t clientId, int32_t remoteId, bool result) override;
+    void remoteStreamingRequestControlNotification(int32_t clientId, int32_t remoteId,
+                                                   wcpsourceprovider::RemoteStreamingControl control) override;
+    void remoteStreamingStateNotifyNotification(int32_t clientId, int32_t remoteId,
+                                                wcpsourceprovider::RemoteStreamingState state) override;
+    void remoteControlOpenResult(int32_t clientId, int32_t sessionId, bool result) override;
+    void remoteControlClosed(int32_t clientId, int32_t sessionId) override;
+    void remoteControlSetupResult(int32_t clientId, int32_t sessionId, bool mouse, bool keyboard, bool touch,
+                                  uint32_t sourceScreenHight, uint32_t sourceScreenWidth) override;
+    void remoteControlMouseEventNotification(int32_t clientId, int32_t sessionId, wcpsourceprovider::MouseActionType action,
+                                             wcpsourceprovider::MouseKeyType key, int32_t x, int32_t y) override;
+    void remoteControlKeyboardEventNotification(int32_t clientId, int32_t sessionId,
+                                                wcpsourceprovider::KeyboardActionType action, int32_t keyCode) override;
+    void remoteControlTouchEventNotification(int32_t clientId, int32_t sessionId, wcpsourceprovider::TouchActionType action,
+                                             int32_t pointNumber, int32_t x, int32_t y) override;
+    void remoteControlAreaNotification(int32_t clientId, uint32_t hight, uint32_t width) override;
+    void moderationModuleSetupOk() override;
+    void moderationOpenSuccess(int32_t clientId) override;
+    void moderationOpenFailure(int32_t clientId) override;
+    void moderationClosed(int32_t clientId) override;
+    void moderationStartResult(bool openSecurity, int32_t passwordLength) override;
+    void moderationStopResult(bool result) override;
+    void moderationListSyncResult(std::vector<wcpsourceprovider::ModerationClientInfo> clients) override;
+    void moderationRoleChangeResult(wcpsourceprovider::ModerationRole role, int32_t status) override;
+    void moderationControlResult(int32_t status) override;
+    void moderationPasswordChangeResult(int32_t status) override;
+    void moderationSetupNotification(int32_t clientId, int32_t sessionId, wcpsourceprovider::ModerationSessionType type,
+                                     std::string sdp, std::string ice) override;
+    void moderationListNotifyNotification(std::vector<wcpsourceprovider::ModerationClientInfo> clients) override;
+    void moderationRoleNotifyNotification(wcpsourceprovider::ModerationRole role, std::string moderatorName) override;
+    void moderationRequestControlNotification(wcpsourceprovider::ModerationControl action, int32_t permission) override;
+    void moderationPasswordChangeNotification(int32_t passwordLength) override;
+    void laserPointerModuleSetupOk() override;
+    void laserPointerOpenSuccess(int32_t clientId, int32_t sessionId) override;
+    void laserPointerOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) override;
+    void laserPointerClosed(int32_t clientId, int32_t sessionId) override;
+    void laserPointerSetupResult(int32_t clientId, int32_t sessionId, int32_t pointerId,
+                                 wcpsourceprovider::PointerColorType color) override;
+    void laserPointerStateUpdate(int32_t clientId, bool state) override;
+    void laserPointerScreenInfo(int32_t clientId, int32_t width, int32_t height) override;
+    void remoteAnnotationModuleSetupOk() override;
+    void remoteAnnotationOpenSuccess(int32_t clientId, int32_t sessionId) override;
+    void remoteAnnotationOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) override;
+    void remoteAnnotationClosed(int32_t clientId, int32_t sessionId) override;
+    void remoteAnnotationSetupResult(int32_t clientId, int32_t sessionId, int32_t annotationId, int32_t screenWidth,
+                                     int32_t screenHeight, std::string defaultColorCode) override;
+    void remoteAnnotationVacancyUpdate(int32_t clientId, bool vacancy) override;
+    void remoteAnnotationStateUpdate(int32_t clientId, bool state) override;
+    void remoteAnnotationOpenSLSuccess(int32_t clientId, int32_t sessionId) override;
+    void remoteAnnotationOpenSLFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) override;
+    void remoteAnnotationClosedSL(int32_t clientId, int32_t sessionId) override;
+    void remoteAnnotationSetupSLResult(int32_t clientId, int32_t sessionId, int32_t slAnnotationId,
+                                       int32_t maxUndoCount) override;
 
     // The provider's callbacks.
     void providerAddSource() override;
@@ -188,6 +351,7 @@ public:
     void onDataPlaneSdpOfferReady(int channel, std::string sdp) override;
     void onDataPlaneConnectionStateChange(int channel, int iceState) override;
     void onDataPlaneDataChannelStateChange(int channel, int state) override;
+    void onDataPlaneModerationThumbnail(std::vector<DataPlaneWebrtc::ThumbnailData> thumbnails) override;
     void onDataPlaneWindowsClosed() override;
     void onDataFrame(void* pixelBuffer, unsigned long timestamp) override;
     void onReceiveRTCStats(std::string statsJson) override;
@@ -210,6 +374,24 @@ private:
     // Sleeps up to ms; false once close has begun.
     bool idle(std::chrono::milliseconds ms);
     void joinTasks();
+    // Remote control: the fit of the chosen screen into the receiver's control area.
+    void fitControlArea(uint32_t areaWidth, uint32_t areaHight);
+    // Whether input may be posted now (logs the refusal); the mapped point in X pixels, clamped
+    // to the shared screen.
+    bool inputGateOpen();
+    bool mapPoint(int32_t x, int32_t y, int* outX, int* outY);
+    // Releases what the input controllers hold down; session thread, or queued to it.
+    void releaseHeldInput();
+    void releaseHeldInputSoon();
+    // Moderation: the presenter list for the handler; the preview channel opened and closed.
+    void presenterList(std::vector<wcpsourceprovider::ModerationClientInfo> clients);
+    void openModerationChannel();
+    void closeModerationChannel();
+    // The moderation commands' checks and send: -32768, -32765, -32767 or the send's outcome.
+    int32_t moderationCommand(const char* name, bool needsOpen, bool needsModerator,
+                              const std::function<int32_t(wcpsourceprovider::WCPSource&)>& send);
+    // The laser and annotation commands' send: 0, or -32768 with the failure line.
+    int32_t featureCommand(const char* name, const char* failure, const std::function<int32_t(wcpsourceprovider::WCPSource&)>& send);
 
     std::atomic<SessionControllerCallbackFunctionHandler*> mCallBackFunctionHandler{nullptr};
     std::shared_mutex mHandlerGate;
@@ -248,6 +430,36 @@ private:
     std::atomic<int32_t> mModerationPasswordLength{-1};
     std::atomic<int32_t> mLaserPointerId{-1};
     std::atomic<int32_t> mRemoteAnnotationId{-1};
+
+    // Remote control. The shared screen as openSession chose it: its geometry in device-independent
+    // pixels and its pixel ratio (the mouse controller takes X pixels).
+    std::mutex mScreenMutex;
+    QRect mDestinationGeometry;
+    double mDestinationPixelRatio = 1.0;
+    std::atomic<uint32_t> mSourceScreenWidth{0};
+    std::atomic<uint32_t> mSourceScreenHight{0};
+    std::atomic<uint32_t> mRemoteControlSourceScreenWidth{0};
+    std::atomic<uint32_t> mRemoteControlSourceScreenHight{0};
+    // Used on the session thread only.
+    std::unique_ptr<SenderPlatform::MouseController> mMouseController;
+    std::unique_ptr<SenderPlatform::KeyboardController> mKeyboardController;
+
+    // Moderation.
+    std::atomic<int32_t> mRole{wcpsourceprovider::MODERATION_ROLE_NONE};
+    std::atomic<bool> mModerationOpen{false};
+    std::atomic<bool> mModerationOpenSecurity{false};
+    std::atomic<bool> mRequestModerator{false};
+    // Kept in memory for the role and password changes that carry it; never logged.
+    std::mutex mModerationMutex;
+    std::string mModeratorPassword;
+    std::string mNewModeratorPassword;
+    int32_t mNewModerationLoginType = wcpsourceprovider::MODERATION_LOGIN_NONE;
+
+    // Laser pointer and annotation.
+    std::atomic<bool> mLaserPointerState{false};
+    std::atomic<bool> mRemoteAnnotationState{false};
+    std::atomic<int32_t> mRemoteAnnotationScreenWidth{0};
+    std::atomic<int32_t> mRemoteAnnotationScreenHeight{0};
 
     SessionDataPlaneFactory mDataPlaneFactory;
     SourceMaker mDefaultSourceMaker;

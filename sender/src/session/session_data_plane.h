@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "session/message_handler.h"
+#include "thumbnail/thumbnail_data.h"
 
 namespace Sender {
 
@@ -29,6 +31,8 @@ public:
         virtual void onDataPlaneConnectionStateChange(int channel, int iceState) = 0;
         // 0 connecting, 1 open, 2 closing, 3 closed.
         virtual void onDataPlaneDataChannelStateChange(int channel, int state) = 0;
+        // The moderator's thumbnails of one answer, in arrival order; the callee owns the buffers.
+        virtual void onDataPlaneModerationThumbnail(std::vector<DataPlaneWebrtc::ThumbnailData> thumbnails) = 0;
         // Once, when the captured window is gone for good.
         virtual void onDataPlaneWindowsClosed() = 0;
         // One received meeting frame, on the receiving sink's thread; the buffer is not kept.

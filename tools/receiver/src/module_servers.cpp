@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "protocol/json_access.h"
 #include "protocol/laser_pointer_module.h"
@@ -141,7 +142,8 @@ private:
 class LaserPointerServer : public ModuleServer,
                            public wcp::LaserPointerModule::LaserPointerModuleCallbackFunctionHandler {
 public:
-    LaserPointerServer(wcp::LaserPointerModule* module, int clientId) : mModule(module), mClientId(clientId) {
+    LaserPointerServer(wcp::LaserPointerModule* module, const ReceiverOptions& options, int clientId)
+        : mModule(module), mOptions(options), mClientId(clientId) {
         mModule->setModuleFunctionHandler(this);
     }
     ~LaserPointerServer() override { mModule->setModuleFunctionHandler(nullptr); }
@@ -149,7 +151,15 @@ public:
     void openRequest(wcp::LaserPointerOpenRequestParm& parm) override { mModule->acceptOpen(mClientId, number(parm.sessionId)); }
     void closeRequest(wcp::LaserPointerCloseRequestParm& parm) override { mModule->reportClose(mClientId, number(parm.sessionId)); }
     void setupRequest(wcp::LaserPointerSetupRequestParm& parm) override {
-        mModule->reportSetup(mClientId, number(parm.sessionId), 1, wcp::POINTER_COLOR_RED);
+        if (mModule->reportSetup(mClientId, number(parm.sessionId), 1, wcp::POINTER_COLOR_RED) != 1) return;
+        // The pointer is scaled to this screen from now on.
+        if (mOptions.laserScreenWidth > 0) {
+            wcp::LaserPointerScreenInfoNotificationParm info;
+            info.clientId = std::to_string(mClientId);
+            info.sourceScreenWidth = mOptions.laserScreenWidth;
+            info.sourceScreenHight = mOptions.laserScreenHeight;
+            mModule->screenInfoNotification(info);
+        }
     }
     void stateSyncRequest(wcp::LaserPointerStateSyncRequestParm&) override { mModule->reportState(mClientId, true); }
     void controlNotification(wcp::LaserPointerControlNotificationParm&) override { ++pointerMoves; }
@@ -167,6 +177,7 @@ public:
 
 private:
     wcp::LaserPointerModule* mModule;
+    const ReceiverOptions& mOptions;
     int mClientId;
 };
 
@@ -187,10 +198,15 @@ public:
     void startRequest(wcp::RemoteStreamingStartRequestParm& parm) override {
         // The RTSP source is not part of the receiver yet: the address names where it will serve.
         std::string url = "rtsp://" + mOptions.address.toStdString() + ":8554/screen";
-        mModule->reportStart(mClientId, number(parm.remoteId), url, true);
+        // As a receiver's player does: the state follows each start and stop.
+        if (mModule->reportStart(mClientId, number(parm.remoteId), url, true) == 1) {
+            mModule->stateNotify(mClientId, number(parm.remoteId), wcp::REMOTE_STREAMING_STATE_PLAYING);
+        }
     }
     void stopRequest(wcp::RemoteStreamingStopRequestParm& parm) override {
-        mModule->reportStop(mClientId, number(parm.remoteId), true);
+        if (mModule->reportStop(mClientId, number(parm.remoteId), true) == 1) {
+            mModule->stateNotify(mClientId, number(parm.remoteId), wcp::REMOTE_STREAMING_STATE_STOPPED);
+        }
     }
     void controlRequest(wcp::RemoteStreamingControlRequestParm& parm) override {
         mModule->reportControl(mClientId, number(parm.remoteId), true);
@@ -289,7 +305,8 @@ public:
     }
     void closeRequest(wcp::RemoteAnnotationCloseRequestParm& parm) override { mModule->reportClose(mClientId, number(parm.sessionId)); }
     void setupRequest(wcp::RemoteAnnotationSetupRequestParm& parm) override {
-        mModule->reportSetup(mClientId, number(parm.sessionId), 1, kScreenWidth, kScreenHeight, "#FF0000");
+        mModule->reportSetup(mClientId, number(parm.sessionId), 1, kScreenWidth, kScreenHeight,
+                             mOptions.annotationColor.toStdString());
     }
     void vacancyCheckRequest(wcp::RemoteAnnotationVacancyCheckRequestParm&) override { mModule->reportVacancy(mClientId, true); }
     void openSLRequest(wcp::RemoteAnnotationSplitLayoutOpenRequestParm& parm) override {
@@ -329,28 +346,78 @@ private:
     int mClientId;
 };
 
+// What the senders' moderation servers share: one moderator at a time, one moderator password.
+struct ModerationRoom {
+    std::vector<class ModerationServer*> members;
+    int moderator = -1;  // client id, -1 none
+    std::optional<std::string> password;  // the --moderator-password until a change replaces it
+};
+
+ModerationRoom& moderationRoom() {
+    static ModerationRoom room;
+    return room;
+}
+
 // Moderation: the moderator password guards the moderator role; the presenter list comes from the
 // --presenters file ([{"name": "...", "id": "2", "streaming": true}, ...]) or names this sender only.
+// A granted role is told to the sender itself and to the others; a moderator's stop, disconnect, lock
+// and unlock go to the presenter it names; a password change is told to the other senders.
 class ModerationServer : public ModuleServer, public wcp::ModerationModule::ModerationModuleCallbackFunctionHandler {
 public:
     ModerationServer(wcp::ModerationModule* module, const ReceiverOptions& options, int clientId)
-        : mModule(module), mOptions(options), mClientId(clientId), mPassword(options.moderatorPassword.toStdString()) {
+        : mModule(module), mOptions(options), mClientId(clientId) {
         mModule->setModuleFunctionHandler(this);
         loadPresenters();
+        ModerationRoom& room = moderationRoom();
+        if (!room.password) room.password = options.moderatorPassword.toStdString();
+        room.members.push_back(this);
     }
-    ~ModerationServer() override { mModule->setModuleFunctionHandler(nullptr); }
+    ~ModerationServer() override {
+        mModule->setModuleFunctionHandler(nullptr);
+        ModerationRoom& room = moderationRoom();
+        std::erase(room.members, this);
+        // A moderator that goes leaves the others as attendees.
+        if (room.moderator == mClientId) {
+            room.moderator = -1;
+            for (ModerationServer* other : room.members) other->mModule->roleNotify(other->mClientId, wcp::MODERATION_ROLE_ATTENDEE, "");
+        }
+    }
 
     void openRequest(wcp::ModerationOpenRequestParm&) override { mModule->acceptOpen(mClientId, wcp::MODERATION_ERROR_SUCCESS); }
     void closeRequest(wcp::ModerationCloseRequestParm&) override { mModule->reportClose(mClientId); }
     void startRequest(wcp::ModerationStartRequestParm&) override {
         // Always with a login type: a sender drops a start reply without one.
-        mModule->reportStart(mClientId, static_cast<int>(mPassword.size()), true);
+        mModule->reportStart(mClientId, static_cast<int>(password().size()), true);
     }
     void stopRequest(wcp::ModerationStopRequestParm&) override { mModule->reportStop(mClientId, true); }
     void roleChangeRequest(wcp::ModerationRoleChangeRequestParm& parm) override {
-        bool allowed = parm.role != wcp::MODERATION_ROLE_MODERATOR || mPassword.empty() ||
-                       parm.verificationOfPinHash == mPassword;
-        mModule->reportRoleChange(mClientId, allowed ? wcp::MODERATION_ERROR_SUCCESS : wcp::MODERATION_ERROR_INVALID_PASSWORD);
+        ModerationRoom& room = moderationRoom();
+        if (parm.role != wcp::MODERATION_ROLE_MODERATOR) {
+            mModule->reportRoleChange(mClientId, wcp::MODERATION_ERROR_SUCCESS);
+            // The moderator stepping down: moderation ends for everyone.
+            if (room.moderator == mClientId) {
+                room.moderator = -1;
+                for (ModerationServer* other : room.members) {
+                    if (other != this) other->mModule->roleNotify(other->mClientId, wcp::MODERATION_ROLE_ATTENDEE, "");
+                }
+            }
+            return;
+        }
+        if (room.moderator != -1 && room.moderator != mClientId) {
+            mModule->reportRoleChange(mClientId, wcp::MODERATION_ERROR_SESSION_STARTED);
+            return;
+        }
+        if (!password().empty() && parm.verificationOfPinHash != password()) {
+            mModule->reportRoleChange(mClientId, wcp::MODERATION_ERROR_INVALID_PASSWORD);
+            return;
+        }
+        mModule->reportRoleChange(mClientId, wcp::MODERATION_ERROR_SUCCESS);
+        room.moderator = mClientId;
+        const std::string name = "Sender " + std::to_string(mClientId);
+        mModule->roleNotify(mClientId, wcp::MODERATION_ROLE_MODERATOR, name);
+        for (ModerationServer* other : room.members) {
+            if (other != this) other->mModule->roleNotify(other->mClientId, wcp::MODERATION_ROLE_PRESENTER, name);
+        }
     }
     void listSyncRequest(wcp::ModerationListSyncRequestParm& parm) override {
         wcp::ModerationListSyncResponseParm reply;
@@ -359,12 +426,34 @@ public:
         mModule->reportListSync(reply);
     }
     void controlRequest(wcp::ModerationControlRequestParm& parm) override {
-        mModule->reportControl(mClientId, number(parm.presenterId), number(parm.sessionId), wcp::MODERATION_ERROR_SUCCESS);
+        const int presenter = number(parm.presenterId, -1);
+        ModerationRoom& room = moderationRoom();
+        bool forward = parm.action == wcp::MODERATION_CONTROL_STOP || parm.action == wcp::MODERATION_CONTROL_DISCONNECT ||
+                       parm.action == wcp::MODERATION_CONTROL_LOCK || parm.action == wcp::MODERATION_CONTROL_UNLOCK;
+        ModerationServer* target = nullptr;
+        for (ModerationServer* other : room.members) {
+            if (other->mClientId == presenter) target = other;
+        }
+        if (forward && room.moderator != mClientId) {
+            mModule->reportControl(mClientId, presenter, number(parm.sessionId), wcp::MODERATION_ERROR_UNKNOWN);
+            return;
+        }
+        if (forward && target == nullptr) {
+            mModule->reportControl(mClientId, presenter, number(parm.sessionId), wcp::MODERATION_ERROR_CLIENT_DISCONNECTED);
+            return;
+        }
+        mModule->reportControl(mClientId, presenter, number(parm.sessionId), wcp::MODERATION_ERROR_SUCCESS);
+        if (forward) target->mModule->requestControl(target->mClientId, parm.action, parm.permission);
     }
     void passwordChangeRequest(wcp::ModerationPasswordChangeRequestParm& parm) override {
-        bool allowed = mPassword.empty() || parm.password == mPassword;
-        if (allowed) mPassword = parm.newPassword;
+        ModerationRoom& room = moderationRoom();
+        bool allowed = password().empty() || parm.password == password();
+        if (allowed) room.password = parm.newPassword;
         mModule->reportPasswordChange(mClientId, allowed ? wcp::MODERATION_ERROR_SUCCESS : wcp::MODERATION_ERROR_INVALID_PASSWORD);
+        if (!allowed) return;
+        for (ModerationServer* other : room.members) {
+            if (other != this) other->mModule->passwordchangeNotify(other->mClientId, static_cast<int>(password().size()));
+        }
     }
 
     void openResponse(wcp::ModerationOpenResponseParm&) override {}
@@ -409,10 +498,11 @@ private:
         }
     }
 
+    static const std::string& password() { return *moderationRoom().password; }
+
     wcp::ModerationModule* mModule;
     const ReceiverOptions& mOptions;
     int mClientId;
-    std::string mPassword;  // the moderator password of this connection (changed by a password change)
     std::vector<wcp::ModerationClientInfo> mPresenters;
 };
 
@@ -440,7 +530,7 @@ void registerModuleServers() {
         if (typed == nullptr) return nullptr;
         return std::make_unique<StreamingServer>(typed, protocol, options, clientId);
     });
-    registerModuleServer("LaserPointer", &makeServer<wcp::LaserPointerModule, LaserPointerServer, false>);
+    registerModuleServer("LaserPointer", &makeServer<wcp::LaserPointerModule, LaserPointerServer, true>);
     registerModuleServer("RemoteStreaming", &makeServer<wcp::RemoteStreamingModule, RemoteStreamingServer, true>);
     registerModuleServer("RemoteControl", &makeRemoteControlServer);
     registerModuleServer("RemoteAnnotation", &makeServer<wcp::RemoteAnnotationModule, RemoteAnnotationServer, true>);

@@ -50,6 +50,9 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     QCommandLineOption reject("reject-connect", "Refuse every connect with this reject code.", "code");
     QCommandLineOption presenters("presenters", "Presenter list for moderation (JSON file).", "file");
     QCommandLineOption moderatorPassword("moderator-password", "Moderator password.", "password");
+    QCommandLineOption laserScreen("laser-screen", "After each laser-pointer setup, tell this screen size.", "WxH");
+    QCommandLineOption annotationColor("annotation-color", "Default pen colour of the annotation setup answer.", "code",
+                                       "#FF0000");
     QCommandLineOption refuse("refuse", "Refuse: streaming, remote-view, remote-control, annotation (repeatable).", "what");
     QCommandLineOption remoteInput("remote-input",
                                    "After each remote-control setup, send these events (JSON array of "
@@ -68,7 +71,7 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     QCommandLineOption oversized("oversized", "Hostile: once connected, send one binary message of this many bytes.",
                                  "bytes");
     parser.addOptions({address, port, cert, key, writeCert, log, name, type, code, attempts, locked, features, modules,
-                       reject, presenters, moderatorPassword, refuse, remoteInput, noKeepalive, silentAfter, garbage, errorReplies,
+                       reject, presenters, moderatorPassword, laserScreen, annotationColor, refuse, remoteInput, noKeepalive, silentAfter, garbage, errorReplies,
                        errorReply, unanswered, receiverRequests, stall, closeMid, oversized});
     addMdnsOptions(parser);
     addMediaOptions(parser);
@@ -128,6 +131,19 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     options.rejectConnect = parser.value(reject);
     options.presentersFile = parser.value(presenters);
     options.moderatorPassword = parser.value(moderatorPassword);
+    if (parser.isSet(laserScreen)) {
+        const QStringList sides = parser.value(laserScreen).split('x');
+        bool wide = false, high = false;
+        if (sides.size() == 2) {
+            options.laserScreenWidth = sides[0].toInt(&wide);
+            options.laserScreenHeight = sides[1].toInt(&high);
+        }
+        if (!wide || !high || options.laserScreenWidth <= 0 || options.laserScreenHeight <= 0) {
+            *error = "--laser-screen takes WxH: " + parser.value(laserScreen);
+            return std::nullopt;
+        }
+    }
+    options.annotationColor = parser.value(annotationColor);
     for (const QString& what : parser.values(refuse)) {
         if (what == "streaming") options.refuseStreaming = true;
         else if (what == "remote-view") options.refuseRemoteView = true;

@@ -52,6 +52,10 @@ struct ReceiverOptions {
     bool refuseRemoteView = false;
     bool refuseRemoteControl = false;
     bool refuseAnnotation = false;
+    // The receiver's screen as it tells a laser pointer after each setup answer (0 x 0: not told).
+    int laserScreenWidth = 0;
+    int laserScreenHeight = 0;
+    QString annotationColor = "#FF0000";  // the default pen colour of an annotation setup answer
     // Input the receiver's user "makes" once a remote-control setup is answered: the "params" of
     // one "RemoteControl.Event" each, sent as they stand (ids filled in where absent), granted or not.
     std::vector<nlohmann::json> remoteInput;

@@ -99,6 +99,22 @@ bool CommandTarget::run(const std::string& line, std::string* reason) {
             return false;
         }
         sent = mProtocol->getBasicModule()->notificationConfigToClient(parm) == 1;
+    } else if (command == "remote-event") {
+        // One event of the receiver's user, as it stands (ids filled in where absent).
+        std::string rest;
+        std::getline(words, rest);
+        nlohmann::json params = nlohmann::json::parse(rest, nullptr, false);
+        if (!params.is_object()) {
+            *reason = "remote-event takes the event's params as a JSON object";
+            return false;
+        }
+        if (!params.contains("ClientID")) params["ClientID"] = std::to_string(mClientId);
+        if (!params.contains("SessionID")) params["SessionID"] = std::to_string(mSessionId);
+        nlohmann::json notification = {{"jsonrpc", "2.0"}, {"method", "RemoteControl.Event"}, {"params", params}};
+        std::string text = notification.dump();
+        wcp::Message message(wcp::MESSAGE_TYPE_NOTIFICATION, text.data(), text.size());
+        mProtocol->onMessageSend(&message);
+        sent = true;
     } else {
         *reason = "unknown command";
         return false;

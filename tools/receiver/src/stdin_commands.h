@@ -9,6 +9,7 @@
 //   stop                  the receiver stopped the stream (state stopped)
 //   lock | unlock         the receiver's lock state (Basic.ServerState)
 //   config <id>=<value>…  a configuration update (Basic.ConfigNotify)
+//   remote-event <json>   one input event of the receiver's user (RemoteControl.Event params)
 // Each line is answered on standard output with "command done: <line> (<n> senders)" or
 // "command refused: <line>: <reason>".
 #pragma once

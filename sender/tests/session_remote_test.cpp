@@ -1,0 +1,401 @@
+// Remote view and remote control against the test receiver as a process, under Xvfb. The
+// receiver's input reaches the real XTest controllers, and a probe window covering the screen
+// records what the X server delivers. The binary runs once per screen layout: one 1440 x 900
+// screen (the default), a 2880 x 900 desktop holding two 1440 x 900 screens side by side, and a
+// 2880 x 1800 screen at scale factor 2; each layout's cases re-run this binary with it.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include "platform/factories.h"
+#include "session_fixture.h"
+#include "x_test_support.h"
+
+// After every C++ header: Xlib's macros clash with the names above.
+#include <X11/Xlib.h>
+
+using namespace sessiontest;
+using platformtest::describe;
+using platformtest::ProbeWindow;
+
+namespace {
+
+std::string layout() {
+    const char* value = std::getenv("SESSION_SCREEN_LAYOUT");
+    return value != nullptr ? value : "single";
+}
+
+#define REQUIRE_LAYOUT(name) \
+    if (layout() != name) GTEST_SKIP() << "runs in the " << name << " layout"
+
+// The receiver's "src screen" in every reply: 1920 x 1080.
+constexpr uint32_t kAreaWidth = 1920;
+constexpr uint32_t kAreaHeight = 1080;
+
+}  // namespace
+
+// ---- Remote view ----
+
+TEST_F(Session, RemoteViewOpenStartStopClose) {
+    REQUIRE_LAYOUT("single");
+    connected();
+    handler.clear();
+    ASSERT_EQ(controller->openRemoteView(), 0);
+    ASSERT_TRUE(handler.waitFor("remoteSessionStartReslt 1 rtsp://127.0.0.1:8554/screen true"));
+    ASSERT_TRUE(handler.waitFor("remoteSessionPlayingStateNotify"));
+    EXPECT_EQ(controller->remoteId(), 1);
+    EXPECT_EQ(receiver.messages("RECV", "\"RemoteStreaming.Start\""), 1);
+
+    // The stop clears the session id at once, and the close follows the stop's answer.
+    ASSERT_EQ(controller->stopRemoteView(), 0);
+    EXPECT_EQ(controller->sessionId(), -1);
+    ASSERT_TRUE(handler.waitFor("remoteSessionStopReslt true"));
+    ASSERT_TRUE(handler.waitFor("remoteSessionStopStateNotify"));
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"RemoteStreaming.Close\""));
+    EXPECT_TRUE(eventually([&] { return controller->remoteId() == -1; }));
+
+    // A new view without a session id gets a new one.
+    ASSERT_EQ(controller->openRemoteView(), 0);
+    ASSERT_TRUE(handler.waitFor("remoteSessionStartReslt 1 rtsp://", 2));
+    EXPECT_TRUE(eventually([&] { return controller->sessionId() > 0; }));
+}
+
+TEST_F(Session, RemoteViewRefusalsAndFailures) {
+    REQUIRE_LAYOUT("single");
+    connected({"--refuse", "remote-view"});
+    handler.clear();
+    clienttest::LogCapture::clear();
+    ASSERT_EQ(controller->openRemoteView(), 0);
+    ASSERT_TRUE(eventually([] { return clienttest::LogCapture::contains("rejectCode = RejectNone"); }));
+    settle();
+    // A refused open is only logged.
+    EXPECT_TRUE(handler.calls().empty());
+    EXPECT_EQ(controller->remoteId(), -1);
+
+    // Without a remote id the stop is refused by the client, and the session id is cleared anyway.
+    EXPECT_EQ(controller->stopRemoteView(), -32757);
+    EXPECT_EQ(controller->sessionId(), -1);
+    EXPECT_TRUE(clienttest::LogCapture::contains("Error! stop remoteview stream fail"));
+
+    // A failed start is still reported, and still gives the session an id.
+    onSessionThread([&] { controller->remoteStreamingStartResult(1, 1, "", false); });
+    EXPECT_EQ(handler.calls(), std::vector<std::string>{"remoteSessionStartReslt 1  false"});
+    EXPECT_GT(controller->sessionId(), 0);
+}
+
+// ---- Remote control ----
+
+class RemoteControl : public Session {
+protected:
+    void beforeOpen() override {
+        probe = std::make_unique<ProbeWindow>(screenWidth, screenHeight);
+        ASSERT_TRUE(probe->ok());
+        controller->setInputControllers(SenderPlatform::MouseControllerFactory().CreateMouseController(),
+                                        SenderPlatform::KeyboardControllerFactory().CreateKeyboardController());
+    }
+
+    // The whole screen shared and started: the receiver opens remote control and answers its setup.
+    void sharing(std::vector<std::string> options = {}) {
+        connected(std::move(options));
+        streaming(1);
+        controller->onDataPlaneConnectionStateChange(0, 3);
+        ASSERT_EQ(controller->startSession(), 0);
+        ASSERT_TRUE(eventually([&] { return controller->sourceScreenWidth() == kAreaWidth; }));
+        // The mouse controller's double-click clock starts at its construction: a left press
+        // within 300 ms of it would be taken for the second of a double click.
+        std::this_thread::sleep_for(std::chrono::milliseconds(310));
+        probe->take();
+    }
+
+    // Raises one input callback as the client does, on the session thread.
+    void mouse(wcpsourceprovider::MouseActionType action, wcpsourceprovider::MouseKeyType key, int x, int y) {
+        int32_t session = controller->sessionId();
+        onSessionThread([&] { controller->remoteControlMouseEventNotification(1, session, action, key, x, y); });
+    }
+    void key(wcpsourceprovider::KeyboardActionType action, int code) {
+        int32_t session = controller->sessionId();
+        onSessionThread([&] { controller->remoteControlKeyboardEventNotification(1, session, action, code); });
+    }
+    void touch(wcpsourceprovider::TouchActionType action, int point, int x, int y) {
+        int32_t session = controller->sessionId();
+        onSessionThread([&] { controller->remoteControlTouchEventNotification(1, session, action, point, x, y); });
+    }
+    std::string posted() { return describe(probe->take()); }
+
+    // Nothing held on the X server: no button in the pointer's mask, no key down in the keymap.
+    void expectNothingHeld() {
+        int x = 0, y = 0;
+        unsigned int mask = 0;
+        probe->pointer(&x, &y, &mask);
+        EXPECT_EQ(mask & (Button1Mask | Button2Mask | Button3Mask), 0u);
+        char keys[32] = {};
+        XQueryKeymap(probe->display(), keys);
+        for (char byte : keys) EXPECT_EQ(byte, 0);
+    }
+
+    int screenWidth = layout() == "single" ? 1440 : 2880;
+    int screenHeight = layout() == "hidpi" ? 1800 : 900;
+    std::unique_ptr<ProbeWindow> probe;
+};
+
+using namespace wcpsourceprovider;
+
+TEST_F(RemoteControl, TheReceiversInputReachesTheScreen) {
+    REQUIRE_LAYOUT("single");
+    std::string input = dir.path() + "/input.json";
+    std::ofstream(input) << R"([
+        {"MouseEvent": {"MouseAction": "move", "MouseKey": "middle", "x": 864, "y": 540}},
+        {"MouseEvent": {"MouseAction": "down", "MouseKey": "right", "x": 864, "y": 540}},
+        {"MouseEvent": {"MouseAction": "up", "MouseKey": "right", "x": 864, "y": 540}},
+        {"KeyboardEvent": {"KeyboardAction": "down", "KeyCode": 29}},
+        {"KeyboardEvent": {"KeyboardAction": "up", "KeyCode": 29}},
+        {"TouchEvent": {"TouchAction": "down", "NumberOfPoint": 1, "x": 0, "y": 0}},
+        {"TouchEvent": {"TouchAction": "down", "NumberOfPoint": 0, "x": 1728, "y": 1080}},
+        {"TouchEvent": {"TouchAction": "up", "NumberOfPoint": 0, "x": 1728, "y": 1080}}
+    ])";
+    connected({"--remote-input", input});
+    streaming(1);
+    controller->onDataPlaneConnectionStateChange(0, 3);
+    // Past the mouse controller's first 300 ms (see sharing).
+    std::this_thread::sleep_for(std::chrono::milliseconds(310));
+    ASSERT_EQ(controller->startSession(), 0);
+    ASSERT_TRUE(receiver.waitForMessage("SEND", "\"x\":1728", 2));
+    // Setup, area, fit: 1920 x 1080 on 1440 x 900 is 1728 x 1080.
+    ASSERT_TRUE(eventually([&] { return controller->fittedScreenWidth() == 1728; }));
+    EXPECT_EQ(controller->fittedScreenHeight(), 1080u);
+    std::string events;
+    ASSERT_TRUE(eventually([&] {
+        events += posted();
+        return events.find("release1") != std::string::npos;
+    }));
+    // The wire's "right" is the right button (X button 3); touch point 1 posts nothing; a touch is
+    // the left button, its far corner clamped onto the screen's last pixel.
+    EXPECT_NE(events.find("move@720,450 press3@720,450 release3@720,450 keydown"), std::string::npos) << events;
+    EXPECT_NE(events.find("move@1439,899 press1@1439,899 release1@1439,899 "), std::string::npos) << events;
+    EXPECT_EQ(events.find("@0,0"), std::string::npos) << events;
+
+    // And one event the receiver's user makes later (its command line).
+    ASSERT_TRUE(receiver.command(R"(remote-event {"MouseEvent": {"MouseAction": "move", "MouseKey": "middle", "x": 432, "y": 270}})"));
+    std::string later;
+    EXPECT_TRUE(eventually([&] {
+        later += posted();
+        return !later.empty();
+    }));
+    EXPECT_EQ(later, "move@360,225 ");
+}
+
+TEST_F(RemoteControl, TheFitAndTheMapping) {
+    sharing();
+    struct Case {
+        const char* layout;
+        uint32_t areaWidth, areaHeight;
+        uint32_t fittedWidth, fittedHeight;
+        int x, y;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"single", 1920, 1080, 1728, 1080, 864, 540, "move@720,450 "},
+        {"single", 1080, 1920, 1080, 675, 540, 675, "move@720,899 "},
+        {"single", 1920, 1080, 1728, 1080, 0, 0, "move@0,0 "},
+        // Outside the picture: onto the shared screen's edge, never past it (nor onto a neighbour).
+        {"single", 1920, 1080, 1728, 1080, -5000, -1, "move@0,0 "},
+        {"single", 1920, 1080, 1728, 1080, 2000000000, 2000000000, "move@1439,899 "},
+        {"wide", 1920, 1080, 1728, 1080, 864, 540, "move@2160,450 "},
+        {"wide", 1920, 1080, 1728, 1080, 100000, -3, "move@2879,0 "},
+        {"hidpi", 1920, 1080, 1728, 1080, 864, 540, "move@1440,900 "},
+    };
+    if (layout() == "wide") {
+        // Xvfb lays no two screens side by side for Qt: the second of them is given as Qt would.
+        controller->setSharedScreen(QRect(1440, 0, 1440, 900), 1.0);
+    } else if (layout() == "hidpi") {
+        ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1440, 900));
+        ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 2.0);
+    }
+    int run = 0;
+    for (const auto& c : cases) {
+        if (layout() != c.layout) continue;
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        ++run;
+        onSessionThread([&] { controller->remoteControlAreaNotification(1, c.areaHeight, c.areaWidth); });
+        EXPECT_EQ(controller->fittedScreenWidth(), c.fittedWidth);
+        EXPECT_EQ(controller->fittedScreenHeight(), c.fittedHeight);
+        mouse(MOUSE_ACTION_MOVE, MOUSE_KEY_MIDDLE, 7, 7);
+        probe->take();
+        mouse(MOUSE_ACTION_MOVE, MOUSE_KEY_MIDDLE, c.x, c.y);
+        EXPECT_EQ(posted(), c.expected);
+    }
+    EXPECT_GT(run, 0);
+}
+
+TEST_F(RemoteControl, ButtonsAndTouchPoints) {
+    REQUIRE_LAYOUT("single");
+    sharing();
+    struct Case {
+        std::function<void()> input;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {[&] { mouse(MOUSE_ACTION_DOWN, MOUSE_KEY_LEFT, 864, 540); }, "move@720,450 press1@720,450 "},
+        {[&] { mouse(MOUSE_ACTION_UP, MOUSE_KEY_LEFT, 0, 0); }, "release1@720,450 "},
+        {[&] { mouse(MOUSE_ACTION_DOWN, MOUSE_KEY_RIGHT, 432, 270); }, "move@360,225 press3@360,225 "},
+        {[&] { mouse(MOUSE_ACTION_UP, MOUSE_KEY_RIGHT, 432, 270); }, "release3@360,225 "},
+        {[&] { mouse(static_cast<MouseActionType>(7), MOUSE_KEY_LEFT, 432, 270); }, ""},
+        {[&] { touch(TOUCH_ACTION_DOWN, 1, 100, 100); }, ""},
+        {[&] { touch(TOUCH_ACTION_MOVE, 1, 100, 100); }, ""},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        cases[i].input();
+        EXPECT_EQ(posted(), cases[i].expected);
+    }
+}
+
+TEST_F(RemoteControl, TheGateDropsInput) {
+    REQUIRE_LAYOUT("single");
+    // Before any area is known: nothing to map onto.
+    connected();
+    streaming(1);
+    probe->take();
+    mouse(MOUSE_ACTION_MOVE, MOUSE_KEY_MIDDLE, 100, 100);
+    key(KEYBOARD_ACTION_DOWN, 29);
+    EXPECT_EQ(posted(), "");
+    controller->onDataPlaneConnectionStateChange(0, 3);
+    ASSERT_EQ(controller->startSession(), 0);
+    ASSERT_TRUE(eventually([&] { return controller->fittedScreenWidth() == 1728; }));
+    probe->take();
+
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+        std::function<void()> reopen;
+    };
+    const std::vector<Case> cases = {
+        {"paused",
+         [&] {
+             onSessionThread([&] {
+                 controller->streamingStateNotifyNotification(1, controller->sessionId(), STREAMING_STATE_PAUSED,
+                                                              STREAMING_FOCUS_NONE, STREAMING_POSITION_NONE,
+                                                              STREAMING_REASON_OTHER);
+             });
+         },
+         [&] {
+             onSessionThread([&] {
+                 controller->streamingStateNotifyNotification(1, controller->sessionId(), STREAMING_STATE_PLAYING,
+                                                              STREAMING_FOCUS_NONE, STREAMING_POSITION_NONE,
+                                                              STREAMING_REASON_OTHER);
+             });
+         }},
+        // A refused or unanswered setup grants a 0 x 0 area: nothing to map onto.
+        {"no area",
+         [&] {
+             onSessionThread([&] { controller->remoteControlSetupResult(1, controller->sessionId(), false, false, false, 0, 0); });
+             EXPECT_EQ(controller->fittedScreenWidth(), 0u);
+         },
+         [&] { onSessionThread([&] { controller->remoteControlAreaNotification(1, kAreaHeight, kAreaWidth); }); }},
+        {"remote control closed",
+         [&] { onSessionThread([&] { controller->remoteControlClosed(1, controller->sessionId()); }); },
+         [&] {
+             onSessionThread([&] { controller->remoteControlOpenResult(1, controller->sessionId(), true); });
+             ASSERT_TRUE(eventually([&] { return controller->sourceScreenWidth() == kAreaWidth; }));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.close();
+        clienttest::LogCapture::clear();
+        mouse(MOUSE_ACTION_DOWN, MOUSE_KEY_LEFT, 100, 100);
+        touch(TOUCH_ACTION_DOWN, 0, 100, 100);
+        key(KEYBOARD_ACTION_DOWN, 29);
+        EXPECT_EQ(posted(), "");
+        c.reopen();
+        mouse(MOUSE_ACTION_MOVE, MOUSE_KEY_MIDDLE, 864, 540);
+        EXPECT_EQ(posted(), "move@720,450 ");
+    }
+    // A window shared: the picture is not the screen.
+    ASSERT_EQ(controller->stopSession(), 0);
+    ASSERT_EQ(controller->openSession(2, 0), 0);
+    clienttest::LogCapture::clear();
+    mouse(MOUSE_ACTION_MOVE, MOUSE_KEY_MIDDLE, 864, 540);
+    EXPECT_EQ(posted(), "");
+    EXPECT_TRUE(clienttest::LogCapture::contains("Remote Control only support on Screen mode and playing state"));
+}
+
+// What closes the gate, each in a fixture of its own.
+struct GateCloser {
+    const char* name;
+    std::function<void(RemoteControl&)> close;
+};
+
+class HeldInput : public RemoteControl, public ::testing::WithParamInterface<GateCloser> {
+public:
+    void pause() {
+        onSessionThread([&] {
+            controller->streamingStateNotifyNotification(1, controller->sessionId(), STREAMING_STATE_PAUSED,
+                                                         STREAMING_FOCUS_NONE, STREAMING_POSITION_NONE,
+                                                         STREAMING_REASON_OTHER);
+        });
+    }
+    void stop() { ASSERT_EQ(controller->stopSession(), 0); }
+    void remoteControlClosed() {
+        onSessionThread([&] { controller->remoteControlClosed(1, controller->sessionId()); });
+    }
+    void connectionLost() { receiver.stop(); }
+};
+
+TEST_P(HeldInput, ReleasedWhenTheGateCloses) {
+    REQUIRE_LAYOUT("single");
+    sharing();
+    mouse(MOUSE_ACTION_DOWN, MOUSE_KEY_LEFT, 100, 100);
+    mouse(MOUSE_ACTION_DOWN, MOUSE_KEY_RIGHT, 100, 100);
+    key(KEYBOARD_ACTION_DOWN, 29);
+    key(KEYBOARD_ACTION_DOWN, 59);  // left shift
+    std::string pressed = posted();
+    EXPECT_NE(pressed.find("press1"), std::string::npos) << pressed;
+    EXPECT_NE(pressed.find("press3"), std::string::npos) << pressed;
+    EXPECT_NE(pressed.find("keydown"), std::string::npos) << pressed;
+    GetParam().close(*this);
+    // The release may be queued to the session thread: wait until the server shows it.
+    EXPECT_TRUE(eventually([&] {
+        int x = 0, y = 0;
+        unsigned int mask = 0;
+        probe->pointer(&x, &y, &mask);
+        return (mask & (Button1Mask | Button3Mask)) == 0;
+    }));
+    onSessionThread([] {});
+    expectNothingHeld();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closers, HeldInput,
+    ::testing::Values(GateCloser{"pause", [](RemoteControl& t) { static_cast<HeldInput&>(t).pause(); }},
+                      GateCloser{"stop", [](RemoteControl& t) { static_cast<HeldInput&>(t).stop(); }},
+                      GateCloser{"remoteControlClosed", [](RemoteControl& t) { static_cast<HeldInput&>(t).remoteControlClosed(); }},
+                      GateCloser{"connectionLost", [](RemoteControl& t) { static_cast<HeldInput&>(t).connectionLost(); }}),
+    [](const ::testing::TestParamInfo<GateCloser>& info) { return std::string(info.param.name); });
+
+// ---- The other layouts: this binary again, under an X server of that layout ----
+
+TEST(SessionScreenLayouts, EachLayoutPasses) {
+    if (layout() != "single") GTEST_SKIP() << "runs the other layouts itself";
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    for (const std::string& environment : {std::string("SESSION_SCREEN_LAYOUT=wide"),
+                                           std::string("SESSION_SCREEN_LAYOUT=hidpi QT_SCALE_FACTOR=2")}) {
+        SCOPED_TRACE(environment);
+        int exitCode = -1;
+        std::string out = sendertest::runCommand(environment + " '" + self + "' --gtest_filter=RemoteControl.TheFitAndTheMapping 2>&1",
+                                                 &exitCode);
+        EXPECT_EQ(exitCode, 0) << out;
+        EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    }
+}
+
+int main(int argc, char** argv) {
+    const std::string name = layout();
+    return runUnderXvfb(argc, argv, name == "single" ? 1440 : 2880, name == "hidpi" ? 1800 : 900);
+}
