@@ -169,6 +169,29 @@ public:
     void onUpdateReceiveRTCStats(std::string stats) override;
     void streamingFloatingStateNotifyNotification(bool state) override;
     void onAlreadyShown(bool shown) override;
+    // Remote view, moderation, laser pointer and annotation (native_ui_manager_moderation.cpp).
+    void remoteSessionStartReslt(int32_t id, QString url, bool result) override;
+    void remoteSessionStopReslt(bool result) override;
+    void remoteSessionPlayingStateNotify() override;
+    void remoteSessionStopStateNotify() override;
+    void moderationSettingsNotify(bool openSecurity, int passwordLength) override;
+    void moderationRequestModeratorResult(bool result) override;
+    void moderationRequestModeratorOccupied() override;
+    void moderationThumbnail(std::vector<DataPlaneWebrtc::ThumbnailData> thumbnails) override;
+    void moderationLockNotify(bool locked) override;
+    void moderationLockAudioNotify(bool locked) override;
+    void moderationLockRemoteViewNotify(bool locked) override;
+    void moderationListNotify(std::vector<wcpsourceprovider::ModerationClientInfo>* clients) override;
+    void moderationDisconnectNotify() override;
+    void moderationEnableNotify(bool enabled) override;
+    void moderationPasswordChangeNotify(int passwordLength) override;
+    void moderationModeratorNameNotify(std::string name) override;
+    void laserPointerStartResult(bool result, int color) override;
+    void laserPointerState(bool state) override;
+    void remoteAnnotationState(bool state) override;
+    void remoteAnnotationAvailable(bool available) override;
+    void remoteAnnotationStart(int penColor) override;
+    void remoteSLAnnotationStartResult(bool result) override;
 
     // ---- Discovery callbacks ----
     void searchDeviceResult(std::list<std::unique_ptr<DeviceInfo>>* list) override;
