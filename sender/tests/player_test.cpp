@@ -347,6 +347,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // The software scene graph: no GL driver is loaded (and unloaded with allocations of its own).
+    qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
     qmlRegisterType<NativeRtspVideo>("NativeRtspVideo", 1, 0, "NativeRtspVideo");
     qInstallMessageHandler(captureLog);

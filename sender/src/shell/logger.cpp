@@ -27,8 +27,11 @@ void onTerminationSignal(int signo) {
     if (gSignalWriteFd >= 0) (void)!::write(gSignalWriteFd, &byte, 1);
 }
 
+// Standard output is a pipe or a file more often than a terminal: without the flush a line would
+// wait in stdio's buffer, and be lost with it in a crash.
 void say(const QByteArray& text) {
     std::printf("%s", text.constData());
+    std::fflush(stdout);
 }
 
 }  // namespace
