@@ -1,7 +1,6 @@
 // Run by hand, not in CI: plays the receiver's RTSP source at 60 fps (1280x720) for 60 s through the
 // player's controller and reports, per ten-second window, the frames handed on and the mean lag of
-// each frame's arrival behind a steady 60 fps clock started at the first frame. A player that falls
-// behind the stream shows a lag that grows from the first window to the last.
+// each frame's arrival behind a steady 60 fps clock started at the first frame.
 //   player_lag_harness [seconds] [WIDTHxHEIGHT]
 #include <QCoreApplication>
 #include <QFile>
@@ -66,20 +65,17 @@ int main(int argc, char** argv) {
     const double first = arrivals.front();
     std::printf("frames %zu in %d s (%.1f fps), first after %.0f ms\n", arrivals.size(), seconds,
                 arrivals.size() / (arrivals.back() - first), first * 1000);
-    // The lag is measured against the best case seen so far, so a late start does not count.
-    double best = 0;
+    // Positive: behind the steady clock; a lag that climbs from window to window is a player that
+    // reads more slowly than the stream arrives (a source that itself runs short of 60 fps climbs too:
+    // compare the windows' frame counts).
     std::vector<double> lag(arrivals.size());
-    for (size_t n = 0; n < arrivals.size(); ++n) {
-        const double late = arrivals[n] - first - n / 60.0;
-        if (n == 0 || late < best) best = late;
-        lag[n] = late;
-    }
+    for (size_t n = 0; n < arrivals.size(); ++n) lag[n] = arrivals[n] - first - n / 60.0;
     for (int window = 0; window * 10 < seconds; ++window) {
         double sum = 0;
         int count = 0;
         for (size_t n = 0; n < arrivals.size(); ++n)
             if (arrivals[n] >= window * 10 && arrivals[n] < (window + 1) * 10) {
-                sum += lag[n] - best;
+                sum += lag[n];
                 ++count;
             }
         std::printf("%3d-%3d s: %4d frames, mean lag %.1f ms\n", window * 10, (window + 1) * 10, count,
