@@ -258,6 +258,29 @@ TEST_F(LoggerTest, APlainFileInPlaceOfTheFolderLeavesStandardOutput) {
     EXPECT_TRUE(QFileInfo(mDir.chopped(1)).isFile());
 }
 
+TEST_F(LoggerTest, AFailedWriteIsSaidOnStandardOutput) {
+    ASSERT_TRUE(QDir().mkpath(mDir));
+    // Whichever second the open lands in, its file name leads to a device that is always full.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s < 3; ++s)
+        ASSERT_TRUE(QFile::link("/dev/full", mDir + now.addSecs(s).toString("yyyy-MM-dd-hh-mm-ss") + ".log"));
+    const std::string out = mHome.path() + "/stdout";
+    {
+        StdoutTo capture(out);
+        auto logger = make();
+        ASSERT_TRUE(logger->init());
+        logger->write(QtInfoMsg, kContext, "lost on disk");
+        logger->flush();
+        logger->write(QtInfoMsg, kContext, "still said");
+    }
+    QFile f(QString::fromStdString(out));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains(QRegularExpression("lost on disk\n.*Logger: writing to .*failed")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(" still said\n"));
+}
+
 TEST_F(LoggerTest, KeepsTheTextAsGivenOnBothOutputs) {
     const std::string out = mHome.path() + "/stdout";
     const QStringList texts = {"100% %s %n %%", QString::fromUtf8("ünïcödé €"), "tab\there", ""};
