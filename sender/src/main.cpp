@@ -29,6 +29,8 @@ QQmlDebuggingEnabler gQmlDebuggingEnabler;
 #endif
 
 std::unique_ptr<Logger> gLogger;
+// The UI bridge: made by main, never deleted (the pages may use it until the process ends).
+QObject* gUiBridge = nullptr;
 
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (gLogger) gLogger->write(type, context, message);
@@ -88,11 +90,11 @@ int main(int argc, char** argv) {
 
     qmlRegisterType<NativeRtspVideo>("NativeRtspVideo", 1, 0, "NativeRtspVideo");
 
-    QObject* bridge = createUiBridge();
+    gUiBridge = createUiBridge();
 
     QQmlApplicationEngine engine;
     QQuickWindow::setDefaultAlphaBuffer(true);
-    attachUiBridge(engine, bridge);
+    attachUiBridge(engine, gUiBridge);
 
     const QUrl url(QStringLiteral("qrc:/SenderUiMainWindow.qml"));
     QObject::connect(

@@ -1,5 +1,6 @@
 // Start-up as processes under Xvfb with a temporary HOME: the language table through LANG, the
-// "arg[" lines first in the log, a broken main document, the window icon, the QML debugger.
+// "arg[" lines first in the log, a broken main document, the window icon, the QML debugger. The
+// software scene graph keeps the GL driver (and its allocations at unload) out of the sanitizer runs.
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -24,7 +25,7 @@ protected:
     // Runs an application to its end; its standard output and error.
     std::string run(const std::string& app, const std::string& lang, const std::string& arguments, int* rc) {
         return sendertest::runCommand("env HOME='" + mHome.path() + "' LANG=" + lang +
-                                          " LC_ALL= LC_MESSAGES= LANGUAGE= QT_QPA_PLATFORM=xcb timeout 60 " + app + " " +
+                                          " LC_ALL= LC_MESSAGES= LANGUAGE= QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software timeout 60 " + app + " " +
                                           arguments + " 2>&1",
                                       rc);
     }
@@ -92,7 +93,7 @@ TEST_F(StartupTest, TheWindowCarriesTheIconAndTheDebuggerOnlyInDebugBuilds) {
     sendertest::ChildProcess app;
     const std::string log = mHome.path() + "/out.log";
     ASSERT_TRUE(app.start({SHELL_APP, "-qmljsdebugger=port:0,host:127.0.0.1"},
-                          {"HOME=" + mHome.path(), "LANG=en_US.UTF-8", "QT_QPA_PLATFORM=xcb"}, log));
+                          {"HOME=" + mHome.path(), "LANG=en_US.UTF-8", "QT_QPA_PLATFORM=xcb", "QT_QUICK_BACKEND=software"}, log));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (readAll(log).find("window shown") == std::string::npos && app.running() &&
            std::chrono::steady_clock::now() < end)
