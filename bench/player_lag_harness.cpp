@@ -1,6 +1,6 @@
 // Run by hand, not in CI: plays the receiver's RTSP source at 60 fps (1280x720) for 60 s through the
 // player's controller and reports, per ten-second window, the frames handed on and the mean lag of
-// each frame's arrival behind a steady 60 fps clock started at the first frame.
+// each frame's arrival behind a steady clock started at the first frame.
 //   player_lag_harness [seconds] [WIDTHxHEIGHT]
 #include <QCoreApplication>
 #include <QFile>
@@ -65,11 +65,12 @@ int main(int argc, char** argv) {
     const double first = arrivals.front();
     std::printf("frames %zu in %d s (%.1f fps), first after %.0f ms\n", arrivals.size(), seconds,
                 arrivals.size() / (arrivals.back() - first), first * 1000);
-    // Positive: behind the steady clock; a lag that climbs from window to window is a player that
-    // reads more slowly than the stream arrives (a source that itself runs short of 60 fps climbs too:
-    // compare the windows' frame counts).
+    // The lag against a steady clock at the rate seen over the whole run: a backlog that builds up
+    // (a player reading more slowly than the stream arrives) makes it climb from window to window,
+    // and the windows' frame counts fall below the source's rate.
+    const double rate = (arrivals.size() - 1) / (arrivals.back() - first);
     std::vector<double> lag(arrivals.size());
-    for (size_t n = 0; n < arrivals.size(); ++n) lag[n] = arrivals[n] - first - n / 60.0;
+    for (size_t n = 0; n < arrivals.size(); ++n) lag[n] = arrivals[n] - first - n / rate;
     for (int window = 0; window * 10 < seconds; ++window) {
         double sum = 0;
         int count = 0;
