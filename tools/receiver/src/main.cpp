@@ -10,6 +10,7 @@
 
 #include "mdns_advertiser.h"
 #include "receiver_server.h"
+#include "rtsp_source.h"
 #include "stdin_commands.h"
 
 namespace {
@@ -45,6 +46,16 @@ int main(int argc, char** argv) {
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 
+    // The remote view's source first: the server's answers name the port it got.
+    testreceiver::RtspSource rtsp;
+    if (options->rtsp.port >= 0) {
+        if (!rtsp.start(options->address, options->rtsp, &error)) {
+            fprintf(stderr, "receiver: %s\n", error.toLocal8Bit().constData());
+            return 1;
+        }
+        options->rtsp.port = rtsp.port();
+        printf("rtsp source on %s:%d\n", options->address.toLocal8Bit().constData(), rtsp.port());
+    }
     testreceiver::ReceiverServer server(*options);
     if (!server.start(&error)) {
         fprintf(stderr, "receiver: %s\n", error.toLocal8Bit().constData());

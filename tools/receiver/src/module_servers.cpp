@@ -196,8 +196,9 @@ public:
     }
     void closeRequest(wcp::RemoteStreamingCloseRequestParm& parm) override { mModule->reportClose(mClientId, number(parm.remoteId)); }
     void startRequest(wcp::RemoteStreamingStartRequestParm& parm) override {
-        // The RTSP source is not part of the receiver yet: the address names where it will serve.
-        std::string url = "rtsp://" + mOptions.address.toStdString() + ":8554/screen";
+        // Without --rtsp-port nothing serves: the address names RTSP's usual port all the same.
+        const int port = mOptions.rtsp.port > 0 ? mOptions.rtsp.port : 8554;
+        std::string url = "rtsp://" + mOptions.address.toStdString() + ":" + std::to_string(port) + "/screen";
         // As a receiver's player does: the state follows each start and stop.
         if (mModule->reportStart(mClientId, number(parm.remoteId), url, true) == 1) {
             mModule->stateNotify(mClientId, number(parm.remoteId), wcp::REMOTE_STREAMING_STATE_PLAYING);

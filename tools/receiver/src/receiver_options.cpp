@@ -75,6 +75,7 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
                        errorReply, unanswered, receiverRequests, stall, closeMid, oversized});
     addMdnsOptions(parser);
     addMediaOptions(parser);
+    addRtspOptions(parser);
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -158,6 +159,7 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
         return std::nullopt;
     }
     if (!readMediaOptions(parser, &options.media, error)) return std::nullopt;
+    if (!readRtspOptions(parser, &options.rtsp, error)) return std::nullopt;
     HostileOptions& hostile = options.hostile;
     hostile.noKeepalive = parser.isSet(noKeepalive);
     if (parser.isSet(silentAfter) && !number(silentAfter, 0, 1000000, &hostile.silentAfter)) return std::nullopt;

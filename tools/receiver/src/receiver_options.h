@@ -12,6 +12,7 @@
 
 #include "mdns_advertiser.h"
 #include "media_options.h"
+#include "rtsp_source.h"
 
 namespace testreceiver {
 
@@ -61,6 +62,7 @@ struct ReceiverOptions {
     std::vector<nlohmann::json> remoteInput;
 
     MediaOptions media;
+    RtspOptions rtsp;
     HostileOptions hostile;
     MdnsOptions mdns;
 };

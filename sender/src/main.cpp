@@ -1,0 +1,108 @@
+// The sender application: the rotating log first, then Qt, the translation, the remote-view item,
+// the UI bridge and the main window.
+#include <QApplication>
+#include <QDebug>
+#include <QIcon>
+#include <QLocale>
+#include <QMetaEnum>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickWindow>
+#include <QTranslator>
+#include <QUrl>
+
+#ifdef QT_QML_DEBUG
+#include <QQmlDebuggingEnabler>
+#endif
+
+#include <memory>
+
+#include "shell/logger.h"
+#include "shell/native_rtsp_video.h"
+#include "shell/ui_bridge.h"
+
+namespace {
+
+#ifdef QT_QML_DEBUG
+// Lets a QML debugger attach when started with Qt's debugger argument: debug builds only.
+QQmlDebuggingEnabler gQmlDebuggingEnabler;
+#endif
+
+std::unique_ptr<Logger> gLogger;
+// The UI bridge: made by main, never deleted (the pages may use it until the process ends).
+QObject* gUiBridge = nullptr;
+
+void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (gLogger) gLogger->write(type, context, message);
+}
+
+QString getTranslationFile() {
+    const QLocale locale;
+    const QLocale::Language language = locale.language();
+    qDebug() << "locale language" << QMetaEnum::fromType<QLocale::Language>().valueToKey(language);
+    switch (language) {
+    case QLocale::Czech: return ":/cz.qm";
+    case QLocale::German: return ":/de.qm";
+    case QLocale::Danish: return ":/dk.qm";
+    case QLocale::Spanish: return ":/es.qm";
+    case QLocale::Finnish: return ":/fi.qm";
+    case QLocale::French: return ":/fr.qm";
+    case QLocale::Hungarian: return ":/hu.qm";
+    case QLocale::Greek: return ":/gr.qm";
+    case QLocale::Indonesian: return ":/id.qm";
+    case QLocale::Persian: return ":/ir.qm";
+    case QLocale::Italian: return ":/it.qm";
+    case QLocale::Japanese: return ":/jp.qm";
+    case QLocale::Korean: return ":/kr.qm";
+    case QLocale::Dutch: return ":/nl.qm";
+    case QLocale::NorwegianBokmal: return ":/no.qm";
+    case QLocale::NorwegianNynorsk: return ":/no.qm";
+    case QLocale::Polish: return ":/pl.qm";
+    case QLocale::Portuguese: return ":/pt.qm";
+    case QLocale::Romanian: return ":/ro.qm";
+    case QLocale::Russian: return ":/ru.qm";
+    case QLocale::Arabic: return ":/sa.qm";
+    case QLocale::Swedish: return ":/se.qm";
+    case QLocale::Thai: return ":/th.qm";
+    case QLocale::Turkish: return ":/tr.qm";
+    case QLocale::Vietnamese: return ":/vn.qm";
+    case QLocale::Chinese: return locale.name() == "zh_CN" ? ":/zh_CN.qm" : ":/zh_TW.qm";
+    default: return ":/en.qm";
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    gLogger = std::make_unique<Logger>(QString(), Logger::DEFAULT_MIN_KEEP_FILE_TIME_MIN,
+                                       Logger::DEFAULT_MIN_SINGLE_FILE_SIZE, Logger::DEFAULT_MAX_TOTAL_LOG_FILE_SIZE);
+    gLogger->init();  // without its folder the log still reaches standard output
+    qInstallMessageHandler(messageHandler);
+
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    for (int i = 0; i < argc; ++i) qDebug().nospace() << "arg[" << i << "] = " << argv[i];
+
+    QApplication app(argc, argv);
+    app.setWindowIcon(QIcon(":/logo_mac.ico"));
+
+    QTranslator translator;
+    if (translator.load(getTranslationFile(), QString(), QString(), QString())) app.installTranslator(&translator);
+
+    qmlRegisterType<NativeRtspVideo>("NativeRtspVideo", 1, 0, "NativeRtspVideo");
+
+    gUiBridge = createUiBridge();
+
+    QQmlApplicationEngine engine;
+    QQuickWindow::setDefaultAlphaBuffer(true);
+    attachUiBridge(engine, gUiBridge);
+
+    const QUrl url(QStringLiteral("qrc:/SenderUiMainWindow.qml"));
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreated, &app,
+        [url](QObject* object, const QUrl& objectUrl) {
+            if (!object && url == objectUrl) QCoreApplication::exit(-1);
+        },
+        Qt::QueuedConnection);
+    engine.load(url);
+    return app.exec();
+}

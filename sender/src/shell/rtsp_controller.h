@@ -1,0 +1,73 @@
+#pragma once
+// Plays the receiver's RTSP address with FFmpeg on a thread of its own: reads and decodes every
+// packet as it arrives, converts each picture to RGB at the picture's own format and size, and hands
+// each frame on as a QImage that owns its pixels. Every blocking FFmpeg call is bounded by an
+// interrupt callback, so neither open() nor stop() waits without limit.
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+struct SwsContext;
+
+class RtspController : public QObject {
+    Q_OBJECT
+public:
+    // How long open() may take at most, and how long one read may wait for a packet.
+    static constexpr std::chrono::milliseconds kOpenLimit{5000};
+    static constexpr std::chrono::milliseconds kReadLimit{2000};
+
+    explicit RtspController(QObject* parent = nullptr);
+    ~RtspController() override;
+
+    // Only rtsp:// and rtsps:// addresses with a host; anything else is refused before FFmpeg sees
+    // it. 0 on success, -1 on failure. Called on the GUI thread; blocks at most kOpenLimit.
+    int open(const QString& url);
+    // Starts the decoding loop on the controller's thread (the thread this object lives on).
+    void start();
+    // Ends the decoding loop: a read that waits for the network is interrupted. Any thread.
+    void stop();
+    // Frees everything open() made, also after a failed open(). Not while the loop runs.
+    void close();
+    // While false, frames are still read, decoded and converted but not handed on. Any thread.
+    void controlRender(bool mode) { mRender = mode; }
+
+    // True when `url` is an address this player opens at all.
+    static bool acceptableUrl(const QString& url);
+
+signals:
+    // One converted frame; emitted on the controller's thread.
+    void newFrameReady(QImage frame);
+
+private slots:
+    void decodeLoop();
+
+private:
+    static int interruptCallback(void* self);
+    void decodePacket();
+    void convertFrame();
+
+    AVCodecContext* mCodecContext = nullptr;
+    SwsContext* mScaleContext = nullptr;
+    AVFormatContext* mFormatContext = nullptr;
+    AVFrame* mDecodedFrame = nullptr;
+    uint8_t* mRgbData[4] = {};
+    int mRgbLinesize[4] = {};
+    int mRgbWidth = 0;
+    int mRgbHeight = 0;
+    AVPacket* mPacket = nullptr;
+    QImage mImage;
+    int mVideoStreamIndex = -1;
+    std::atomic<bool> mRunning{false};
+    std::atomic<bool> mRender{true};
+    // Set by stop(): every blocking FFmpeg call returns at once.
+    std::atomic<bool> mAbort{false};
+    // The end of the current blocking call's time, in steady-clock nanoseconds.
+    std::atomic<int64_t> mDeadline{0};
+};

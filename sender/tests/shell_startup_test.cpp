@@ -1,0 +1,123 @@
+// Start-up as processes under Xvfb with a temporary HOME: the language table through LANG, the
+// "arg[" lines first in the log, a broken main document, the window icon, the QML debugger. The
+// software scene graph keeps the GL driver (and its allocations at unload) out of the sanitizer runs.
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "testing/processes.h"
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    // Runs an application to its end; its standard output and error.
+    std::string run(const std::string& app, const std::string& lang, const std::string& arguments, int* rc) {
+        return sendertest::runCommand("env HOME='" + mHome.path() + "' LANG=" + lang +
+                                          " LC_ALL= LC_MESSAGES= LANGUAGE= QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software timeout 60 " + app + " " +
+                                          arguments + " 2>&1",
+                                      rc);
+    }
+    // The one log file the run wrote.
+    std::string logText() {
+        const QString dir = QString::fromStdString(mHome.path()) + "/.lumenweave/";
+        const QStringList files = QDir(dir).entryList({"*.log"}, QDir::Files, QDir::Name);
+        std::string text;
+        for (const QString& f : files) text += readAll((dir + f).toStdString());
+        return text;
+    }
+    sendertest::TempDir mHome{"shell-home"};
+};
+
+struct LanguageCase {
+    const char* lang;
+    const char* enumerator;  // as "locale language" names it
+    const char* says;        // the test document's text in the catalogue chosen
+};
+
+TEST_F(StartupTest, ChoosesTheCatalogueByTheSystemLanguage) {
+    const LanguageCase cases[] = {
+        {"fr_FR.UTF-8", "French", "bonjour"},
+        {"nb_NO.UTF-8", "NorwegianBokmal", "hei"},
+        {"nn_NO.UTF-8", "NorwegianNynorsk", "hei"},
+        {"zh_CN.UTF-8", "Chinese", "ni hao (CN)"},
+        {"zh_TW.UTF-8", "Chinese", "ni hao (TW)"},
+        {"zh_HK.UTF-8", "Chinese", "ni hao (TW)"},
+        {"he_IL.UTF-8", "Hebrew", "hello (en)"},
+        {"en_US.UTF-8", "English", "hello (en)"},
+        {"de_DE.UTF-8", "German", "hello"},  // no such catalogue here: the source text stays
+    };
+    for (const LanguageCase& c : cases) {
+        SCOPED_TRACE(c.lang);
+        int rc = -1;
+        const std::string out = run(SHELL_APP, c.lang, "--quit-when-shown", &rc);
+        EXPECT_EQ(rc, 0) << out;
+        EXPECT_NE(out.find(std::string("locale language ") + c.enumerator), std::string::npos) << out;
+        EXPECT_NE(out.find(std::string("catalogue says: ") + c.says + "; bridge: stand-in bridge"), std::string::npos)
+            << out;
+    }
+}
+
+TEST_F(StartupTest, TheArgumentLinesComeFirstInTheLog) {
+    int rc = -1;
+    const std::string out = run(SHELL_APP, "en_US.UTF-8", "--quit-when-shown 'two words'", &rc);
+    ASSERT_EQ(rc, 0) << out;
+    const QStringList lines = QString::fromStdString(logText()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0].mid(24).toStdString(), std::string("arg[0] = ") + SHELL_APP);
+    EXPECT_EQ(lines[1].mid(24), "arg[1] = --quit-when-shown");
+    EXPECT_EQ(lines[2].mid(24), "arg[2] = two words");
+    EXPECT_FALSE(lines[3].mid(24).startsWith("arg["));
+    EXPECT_TRUE(QString::fromStdString(logText()).contains("window shown"));
+}
+
+TEST_F(StartupTest, ABrokenMainDocumentEndsTheProcessWithMinusOne) {
+    int rc = 0;
+    const std::string out = run(SHELL_APP_BROKEN, "en_US.UTF-8", "", &rc);
+    EXPECT_EQ(rc, 255) << out;  // -1 as an exit status
+    EXPECT_NE(out.find("NoSuchType"), std::string::npos) << out;
+}
+
+TEST_F(StartupTest, TheWindowCarriesTheIconAndTheDebuggerOnlyInDebugBuilds) {
+    sendertest::ChildProcess app;
+    const std::string log = mHome.path() + "/out.log";
+    ASSERT_TRUE(app.start({SHELL_APP, "-qmljsdebugger=port:0,host:127.0.0.1"},
+                          {"HOME=" + mHome.path(), "LANG=en_US.UTF-8", "QT_QPA_PLATFORM=xcb", "QT_QUICK_BACKEND=software"}, log));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (readAll(log).find("window shown") == std::string::npos && app.running() &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_NE(readAll(log).find("window shown"), std::string::npos) << readAll(log);
+    const std::string icon = sendertest::runCommand("xprop -name 'shell test window' _NET_WM_ICON 2>&1");
+    EXPECT_NE(icon.find("Icon (16 x 16)"), std::string::npos) << icon;
+    app.stop();
+    const std::string out = readAll(log);
+    if (SHELL_QML_DEBUG_EXPECTED)
+        EXPECT_EQ(out.find("Debugging has not been enabled"), std::string::npos) << out;
+    else
+        EXPECT_NE(out.find("Debugging has not been enabled"), std::string::npos) << out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    sendertest::XvfbServer xvfb;
+    if (!xvfb.start(1280, 800, 24)) {
+        fprintf(stderr, "cannot start Xvfb\n");
+        return 1;
+    }
+    return RUN_ALL_TESTS();
+}
