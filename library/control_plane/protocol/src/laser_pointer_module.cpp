@@ -99,7 +99,7 @@ int LaserPointerModule::sendPointerRequest(const char* operation, const std::str
     Json params;
     params[PARAM_CLIENT_ID] = toDecimal(clientId);
     params[PARAM_SESSION_ID] = toDecimal(sessionId);
-    sendRequest(method, params);
+    sendRequest(method, std::move(params));
     logExit(operation);
     return 1;
 }
@@ -124,7 +124,7 @@ int LaserPointerModule::stateSync(int clientId) {
     }
     Json params;
     params[PARAM_CLIENT_ID] = toDecimal(clientId);
-    sendRequest(METHOD_LASER_POINTER_STATESYNC, params);
+    sendRequest(METHOD_LASER_POINTER_STATESYNC, std::move(params));
     logExit("stateSync");
     return 1;
 }
@@ -144,7 +144,7 @@ int LaserPointerModule::sendControlNotification(int clientId, int sessionId, int
     params[PARAM_POINTER_ID] = pointerId;
     params[PARAM_X] = x;
     params[PARAM_Y] = y;
-    sendNotification(METHOD_LASER_POINTER_CONTROL_NOTIFY, params);
+    sendNotification(METHOD_LASER_POINTER_CONTROL_NOTIFY, std::move(params));
     logExit("sendControlNotification");
     return 1;
 }
@@ -157,7 +157,7 @@ int LaserPointerModule::sendPauseResumeNotification(int clientId, int sessionId,
     params[PARAM_SESSION_ID] = toDecimal(sessionId);
     params[PARAM_POINTER_ID] = pointerId;
     params[PARAM_PAUSE_RESUME] = paused;
-    sendNotification(METHOD_LASER_POINTER_PAUSE_RESUME_NOTIFY, params);
+    sendNotification(METHOD_LASER_POINTER_PAUSE_RESUME_NOTIFY, std::move(params));
     logExit("sendPauseResumeNotification");
     return 1;
 }
@@ -170,7 +170,7 @@ int LaserPointerModule::sendHideShowNotification(int clientId, int sessionId, in
     params[PARAM_SESSION_ID] = toDecimal(sessionId);
     params[PARAM_POINTER_ID] = pointerId;
     params[PARAM_HIDE_SHOW] = hidden;
-    sendNotification(METHOD_LASER_POINTER_HIDE_SHOW_NOTIFY, params);
+    sendNotification(METHOD_LASER_POINTER_HIDE_SHOW_NOTIFY, std::move(params));
     logExit("sendHideShowNotification");
     return 1;
 }
@@ -553,7 +553,7 @@ int LaserPointerModule::stateNotify(LaserPointerStateNotificationParm& parm) {
     Json params;
     params[PARAM_CLIENT_ID] = parm.clientId;
     params[PARAM_STATE] = parm.laserpointerAvailable;
-    sendNotification(METHOD_LASER_POINTER_STATE_NOTIFY, params);
+    sendNotification(METHOD_LASER_POINTER_STATE_NOTIFY, std::move(params));
     logExit("stateNotify");
     return 1;
 }
@@ -565,7 +565,7 @@ int LaserPointerModule::screenInfoNotification(LaserPointerScreenInfoNotificatio
     params[PARAM_CLIENT_ID] = parm.clientId;
     params[PARAM_SOURCE_SCREEN_WIDTH] = parm.sourceScreenWidth;
     params[PARAM_SOURCE_SCREEN_HIGHT] = parm.sourceScreenHight;
-    sendNotification(METHOD_LASER_POINTER_SCREEN_INFO_NOTIFY, params);
+    sendNotification(METHOD_LASER_POINTER_SCREEN_INFO_NOTIFY, std::move(params));
     logExit("screenInfoNotification");
     return 1;
 }

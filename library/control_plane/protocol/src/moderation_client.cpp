@@ -19,7 +19,7 @@ int ModerationModule::sendClientIdRequest(const char* operation, const std::stri
     if (connectionRole() != CLIENT) return 0;
     Json params;
     params[PARAM_CLIENT_ID] = toDecimal(clientId);
-    sendRequest(method, params);
+    sendRequest(method, std::move(params));
     logExit(operation);
     return 1;
 }
@@ -65,7 +65,7 @@ int ModerationModule::roleChange(int clientId, ModerationLoginType loginType, st
             logLine(Platform::WCP_LOG_ERROR, "roleChange", "Can not request for role (%d).", static_cast<int>(role));
             return 0;
     }
-    sendRequest(METHOD_MODERATION_ROLECHANGE, params);
+    sendRequest(METHOD_MODERATION_ROLECHANGE, std::move(params));
     logExit("roleChange");
     return 1;
 }
@@ -83,7 +83,7 @@ int ModerationModule::control(int clientId, int presenterId, int sessionId, Mode
     params[PARAM_FOCUS] = focusWord != nullptr ? *focusWord : VALUE_NONE;
     if (const std::string* word = wordOf(kPositions, position)) params[PARAM_POSITION] = *word;
     params[PARAM_PERMISSION] = toDecimal(permission);
-    sendRequest(METHOD_MODERATION_CONTROL, params);
+    sendRequest(METHOD_MODERATION_CONTROL, std::move(params));
     logExit("control");
     return 1;
 }
@@ -101,7 +101,7 @@ int ModerationModule::passwordChange(int clientId, ModerationLoginType loginType
     } else if (loginType == MODERATION_LOGIN_TYPE_NONE) {
         params[PARAM_LOGIN_TYPE] = VALUE_NONE;
     }
-    sendRequest(METHOD_MODERATION_PASSWORDCHANGE, params);
+    sendRequest(METHOD_MODERATION_PASSWORDCHANGE, std::move(params));
     logExit("passwordChange");
     return 1;
 }
@@ -120,7 +120,7 @@ int ModerationModule::setupNotify(int clientId, int sessionId, ModerationSession
     params[PARAM_SDP] = std::move(sdp);
     params[PARAM_ICE] = std::move(ice);
     params[PARAM_TYPE] = *word;
-    sendNotification(METHOD_MODERATION_SETUP, params);
+    sendNotification(METHOD_MODERATION_SETUP, std::move(params));
     logExit("setupNotify");
     return 1;
 }
