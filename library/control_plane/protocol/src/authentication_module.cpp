@@ -230,8 +230,9 @@ int AuthenticationModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::Err
                                                   std::shared_ptr<jsonrpcpp::Request> request) {
     return runHandler(Inbound::ErrorReply, error && request, [&]() -> int {
         Module::jsonErrorMessageHandler(error, request);
-        // A refused login step is a failed one: the state machine reports it and ends or retries.
-        setEvent(S::EVENT_FAILURE, nullptr);
+        // A refused (or unanswered) login step is a failed one: the state machine reports it and ends
+        // the connection. The failed request goes with the event to tell it from a transport failure.
+        setEvent(S::EVENT_FAILURE, request);
         return 1;
     });
 }

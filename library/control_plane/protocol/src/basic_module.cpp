@@ -325,9 +325,11 @@ int BasicModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorRespons
                                          std::shared_ptr<jsonrpcpp::Request> request) {
     return runHandler(Inbound::ErrorReply, error && request, [&]() -> int {
         Module::jsonErrorMessageHandler(error, request);
-        // Refused connect or disconnect: the connection cannot go on and must not wait for an answer.
+        // Refused (or unanswered) connect or disconnect: the connection cannot go on and must not wait
+        // for an answer. The failed request goes with the event, so the state table's row can report
+        // it as that request's refused answer.
         if (request->method() == METHOD_BASIC_CONNECT || request->method() == METHOD_BASIC_DISCONNECT) {
-            mProtocol->setEventToStateMachine(S::EVENT_FAILURE, nullptr);
+            mProtocol->setEventToStateMachine(S::EVENT_FAILURE, request);
         }
         return 1;
     });

@@ -364,12 +364,18 @@ int ModerationModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorRe
                 error->error().code(), error->error().message().c_str());
         const int32_t messageId = error->id().int_id();
         const std::string clientId = ownClientId(*request);
-        // The replies that have a failure to report get one, so nobody waits for an answer that never
-        // comes; the others have no way to say "failed" and are only logged.
+        // Every request the host waits on gets a failed answer, so nobody waits for one that never
+        // comes: of its own kind where the answer can say "failed", else through requestFailed.
         if (mModuleFunctionHandler != nullptr) {
             if (method == METHOD_MODERATION_OPEN) {
                 ModerationOpenResponseParm parm{messageId, clientId, MODERATION_ERROR_UNKNOWN};
                 mModuleFunctionHandler->openResponse(parm);
+            } else if (method == METHOD_MODERATION_CLOSE) {
+                ModerationCloseResponseParm parm{messageId, clientId};
+                mModuleFunctionHandler->closeResponse(parm);
+            } else if (method == METHOD_MODERATION_START || method == METHOD_MODERATION_LISTSYNC) {
+                RequestFailedParm parm{messageId, method, clientId, "", error->error().message()};
+                mModuleFunctionHandler->requestFailed(parm);
             } else if (method == METHOD_MODERATION_STOP) {
                 ModerationStopResponseParm parm{messageId, clientId, false};
                 mModuleFunctionHandler->stopResponse(parm);
