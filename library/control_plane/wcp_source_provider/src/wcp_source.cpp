@@ -932,7 +932,19 @@ void WCPSource::closeChannel() {
     }
     mMessageChannel->stop();
     mMessageChannel->close();
-    takeConnection(false).reset();
+    std::unique_ptr<Connection> handlers = takeConnection(false);
+    if (insideDispatch() && mRelay != nullptr) {
+        // The engine's timer thread may be inside one of these handlers right now, giving up an
+        // unanswered request; it cannot be waited for here, where the dispatch may hold the state
+        // machine it needs. Once the dispatch has returned, the timers are stopped (which waits for
+        // that up-call to finish) and only then are the handlers deleted.
+        std::shared_ptr<Connection> later(std::move(handlers));
+        mRelay->post([this, later]() mutable {
+            if (mProtocol != nullptr) mProtocol->stopWatchDog();
+            later.reset();
+        });
+    }
+    handlers.reset();
     // Set first, so the application sees the channel closed from inside its callback already.
     mChannelClosed = true;
     if (auto* callback = activeCallbacks()) callback->channelDisestablished();
