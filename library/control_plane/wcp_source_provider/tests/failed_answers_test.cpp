@@ -258,19 +258,7 @@ TEST_P(RefusedSteps, EndInTheRefusalOfTheirKindAndTheConnectionEnds) {
         session.run([&] { result = source->disconnectSource(); });
         ASSERT_EQ(result, 0);
     } else {
-        int port = launchReceiverProcess(process, RECEIVER_BINARY, dir.path(), options, "0");
-        ASSERT_GT(port, 0);
-        int32_t result = -1;
-        session.run([&] {
-            source = provider.createSource("127.0.0.1", port);
-            if (source == nullptr) return;
-            features.source = source;
-            source->setSourceCallbackFunctionHandler(&features);
-            source->setAuthenticationTypeNoneSupport(true);
-            source->setKeepAliveTiming(kKeepAliveMs, kAnswerTimeoutMs);
-            result = source->start();
-        });
-        ASSERT_EQ(result, 0);
+        ASSERT_NO_FATAL_FAILURE(startSource(options, kKeepAliveMs, kAnswerTimeoutMs));
     }
     ASSERT_TRUE(features.waitFor(c.answer, 1, std::chrono::seconds(15))) << c.answer;
     if (refusal == Refusal::Unanswered) EXPECT_GE(std::chrono::steady_clock::now() - sent, kEarliestExpiry);
