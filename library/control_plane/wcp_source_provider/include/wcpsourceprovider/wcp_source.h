@@ -331,6 +331,8 @@ private:
     std::shared_ptr<std::atomic<WCPSource*>> mSelf;
     // Made and deleted on the session thread.
     std::unique_ptr<WCPSessionRelay> mRelay;
+    // The handlers of a channel closed inside a dispatch, deleted once the dispatch has returned.
+    std::unique_ptr<Connection> mDeferredHandlers;
     std::unique_ptr<wirelesscollaborationprotocol::Protocol> mProtocol;
     std::unique_ptr<WCPMessageChannel> mMessageChannel;
     WCPSourceProvider* mSourceProvider = nullptr;
