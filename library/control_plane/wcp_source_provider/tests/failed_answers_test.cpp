@@ -194,7 +194,9 @@ TEST_P(FailedAnswers, EndInAFailedAnswerOfTheirKind) {
     const auto sent = std::chrono::steady_clock::now();
     ASSERT_EQ(c.request(*source), 0);
     ASSERT_TRUE(features.waitForFeature(c.answer, seen + 1, std::chrono::seconds(15))) << c.answer;
-    if (refusal == Refusal::Unanswered) EXPECT_GE(std::chrono::steady_clock::now() - sent, kEarliestExpiry);
+    if (refusal == Refusal::Unanswered) {
+        EXPECT_GE(std::chrono::steady_clock::now() - sent, kEarliestExpiry);
+    }
     EXPECT_EQ(features.featureDetail(c.answer), withReason(c.detail, refusal));
     EXPECT_EQ(receivedLines(log, c.method, ""), 1);
 
@@ -261,7 +263,9 @@ TEST_P(RefusedSteps, EndInTheRefusalOfTheirKindAndTheConnectionEnds) {
         ASSERT_NO_FATAL_FAILURE(startSource(options, kKeepAliveMs, kAnswerTimeoutMs));
     }
     ASSERT_TRUE(features.waitFor(c.answer, 1, std::chrono::seconds(15))) << c.answer;
-    if (refusal == Refusal::Unanswered) EXPECT_GE(std::chrono::steady_clock::now() - sent, kEarliestExpiry);
+    if (refusal == Refusal::Unanswered) {
+        EXPECT_GE(std::chrono::steady_clock::now() - sent, kEarliestExpiry);
+    }
     EXPECT_EQ(features.lastDetail(c.answer), c.detail);
     EXPECT_EQ(receivedLines(log, c.method, ""), 1);
     EXPECT_TRUE(features.waitFor("channelDisestablished"));
@@ -269,7 +273,9 @@ TEST_P(RefusedSteps, EndInTheRefusalOfTheirKindAndTheConnectionEnds) {
     EXPECT_EQ(features.count(c.answer), 1);
     EXPECT_EQ(features.count("configSyncResult"), disconnect ? 1 : 0);
     for (const Event& event : features.events()) {
-        if (event.name == c.answer) EXPECT_TRUE(event.onSessionThread) << c.answer;
+        if (event.name == c.answer) {
+            EXPECT_TRUE(event.onSessionThread) << c.answer;
+        }
     }
 }
 
