@@ -96,7 +96,7 @@ int AuthenticationModule::open(AuthenticationType type) {
     }
     Json params = nullptr;
     params[PARAM_LOGIN_TYPE] = Json::array({*word});
-    sendRequest(METHOD_AUTHENTICATION_OPEN, params);
+    sendRequest(METHOD_AUTHENTICATION_OPEN, std::move(params));
     logExit("open");
     return 1;
 }
@@ -116,7 +116,7 @@ int AuthenticationModule::sync(AuthenticationType type, std::string responseOfSe
     params[PARAM_RESPONSE_OF_SERVER] = responseOfServer;
     params[PARAM_CHALLENGE_OF_CLIENT] = challengeOfClient;
     params[BasicModule::PARAM_SENDER_UUID] = mPlatform->getUUID();
-    sendRequest(METHOD_AUTHENTICATION_SYNC, params);
+    sendRequest(METHOD_AUTHENTICATION_SYNC, std::move(params));
     logExit("sync");
     return 1;
 }
@@ -133,7 +133,7 @@ int AuthenticationModule::verify(AuthenticationType type, std::string, std::stri
             logLine(Platform::WCP_LOG_ERROR, "verify", "Un-handle this authentication type (%d).", static_cast<int>(type));
             return 0;
     }
-    sendRequest(METHOD_AUTHENTICATION_VERIFY, params);
+    sendRequest(METHOD_AUTHENTICATION_VERIFY, std::move(params));
     logExit("verify");
     return 1;
 }
@@ -230,8 +230,9 @@ int AuthenticationModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::Err
                                                   std::shared_ptr<jsonrpcpp::Request> request) {
     return runHandler(Inbound::ErrorReply, error && request, [&]() -> int {
         Module::jsonErrorMessageHandler(error, request);
-        // A refused login step is a failed one: the state machine reports it and ends or retries.
-        setEvent(S::EVENT_FAILURE, nullptr);
+        // A refused (or unanswered) login step is a failed one: the state machine reports it and ends
+        // the connection. The failed request goes with the event to tell it from a transport failure.
+        setEvent(S::EVENT_FAILURE, request);
         return 1;
     });
 }

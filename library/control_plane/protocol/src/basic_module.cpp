@@ -150,7 +150,7 @@ int BasicModule::checkversion(std::string senderType) {
     Json params = nullptr;
     params[PARAM_WCP_VERSION] = 2;
     params[PARAM_SENDER_TYPE] = senderType;
-    sendRequest(METHOD_BASIC_OPEN, params);
+    sendRequest(METHOD_BASIC_OPEN, std::move(params));
     logExit("checkversion");
     return 1;
 }
@@ -166,7 +166,7 @@ int BasicModule::sync() {
     }
     Json params = nullptr;
     params[PARAM_MODULES] = modules;
-    sendRequest(METHOD_BASIC_MODULE_SYNC, params);
+    sendRequest(METHOD_BASIC_MODULE_SYNC, std::move(params));
     logExit("sync");
     return 1;
 }
@@ -219,7 +219,7 @@ int BasicModule::configSync(BasicConfigSyncRequestParm& parm) {
     }
     Json params = nullptr;
     params[PARAM_CONFIG_TYPE] = VALUE_FEATURE;
-    parm.messageId = sendRequest(METHOD_BASIC_CONFIG_SYNC, params);
+    parm.messageId = sendRequest(METHOD_BASIC_CONFIG_SYNC, std::move(params));
     logExit("configSync");
     return 1;
 }
@@ -230,7 +230,7 @@ int BasicModule::updateInfoNotify(BasicUpdateInfoNotificationParm& parm) {
     Json params = nullptr;
     params[PARAM_CLIENT_ID] = parm.clientId;
     params[PARAM_USER_NAME] = parm.userName;
-    sendNotification(METHOD_BASIC_UPDATE_INFO, params);
+    sendNotification(METHOD_BASIC_UPDATE_INFO, std::move(params));
     logExit("updateInfoNotify");
     return 1;
 }
@@ -325,9 +325,11 @@ int BasicModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorRespons
                                          std::shared_ptr<jsonrpcpp::Request> request) {
     return runHandler(Inbound::ErrorReply, error && request, [&]() -> int {
         Module::jsonErrorMessageHandler(error, request);
-        // Refused connect or disconnect: the connection cannot go on and must not wait for an answer.
+        // Refused (or unanswered) connect or disconnect: the connection cannot go on and must not wait
+        // for an answer. The failed request goes with the event, so the state table's row can report
+        // it as that request's refused answer.
         if (request->method() == METHOD_BASIC_CONNECT || request->method() == METHOD_BASIC_DISCONNECT) {
-            mProtocol->setEventToStateMachine(S::EVENT_FAILURE, nullptr);
+            mProtocol->setEventToStateMachine(S::EVENT_FAILURE, request);
         }
         return 1;
     });
@@ -558,7 +560,7 @@ int BasicModule::notificationRequestModule(BasicRequestModuleNotificationParm& p
     params[PARAM_CLIENT_ID] = parm.clientId;
     params[PARAM_MODEL_NAME] = parm.modelName;
     params[PARAM_ACTION] = kActions[parm.action];
-    sendNotification(METHOD_BASIC_REQUEST_MODULE, params);
+    sendNotification(METHOD_BASIC_REQUEST_MODULE, std::move(params));
     logExit("notificationRequestModule");
     return 1;
 }
@@ -571,7 +573,7 @@ int BasicModule::notificationConfigToClient(BasicConfigSyncNotificationParm& par
     Json params = nullptr;
     params[PARAM_FEATURES] = features;
     params[PARAM_CLIENT_ID] = parm.clientId;
-    sendNotification(METHOD_BASIC_CONFIG_NOTIFY, params);
+    sendNotification(METHOD_BASIC_CONFIG_NOTIFY, std::move(params));
     logExit("notificationConfigToClient");
     return 1;
 }

@@ -99,7 +99,7 @@ int LaserPointerModule::sendPointerRequest(const char* operation, const std::str
     Json params;
     params[PARAM_CLIENT_ID] = toDecimal(clientId);
     params[PARAM_SESSION_ID] = toDecimal(sessionId);
-    sendRequest(method, params);
+    sendRequest(method, std::move(params));
     logExit(operation);
     return 1;
 }
@@ -124,7 +124,7 @@ int LaserPointerModule::stateSync(int clientId) {
     }
     Json params;
     params[PARAM_CLIENT_ID] = toDecimal(clientId);
-    sendRequest(METHOD_LASER_POINTER_STATESYNC, params);
+    sendRequest(METHOD_LASER_POINTER_STATESYNC, std::move(params));
     logExit("stateSync");
     return 1;
 }
@@ -144,7 +144,7 @@ int LaserPointerModule::sendControlNotification(int clientId, int sessionId, int
     params[PARAM_POINTER_ID] = pointerId;
     params[PARAM_X] = x;
     params[PARAM_Y] = y;
-    sendNotification(METHOD_LASER_POINTER_CONTROL_NOTIFY, params);
+    sendNotification(METHOD_LASER_POINTER_CONTROL_NOTIFY, std::move(params));
     logExit("sendControlNotification");
     return 1;
 }
@@ -157,7 +157,7 @@ int LaserPointerModule::sendPauseResumeNotification(int clientId, int sessionId,
     params[PARAM_SESSION_ID] = toDecimal(sessionId);
     params[PARAM_POINTER_ID] = pointerId;
     params[PARAM_PAUSE_RESUME] = paused;
-    sendNotification(METHOD_LASER_POINTER_PAUSE_RESUME_NOTIFY, params);
+    sendNotification(METHOD_LASER_POINTER_PAUSE_RESUME_NOTIFY, std::move(params));
     logExit("sendPauseResumeNotification");
     return 1;
 }
@@ -170,7 +170,7 @@ int LaserPointerModule::sendHideShowNotification(int clientId, int sessionId, in
     params[PARAM_SESSION_ID] = toDecimal(sessionId);
     params[PARAM_POINTER_ID] = pointerId;
     params[PARAM_HIDE_SHOW] = hidden;
-    sendNotification(METHOD_LASER_POINTER_HIDE_SHOW_NOTIFY, params);
+    sendNotification(METHOD_LASER_POINTER_HIDE_SHOW_NOTIFY, std::move(params));
     logExit("sendHideShowNotification");
     return 1;
 }
@@ -440,65 +440,37 @@ int LaserPointerModule::jsonRequestMessageHandler(std::shared_ptr<jsonrpcpp::Req
 // ---------------------------------------------------------------------------------------------
 // Receiver side: replies and notifications.
 
-bool LaserPointerModule::serverRole(const char* operation) const {
-    if (connectionRole() == SERVER) return true;
-    logLine(Platform::WCP_LOG_ERROR, operation, "role not server");
-    return false;
-}
+namespace {
+const Module::SideRefusal kNotServer{Platform::WCP_LOG_ERROR, "role not server"};
+}  // namespace
 
 int LaserPointerModule::acceptOpen(int clientId, int sessionId) {
-    logEnter("acceptOpen");
-    if (!serverRole("acceptOpen")) return 0;
-    auto pending = mPending.take(mOpenRequest);
-    if (!pending) {
-        logLine(Platform::WCP_LOG_ERROR, "acceptOpen", "mOpenRequest not exist, client ID = %d, session ID = %d",
-                clientId, sessionId);
-        return 0;
-    }
-    Json result;
-    result[PARAM_IS_ACCEPT] = true;
-    sendResponse(pending->replyId, result);
-    mOpenSuccess = true;
-    logExit("acceptOpen");
-    return 1;
+    return answerPending(kNotServer, "acceptOpen", mPending, mOpenRequest, "mOpenRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        mOpenSuccess = true;
+        return Json{{PARAM_IS_ACCEPT, true}};
+    });
 }
 
 int LaserPointerModule::rejectOpen(int clientId, int sessionId, std::string rejectCode) {
-    logEnter("rejectOpen");
-    if (!serverRole("rejectOpen")) return 0;
-    auto pending = mPending.take(mOpenRequest);
-    if (!pending) {
-        logLine(Platform::WCP_LOG_ERROR, "rejectOpen", "mOpenRequest not exist, client ID = %d, session ID = %d",
-                clientId, sessionId);
-        return 0;
-    }
-    Json result;
-    result[PARAM_IS_ACCEPT] = false;
-    result[PARAM_REJECTION_CODE] = std::move(rejectCode);
-    sendResponse(pending->replyId, result);
-    mOpenSuccess = false;
-    logExit("rejectOpen");
-    return 1;
+    return answerPending(kNotServer, "rejectOpen", mPending, mOpenRequest, "mOpenRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        mOpenSuccess = false;
+        return Json{{PARAM_IS_ACCEPT, false}, {PARAM_REJECTION_CODE, std::move(rejectCode)}};
+    });
 }
 
 int LaserPointerModule::reportClose(int clientId, int sessionId) {
-    logEnter("reportClose");
-    if (!serverRole("reportClose")) return 0;
-    auto pending = mPending.take(mCloseRequest);
-    if (!pending) {
-        logLine(Platform::WCP_LOG_ERROR, "reportClose", "mCloseRequest not exist, client ID = %d, session ID = %d",
-                clientId, sessionId);
-        return 0;
-    }
-    sendResponse(pending->replyId, "OK");
-    mOpenSuccess = false;
-    logExit("reportClose");
-    return 1;
+    return answerPending(kNotServer, "reportClose", mPending, mCloseRequest, "mCloseRequest",
+                         {clientId, "session ID", sessionId}, [&](const auto&) -> Json {
+        mOpenSuccess = false;
+        return Json("OK");
+    });
 }
 
 int LaserPointerModule::reportSetup(int clientId, int sessionId, int pointerId, PointerColorType color) {
     logEnter("reportSetup");
-    if (!serverRole("reportSetup")) return 0;
+    if (!onSide(SERVER, kNotServer, "reportSetup")) return 0;
     const std::string word = colorWord(color);
     Slot<LaserPointerSetupRequestParm> pending;
     {
@@ -526,19 +498,10 @@ int LaserPointerModule::reportSetup(int clientId, int sessionId, int pointerId, 
 }
 
 int LaserPointerModule::reportState(int clientId, bool state) {
-    logEnter("reportState");
-    if (!serverRole("reportState")) return 0;
-    auto pending = mPending.take(mStateSyncRequest);
-    if (!pending) {
-        logLine(Platform::WCP_LOG_ERROR, "reportState", "mStateSyncRequest not exist, client ID = %d", clientId);
-        return 0;
-    }
-    Json result;
-    result[PARAM_CLIENT_ID] = toDecimal(clientId);
-    result[PARAM_STATE] = state;
-    sendResponse(pending->replyId, result);
-    logExit("reportState");
-    return 1;
+    return answerPending(kNotServer, "reportState", mPending, mStateSyncRequest, "mStateSyncRequest", {clientId},
+                         [&](const auto&) -> Json {
+        return Json{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_STATE, state}};
+    });
 }
 
 int LaserPointerModule::stateNotify(LaserPointerStateNotificationParm& parm) {
@@ -553,7 +516,7 @@ int LaserPointerModule::stateNotify(LaserPointerStateNotificationParm& parm) {
     Json params;
     params[PARAM_CLIENT_ID] = parm.clientId;
     params[PARAM_STATE] = parm.laserpointerAvailable;
-    sendNotification(METHOD_LASER_POINTER_STATE_NOTIFY, params);
+    sendNotification(METHOD_LASER_POINTER_STATE_NOTIFY, std::move(params));
     logExit("stateNotify");
     return 1;
 }
@@ -565,7 +528,7 @@ int LaserPointerModule::screenInfoNotification(LaserPointerScreenInfoNotificatio
     params[PARAM_CLIENT_ID] = parm.clientId;
     params[PARAM_SOURCE_SCREEN_WIDTH] = parm.sourceScreenWidth;
     params[PARAM_SOURCE_SCREEN_HIGHT] = parm.sourceScreenHight;
-    sendNotification(METHOD_LASER_POINTER_SCREEN_INFO_NOTIFY, params);
+    sendNotification(METHOD_LASER_POINTER_SCREEN_INFO_NOTIFY, std::move(params));
     logExit("screenInfoNotification");
     return 1;
 }

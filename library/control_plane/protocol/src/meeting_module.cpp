@@ -90,7 +90,7 @@ int MeetingModule::sendSessionRequest(const char* operation, const std::string& 
     if (!inRole(mRole, CLIENT, operation)) return 0;
     Json params;
     params[PARAM_SESSION_ID] = toDecimal(sessionId);
-    sendRequest(method, params);
+    sendRequest(method, std::move(params));
     logExit(operation);
     return 1;
 }
@@ -106,7 +106,7 @@ int MeetingModule::hosview(MeetingHostViewLayout layout) {
     const std::string* word = wordOf(kLayouts, layout);
     Json params;
     params[PARAM_LAYOUT] = word != nullptr ? *word : VALUE_HOSTVIEW_LAYOUT_SPLIT;
-    sendRequest(METHOD_MEETING_HOSTVIEW_LAYOUT, params);
+    sendRequest(METHOD_MEETING_HOSTVIEW_LAYOUT, std::move(params));
     logExit("hosview");
     return 1;
 }
@@ -116,7 +116,7 @@ int MeetingModule::peripheralSync(MeetingPeripheralSyncRequestParm& parm) {
     if (connectionRole() != CLIENT) return 0;
     Json params;
     params[PARAM_SESSION_ID] = parm.sessionId;
-    parm.messageId = sendRequest(METHOD_MEETING_PERIPHERAL_SYNC, params);
+    parm.messageId = sendRequest(METHOD_MEETING_PERIPHERAL_SYNC, std::move(params));
     logExit("peripheralSync");
     return 1;
 }
@@ -440,7 +440,7 @@ int MeetingModule::stateNotify(int clientId, int sessionId, MeetingState state) 
     } else if (state != MEETING_STATE_NONE) {
         params[PARAM_STATE] = "";
     }
-    sendNotification(METHOD_MEETING_STATE_NOTIFY, params);
+    sendNotification(METHOD_MEETING_STATE_NOTIFY, std::move(params));
     logExit("stateNotify");
     return 1;
 }
@@ -451,7 +451,7 @@ int MeetingModule::peripheralUpdateNotify(MeetingPeripheralUpdateNotificationPar
     params[PARAM_CAMERA] = parm.camera;
     params[PARAM_MICROPHONE] = parm.microphone;
     params[PARAM_SPEAKER] = parm.speaker;
-    sendNotification(METHOD_MEETING_PERIPHERAL_UPDATE, params);
+    sendNotification(METHOD_MEETING_PERIPHERAL_UPDATE, std::move(params));
     logExit("peripheralUpdateNotify");
     return 1;
 }
@@ -465,7 +465,7 @@ int MeetingModule::vacancyNotify(int clientId, bool vacancy) {
     Json params;
     params[PARAM_CLIENT_ID] = toDecimal(clientId);
     params[PARAM_HOSTVIEW_VACANCY] = vacancy;
-    sendNotification(METHOD_MEETING_VACANCY_NOTIFY, params);
+    sendNotification(METHOD_MEETING_VACANCY_NOTIFY, std::move(params));
     logExit("vacancyNotify");
     return 1;
 }
@@ -477,7 +477,7 @@ int MeetingModule::setupNotify(int clientId, int sessionId, std::string sdp, std
     params[PARAM_SESSION_ID] = toDecimal(sessionId);
     params[PARAM_SDP] = std::move(sdp);
     params[PARAM_ICE] = std::move(ice);
-    sendNotification(METHOD_MEETING_SETUP, params);
+    sendNotification(METHOD_MEETING_SETUP, std::move(params));
     logExit("setupNotify");
     return 1;
 }

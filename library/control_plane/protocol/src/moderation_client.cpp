@@ -19,7 +19,7 @@ int ModerationModule::sendClientIdRequest(const char* operation, const std::stri
     if (connectionRole() != CLIENT) return 0;
     Json params;
     params[PARAM_CLIENT_ID] = toDecimal(clientId);
-    sendRequest(method, params);
+    sendRequest(method, std::move(params));
     logExit(operation);
     return 1;
 }
@@ -65,7 +65,7 @@ int ModerationModule::roleChange(int clientId, ModerationLoginType loginType, st
             logLine(Platform::WCP_LOG_ERROR, "roleChange", "Can not request for role (%d).", static_cast<int>(role));
             return 0;
     }
-    sendRequest(METHOD_MODERATION_ROLECHANGE, params);
+    sendRequest(METHOD_MODERATION_ROLECHANGE, std::move(params));
     logExit("roleChange");
     return 1;
 }
@@ -83,7 +83,7 @@ int ModerationModule::control(int clientId, int presenterId, int sessionId, Mode
     params[PARAM_FOCUS] = focusWord != nullptr ? *focusWord : VALUE_NONE;
     if (const std::string* word = wordOf(kPositions, position)) params[PARAM_POSITION] = *word;
     params[PARAM_PERMISSION] = toDecimal(permission);
-    sendRequest(METHOD_MODERATION_CONTROL, params);
+    sendRequest(METHOD_MODERATION_CONTROL, std::move(params));
     logExit("control");
     return 1;
 }
@@ -101,7 +101,7 @@ int ModerationModule::passwordChange(int clientId, ModerationLoginType loginType
     } else if (loginType == MODERATION_LOGIN_TYPE_NONE) {
         params[PARAM_LOGIN_TYPE] = VALUE_NONE;
     }
-    sendRequest(METHOD_MODERATION_PASSWORDCHANGE, params);
+    sendRequest(METHOD_MODERATION_PASSWORDCHANGE, std::move(params));
     logExit("passwordChange");
     return 1;
 }
@@ -120,7 +120,7 @@ int ModerationModule::setupNotify(int clientId, int sessionId, ModerationSession
     params[PARAM_SDP] = std::move(sdp);
     params[PARAM_ICE] = std::move(ice);
     params[PARAM_TYPE] = *word;
-    sendNotification(METHOD_MODERATION_SETUP, params);
+    sendNotification(METHOD_MODERATION_SETUP, std::move(params));
     logExit("setupNotify");
     return 1;
 }
@@ -364,12 +364,18 @@ int ModerationModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorRe
                 error->error().code(), error->error().message().c_str());
         const int32_t messageId = error->id().int_id();
         const std::string clientId = ownClientId(*request);
-        // The replies that have a failure to report get one, so nobody waits for an answer that never
-        // comes; the others have no way to say "failed" and are only logged.
+        // Every request the host waits on gets a failed answer, so nobody waits for one that never
+        // comes: of its own kind where the answer can say "failed", else through requestFailed.
         if (mModuleFunctionHandler != nullptr) {
             if (method == METHOD_MODERATION_OPEN) {
                 ModerationOpenResponseParm parm{messageId, clientId, MODERATION_ERROR_UNKNOWN};
                 mModuleFunctionHandler->openResponse(parm);
+            } else if (method == METHOD_MODERATION_CLOSE) {
+                ModerationCloseResponseParm parm{messageId, clientId};
+                mModuleFunctionHandler->closeResponse(parm);
+            } else if (method == METHOD_MODERATION_START || method == METHOD_MODERATION_LISTSYNC) {
+                RequestFailedParm parm{messageId, method, clientId, "", error->error().message()};
+                mModuleFunctionHandler->requestFailed(parm);
             } else if (method == METHOD_MODERATION_STOP) {
                 ModerationStopResponseParm parm{messageId, clientId, false};
                 mModuleFunctionHandler->stopResponse(parm);

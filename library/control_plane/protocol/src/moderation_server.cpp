@@ -396,7 +396,7 @@ int ModerationModule::listNotify(ModerationListNotifyNotificationParm& parm) {
     if (connectionRole() != SERVER) return 0;
     Json params;
     params[PARAM_CLIENTS] = writeClients(parm.clients);
-    sendNotification(METHOD_MODERATION_LISTNOTIFY, params);
+    sendNotification(METHOD_MODERATION_LISTNOTIFY, std::move(params));
     logExit("listNotify");
     return 1;
 }
@@ -412,7 +412,7 @@ int ModerationModule::roleNotify(int clientId, ModerationRole role, std::string 
     params[PARAM_CLIENT_ID] = toDecimal(clientId);
     params[PARAM_ROLE] = word != nullptr ? *word : std::string();
     params[PARAM_MODERATORNAME] = std::move(moderatorName);
-    sendNotification(METHOD_MODERATION_ROLENOTIFY, params);
+    sendNotification(METHOD_MODERATION_ROLENOTIFY, std::move(params));
     // The receiver took the role away from the sender of this connection.
     if (mModeratorGranted && toDecimal(clientId) == mModeratorClientId && role != MODERATION_ROLE_MODERATOR) {
         mModeratorGranted = false;
@@ -437,7 +437,7 @@ int ModerationModule::requestControl(int clientId, ModerationControl action, int
     params[PARAM_CLIENT_ID] = toDecimal(clientId);
     params[PARAM_ACTION] = *word;
     params[PARAM_PERMISSION] = toDecimal(permission);
-    sendNotification(METHOD_MODERATION_REQUEST_CONTROL, params);
+    sendNotification(METHOD_MODERATION_REQUEST_CONTROL, std::move(params));
     logExit("requestControl");
     return 1;
 }
@@ -451,7 +451,7 @@ int ModerationModule::passwordchangeNotify(int clientId, int passwordLength) {
     Json params;
     params[PARAM_CLIENT_ID] = toDecimal(clientId);
     params[PARAM_PASSWORD_LENGTH] = passwordLength;
-    sendNotification(METHOD_MODERATION_PASSWORD_CHANGE, params);
+    sendNotification(METHOD_MODERATION_PASSWORD_CHANGE, std::move(params));
     logExit("passwordchangeNotify");
     return 1;
 }

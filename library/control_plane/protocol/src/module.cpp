@@ -145,20 +145,20 @@ std::string Module::serialise(const Json& json) {
     return json.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-int Module::sendRequest(const std::string& method, const Json& params) {
+int Module::sendRequest(const std::string& method, Json params) {
     int id = mProtocol->getLastNoneUseMessageId();
-    mProtocol->sendMessage(jsonrpcpp::Request(jsonrpcpp::Id(id), method, jsonrpcpp::Parameter(params)).to_json(),
-                           MESSAGE_TYPE_REQUEST);
+    jsonrpcpp::Request request(jsonrpcpp::Id(id), method, jsonrpcpp::Parameter(std::move(params)));
+    mProtocol->sendMessage(request.release_json(), MESSAGE_TYPE_REQUEST);
     return id;
 }
 
-void Module::sendNotification(const std::string& method, const Json& params) {
-    mProtocol->sendMessage(jsonrpcpp::Notification(method, jsonrpcpp::Parameter(params)).to_json(),
-                           MESSAGE_TYPE_NOTIFICATION);
+void Module::sendNotification(const std::string& method, Json params) {
+    jsonrpcpp::Notification notification(method, jsonrpcpp::Parameter(std::move(params)));
+    mProtocol->sendMessage(notification.release_json(), MESSAGE_TYPE_NOTIFICATION);
 }
 
-void Module::sendResponse(const jsonrpcpp::Id& id, const Json& result) {
-    mProtocol->sendMessage(jsonrpcpp::Response(id, result).to_json(), MESSAGE_TYPE_RESPONSE);
+void Module::sendResponse(const jsonrpcpp::Id& id, Json result) {
+    mProtocol->sendMessage(jsonrpcpp::Response(id, std::move(result)).to_json(), MESSAGE_TYPE_RESPONSE);
 }
 
 void Module::sendErrorReply(const jsonrpcpp::RequestException& error) {

@@ -34,15 +34,31 @@ constexpr const char* kTimestampKey = "timestamp";
 // The wire form of a message of this side, written in one pass: the compact serialisation with the
 // members in key order, except that the timestamp member is set off by a comma and a space (what
 // the peers of this protocol have always been sent).
+// True when the key is written as it stands between quotes: printable ASCII without a quote or a
+// backslash (every key of this protocol).
+bool plainKey(const std::string& key) {
+    for (unsigned char c : key) {
+        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') return false;
+    }
+    return true;
+}
+
 void writeFrame(const nlohmann::json& message, std::string& out) {
     using Serializer = nlohmann::detail::serializer<nlohmann::json>;
     Serializer writer(nlohmann::detail::output_adapter<char>(out), ' ', nlohmann::json::error_handler_t::replace);
     out.push_back('{');
     bool first = true;
     for (auto member = message.begin(); member != message.end(); ++member) {
-        if (!first) out += member.key() == kTimestampKey ? ", " : ",";
+        const std::string& key = member.key();
+        if (!first) out += key == kTimestampKey ? ", " : ",";
         first = false;
-        writer.dump(nlohmann::json(member.key()), false, false, 0);
+        if (plainKey(key)) {
+            out.push_back('"');
+            out += key;
+            out.push_back('"');
+        } else {
+            writer.dump(nlohmann::json(key), false, false, 0);
+        }
         out.push_back(':');
         writer.dump(member.value(), false, false, 0);
     }

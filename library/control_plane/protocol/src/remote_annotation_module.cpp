@@ -174,7 +174,7 @@ int RemoteAnnotationModule::sendGatedNotification(const char* operation, bool sp
                                                   const Json& params) {
     logEnter(operation);
     if (!gateOpen(operation, splitLayout)) return 0;
-    sendNotification(method, params);
+    sendNotification(method, std::move(params));
     logExit(operation);
     return 1;
 }
@@ -189,7 +189,7 @@ int RemoteAnnotationModule::sendPenNotification(const char* operation, bool spli
         return 0;
     }
     params[PARAM_ANNOTATION_ACTION] = *word;
-    sendNotification(method, params);
+    sendNotification(method, std::move(params));
     logExit(operation);
     return 1;
 }

@@ -685,7 +685,7 @@ int RemoteControlModule::sendControlEventByNotification(RemoteControlEventNotifi
         default:
             return 0;
     }
-    sendNotification(METHOD_REMOTE_CONTROL_EVENT, params);
+    sendNotification(METHOD_REMOTE_CONTROL_EVENT, std::move(params));
     logExit(kOperation);
     return 1;
 }

@@ -375,7 +375,7 @@ int RemoteStreamingModule::requestControl(int clientId, int remoteId, RemoteStre
     }
     Json params{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}};
     if (const std::string* word = wordFromControl(action)) params[PARAM_ACTION] = *word;
-    sendNotification(METHOD_REMOTE_STREAMING_REQUEST_CONTROL, params);
+    sendNotification(METHOD_REMOTE_STREAMING_REQUEST_CONTROL, std::move(params));
     logExit(kOperation);
     return 1;
 }
@@ -390,7 +390,7 @@ int RemoteStreamingModule::stateNotify(int clientId, int remoteId, RemoteStreami
     }
     Json params{{PARAM_CLIENT_ID, toDecimal(clientId)}, {PARAM_REMOTE_ID, toDecimal(remoteId)}};
     if (const std::string* word = wordFromState(state)) params[PARAM_STATE] = *word;
-    sendNotification(METHOD_REMOTE_STREAMING_STATE_NOTIFY, params);
+    sendNotification(METHOD_REMOTE_STREAMING_STATE_NOTIFY, std::move(params));
     logExit(kOperation);
     return 1;
 }

@@ -92,6 +92,27 @@ bool readVerification(const Json& result, AuthenticationVerifyResponseParm& parm
     return true;
 }
 
+// The request of ours that the peer refused or left unanswered, when that is what raised a failure
+// event (the modules' error handlers pass it); null for a failure of the transport or the host.
+std::shared_ptr<jsonrpcpp::Request> refusedRequest(const EntityPtr& entity, const std::string& method) {
+    auto request = std::dynamic_pointer_cast<jsonrpcpp::Request>(entity);
+    return request && request->method() == method ? request : nullptr;
+}
+
+int32_t idOf(const jsonrpcpp::Request& request) {
+    return request.id().type() == jsonrpcpp::Id::value_t::integer ? request.id().int_id() : 0;
+}
+
+// A login step refused or unanswered: reported the way a refused sync is (authResult 2 at the
+// application), then the connection ends.
+void endRefusedLogin(Protocol* protocol, StateMachine* machine) {
+    AuthenticationSyncResponseParm parm;
+    parm.isSuccess = false;
+    if (auto* h = authHandler(protocol)) h->syncResponse(parm);
+    machine->setState(StateMachine::STATE_DISCONNECT);
+    closeChannel(protocol);
+}
+
 // ---- the sender's actions
 
 int clientAction_Start_Init(Protocol* protocol, StateMachine* machine, EntityPtr) {
@@ -189,6 +210,11 @@ int clientAction_AuthenticationOpen_NoneAuthentication(Protocol* protocol, State
 
 int clientAction_AuthenticationOpen_Failure(Protocol* protocol, StateMachine* machine, EntityPtr entity) {
     enter(protocol, __func__);
+    if (refusedRequest(entity, AuthenticationModule::METHOD_AUTHENTICATION_OPEN)) {
+        endRefusedLogin(protocol, machine);
+        leave(protocol, __func__);
+        return 1;
+    }
     AuthenticationOpenResponseParm parm;
     if (auto reply = std::dynamic_pointer_cast<jsonrpcpp::Response>(entity)) {
         if (auto loginType = json::getString(resultObject(reply), AuthenticationModule::PARAM_LOGIN_TYPE)) {
@@ -259,6 +285,12 @@ int clientAction_AuthenticationVerify_Failure(Protocol* protocol, StateMachine* 
         // way the connection ends; reporting a wrong code here would ask for another one.
         machine->setState(StateMachine::STATE_DISCONNECT);
         closeChannel(protocol);
+        leave(protocol, __func__);
+        return 1;
+    }
+    if (refusedRequest(entity, AuthenticationModule::METHOD_AUTHENTICATION_VERIFY)) {
+        // Not a wrong code (the peer would have said so): the log-in is refused.
+        endRefusedLogin(protocol, machine);
         leave(protocol, __func__);
         return 1;
     }
@@ -352,8 +384,15 @@ int clientAction_Connect_Reject(Protocol* protocol, StateMachine* machine, Entit
     return 1;
 }
 
-int clientAction_Connect_Failure(Protocol* protocol, StateMachine* machine, EntityPtr) {
+int clientAction_Connect_Failure(Protocol* protocol, StateMachine* machine, EntityPtr entity) {
     enter(protocol, __func__);
+    if (auto request = refusedRequest(entity, BasicModule::METHOD_BASIC_CONNECT)) {
+        BasicConnectResponseParm refused;
+        refused.messageId = idOf(*request);
+        endRefusedConnect(protocol, machine, refused);
+        leave(protocol, __func__);
+        return 1;
+    }
     machine->setState(StateMachine::STATE_DISCONNECT);
     closeChannel(protocol);
     leave(protocol, __func__);
@@ -374,9 +413,15 @@ int clientAction_Work_Disconnect(Protocol* protocol, StateMachine* machine, Enti
     return 1;
 }
 
-int clientAction_Work_Failure(Protocol* protocol, StateMachine* machine, EntityPtr) {
+int clientAction_Work_Failure(Protocol* protocol, StateMachine* machine, EntityPtr entity) {
     enter(protocol, __func__);
     machine->setState(StateMachine::STATE_DISCONNECT);
+    if (auto request = refusedRequest(entity, BasicModule::METHOD_BASIC_DISCONNECT)) {
+        BasicDisconnectResponseParm parm;
+        parm.messageId = idOf(*request);
+        parm.isSuccess = false;
+        if (auto* h = host(protocol)) h->disconnectReply(parm);
+    }
     closeChannel(protocol);
     leave(protocol, __func__);
     return 1;

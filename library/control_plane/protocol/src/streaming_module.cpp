@@ -180,7 +180,7 @@ int StreamingModule::sendSessionRequest(const char* operation, const std::string
     if (!clientRole(operation)) return 0;
     Json params;
     params[PARAM_SESSION_ID] = toDecimal(sessionId);
-    sendRequest(method, params);
+    sendRequest(method, std::move(params));
     logExit(operation);
     return 1;
 }
@@ -202,7 +202,7 @@ int StreamingModule::start(int sessionId, bool focus, StreamingPosition position
     params[PARAM_FOCUS] = focus;
     params[PARAM_TYPE] = *typeText;
     if (const std::string* positionText = wordOf(kPositionWords, position)) params[PARAM_POSITION] = *positionText;
-    sendRequest(METHOD_STREAMING_START, params);
+    sendRequest(METHOD_STREAMING_START, std::move(params));
     logExit("start");
     return 1;
 }
@@ -225,7 +225,7 @@ int StreamingModule::control(int sessionId, StreamingControl action, StreamingFo
     } else if (action == STREAMING_CONTROL_SEEK || action == STREAMING_CONTROL_VOLUME) {
         params[PARAM_FILE_MATRIX] = fileMatrix;
     }
-    sendRequest(METHOD_STREAMING_CONTROL, params);
+    sendRequest(METHOD_STREAMING_CONTROL, std::move(params));
     logExit("control");
     return 1;
 }
@@ -245,7 +245,7 @@ int StreamingModule::setupNotify(int clientId, int sessionId, StreamingType type
     params[PARAM_TYPE] = *typeText;
     params[PARAM_SDP] = std::move(sdp);
     params[PARAM_ICE] = std::move(ice);
-    sendNotification(METHOD_STREAMING_SETUP, params);
+    sendNotification(METHOD_STREAMING_SETUP, std::move(params));
     logExit("setupNotify");
     return 1;
 }
@@ -794,7 +794,7 @@ int StreamingModule::requestControl(int clientId, int sessionId, StreamingContro
     params[PARAM_CLIENT_ID] = toDecimal(clientId);
     params[PARAM_SESSION_ID] = toDecimal(sessionId);
     if (const std::string* word = wordOf(kControlWords, action)) params[PARAM_ACTION] = *word;
-    sendNotification(METHOD_STREAMING_REQUEST_CONTROL, params);
+    sendNotification(METHOD_STREAMING_REQUEST_CONTROL, std::move(params));
     logExit("requestControl");
     return 1;
 }
@@ -825,7 +825,7 @@ int StreamingModule::stateNotify(int clientId, int sessionId, StreamingState sta
         params[PARAM_REASON] = word ? *word : std::string();
     }
     params[PARAM_VALUE] = std::move(value);
-    sendNotification(METHOD_STREAMING_STATE_NOTIFY, params);
+    sendNotification(METHOD_STREAMING_STATE_NOTIFY, std::move(params));
     logExit("stateNotify");
     return 1;
 }
@@ -839,7 +839,7 @@ int StreamingModule::notifyFloatingState(int clientId, bool floatingState) {
     Json params;
     params[PARAM_CLIENT_ID] = clientId;
     params[PARAM_FLOATING_STATE] = floatingState;
-    sendNotification(METHOD_STREAMING_FLOATING_STATE_NOTIFY, params);
+    sendNotification(METHOD_STREAMING_FLOATING_STATE_NOTIFY, std::move(params));
     logExit("notifyFloatingState");
     return 1;
 }
@@ -853,7 +853,7 @@ int StreamingModule::notifyFullScreenLayout(int clientId, int fullscreenClientId
     Json params;
     params[PARAM_CLIENT_ID] = clientId;
     params[PARAM_FULLSCREEN_CLIENTID] = fullscreenClientId;
-    sendNotification(METHOD_STREAMING_LAYOUT_NOTIFY, params);
+    sendNotification(METHOD_STREAMING_LAYOUT_NOTIFY, std::move(params));
     logExit("notifyFullScreenLayout");
     return 1;
 }

@@ -54,7 +54,7 @@ int VoiceModule::open(int clientId, int sessionId) {
     Json params;
     params[PARAM_CLIENT_ID] = toDecimal(clientId);
     params[PARAM_SESSION_ID] = toDecimal(sessionId);
-    sendRequest(METHOD_VOICE_OPEN, params);
+    sendRequest(METHOD_VOICE_OPEN, std::move(params));
     logExit("open");
     return 1;
 }
@@ -68,7 +68,7 @@ int VoiceModule::close(int clientId, int sessionId) {
     Json params;
     params[PARAM_CLIENT_ID] = toDecimal(clientId);
     params[PARAM_SESSION_ID] = toDecimal(sessionId);
-    sendRequest(METHOD_VOICE_CLOSE, params);
+    sendRequest(METHOD_VOICE_CLOSE, std::move(params));
     logExit("close");
     return 1;
 }
@@ -81,7 +81,7 @@ int VoiceModule::stateSync(int clientId) {
     }
     Json params;
     params[PARAM_CLIENT_ID] = toDecimal(clientId);
-    sendRequest(METHOD_VOICE_STATESYNC, params);
+    sendRequest(METHOD_VOICE_STATESYNC, std::move(params));
     logExit("stateSync");
     return 1;
 }
@@ -96,7 +96,7 @@ int VoiceModule::textNotify(VoiceTextNotificationParm& parm) {
     params[PARAM_CLIENT_ID] = parm.clientId;
     params[PARAM_SESSION_ID] = parm.sessionId;
     params[PARAM_TEXT_CONTENT] = parm.content;
-    sendNotification(METHOD_VOICE_TEXT_NOTIFY, params);
+    sendNotification(METHOD_VOICE_TEXT_NOTIFY, std::move(params));
     logExit("textNotify");
     return 1;
 }
@@ -285,7 +285,7 @@ int VoiceModule::stateNotify(VoiceStateNotificationParm& parm) {
     Json params;
     params[PARAM_CLIENT_ID] = parm.clientId;
     params[PARAM_VOICECONTROL_STATE] = parm.voiceControlState;
-    sendNotification(METHOD_VOICE_STATE_NOTIFY, params);
+    sendNotification(METHOD_VOICE_STATE_NOTIFY, std::move(params));
     logExit("stateNotify");
     return 1;
 }

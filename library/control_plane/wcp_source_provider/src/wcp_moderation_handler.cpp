@@ -297,6 +297,18 @@ void WCPModerationHandler::listSyncResponse(wcp::ModerationListSyncResponseParm&
     leave("listSyncResponse");
 }
 
+void WCPModerationHandler::requestFailed(wcp::RequestFailedParm& parm) {
+    enter("requestFailed");
+    if (auto* callback = sourceCallbacks()) {
+        if (parm.method == wcp::ModerationModule::METHOD_MODERATION_START) {
+            callback->moderationStartResult(false, -1);
+        } else if (parm.method == wcp::ModerationModule::METHOD_MODERATION_LISTSYNC) {
+            callback->moderationListSyncResult({});
+        }
+    }
+    leave("requestFailed");
+}
+
 void WCPModerationHandler::controlResponse(wcp::ModerationControlResponseParm& parm) {
     enter("controlResponse");
     if (auto* callback = sourceCallbacks()) callback->moderationControlResult(parm.error);

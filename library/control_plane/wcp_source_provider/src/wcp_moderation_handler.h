@@ -67,6 +67,7 @@ public:
     void listSyncResponse(wirelesscollaborationprotocol::ModerationListSyncResponseParm& parm) override;
     void controlResponse(wirelesscollaborationprotocol::ModerationControlResponseParm& parm) override;
     void passwordChangeResponse(wirelesscollaborationprotocol::ModerationPasswordChangeResponseParm& parm) override;
+    void requestFailed(wirelesscollaborationprotocol::RequestFailedParm& parm) override;
     void setupNotification(wirelesscollaborationprotocol::ModerationSetupNotificationParm& parm) override;
     void listNotifyNotification(wirelesscollaborationprotocol::ModerationListNotifyNotificationParm& parm) override;
     void roleNotifyNotification(wirelesscollaborationprotocol::ModerationRoleNotifyNotificationParm& parm) override;

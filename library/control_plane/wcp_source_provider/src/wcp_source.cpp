@@ -63,11 +63,14 @@ struct WCPSource::Connection : public QObject {
     std::unique_ptr<wcp::Protocol> protocol;
     std::unique_ptr<WCPMessageChannel> channel;
     DetachedHost detachedHost;
+    // Handlers of an earlier close still waiting to be deleted: they go before the modules they use.
+    std::unique_ptr<Connection> earlier;
 
     ~Connection() override {
         // The check timer gives up unanswered requests through the handlers on the timer thread:
         // it is stopped (waiting for a callback under way) before any handler goes.
         if (protocol) protocol->stopWatchDog();
+        earlier.reset();
         features.clear();
         authentication.reset();
         basic.reset();
@@ -220,6 +223,7 @@ std::unique_ptr<WCPSource::Connection> WCPSource::takeConnection(bool protocolAn
         connection->authentication = std::move(mAuthenticationHandler);
         connection->basic = std::move(mBasicHandler);
     }
+    connection->earlier = std::move(mDeferredHandlers);
     if (protocolAndChannel) {
         connection->protocol = std::move(mProtocol);
         connection->channel = std::move(mMessageChannel);
@@ -932,7 +936,22 @@ void WCPSource::closeChannel() {
     }
     mMessageChannel->stop();
     mMessageChannel->close();
-    takeConnection(false).reset();
+    std::unique_ptr<Connection> handlers = takeConnection(false);
+    if (insideDispatch() && mRelay != nullptr) {
+        // The engine's timer thread may be inside one of these handlers right now, giving up an
+        // unanswered request; it cannot be waited for here, where the dispatch may hold the state
+        // machine it needs. Once the dispatch has returned, the timers are stopped (which waits for
+        // that up-call to finish) and only then are the handlers deleted.
+        // Kept by the source, not by the task: a teardown before the task runs takes them along and
+        // deletes them before the modules they point to.
+        mDeferredHandlers = std::move(handlers);
+        mRelay->post([this] {
+            if (!mDeferredHandlers) return;
+            if (mProtocol != nullptr) mProtocol->stopWatchDog();
+            mDeferredHandlers.reset();
+        });
+    }
+    handlers.reset();
     // Set first, so the application sees the channel closed from inside its callback already.
     mChannelClosed = true;
     if (auto* callback = activeCallbacks()) callback->channelDisestablished();

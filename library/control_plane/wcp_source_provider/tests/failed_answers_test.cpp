@@ -147,6 +147,12 @@ const std::vector<FailedAnswerCase>& cases() {
          [](WCPSource& s) { return s.setupSLRemoteAnnotation(8); }, "remoteAnnotationSetupSLResult", "1 8 -1 0", nullptr, ""},
         {"Moderation.Open", "moderationModuleSetupOk", {}, kModerationOpen.run, "moderationOpenFailure", "1",
          kModerationOpen.run, "Moderation.Open"},
+        {"Moderation.Close", "moderationModuleSetupOk", {kModerationOpen}, [](WCPSource& s) { return s.closeModeration(); },
+         "moderationClosed", "1", nullptr, ""},
+        {"Moderation.Start", "moderationModuleSetupOk", {kModerationOpen}, kModerationStart.run, "moderationStartResult",
+         "false -1", nullptr, ""},
+        {"Moderation.ListSync", "moderationModuleSetupOk", {kModerationOpen, kModerationStart},
+         [](WCPSource& s) { return s.listSyncModeration(); }, "moderationListSyncResult", "", nullptr, ""},
         {"Moderation.Stop", "moderationModuleSetupOk", {kModerationOpen, kModerationStart},
          [](WCPSource& s) { return s.stopModeration(); }, "moderationStopResult", "false", nullptr, ""},
         {"Moderation.RoleChange", "moderationModuleSetupOk", {kModerationOpen, kModerationStart},
@@ -188,7 +194,9 @@ TEST_P(FailedAnswers, EndInAFailedAnswerOfTheirKind) {
     const auto sent = std::chrono::steady_clock::now();
     ASSERT_EQ(c.request(*source), 0);
     ASSERT_TRUE(features.waitForFeature(c.answer, seen + 1, std::chrono::seconds(15))) << c.answer;
-    if (refusal == Refusal::Unanswered) EXPECT_GE(std::chrono::steady_clock::now() - sent, kEarliestExpiry);
+    if (refusal == Refusal::Unanswered) {
+        EXPECT_GE(std::chrono::steady_clock::now() - sent, kEarliestExpiry);
+    }
     EXPECT_EQ(features.featureDetail(c.answer), withReason(c.detail, refusal));
     EXPECT_EQ(receivedLines(log, c.method, ""), 1);
 
@@ -214,6 +222,69 @@ INSTANTIATE_TEST_SUITE_P(
                                              ::testing::Values(Refusal::ErrorReply, Refusal::Unanswered)),
     [](const auto& info) {
         std::string name = cases()[std::get<0>(info.param)].method;
+        for (char& ch : name) {
+            if (ch == '.') ch = '_';
+        }
+        return name + (std::get<1>(info.param) == Refusal::Unanswered ? "_Unanswered" : "_ErrorReply");
+    });
+
+// The steps of the log-in and the connect, and the disconnect: refused or unanswered, each ends in
+// the answer the application takes for a refusal, and the connection ends with it.
+struct RefusedStepCase {
+    const char* method;
+    const char* answer;
+    const char* detail;
+};
+
+const RefusedStepCase kRefusedSteps[] = {
+    {"Authentication.Open", "authResult", "2"},
+    {"Authentication.Verify", "authResult", "2"},
+    {"Basic.Connect", "connectResult", "false -1 "},
+    {"Basic.Disconnect", "disconnectResult", "false"},
+};
+
+class RefusedSteps : public FeatureFixture, public ::testing::WithParamInterface<std::tuple<size_t, Refusal>> {};
+
+TEST_P(RefusedSteps, EndInTheRefusalOfTheirKindAndTheConnectionEnds) {
+    const RefusedStepCase& c = kRefusedSteps[std::get<0>(GetParam())];
+    const Refusal refusal = std::get<1>(GetParam());
+    const std::string log = dir.path() + "/messages.log";
+    const std::vector<std::string> options = {refusal == Refusal::Unanswered ? "--unanswered" : "--error-reply", c.method,
+                                              "--log", log};
+    const bool disconnect = std::string(c.method) == "Basic.Disconnect";
+    auto sent = std::chrono::steady_clock::now();
+    if (disconnect) {
+        ASSERT_NO_FATAL_FAILURE(connectTo(options, "", kKeepAliveMs, kAnswerTimeoutMs));
+        int32_t result = -1;
+        sent = std::chrono::steady_clock::now();
+        session.run([&] { result = source->disconnectSource(); });
+        ASSERT_EQ(result, 0);
+    } else {
+        ASSERT_NO_FATAL_FAILURE(startSource(options, kKeepAliveMs, kAnswerTimeoutMs));
+    }
+    ASSERT_TRUE(features.waitFor(c.answer, 1, std::chrono::seconds(15))) << c.answer;
+    if (refusal == Refusal::Unanswered) {
+        EXPECT_GE(std::chrono::steady_clock::now() - sent, kEarliestExpiry);
+    }
+    EXPECT_EQ(features.lastDetail(c.answer), c.detail);
+    EXPECT_EQ(receivedLines(log, c.method, ""), 1);
+    EXPECT_TRUE(features.waitFor("channelDisestablished"));
+    // A refusal never reads as success, and nothing is raised twice.
+    EXPECT_EQ(features.count(c.answer), 1);
+    EXPECT_EQ(features.count("configSyncResult"), disconnect ? 1 : 0);
+    for (const Event& event : features.events()) {
+        if (event.name == c.answer) {
+            EXPECT_TRUE(event.onSessionThread) << c.answer;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Client, RefusedSteps,
+    ::testing::Combine(::testing::Range<size_t>(0, std::size(kRefusedSteps)),
+                       ::testing::Values(Refusal::ErrorReply, Refusal::Unanswered)),
+    [](const auto& info) {
+        std::string name = kRefusedSteps[std::get<0>(info.param)].method;
         for (char& ch : name) {
             if (ch == '.') ch = '_';
         }

@@ -239,6 +239,14 @@ protected:
     // how long a request waits for its answer.
     void connectTo(std::vector<std::string> options, const std::string& setupOk, uint64_t keepAliveMs = 0,
                    uint64_t timeoutMs = 0) {
+        ASSERT_NO_FATAL_FAILURE(startSource(std::move(options), keepAliveMs, timeoutMs));
+        ASSERT_TRUE(features.waitFor("configSyncResult"));
+        if (!setupOk.empty()) {
+            ASSERT_TRUE(features.waitFor(setupOk));
+        }
+    }
+    // The receiver launched with these options and a source started on it, nothing waited for.
+    void startSource(std::vector<std::string> options, uint64_t keepAliveMs = 0, uint64_t timeoutMs = 0) {
         int port = launchReceiverProcess(process, RECEIVER_BINARY, dir.path(), options, "0");
         ASSERT_GT(port, 0);
         int32_t result = -1;
@@ -253,10 +261,6 @@ protected:
             result = source->start();
         });
         ASSERT_EQ(result, 0);
-        ASSERT_TRUE(features.waitFor("configSyncResult"));
-        if (!setupOk.empty()) {
-            ASSERT_TRUE(features.waitFor(setupOk));
-        }
     }
 
     sendertest::ChildProcess process;

@@ -195,7 +195,6 @@ private:
 
     int sendPointerRequest(const char* operation, const std::string& method, int clientId, int sessionId);
     bool mayNotify(const char* operation, const char* refusal) const;
-    bool serverRole(const char* operation) const;
 
     int handleOpenResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);
     int handleCloseResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request);

@@ -238,6 +238,8 @@ public:
         virtual void roleNotifyNotification(ModerationRoleNotifyNotificationParm& parm) = 0;
         virtual void requestControlNotification(ModerationRequestControlNotificationParm& parm) = 0;
         virtual void passwordChangeNotification(ModerationPasswordChangeNotificationParm& parm) = 0;
+        // A refused or unanswered start or list sync (answers without a failed form): default ignores it.
+        virtual void requestFailed(RequestFailedParm& parm) {}
     };
 
     static const std::string METHOD_MODERATION_OPEN;

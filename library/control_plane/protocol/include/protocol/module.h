@@ -174,7 +174,7 @@ protected:
         if (!onSide(CLIENT, notClient, operation)) return 0;
         std::optional<Json> params = build();
         if (!params) return 0;
-        sendRequest(method, *params);
+        sendRequest(method, std::move(*params));
         logExit(operation);
         return 1;
     }
@@ -197,9 +197,11 @@ protected:
     }
 
     // Builds the request {id, method, params}, hands it to the Protocol and returns the id used.
-    int sendRequest(const std::string& method, const Json& params);
-    void sendNotification(const std::string& method, const Json& params);
-    void sendResponse(const jsonrpcpp::Id& id, const Json& result);
+    // The parameters are taken by value: a caller done with them moves them in, and they are not
+    // copied again on the way to the wire.
+    int sendRequest(const std::string& method, Json params);
+    void sendNotification(const std::string& method, Json params);
+    void sendResponse(const jsonrpcpp::Id& id, Json result);
     // An error reply is never thrown: it is serialised and sent as a message of type MESSAGE_TYPE_ERROR.
     void sendErrorReply(const jsonrpcpp::RequestException& error);
 

@@ -64,11 +64,22 @@ std::string readMethod(const Json& json) {
     return it->get<std::string>();
 }
 
-Parameter readParams(const Json& json) {
+// The parameters of a request or a notification: moved out of json, which the caller owns and drops.
+Parameter takeParams(Json& json) {
     auto it = json.find("params");
     if (it == json.end()) return Parameter();
     if (!it->is_object() && !it->is_array() && !it->is_null()) invalid(json, "params must be an object or an array");
-    return Parameter(*it);
+    return Parameter(std::move(*it));
+}
+
+// The message object of a request or notification, members in the order of the library's object.
+Json messageJson(const std::string& method, Parameter& params, Json id, bool withId) {
+    Json json(Json::value_t::object);
+    if (withId) json.emplace("id", std::move(id));
+    json.emplace("jsonrpc", kVersion);
+    json.emplace("method", method);
+    if (!params.is_null()) json.emplace("params", params.release());
+    return json;
 }
 
 }  // namespace
@@ -141,7 +152,9 @@ bool Id::operator==(const Id& other) const {
 
 Parameter::Parameter(std::nullptr_t) : Entity(entity_t::id), mKind(value_t::null) {}
 
-Parameter::Parameter(const Json& json) : Entity(entity_t::id), mKind(value_t::null), mValue(json) {
+Parameter::Parameter(const Json& json) : Parameter(Json(json)) {}
+
+Parameter::Parameter(Json&& json) : Entity(entity_t::id), mKind(value_t::null) {
     if (json.is_object()) {
         mKind = value_t::map;
     } else if (json.is_array()) {
@@ -149,6 +162,14 @@ Parameter::Parameter(const Json& json) : Entity(entity_t::id), mKind(value_t::nu
     } else if (!json.is_null()) {
         throw InvalidRequestException("params must be an object or an array");
     }
+    mValue = std::move(json);
+}
+
+Json Parameter::release() {
+    mKind = value_t::null;
+    Json value = std::move(mValue);
+    mValue = nullptr;
+    return value;
 }
 
 bool Parameter::has(const std::string& key) const { return find(key) != nullptr; }
@@ -205,44 +226,50 @@ Json Error::to_json() const {
 
 // ---- Request
 
-Request::Request(const Id& id, std::string method, const Parameter& params)
-    : Entity(entity_t::request), mId(id), mMethod(std::move(method)), mParams(params) {}
+Request::Request(const Id& id, std::string method, Parameter params)
+    : Entity(entity_t::request), mId(id), mMethod(std::move(method)), mParams(std::move(params)) {}
 
-Request::Request(const Json& json) : Entity(entity_t::request) {
+Request::Request(const Json& json) : Request(Json(json)) {}
+
+Request::Request(Json&& json) : Entity(entity_t::request) {
     if (!json.is_object() || !hasVersion(json)) invalid(json, "not a JSON-RPC 2.0 object");
     auto id = json.find("id");
     if (id == json.end()) invalid(json, "a request needs an id");
     mId = Id(*id);
     mMethod = readMethod(json);
-    mParams = readParams(json);
+    mParams = takeParams(json);
 }
 
 Json Request::to_json() const {
-    Json json = {{"jsonrpc", kVersion}, {"method", mMethod}, {"id", mId.to_json()}};
-    if (!mParams.is_null()) json["params"] = mParams.to_json();
-    return json;
+    Parameter params = mParams;
+    return messageJson(mMethod, params, mId.to_json(), true);
 }
+
+Json Request::release_json() { return messageJson(mMethod, mParams, mId.to_json(), true); }
 
 // ---- Notification
 
-Notification::Notification(std::string method, const Parameter& params)
-    : Entity(entity_t::notification), mMethod(std::move(method)), mParams(params) {}
+Notification::Notification(std::string method, Parameter params)
+    : Entity(entity_t::notification), mMethod(std::move(method)), mParams(std::move(params)) {}
 
-Notification::Notification(const char* method, const Parameter& params)
-    : Notification(std::string(method ? method : ""), params) {}
+Notification::Notification(const char* method, Parameter params)
+    : Notification(std::string(method ? method : ""), std::move(params)) {}
 
-Notification::Notification(const Json& json) : Entity(entity_t::notification) {
+Notification::Notification(const Json& json) : Notification(Json(json)) {}
+
+Notification::Notification(Json&& json) : Entity(entity_t::notification) {
     if (!json.is_object() || !hasVersion(json)) invalid(json, "not a JSON-RPC 2.0 object");
     if (json.contains("id")) invalid(json, "a notification has no id");
     mMethod = readMethod(json);
-    mParams = readParams(json);
+    mParams = takeParams(json);
 }
 
 Json Notification::to_json() const {
-    Json json = {{"jsonrpc", kVersion}, {"method", mMethod}};
-    if (!mParams.is_null()) json["params"] = mParams.to_json();
-    return json;
+    Parameter params = mParams;
+    return messageJson(mMethod, params, nullptr, false);
 }
+
+Json Notification::release_json() { return messageJson(mMethod, mParams, nullptr, false); }
 
 // ---- Response
 
@@ -250,14 +277,16 @@ Response::Response(const Id& id, Json result) : Entity(entity_t::response), mId(
 
 Response::Response(const Request& request, Json result) : Response(request.id(), std::move(result)) {}
 
-Response::Response(const Json& json) : Entity(entity_t::response) {
+Response::Response(const Json& json) : Response(Json(json)) {}
+
+Response::Response(Json&& json) : Entity(entity_t::response) {
     if (!json.is_object() || !hasVersion(json)) invalid(json, "not a JSON-RPC 2.0 object");
     auto id = json.find("id");
     auto result = json.find("result");
     if (id == json.end() || result == json.end()) invalid(json, "a response needs an id and a result");
     if (json.contains("error")) invalid(json, "a response has a result or an error, not both");
     mId = Id(*id);
-    mResult = *result;
+    mResult = std::move(*result);
 }
 
 Json Response::to_json() const { return {{"jsonrpc", kVersion}, {"id", mId.to_json()}, {"result", mResult}}; }
@@ -338,10 +367,12 @@ entity_ptr Parser::parse(const char* data, size_t size) {
         // A number beyond the range of a double ("1e999") is not JSON we can read either.
         throw ParseErrorException("number out of range");
     }
-    return parse_json(json);
+    return parse_json(std::move(json));
 }
 
-entity_ptr Parser::parse_json(const Json& json) {
+entity_ptr Parser::parse_json(const Json& json) { return parse_json(Json(json)); }
+
+entity_ptr Parser::parse_json(Json&& json) {
     if (json.is_array()) {
         if (json.empty()) throw InvalidRequestException("empty batch");
         if (json.size() > kMaxBatchLength) {
@@ -349,10 +380,10 @@ entity_ptr Parser::parse_json(const Json& json) {
                                           std::to_string(kMaxBatchLength));
         }
         auto batch = std::make_shared<Batch>();
-        for (const auto& element : json) {
+        for (auto& element : json) {
             try {
                 if (element.is_array()) throw InvalidRequestException("nested batch");
-                batch->entities.push_back(parse_json(element));
+                batch->entities.push_back(parse_json(std::move(element)));
             } catch (const ParseErrorException& e) {
                 batch->entities.push_back(std::make_shared<ParseErrorException>(e));
             } catch (const RequestException& e) {
@@ -363,10 +394,10 @@ entity_ptr Parser::parse_json(const Json& json) {
     }
     if (!json.is_object()) throw InvalidRequestException("not a JSON-RPC 2.0 object");
     if (json.contains("method")) {
-        if (json.contains("id")) return std::make_shared<Request>(json);
-        return std::make_shared<Notification>(json);
+        if (json.contains("id")) return std::make_shared<Request>(std::move(json));
+        return std::make_shared<Notification>(std::move(json));
     }
-    if (json.contains("result")) return std::make_shared<Response>(json);
+    if (json.contains("result")) return std::make_shared<Response>(std::move(json));
     if (json.contains("error")) return std::make_shared<ErrorResponse>(json);
     invalid(json, "neither a request, a notification nor a reply");
 }

@@ -214,6 +214,25 @@ TEST(Serialise, RoundTripThroughTheParser) {
     for (const auto& text : texts) EXPECT_EQ(Parser::parse(text)->to_json().dump(), text);
 }
 
+// A message built only to be sent gives its parameters up to the JSON rather than copying them: the
+// JSON is the one to_json gives, and the entity is left with none.
+TEST(Serialise, ReleasedJsonIsTheMessageAndLeavesNoParameters) {
+    const Json object = {{"ClientID", "3"}, {"X", 12}};
+    const Json array = Json::array({"index = 1"});
+    for (const Json& params : {object, array, Json()}) {
+        Request request(Id(9), "Voice.Open", Parameter(params));
+        const std::string expected = request.to_json().dump();
+        EXPECT_EQ(request.release_json().dump(), expected);
+        EXPECT_TRUE(request.params().is_null());
+
+        Notification notification("keepalive", Parameter(Json(params)));
+        const std::string expectedNotification = notification.to_json().dump();
+        EXPECT_EQ(notification.release_json().dump(), expectedNotification);
+        EXPECT_TRUE(notification.params().is_null());
+        EXPECT_EQ(notification.to_json().dump(), R"({"jsonrpc":"2.0","method":"keepalive"})");
+    }
+}
+
 // ---- parameters and ids
 
 TEST(ParameterAccess, RefusesAbsentKeysAndArrays) {

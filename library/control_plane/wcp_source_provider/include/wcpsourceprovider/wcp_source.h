@@ -104,8 +104,10 @@ public:
         virtual void moderationOpenSuccess(int32_t clientId) {}
         virtual void moderationOpenFailure(int32_t clientId) {}
         virtual void moderationClosed(int32_t clientId) {}
+        // A start refused or left unanswered: false, password length -1.
         virtual void moderationStartResult(bool withoutPassword, int32_t passwordLength) {}
         virtual void moderationStopResult(bool result) {}
+        // A list sync refused or left unanswered: an empty list.
         virtual void moderationListSyncResult(std::vector<ModerationClientInfo> clients) {}
         virtual void moderationRoleChangeResult(ModerationRole role, int32_t status) {}
         virtual void moderationControlResult(int32_t status) {}
@@ -329,6 +331,8 @@ private:
     std::shared_ptr<std::atomic<WCPSource*>> mSelf;
     // Made and deleted on the session thread.
     std::unique_ptr<WCPSessionRelay> mRelay;
+    // The handlers of a channel closed inside a dispatch, deleted once the dispatch has returned.
+    std::unique_ptr<Connection> mDeferredHandlers;
     std::unique_ptr<wirelesscollaborationprotocol::Protocol> mProtocol;
     std::unique_ptr<WCPMessageChannel> mMessageChannel;
     WCPSourceProvider* mSourceProvider = nullptr;

@@ -82,6 +82,7 @@ public:
     Parameter(std::nullptr_t = nullptr);  // NOLINT(google-explicit-constructor)
     // Throws InvalidRequestException for a value that is neither an object, an array nor null.
     Parameter(const Json& json);  // NOLINT(google-explicit-constructor)
+    Parameter(Json&& json);       // NOLINT(google-explicit-constructor)
 
     value_t kind() const { return mKind; }
     bool is_null() const { return mKind == value_t::null; }
@@ -99,6 +100,8 @@ public:
 
     Json to_json() const override { return mValue; }
     const Json& value() const { return mValue; }
+    // The value, moved out; the parameters are null afterwards.
+    Json release();
 
 private:
     value_t mKind;
@@ -129,15 +132,20 @@ private:
 
 class Request : public Entity {
 public:
-    Request(const Id& id, std::string method, const Parameter& params = nullptr);
-    // Throws InvalidRequestException when json is not a request.
+    Request(const Id& id, std::string method, Parameter params = nullptr);
+    // Throws InvalidRequestException when json is not a request. The rvalue form moves the
+    // parameters out of json instead of copying them.
     explicit Request(const Json& json);
+    explicit Request(Json&& json);
 
     const Id& id() const { return mId; }
     const std::string& method() const { return mMethod; }
     const Parameter& params() const { return mParams; }
 
     Json to_json() const override;
+    // As to_json, with the parameters moved into the result (the request keeps null ones): for a
+    // message built only to be sent.
+    Json release_json();
 
 private:
     Id mId;
@@ -147,14 +155,16 @@ private:
 
 class Notification : public Entity {
 public:
-    Notification(std::string method, const Parameter& params = nullptr);
-    Notification(const char* method, const Parameter& params = nullptr);
+    Notification(std::string method, Parameter params = nullptr);
+    Notification(const char* method, Parameter params = nullptr);
     explicit Notification(const Json& json);
+    explicit Notification(Json&& json);
 
     const std::string& method() const { return mMethod; }
     const Parameter& params() const { return mParams; }
 
     Json to_json() const override;
+    Json release_json();
 
 private:
     std::string mMethod;
@@ -167,6 +177,7 @@ public:
     Response(const Id& id, Json result);
     Response(const Request& request, Json result);
     explicit Response(const Json& json);
+    explicit Response(Json&& json);
 
     const Id& id() const { return mId; }
     const Json& result() const { return mResult; }
@@ -291,6 +302,7 @@ public:
     static entity_ptr parse(const std::string& text);
     static entity_ptr parse(const char* data, size_t size);
     static entity_ptr parse_json(const Json& json);
+    static entity_ptr parse_json(Json&& json);
 };
 
 }  // namespace jsonrpcpp
