@@ -17,6 +17,7 @@
 #include "protocol/remote_control_module.h"
 #include "protocol/remote_streaming_module.h"
 #include "media_answerer.h"
+#include "moderation_preview.h"
 #include "protocol/streaming_module.h"
 #include "receiver_session.h"
 #include "stdin_commands.h"
@@ -338,7 +339,10 @@ public:
         mModule->setModuleFunctionHandler(this);
         loadPresenters();
     }
-    ~ModerationServer() override { mModule->setModuleFunctionHandler(nullptr); }
+    ~ModerationServer() override {
+        mModule->setModuleFunctionHandler(nullptr);
+        mPreview.reset();  // its connection and threads first
+    }
 
     void openRequest(wcp::ModerationOpenRequestParm&) override { mModule->acceptOpen(mClientId, wcp::MODERATION_ERROR_SUCCESS); }
     void closeRequest(wcp::ModerationCloseRequestParm&) override { mModule->reportClose(mClientId); }
@@ -360,6 +364,8 @@ public:
     }
     void controlRequest(wcp::ModerationControlRequestParm& parm) override {
         mModule->reportControl(mClientId, number(parm.presenterId), number(parm.sessionId), wcp::MODERATION_ERROR_SUCCESS);
+        // The moderator's preview: one batch of presenter pictures per thumbnail request.
+        if (parm.action == wcp::MODERATION_CONTROL_THUMBNAIL && mPreview) mPreview->sendThumbnails(mPresenters.size());
     }
     void passwordChangeRequest(wcp::ModerationPasswordChangeRequestParm& parm) override {
         bool allowed = mPassword.empty() || parm.password == mPassword;
@@ -375,7 +381,11 @@ public:
     void listSyncResponse(wcp::ModerationListSyncResponseParm&) override {}
     void controlResponse(wcp::ModerationControlResponseParm&) override {}
     void passwordChangeResponse(wcp::ModerationPasswordChangeResponseParm&) override {}
-    void setupNotification(wcp::ModerationSetupNotificationParm&) override {}
+    // The moderator's preview connection: answered, with the receiver's "FileSharing" channel.
+    void setupNotification(wcp::ModerationSetupNotificationParm& parm) override {
+        if (!mPreview) mPreview = std::make_unique<ModerationPreview>(mModule, mOptions, mClientId);
+        mPreview->setup(parm);
+    }
     void listNotifyNotification(wcp::ModerationListNotifyNotificationParm&) override {}
     void roleNotifyNotification(wcp::ModerationRoleNotifyNotificationParm&) override {}
     void requestControlNotification(wcp::ModerationRequestControlNotificationParm&) override {}
@@ -414,6 +424,7 @@ private:
     int mClientId;
     std::string mPassword;  // the moderator password of this connection (changed by a password change)
     std::vector<wcp::ModerationClientInfo> mPresenters;
+    std::unique_ptr<ModerationPreview> mPreview;
 };
 
 template <typename Module, typename Server, bool WithOptions>
