@@ -4,6 +4,9 @@
 // messages reach the callback.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "api/stats/rtcstats_objects.h"
@@ -300,6 +303,42 @@ TEST_F(ClientEventsTest, StatisticsReportsAsJsonTextAndLegacyReportsOnlyLogged) 
     client->OnStatsDelivered(one);
     EXPECT_EQ(clientLines("OnStatsDelivered"), (Lines{"OnStatsDelivered++", "OnStatsDelivered--"}));
     EXPECT_EQ(callback.stats().size(), 3u);
+}
+
+// The engine's threads keep raising events while the caller's thread stops and cleans the client:
+// every event reads the callback, the stream type and the media members as they stand, and no
+// sink outlives its detachment.
+TEST_F(ClientEventsTest, EventsRacingStopAndCleanUp) {
+    rtc::scoped_refptr<PushedSource> source;
+    auto track = videoTrack("far_video", source);
+    auto channel = rtc::make_ref_counted<ScriptedChannel>();
+    std::atomic<bool> done{false};
+    std::thread signaling([&] {
+        while (!done) {
+            client->OnIceConnectionChange(webrtc::PeerConnectionInterface::kIceConnectionChecking);
+            client->OnDataChannel(channel);
+            client->OnStateChange();
+            client->OnAddTrack(rtc::make_ref_counted<ScriptedReceiver>(track), {});
+        }
+    });
+    std::thread video([&] {
+        while (!done) source->push(64, 36);
+    });
+    rtc::Thread* worker = facade.factoryForTesting()->workerThread();
+    for (int round = 0; round < 200; ++round) {
+        client->registerCallback(&facade);
+        client->setStreamType(10, 0, false);
+        client->stopStreaming();
+        worker->BlockingCall([&] { client->cleanAVDevices(); });
+    }
+    done = true;
+    signaling.join();
+    video.join();
+    client->stopStreaming();
+    EXPECT_EQ(client->videoSink(), nullptr);
+    const size_t frames = callback.frames().size();
+    source->push(64, 36);
+    EXPECT_EQ(callback.frames().size(), frames);
 }
 
 webrtc::DataBuffer message(const std::string& bytes, bool binary) {

@@ -2,7 +2,9 @@
 // needed): which client each operation reaches, its results and its exact lines.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <regex>
+#include <thread>
 
 #include "data_plane/data_plane.h"
 #include "data_plane_test_support.h"
@@ -264,6 +266,40 @@ TEST_F(FacadeTest, DeinitAndDestructionCloseThePurposesStillOpen) {
             EXPECT_EQ(facade->clientForTesting(CommonDataPlane::kStreaming), nullptr);
         }
     }
+}
+
+// As the session controller does: statistics every few seconds from a short-lived thread, while the
+// purpose is stopped, closed and opened again on another.
+TEST_F(FacadeTest, StatisticsFromShortLivedThreadsWhileThePurposeIsClosed) {
+    auto facade = initialised();
+    dptest::RecordingDataPlaneCallback callback;
+    facade->registercallback(&callback);
+    std::atomic<bool> done{false};
+    std::atomic<int> requests{0};
+    std::thread poller([&] {
+        while (!done) {
+            std::thread([&] { facade->getStats(CommonDataPlane::kStreaming); }).join();
+            ++requests;
+        }
+    });
+    for (int round = 0; round < 15; ++round) {
+        ASSERT_TRUE(facade->open(CommonDataPlane::kStreaming));
+        facade->setupStreaming(3, 0, false);
+        facade->start(CommonDataPlane::kStreaming);
+        facade->stop(CommonDataPlane::kStreaming);
+        facade->close(CommonDataPlane::kStreaming);
+    }
+    done = true;
+    poller.join();
+    EXPECT_GT(requests.load(), 0);
+    // And a purpose opened afterwards answers as before.
+    ASSERT_TRUE(facade->open(CommonDataPlane::kStreaming));
+    facade->setupStreaming(3, 0, false);
+    facade->start(CommonDataPlane::kStreaming);
+    const size_t before = callback.stats().size();
+    facade->getStats(CommonDataPlane::kStreaming);
+    EXPECT_TRUE(callback.waitFor([&] { return callback.stats().size() > before; }));
+    facade->registercallback(nullptr);
 }
 
 TEST_F(FacadeTest, LineFormWithAndWithoutALogFunction) {
