@@ -74,8 +74,8 @@ void DataPlane::log(int line, const char* text) const {
 void DataPlane::waitUnused(std::unique_lock<std::mutex>& lock, const void* object) {
     const std::thread::id self = std::this_thread::get_id();
     mUnused.wait(lock, [&] {
-        for (auto it = mInUse.lower_bound({object, std::thread::id()}); it != mInUse.end() && it->first == object; ++it)
-            if (it->second != self) return false;
+        for (const auto& [used, thread] : mInUse)
+            if (used == object && thread != self) return false;
         return true;
     });
 }

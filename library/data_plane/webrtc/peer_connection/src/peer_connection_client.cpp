@@ -429,6 +429,11 @@ void PeerConnectionClient::getStats() {
     RTC_LOG(LS_INFO) << "getStats--";
 }
 
+PeerConnectionClient::EventState PeerConnectionClient::eventState() const {
+    std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+    return {mPeerConnection, mDataChannel, mPeerConnectionClientCallback, mStreamType, mLoopMode};
+}
+
 PeerConnectionClientCallback* PeerConnectionClient::callback() const {
     std::lock_guard<std::recursive_mutex> lock(mEventMutex);
     return mPeerConnectionClientCallback;
@@ -497,17 +502,7 @@ void PeerConnectionClient::OnSuccess(webrtc::SessionDescriptionInterface* descri
     RTC_LOG(LS_INFO) << "OnSuccess++";
     std::string sdp;
     description->ToString(&sdp);
-    rtc::scoped_refptr<webrtc::PeerConnectionInterface> peerConnection;
-    PeerConnectionClientCallback* target;
-    int streamType;
-    bool loopMode;
-    {
-        std::lock_guard<std::recursive_mutex> lock(mEventMutex);
-        peerConnection = mPeerConnection;
-        target = mPeerConnectionClientCallback;
-        streamType = mStreamType;
-        loopMode = mLoopMode;
-    }
+    const auto [peerConnection, channel, target, streamType, loopMode] = eventState();
     if (!peerConnection) {
         delete description;
         return;
@@ -533,17 +528,7 @@ void PeerConnectionClient::OnFailure(webrtc::RTCError error) {
 void PeerConnectionClient::OnIceCandidate(const webrtc::IceCandidateInterface* candidate) {
     RTC_LOG(LS_INFO) << "OnIceCandidate++";
     RTC_LOG(LS_INFO) << "OnIceCandidate " << candidate->sdp_mline_index();
-    rtc::scoped_refptr<webrtc::PeerConnectionInterface> peerConnection;
-    PeerConnectionClientCallback* target;
-    int streamType;
-    bool loopMode;
-    {
-        std::lock_guard<std::recursive_mutex> lock(mEventMutex);
-        peerConnection = mPeerConnection;
-        target = mPeerConnectionClientCallback;
-        streamType = mStreamType;
-        loopMode = mLoopMode;
-    }
+    const auto [peerConnection, channel, target, streamType, loopMode] = eventState();
     if (loopMode) {
         if (!peerConnection || !peerConnection->AddIceCandidate(candidate))
             RTC_LOG(LS_WARNING) << "Failed to apply the received candidate";
@@ -690,13 +675,9 @@ void PeerConnectionClient::OnRemoveTrack(rtc::scoped_refptr<webrtc::RtpReceiverI
 
 void PeerConnectionClient::OnIceConnectionChange(webrtc::PeerConnectionInterface::IceConnectionState state) {
     RTC_LOG(LS_INFO) << "OnIceConnectionChange++";
-    PeerConnectionClientCallback* target;
-    int streamType;
-    {
-        std::lock_guard<std::recursive_mutex> lock(mEventMutex);
-        target = mPeerConnectionClientCallback;
-        streamType = mStreamType;
-    }
+    const EventState current = eventState();
+    PeerConnectionClientCallback* target = current.callback;
+    const int streamType = current.streamType;
     if (!target) {
         RTC_LOG(LS_INFO) << "OnIceConnectionChangemPeerConnectionClientCallback is null, return";
         return;
@@ -718,15 +699,10 @@ void PeerConnectionClient::OnDataChannel(rtc::scoped_refptr<webrtc::DataChannelI
 
 void PeerConnectionClient::OnStateChange() {
     RTC_LOG(LS_INFO) << "OnStateChange+++";
-    PeerConnectionClientCallback* target;
-    int streamType;
-    rtc::scoped_refptr<webrtc::DataChannelInterface> channel;
-    {
-        std::lock_guard<std::recursive_mutex> lock(mEventMutex);
-        target = mPeerConnectionClientCallback;
-        streamType = mStreamType;
-        channel = mDataChannel;
-    }
+    const EventState current = eventState();
+    PeerConnectionClientCallback* target = current.callback;
+    const int streamType = current.streamType;
+    const rtc::scoped_refptr<webrtc::DataChannelInterface>& channel = current.dataChannel;
     if (!target) {
         RTC_LOG(LS_INFO) << "OnStateChangemPeerConnectionClientCallback is null, return";
         return;
@@ -746,11 +722,7 @@ void PeerConnectionClient::OnStateChange() {
 void PeerConnectionClient::OnAddTrack(rtc::scoped_refptr<webrtc::RtpReceiverInterface> receiver,
                                       const std::vector<rtc::scoped_refptr<webrtc::MediaStreamInterface>>&) {
     RTC_LOG(LS_INFO) << "OnAddTrack++";
-    int streamType;
-    {
-        std::lock_guard<std::recursive_mutex> lock(mEventMutex);
-        streamType = mStreamType;
-    }
+    const int streamType = eventState().streamType;
     // The receiver's own track: the streams that came with it may be none, or hold other tracks.
     rtc::scoped_refptr<webrtc::MediaStreamTrackInterface> track = receiver ? receiver->track() : nullptr;
     if (streamType != 10 || !track) {

@@ -126,6 +126,14 @@ private:
     bool makePeerConnection(bool withTracks, const webrtc::PeerConnectionInterface::RTCOfferAnswerOptions& offerOptions);
     bool selectVideoSource(int type, const webrtc::DesktopCaptureOptions& options);
     // What an event needs of the client, read together under mEventMutex.
+    struct EventState {
+        rtc::scoped_refptr<webrtc::PeerConnectionInterface> peerConnection;
+        rtc::scoped_refptr<webrtc::DataChannelInterface> dataChannel;
+        PeerConnectionClientCallback* callback;
+        int streamType;
+        bool loopMode;
+    };
+    EventState eventState() const;
     PeerConnectionClientCallback* callback() const;
     rtc::scoped_refptr<webrtc::PeerConnectionInterface> connection() const;
     // Takes the sink and the received tracks out of the client; then detaches and frees the sink
