@@ -16,11 +16,18 @@ Output on stdout, one JSON object per line:
   {"type": "state", "state": "connected"}                  each change of the connection state
   {"type": "report", "video_frames": n, "width": w, "height": h, "audio_samples": n,
    "audio_rate": r, "tone_hz": f, "final": false}                           once a second; "final": true at the end
+  {"type": "thumbnails_sent", "files": n, "messages": m}   with --thumbnail: the batch is out
+
+With --thumbnail (once per picture file) it is the moderator's far end instead: once connected it
+opens a "FileSharing" data channel of its own and sends one batch on it, each file as a JSON header
+({"messageType": 3, "index", "size", "extension", "isLast"}) and its bytes in chunks of
+--thumbnail-chunk bytes, then {"messageType": 2, "notification": 1}.
 """
 
 import argparse
 import asyncio
 import json
+import os
 import sys
 
 from aiortc import RTCConfiguration, RTCPeerConnection, RTCSessionDescription
@@ -94,6 +101,21 @@ async def consume(track, report):
             report.audio(frame)
 
 
+def thumbnail_messages(paths, chunk):
+    """The batch: (payload, binary) in sending order."""
+    messages = []
+    for index, path in enumerate(paths):
+        with open(path, "rb") as picture:
+            data = picture.read()
+        header = {"messageType": 3, "index": index, "size": len(data),
+                  "extension": os.path.splitext(path)[1].lstrip("."), "isLast": index == len(paths) - 1}
+        messages.append((json.dumps(header, sort_keys=True), False))
+        for at in range(0, max(len(data), 1), chunk):
+            messages.append((data[at:at + chunk], True))
+    messages.append((json.dumps({"messageType": 2, "notification": 1}, sort_keys=True), False))
+    return messages
+
+
 async def run(arguments):
     loop = asyncio.get_running_loop()
     # No STUN or TURN server: aiortc would ask a public one by default.
@@ -105,9 +127,21 @@ async def run(arguments):
     def on_track(track):
         tasks.append(asyncio.ensure_future(consume(track, report)))
 
+    sent_at = []
+
+    def send_thumbnails(channel):
+        messages = thumbnail_messages(arguments.thumbnail, arguments.thumbnail_chunk)
+        for payload, binary in messages:
+            channel.send(payload)
+        emit({"type": "thumbnails_sent", "files": len(arguments.thumbnail), "messages": len(messages)})
+        sent_at.append(loop.time())
+
     @pc.on("connectionstatechange")
     def on_state():
         emit({"type": "state", "state": pc.connectionState})
+        if pc.connectionState == "connected" and arguments.thumbnail and not sent_at:
+            channel = pc.createDataChannel("FileSharing", ordered=True)
+            channel.on("open", lambda: send_thumbnails(channel))
 
     stdin = asyncio.StreamReader(limit=1 << 22)
     await loop.connect_read_pipe(lambda: asyncio.StreamReaderProtocol(stdin), sys.stdin)
@@ -159,18 +193,22 @@ async def run(arguments):
             first_frame = loop.time()
         if first_frame is not None and loop.time() - first_frame >= arguments.duration:
             break
+        if sent_at and loop.time() - sent_at[0] >= arguments.duration:
+            break
     report.emit(final=True)
     reader.cancel()
     await pc.close()
     for task in tasks:
         task.cancel()
-    return 0 if report.video_frames else 1
+    return 0 if report.video_frames or sent_at else 1
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--duration", type=float, default=3, help="seconds to receive after the first frame")
     parser.add_argument("--timeout", type=float, default=30, help="seconds to wait in all")
+    parser.add_argument("--thumbnail", action="append", default=[], help="a picture file of the thumbnail batch")
+    parser.add_argument("--thumbnail-chunk", type=int, default=1000, help="bytes per chunk of a picture")
     sys.exit(asyncio.run(run(parser.parse_args())))
 
 

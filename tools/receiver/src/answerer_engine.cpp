@@ -85,10 +85,25 @@ public:
     void OnTrack(rtc::scoped_refptr<webrtc::RtpTransceiverInterface> transceiver) override {
         if (mGuard->owner) mGuard->owner->onTrack(transceiver);
     }
+    void OnIceConnectionChange(webrtc::PeerConnectionInterface::IceConnectionState state) override {
+        if (mGuard->owner) mGuard->owner->onIceState(state);
+    }
     void OnConnectionChange(webrtc::PeerConnectionInterface::PeerConnectionState state) override {
         if (mGuard->owner)
             mGuard->owner->say(std::string("connection ") + webrtc::PeerConnectionInterface::AsString(state).data());
     }
+
+private:
+    std::shared_ptr<Guard> mGuard;
+};
+
+class AnswererEngine::ChannelObserver : public webrtc::DataChannelObserver {
+public:
+    explicit ChannelObserver(std::shared_ptr<Guard> guard) : mGuard(std::move(guard)) {}
+    void OnStateChange() override {
+        if (mGuard->owner) mGuard->owner->onChannelState();
+    }
+    void OnMessage(const webrtc::DataBuffer&) override {}
 
 private:
     std::shared_ptr<Guard> mGuard;
@@ -191,6 +206,11 @@ AnswererEngine::~AnswererEngine() {
     if (mThreadsStarted) {
         mSignaling->BlockingCall([&] {
             mGuard->owner = nullptr;
+            if (mChannel) {
+                mChannel->UnregisterObserver();
+                mChannel->Close();
+                mChannel = nullptr;
+            }
             if (mRemoteVideo) mRemoteVideo->RemoveSink(mFrames.get());
             mRemoteVideo = nullptr;
             if (mConnection) mConnection->Close();
@@ -238,6 +258,7 @@ void AnswererEngine::answerOffer(const std::string& sdp) {
         }
         mConnection = created.MoveValue();
         mKindsToSend = kindsTheOfferReceives(sdp);
+        mWithChannel = sdp.find("m=application") != std::string::npos;
         mConnection->SetRemoteDescription(std::move(offer), rtc::make_ref_counted<RemoteSet<Guard>>(mGuard));
     });
 }
@@ -278,6 +299,20 @@ void AnswererEngine::onAnswerCreated(webrtc::SessionDescriptionInterface* create
     const bool hold = mOptions.candidates == MediaOptions::Candidates::BeforeAnswer;
     if (hold) mHeldAnswer = sent;
     mConnection->SetLocalDescription(std::move(answer), rtc::make_ref_counted<LocalSet<Guard>>(mGuard));
+    if (mWithChannel && !mChannel) {
+        // The receiver's own channel to the moderator: the sender adopts it and reads from it.
+        webrtc::DataChannelInit init;
+        init.ordered = true;
+        auto channel = mConnection->CreateDataChannelOrError("FileSharing", &init);
+        if (channel.ok()) {
+            mChannel = channel.MoveValue();
+            mChannelObserver = std::make_unique<ChannelObserver>(mGuard);
+            mChannel->RegisterObserver(mChannelObserver.get());
+            say("opened the FileSharing channel");
+        } else {
+            say(std::string("no FileSharing channel: ") + channel.error().message());
+        }
+    }
     if (hold) {
         say(std::string("holding the ") + kind + " until the candidates are out");
         return;
@@ -374,6 +409,47 @@ void AnswererEngine::addCandidate(const std::string& text) {
         mConnection->AddIceCandidate(std::move(candidate), [this, guard](webrtc::RTCError result) {
             if (guard->owner && !result.ok()) say(std::string("a candidate was refused: ") + result.message());
         });
+    });
+}
+
+void AnswererEngine::sendOnChannel(std::vector<std::pair<std::string, bool>> messages) {
+    if (!ready()) return;
+    mSignaling->PostTask([this, messages = std::move(messages), guard = mGuard]() mutable {
+        if (!guard->owner) return;
+        for (auto& message : messages) mChannelQueue.push_back(std::move(message));
+        flushChannel();
+    });
+}
+
+void AnswererEngine::flushChannel() {
+    if (!mChannel || mChannel->state() != webrtc::DataChannelInterface::kOpen) return;
+    const size_t count = mChannelQueue.size();
+    for (const auto& [bytes, binary] : mChannelQueue)
+        mChannel->Send(webrtc::DataBuffer(rtc::CopyOnWriteBuffer(bytes.data(), bytes.size()), binary));
+    mChannelQueue.clear();
+    if (count) say("sent " + std::to_string(count) + " messages on the FileSharing channel");
+}
+
+void AnswererEngine::onChannelState() {
+    if (!mChannel) return;
+    say(std::string("FileSharing channel ") + webrtc::DataChannelInterface::DataStateString(mChannel->state()));
+    flushChannel();
+}
+
+void AnswererEngine::onIceState(webrtc::PeerConnectionInterface::IceConnectionState state) {
+    const bool up = state == webrtc::PeerConnectionInterface::kIceConnectionConnected ||
+                    state == webrtc::PeerConnectionInterface::kIceConnectionCompleted;
+    if (!up || !mOptions.dropCall || mCallDropped) return;
+    mCallDropped = true;
+    // Not from inside the engine's own report: the connection is closed by a task of its own.
+    mSignaling->PostTask([this, guard = mGuard] {
+        if (!guard->owner || !mConnection) return;
+        say("dropping the call");
+        if (mChannel) {
+            mChannel->UnregisterObserver();
+            mChannel = nullptr;
+        }
+        mConnection->Close();
     });
 }
 

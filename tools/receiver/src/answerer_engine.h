@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "api/peer_connection_interface.h"
@@ -28,6 +29,9 @@ public:
     bool ready() const { return mFactory != nullptr; }
     void answerOffer(const std::string& sdp);
     void addCandidate(const std::string& json);
+    // Messages for the "FileSharing" channel this end opens on a connection whose offer carries
+    // only m=application; sent in order once the channel is open (queued until then).
+    void sendOnChannel(std::vector<std::pair<std::string, bool>> messages);
 
     long framesDecoded() const;
 
@@ -36,15 +40,19 @@ public:
     void onAnswerCreated(webrtc::SessionDescriptionInterface* answer);
     void onCandidate(const webrtc::IceCandidateInterface* candidate);
     void onGatheringComplete();
+    void onIceState(webrtc::PeerConnectionInterface::IceConnectionState state);
+    void onChannelState();
     void onTrack(rtc::scoped_refptr<webrtc::RtpTransceiverInterface> transceiver);
     // A line on standard output, "media client=C session=S: text".
     void say(const std::string& text) const;
 
 private:
     class Observer;
+    class ChannelObserver;
     struct Guard;
 
     void sendCandidate(const std::string& json);
+    void flushChannel();
 
     const MediaOptions& mOptions;
     const int mClientId, mSessionId;
@@ -67,6 +75,11 @@ private:
     std::vector<std::string> mHeldCandidates;
     bool mAnswerSent = false;
     bool mWrongShapesSent = false;
+    bool mWithChannel = false;  // the offer carries a data channel section
+    std::unique_ptr<ChannelObserver> mChannelObserver;
+    rtc::scoped_refptr<webrtc::DataChannelInterface> mChannel;
+    std::vector<std::pair<std::string, bool>> mChannelQueue;
+    bool mCallDropped = false;
 };
 
 }  // namespace testreceiver

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "media_options.h"
 
@@ -36,6 +38,9 @@ public:
     // lines on standard output ("media client=C session=S: ..."), nothing is thrown.
     void answerOffer(const std::string& sdp);
     void addCandidate(const std::string& json);
+    // For a moderation connection: messages (bytes, binary flag) for the channel the receiver
+    // opens, sent in order once it is open.
+    void sendOnChannel(std::vector<std::pair<std::string, bool>> messages);
 
     long framesDecoded() const;
 

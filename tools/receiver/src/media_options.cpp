@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 
+#include "hostile_thumbnails.h"
+
 namespace testreceiver {
 
 void addMediaOptions(QCommandLineParser& parser) {
@@ -17,6 +19,10 @@ void addMediaOptions(QCommandLineParser& parser) {
          "kind"},
         {"hostile-candidates",
          "Hostile: send candidates of wrong-shape, of other-address, or before-answer.", "kind"},
+        {"drop-call", "Hostile: close each media connection as soon as it is up."},
+        {"hostile-thumbnails", "Hostile: precede each thumbnail batch with messages of a kind: " +
+                                   hostileThumbnailKinds().join(", ") + ".", "kind"},
+        {"thumbnail-chunk", "Bytes per chunk of a thumbnail picture.", "bytes", "1000"},
     });
 }
 
@@ -67,6 +73,19 @@ bool readMediaOptions(const QCommandLineParser& parser, MediaOptions* options, Q
             *error = "--hostile-candidates takes wrong-shape, other-address or before-answer: " + kind;
             return false;
         }
+    }
+    options->dropCall = parser.isSet("drop-call");
+    if (parser.isSet("hostile-thumbnails")) {
+        options->thumbnails = parser.value("hostile-thumbnails");
+        if (!hostileThumbnailKinds().contains(options->thumbnails)) {
+            *error = "--hostile-thumbnails takes one of " + hostileThumbnailKinds().join(", ") + ": " + options->thumbnails;
+            return false;
+        }
+    }
+    options->thumbnailChunk = parser.value("thumbnail-chunk").toInt(&ok);
+    if (!ok || options->thumbnailChunk < 1) {
+        *error = "--thumbnail-chunk needs a number of 1 or more";
+        return false;
     }
     return true;
 }

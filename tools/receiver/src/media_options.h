@@ -25,6 +25,11 @@ struct MediaOptions {
     enum class Candidates { Real, WrongShape, OtherAddress, BeforeAnswer };
     Answer answer = Answer::Real;
     Candidates candidates = Candidates::Real;
+    // Hostile: the connection is closed by the receiver as soon as it is up.
+    bool dropCall = false;
+    // Hostile thumbnail batches (see hostile_thumbnails.h); empty: well-formed batches only.
+    QString thumbnails;
+    int thumbnailChunk = 1000;  // bytes per chunk of a picture
 };
 
 void addMediaOptions(QCommandLineParser& parser);

@@ -18,6 +18,7 @@
 #include "protocol/remote_control_module.h"
 #include "protocol/remote_streaming_module.h"
 #include "media_answerer.h"
+#include "moderation_preview.h"
 #include "protocol/streaming_module.h"
 #include "receiver_session.h"
 #include "stdin_commands.h"
@@ -375,6 +376,7 @@ public:
     }
     ~ModerationServer() override {
         mModule->setModuleFunctionHandler(nullptr);
+        mPreview.reset();  // its connection and threads first
         ModerationRoom& room = moderationRoom();
         std::erase(room.members, this);
         // A moderator that goes leaves the others as attendees.
@@ -445,6 +447,8 @@ public:
         }
         mModule->reportControl(mClientId, presenter, number(parm.sessionId), wcp::MODERATION_ERROR_SUCCESS);
         if (forward) target->mModule->requestControl(target->mClientId, parm.action, parm.permission);
+        // The moderator's preview: one batch of presenter pictures per thumbnail request.
+        if (parm.action == wcp::MODERATION_CONTROL_THUMBNAIL && mPreview) mPreview->sendThumbnails(mPresenters.size());
     }
     void passwordChangeRequest(wcp::ModerationPasswordChangeRequestParm& parm) override {
         ModerationRoom& room = moderationRoom();
@@ -465,7 +469,11 @@ public:
     void listSyncResponse(wcp::ModerationListSyncResponseParm&) override {}
     void controlResponse(wcp::ModerationControlResponseParm&) override {}
     void passwordChangeResponse(wcp::ModerationPasswordChangeResponseParm&) override {}
-    void setupNotification(wcp::ModerationSetupNotificationParm&) override {}
+    // The moderator's preview connection: answered, with the receiver's "FileSharing" channel.
+    void setupNotification(wcp::ModerationSetupNotificationParm& parm) override {
+        if (!mPreview) mPreview = std::make_unique<ModerationPreview>(mModule, mOptions, mClientId);
+        mPreview->setup(parm);
+    }
     void listNotifyNotification(wcp::ModerationListNotifyNotificationParm&) override {}
     void roleNotifyNotification(wcp::ModerationRoleNotifyNotificationParm&) override {}
     void requestControlNotification(wcp::ModerationRequestControlNotificationParm&) override {}
@@ -505,6 +513,7 @@ private:
     const ReceiverOptions& mOptions;
     int mClientId;
     std::vector<wcp::ModerationClientInfo> mPresenters;
+    std::unique_ptr<ModerationPreview> mPreview;
 };
 
 template <typename Module, typename Server, bool WithOptions>

@@ -14,6 +14,7 @@
 #include "rtc_base/ip_address.h"
 #include "rtc_base/logging.h"
 #include "rtc_base/network_constants.h"
+#include "thumbnail/thumbnail_receiver.h"
 
 namespace DataPlaneWebrtc {
 namespace {
@@ -122,6 +123,17 @@ PeerConnectionClient::PeerConnectionClient(
       mOfferForwarder(std::make_shared<Forwarder>(this)),
       mStatsForwarder(std::make_shared<Forwarder>(this)) {
     RTC_LOG(LS_INFO) << "PeerConnectionClient++";
+    mThumbnailReceiver = std::make_unique<ThumbnailReceiver>(
+        [](ThumbnailLogSeverity severity, const std::string& line) {
+            RTC_LOG_V(static_cast<rtc::LoggingSeverity>(severity)) << line;
+        },
+        [this](std::vector<ThumbnailData> thumbnails) {
+            // Nobody to hand the batch to: the receiver keeps (and later frees) the buffers.
+            PeerConnectionClientCallback* target = callback();
+            if (!target) return false;
+            target->onModerationThumbnail(std::move(thumbnails));
+            return true;
+        });
     RTC_LOG(LS_INFO) << "PeerConnectionClient--";
 }
 
@@ -129,11 +141,14 @@ PeerConnectionClient::~PeerConnectionClient() {
     RTC_LOG(LS_INFO) << "~PeerConnectionClient++";
     mOfferForwarder->detach();
     mStatsForwarder->detach();
-    mPeerConnectionClientCallback = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+        mPeerConnectionClientCallback = nullptr;
+    }
     // A connection left open would go on calling this object as its observer.
     if (mPeerConnection || mDataChannel) deletePeerConnection();
     if (mMacDesktopCapturer) mMacDesktopCapturer->UnRegisterDataCapturerCallback();
-    if (mVideoSink) mVideoSink->UnRegisterFrameCallback();
+    releaseRemoteMedia();
     mPeerConnectionFactory = nullptr;
     RTC_LOG(LS_INFO) << "~PeerConnectionClient--";
 }
@@ -151,6 +166,7 @@ void PeerConnectionClient::setupTargetIp(const std::string& address) {
 
 void PeerConnectionClient::registerCallback(PeerConnectionClientCallback* callback) {
     RTC_LOG(LS_INFO) << "registerCallback++";
+    std::lock_guard<std::recursive_mutex> lock(mEventMutex);
     mPeerConnectionClientCallback = callback;
     RTC_LOG(LS_INFO) << "registerCallback--";
 }
@@ -158,6 +174,7 @@ void PeerConnectionClient::registerCallback(PeerConnectionClientCallback* callba
 void PeerConnectionClient::setStreamType(int type, int windowId, bool loopMode) {
     RTC_LOG(LS_INFO) << "type = " << type;
     RTC_LOG(LS_INFO) << "windowId = " << windowId;
+    std::lock_guard<std::recursive_mutex> lock(mEventMutex);
     mStreamType = type;
     mWindowId = windowId;
     mLoopMode = loopMode;
@@ -170,7 +187,7 @@ void PeerConnectionClient::startStreaming() {
         RTC_LOG(LS_ERROR) << "startStreaming without a peer connection factory";
         return;
     }
-    if (mPeerConnection) deletePeerConnection();
+    if (connection()) deletePeerConnection();
     if (mLoopMode) {
         createPeerConnectionForLoop();
     } else {
@@ -182,7 +199,7 @@ void PeerConnectionClient::startStreaming() {
 bool PeerConnectionClient::createPeerConnection(bool withTracks) {
     RTC_LOG(LS_INFO) << "createPeerConnection++";
     RTC_CHECK(mPeerConnectionFactory) << "mPeerConnectionFactory";
-    RTC_CHECK(!mPeerConnection) << "!mPeerConnection";
+    RTC_CHECK(!connection()) << "!mPeerConnection";
     webrtc::PeerConnectionInterface::RTCOfferAnswerOptions options;
     const int receive = mStreamType == 10 ? 1 : 0;
     options.offer_to_receive_video = receive;
@@ -221,7 +238,10 @@ bool PeerConnectionClient::makePeerConnection(bool withTracks,
         RTC_LOG(LS_ERROR) << "CreatePeerConnection failed: " << created.error().message();
         return false;
     }
-    mPeerConnection = created.MoveValue();
+    {
+        std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+        mPeerConnection = created.MoveValue();
+    }
     mOfferForwarder = std::make_shared<Forwarder>(this);
 
     webrtc::BitrateSettings bitrate;
@@ -238,6 +258,7 @@ bool PeerConnectionClient::makePeerConnection(bool withTracks,
         init.negotiated = false;
         auto channel = mPeerConnection->CreateDataChannelOrError("FileSharing", &init);
         if (channel.ok()) {
+            std::lock_guard<std::recursive_mutex> lock(mEventMutex);
             mDataChannel = channel.MoveValue();
         } else {
             RTC_LOG(LS_ERROR) << "CreateDataChannel failed: " << channel.error().message();
@@ -251,28 +272,35 @@ void PeerConnectionClient::deletePeerConnection() {
     RTC_LOG(LS_INFO) << "deletePeerConnection++";
     // An offer of this connection still on its way belongs to nothing any more.
     mOfferForwarder->detach();
-    if (mDataChannel) {
-        mDataChannel->UnregisterObserver();
-        mDataChannel->Close();
+    rtc::scoped_refptr<webrtc::DataChannelInterface> channel;
+    rtc::scoped_refptr<webrtc::PeerConnectionInterface> peerConnection;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+        channel = std::move(mDataChannel);
+        peerConnection = std::move(mPeerConnection);
         mDataChannel = nullptr;
-    }
-    if (mPeerConnection) {
-        mPeerConnection->Close();
         mPeerConnection = nullptr;
     }
+    // Outside the lock: both wait for the signaling thread, whose events take it.
+    if (channel) {
+        channel->UnregisterObserver();
+        channel->Close();
+    }
+    if (peerConnection) peerConnection->Close();
     RTC_LOG(LS_INFO) << "deletePeerConnection--";
 }
 
 void PeerConnectionClient::stopStreaming() {
     RTC_LOG(LS_INFO) << "stopStreaming++";
-    mPeerConnectionClientCallback = nullptr;
-    mLoopMode = false;
-    mStreamType = 0;
-    mWindowId = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+        mPeerConnectionClientCallback = nullptr;
+        mLoopMode = false;
+        mStreamType = 0;
+        mWindowId = 0;
+    }
     if (mMacDesktopCapturer) mMacDesktopCapturer->UnRegisterDataCapturerCallback();
-    if (mVideoSink) mVideoSink->UnRegisterFrameCallback();
-    mRemoteAudioTrack = nullptr;
-    mRemoteVideoTrack = nullptr;
+    releaseRemoteMedia();
     deletePeerConnection();
     RTC_LOG(LS_INFO) << "stopStreaming--";
 }
@@ -390,24 +418,81 @@ void PeerConnectionClient::cleanAVDevices() {
     }
     if (mVideoTrack) mVideoTrack = nullptr;
     if (mAudioTrack) mAudioTrack = nullptr;
-    if (mRemoteVideoTrack) mRemoteVideoTrack = nullptr;
-    if (mRemoteAudioTrack) mRemoteAudioTrack = nullptr;
+    releaseRemoteMedia();
     RTC_LOG(LS_INFO) << "cleanAVDevices--";
 }
 
 void PeerConnectionClient::getStats() {
     RTC_LOG(LS_INFO) << "getStats++";
-    if (mPeerConnection) mPeerConnection->GetStats(rtc::make_ref_counted<StatsCallback>(mStatsForwarder).get());
+    if (auto peerConnection = connection())
+        peerConnection->GetStats(rtc::make_ref_counted<StatsCallback>(mStatsForwarder).get());
     RTC_LOG(LS_INFO) << "getStats--";
 }
 
+PeerConnectionClient::EventState PeerConnectionClient::eventState() const {
+    std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+    return {mPeerConnection, mDataChannel, mPeerConnectionClientCallback, mStreamType, mLoopMode};
+}
+
+PeerConnectionClientCallback* PeerConnectionClient::callback() const {
+    std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+    return mPeerConnectionClientCallback;
+}
+
+rtc::scoped_refptr<webrtc::PeerConnectionInterface> PeerConnectionClient::connection() const {
+    std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+    return mPeerConnection;
+}
+
+VideoSinkImplement* PeerConnectionClient::videoSink() const {
+    std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+    return mVideoSink.get();
+}
+
+webrtc::MediaStreamTrackInterface* PeerConnectionClient::remoteVideoTrack() const {
+    std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+    return mRemoteVideoTrack.get();
+}
+
+webrtc::MediaStreamTrackInterface* PeerConnectionClient::remoteAudioTrack() const {
+    std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+    return mRemoteAudioTrack.get();
+}
+
+namespace {
+// After the sink's callback is gone and the track no longer delivers to it (RemoveSink waits for a
+// frame being delivered), nothing can reach the sink, and it is freed.
+void detachSink(std::unique_ptr<VideoSinkImplement> sink, const rtc::scoped_refptr<webrtc::VideoTrackInterface>& track) {
+    if (!sink) return;
+    sink->UnRegisterFrameCallback();
+    if (track) track->RemoveSink(sink.get());
+}
+}  // namespace
+
+void PeerConnectionClient::releaseRemoteMedia() {
+    std::unique_ptr<VideoSinkImplement> sink;
+    rtc::scoped_refptr<webrtc::VideoTrackInterface> sinkTrack;
+    rtc::scoped_refptr<webrtc::MediaStreamTrackInterface> video, audio;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+        sink = std::move(mVideoSink);
+        sinkTrack = std::move(mSinkTrack);
+        video = std::move(mRemoteVideoTrack);
+        audio = std::move(mRemoteAudioTrack);
+        mSinkTrack = nullptr;
+        mRemoteVideoTrack = nullptr;
+        mRemoteAudioTrack = nullptr;
+    }
+    detachSink(std::move(sink), sinkTrack);
+}
+
 void PeerConnectionClient::onWindowsClosed() {
-    if (PeerConnectionClientCallback* callback = mPeerConnectionClientCallback) callback->onWindowsClosed();
+    if (PeerConnectionClientCallback* target = callback()) target->onWindowsClosed();
 }
 
 void PeerConnectionClient::onDataFrame(void* data, unsigned long value) {
     RTC_LOG(LS_INFO) << "onDataFrame++";
-    if (PeerConnectionClientCallback* callback = mPeerConnectionClientCallback) callback->onDataFrame(data, value);
+    if (PeerConnectionClientCallback* target = callback()) target->onDataFrame(data, value);
     RTC_LOG(LS_INFO) << "onDataFrame--";
 }
 
@@ -417,18 +502,19 @@ void PeerConnectionClient::OnSuccess(webrtc::SessionDescriptionInterface* descri
     RTC_LOG(LS_INFO) << "OnSuccess++";
     std::string sdp;
     description->ToString(&sdp);
-    if (!mPeerConnection) {
+    const auto [peerConnection, channel, target, streamType, loopMode] = eventState();
+    if (!peerConnection) {
         delete description;
         return;
     }
-    mPeerConnection->SetLocalDescription(SetSdpObserver::Create().get(), description);
-    const CommonDataPlane::DataPlanePCType purpose = PurposeOfStreamType(mStreamType);
-    if (mLoopMode) {
+    peerConnection->SetLocalDescription(SetSdpObserver::Create().get(), description);
+    const CommonDataPlane::DataPlanePCType purpose = PurposeOfStreamType(streamType);
+    if (loopMode) {
         RTC_LOG(LS_INFO) << "OnSuccess loop mode";
         auto answer = webrtc::CreateSessionDescription(webrtc::SdpType::kAnswer, sdp);
-        if (answer) mPeerConnection->SetRemoteDescription(SetSdpObserver::Create().get(), answer.release());
-    } else if (PeerConnectionClientCallback* callback = mPeerConnectionClientCallback) {
-        callback->onSdpOfferReady(purpose, sdp);
+        if (answer) peerConnection->SetRemoteDescription(SetSdpObserver::Create().get(), answer.release());
+    } else if (target) {
+        target->onSdpOfferReady(purpose, sdp);
     }
     RTC_LOG(LS_INFO) << "OnSuccess--";
 }
@@ -442,12 +528,13 @@ void PeerConnectionClient::OnFailure(webrtc::RTCError error) {
 void PeerConnectionClient::OnIceCandidate(const webrtc::IceCandidateInterface* candidate) {
     RTC_LOG(LS_INFO) << "OnIceCandidate++";
     RTC_LOG(LS_INFO) << "OnIceCandidate " << candidate->sdp_mline_index();
-    if (mLoopMode) {
-        if (!mPeerConnection || !mPeerConnection->AddIceCandidate(candidate))
+    const auto [peerConnection, channel, target, streamType, loopMode] = eventState();
+    if (loopMode) {
+        if (!peerConnection || !peerConnection->AddIceCandidate(candidate))
             RTC_LOG(LS_WARNING) << "Failed to apply the received candidate";
         return;
     }
-    const CommonDataPlane::DataPlanePCType purpose = PurposeOfStreamType(mStreamType);
+    const CommonDataPlane::DataPlanePCType purpose = PurposeOfStreamType(streamType);
     const std::string mid = candidate->sdp_mid();
     std::string line;
     if (!candidate->ToString(&line)) {
@@ -459,8 +546,7 @@ void PeerConnectionClient::OnIceCandidate(const webrtc::IceCandidateInterface* c
     json["sdpMid"] = mid;
     json["sdpMLineIndex"] = candidate->sdp_mline_index();
     const std::string text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (PeerConnectionClientCallback* callback = mPeerConnectionClientCallback)
-        callback->onIceCandidateUpdate(purpose, text);
+    if (target) target->onIceCandidateUpdate(purpose, text);
     RTC_LOG(LS_INFO) << "OnIceCandidate--";
 }
 
@@ -475,11 +561,12 @@ void PeerConnectionClient::setupSdp(std::string sdp) {
                           << "SdpParseError was: " << error.description;
         return;
     }
-    if (!mPeerConnection) {
+    auto peerConnection = connection();
+    if (!peerConnection) {
         RTC_LOG(LS_ERROR) << "setupSdp without a peer connection";
         return;
     }
-    mPeerConnection->SetRemoteDescription(SetSdpObserver::Create().get(), answer.release());
+    peerConnection->SetRemoteDescription(SetSdpObserver::Create().get(), answer.release());
     RTC_LOG(LS_INFO) << "setupSdp--";
 }
 
@@ -529,7 +616,8 @@ void PeerConnectionClient::setupIce(std::string text) {
     webrtc::SdpParseError error;
     std::unique_ptr<webrtc::IceCandidateInterface> candidate(
         webrtc::CreateIceCandidate(midMember->get<std::string>(), indexMember->get<int>(), line, &error));
-    if (!candidate || !mPeerConnection || !mPeerConnection->AddIceCandidate(candidate.get())) {
+    auto peerConnection = connection();
+    if (!candidate || !peerConnection || !peerConnection->AddIceCandidate(candidate.get())) {
         RTC_LOG(LS_ERROR) << "Failed to apply the received candidate";
         return;
     }
@@ -538,45 +626,145 @@ void PeerConnectionClient::setupIce(std::string text) {
 
 void PeerConnectionClient::OnStatsDelivered(const rtc::scoped_refptr<const webrtc::RTCStatsReport>& report) {
     RTC_LOG(LS_INFO) << "OnStatsDelivered++";
-    if (PeerConnectionClientCallback* callback = mPeerConnectionClientCallback)
-        callback->onReceiveRTCStats(report->size() == 0 ? std::string() : report->ToJson());
+    if (PeerConnectionClientCallback* target = callback())
+        target->onReceiveRTCStats(report->size() == 0 ? std::string() : report->ToJson());
     RTC_LOG(LS_INFO) << "OnStatsDelivered--";
 }
 
-// ---- connection events: logged; what goes up from them comes with the meeting and moderation work ----
+void PeerConnectionClient::OnComplete(const webrtc::StatsReports& reports) {
+    RTC_LOG(LS_INFO) << "OnComplete++";
+    for (const webrtc::StatsReport* report : reports) {
+        if (!report) continue;
+        RTC_LOG(LS_INFO) << "OnCompleteStatsReports Type:" << report->TypeToString();
+        for (const auto& [name, value] : report->values())
+            RTC_LOG(LS_INFO) << "OnCompleteStatsReports " << value->display_name() << "=" << value->ToString();
+    }
+    RTC_LOG(LS_INFO) << "OnComplete--";
+}
 
-void PeerConnectionClient::OnSignalingChange(webrtc::PeerConnectionInterface::SignalingState state) {
-    RTC_LOG(LS_INFO) << "OnSignalingChange " << webrtc::PeerConnectionInterface::AsString(state);
+// ---- connection events ----
+
+void PeerConnectionClient::OnSignalingChange(webrtc::PeerConnectionInterface::SignalingState) {
+    RTC_LOG(LS_INFO) << "OnSignalingChange++";
+    RTC_LOG(LS_INFO) << "OnSignalingChange--";
 }
-void PeerConnectionClient::OnAddStream(rtc::scoped_refptr<webrtc::MediaStreamInterface> stream) {
-    RTC_LOG(LS_INFO) << "OnAddStream " << stream->id();
+void PeerConnectionClient::OnAddStream(rtc::scoped_refptr<webrtc::MediaStreamInterface>) {
+    RTC_LOG(LS_INFO) << "OnAddStream++";
+    RTC_LOG(LS_INFO) << "OnAddStream--";
 }
-void PeerConnectionClient::OnRemoveStream(rtc::scoped_refptr<webrtc::MediaStreamInterface> stream) {
-    RTC_LOG(LS_INFO) << "OnRemoveStream " << stream->id();
+void PeerConnectionClient::OnRemoveStream(rtc::scoped_refptr<webrtc::MediaStreamInterface>) {
+    RTC_LOG(LS_INFO) << "OnRemoveStream++";
+    RTC_LOG(LS_INFO) << "OnRemoveStream--";
 }
-void PeerConnectionClient::OnDataChannel(rtc::scoped_refptr<webrtc::DataChannelInterface> channel) {
-    RTC_LOG(LS_INFO) << "OnDataChannel " << channel->label();
+void PeerConnectionClient::OnRenegotiationNeeded() {
+    RTC_LOG(LS_INFO) << "OnRenegotiationNeeded++";
+    RTC_LOG(LS_INFO) << "OnRenegotiationNeeded--";
 }
-void PeerConnectionClient::OnRenegotiationNeeded() { RTC_LOG(LS_INFO) << "OnRenegotiationNeeded"; }
+void PeerConnectionClient::OnIceGatheringChange(webrtc::PeerConnectionInterface::IceGatheringState) {
+    RTC_LOG(LS_INFO) << "OnIceGatheringChange++";
+    RTC_LOG(LS_INFO) << "OnIceGatheringChange--";
+}
+void PeerConnectionClient::OnIceConnectionReceivingChange(bool) {
+    RTC_LOG(LS_INFO) << "OnIceConnectionReceivingChange++";
+    RTC_LOG(LS_INFO) << "OnIceConnectionReceivingChange--";
+}
+void PeerConnectionClient::OnRemoveTrack(rtc::scoped_refptr<webrtc::RtpReceiverInterface>) {
+    RTC_LOG(LS_INFO) << "OnRemoveTrack++";
+    RTC_LOG(LS_INFO) << "OnRemoveTrack--";
+}
+
 void PeerConnectionClient::OnIceConnectionChange(webrtc::PeerConnectionInterface::IceConnectionState state) {
-    RTC_LOG(LS_INFO) << "OnIceConnectionChange " << webrtc::PeerConnectionInterface::AsString(state);
+    RTC_LOG(LS_INFO) << "OnIceConnectionChange++";
+    const EventState current = eventState();
+    PeerConnectionClientCallback* target = current.callback;
+    const int streamType = current.streamType;
+    if (!target) {
+        RTC_LOG(LS_INFO) << "OnIceConnectionChangemPeerConnectionClientCallback is null, return";
+        return;
+    }
+    target->onConnectionStateChange(PurposeOfStreamType(streamType),
+                                    static_cast<CommonDataPlane::DataPlanConnectionState>(state));
+    RTC_LOG(LS_INFO) << "OnIceConnectionChange--";
 }
-void PeerConnectionClient::OnIceGatheringChange(webrtc::PeerConnectionInterface::IceGatheringState state) {
-    RTC_LOG(LS_INFO) << "OnIceGatheringChange " << webrtc::PeerConnectionInterface::AsString(state);
+
+void PeerConnectionClient::OnDataChannel(rtc::scoped_refptr<webrtc::DataChannelInterface> channel) {
+    RTC_LOG(LS_INFO) << "OnDataChannel++";
+    {
+        std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+        mDataChannel = channel;
+    }
+    if (channel) channel->RegisterObserver(this);
+    RTC_LOG(LS_INFO) << "OnDataChannel--";
 }
-void PeerConnectionClient::OnIceConnectionReceivingChange(bool receiving) {
-    RTC_LOG(LS_INFO) << "OnIceConnectionReceivingChange " << receiving;
+
+void PeerConnectionClient::OnStateChange() {
+    RTC_LOG(LS_INFO) << "OnStateChange+++";
+    const EventState current = eventState();
+    PeerConnectionClientCallback* target = current.callback;
+    const int streamType = current.streamType;
+    const rtc::scoped_refptr<webrtc::DataChannelInterface>& channel = current.dataChannel;
+    if (!target) {
+        RTC_LOG(LS_INFO) << "OnStateChangemPeerConnectionClientCallback is null, return";
+        return;
+    }
+    // The channel may have gone with the connection (deletePeerConnection) while this event waited.
+    if (!channel) {
+        RTC_LOG(LS_INFO) << "OnStateChange no data channel any more";
+        return;
+    }
+    const int state = static_cast<int>(channel->state());
+    RTC_LOG(LS_INFO) << "OnStateChange data channel state= " << state;
+    target->onDataChannelStateChange(PurposeOfStreamType(streamType),
+                                     static_cast<CommonDataPlane::DataPlaneDataChannelState>(state));
+    RTC_LOG(LS_INFO) << "OnStateChange---";
 }
+
 void PeerConnectionClient::OnAddTrack(rtc::scoped_refptr<webrtc::RtpReceiverInterface> receiver,
                                       const std::vector<rtc::scoped_refptr<webrtc::MediaStreamInterface>>&) {
-    RTC_LOG(LS_INFO) << "OnAddTrack " << receiver->id();
+    RTC_LOG(LS_INFO) << "OnAddTrack++";
+    const int streamType = eventState().streamType;
+    // The receiver's own track: the streams that came with it may be none, or hold other tracks.
+    rtc::scoped_refptr<webrtc::MediaStreamTrackInterface> track = receiver ? receiver->track() : nullptr;
+    if (streamType != 10 || !track) {
+        RTC_LOG(LS_INFO) << "OnAddTrack--";
+        return;
+    }
+    const std::string kind = track->kind();
+    if (kind == webrtc::MediaStreamTrackInterface::kVideoKind) {
+        RTC_LOG(LS_INFO) << "OnAddTrack add video track";
+        VideoSinkImplement::FrameCallback frameCallback = [this](void* data, unsigned long value) {
+            onDataFrame(data, value);
+        };
+        track->set_enabled(true);
+        auto sink = std::make_unique<VideoSinkImplement>(std::move(frameCallback));
+        rtc::scoped_refptr<webrtc::VideoTrackInterface> video(static_cast<webrtc::VideoTrackInterface*>(track.get()));
+        video->AddOrUpdateSink(sink.get(), rtc::VideoSinkWants());
+        std::unique_ptr<VideoSinkImplement> earlierSink;
+        rtc::scoped_refptr<webrtc::VideoTrackInterface> earlierTrack;
+        {
+            std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+            earlierSink = std::move(mVideoSink);
+            earlierTrack = std::move(mSinkTrack);
+            mVideoSink = std::move(sink);
+            mSinkTrack = video;
+            mRemoteVideoTrack = track;
+        }
+        // A second received video track replaces the first: its sink is detached and freed.
+        detachSink(std::move(earlierSink), earlierTrack);
+        RTC_LOG(LS_INFO) << "OnAddTrack add VIDEO track";
+    } else if (kind == webrtc::MediaStreamTrackInterface::kAudioKind) {
+        {
+            std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+            mRemoteAudioTrack = track;
+        }
+        track->set_enabled(true);
+        RTC_LOG(LS_INFO) << "OnAddTrack add audio track";
+    }
+    RTC_LOG(LS_INFO) << "OnAddTrack--";
 }
-void PeerConnectionClient::OnRemoveTrack(rtc::scoped_refptr<webrtc::RtpReceiverInterface> receiver) {
-    RTC_LOG(LS_INFO) << "OnRemoveTrack " << receiver->id();
-}
-void PeerConnectionClient::OnStateChange() { RTC_LOG(LS_INFO) << "OnStateChange"; }
+
 void PeerConnectionClient::OnMessage(const webrtc::DataBuffer& buffer) {
-    RTC_LOG(LS_INFO) << "OnMessage " << buffer.size() << " bytes";
+    mThumbnailReceiver->OnMessage(buffer.data.data<char>(), buffer.size(), buffer.binary);
 }
 
 }  // namespace DataPlaneWebrtc

@@ -86,6 +86,12 @@ protected:
         EXPECT_TRUE(pctest::waitForRecorded("OnSuccess Set SDP success", 2));
         return answer;
     }
+    static bool gatheringComplete(PeerConnectionClient* client) {
+        return pctest::waitUntil([&] {
+            return client->peerConnection() &&
+                   client->peerConnection()->ice_gathering_state() == webrtc::PeerConnectionInterface::kIceGatheringComplete;
+        });
+    }
     void deleteClient(PeerConnectionClient* client) {
         clients.erase(std::find(clients.begin(), clients.end(), client));
         factory.deletePeerConnectionClient(client);
@@ -183,7 +189,7 @@ TEST_F(ClientTest, StartTwiceKeepsOneConnectionAndAStoppedClientReportsNothing) 
 TEST_F(ClientTest, CandidatesGoUpAsCompactJsonAndLoopbackOnlyForALoopbackReceiver) {
     PeerConnectionClient* client = makeClient();
     offerOf(client, 3);
-    ASSERT_TRUE(pctest::waitForRecorded("OnIceGatheringChange complete"));
+    ASSERT_TRUE(gatheringComplete(client));
     std::vector<std::pair<int, std::string>> candidates;
     {
         std::lock_guard<std::mutex> lock(callback.mutex);
@@ -216,7 +222,7 @@ TEST_F(ClientTest, CandidatesGoUpAsCompactJsonAndLoopbackOnlyForALoopbackReceive
     pctest::clearRecorded();
     client->setStreamType(3, 0, false);
     client->startStreaming();
-    ASSERT_TRUE(pctest::waitForRecorded("OnIceGatheringChange complete"));
+    ASSERT_TRUE(gatheringComplete(client));
     std::lock_guard<std::mutex> lock(callback.mutex);
     for (const auto& [purpose, text] : callback.candidates)
         EXPECT_EQ(text.find(" 127.0.0.1 "), std::string::npos) << text;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "api/peer_connection_interface.h"
@@ -21,12 +22,15 @@
 namespace DataPlaneWebrtc {
 
 class MacDesktopCapturer;
+class ThumbnailReceiver;
 class VideoSinkImplement;
 
 // The purpose a stream type reports with: 10 meeting, 11 moderation, everything else streaming.
 CommonDataPlane::DataPlanePCType PurposeOfStreamType(int streamType);
 
-class PeerConnectionClient : public webrtc::PeerConnectionObserver, public webrtc::DataChannelObserver {
+class PeerConnectionClient : public webrtc::PeerConnectionObserver,
+                             public webrtc::DataChannelObserver,
+                             public webrtc::StatsObserver {
 public:
     // Makes the engine's desktop capturer of a stream type (1 and 10 screens, 2 windows); null for
     // none. Tests put a scripted one in its place.
@@ -88,6 +92,11 @@ public:
     // webrtc::DataChannelObserver
     void OnStateChange() override;
     void OnMessage(const webrtc::DataBuffer& buffer) override;
+    // webrtc::StatsObserver: a legacy report, only logged.
+    void OnComplete(const webrtc::StatsReports& reports) override;
+    // A reference the engine takes does not own the client: the factory does.
+    void AddRef() const override {}
+    rtc::RefCountReleaseStatus Release() const override { return rtc::RefCountReleaseStatus::kOtherRefsRemained; }
 
     // The factory's deinit: close the connection and let go of the engine's factory while the
     // engine's threads still run. The client stays, inert, until it is deleted.
@@ -102,6 +111,10 @@ public:
     webrtc::AudioTrackInterface* audioTrack() const { return mAudioTrack.get(); }
     MacDesktopCapturer* desktopCapturer() const { return mMacDesktopCapturer; }
     webrtc::DataChannelInterface* dataChannel() const { return mDataChannel.get(); }
+    bool loopMode() const { return mLoopMode; }
+    VideoSinkImplement* videoSink() const;
+    webrtc::MediaStreamTrackInterface* remoteVideoTrack() const;
+    webrtc::MediaStreamTrackInterface* remoteAudioTrack() const;
 
 private:
     // Hands one kind of the engine's answers (offers, statistics) to the client while it is
@@ -112,6 +125,20 @@ private:
     class StatsCallback;
     bool makePeerConnection(bool withTracks, const webrtc::PeerConnectionInterface::RTCOfferAnswerOptions& offerOptions);
     bool selectVideoSource(int type, const webrtc::DesktopCaptureOptions& options);
+    // What an event needs of the client, read together under mEventMutex.
+    struct EventState {
+        rtc::scoped_refptr<webrtc::PeerConnectionInterface> peerConnection;
+        rtc::scoped_refptr<webrtc::DataChannelInterface> dataChannel;
+        PeerConnectionClientCallback* callback;
+        int streamType;
+        bool loopMode;
+    };
+    EventState eventState() const;
+    PeerConnectionClientCallback* callback() const;
+    rtc::scoped_refptr<webrtc::PeerConnectionInterface> connection() const;
+    // Takes the sink and the received tracks out of the client; then detaches and frees the sink
+    // outside the lock (detaching waits for the engine's video thread, which may be calling in).
+    void releaseRemoteMedia();
 
     bool mLoopMode = false;
     int mWindowId = 0;
@@ -128,13 +155,21 @@ private:
     rtc::scoped_refptr<webrtc::AudioTrackInterface> mAudioTrack;
     rtc::scoped_refptr<webrtc::MediaStreamTrackInterface> mRemoteVideoTrack;
     rtc::scoped_refptr<webrtc::MediaStreamTrackInterface> mRemoteAudioTrack;
-    VideoSinkImplement* mVideoSink = nullptr;
+    // Owned; attached to mSinkTrack, the received video track it was added to.
+    std::unique_ptr<VideoSinkImplement> mVideoSink;
+    rtc::scoped_refptr<webrtc::VideoTrackInterface> mSinkTrack;
     rtc::scoped_refptr<webrtc::DataChannelInterface> mDataChannel;
     std::string mTargetIp;
     DesktopCapturerFactory mDesktopCapturerFactory;
     // Where the current connection's offer and this client's statistics requests answer.
     std::shared_ptr<Forwarder> mOfferForwarder;
     std::shared_ptr<Forwarder> mStatsForwarder;
+    std::unique_ptr<ThumbnailReceiver> mThumbnailReceiver;
+    // The engine's signaling and video threads read the callback, the stream type, the connection,
+    // the data channel, the received tracks and the sink while the caller's thread stops or cleans
+    // the client: each side reads or swaps them under this lock, and calls out only after letting
+    // it go (a call into the engine may wait for the very thread that is raising an event).
+    mutable std::recursive_mutex mEventMutex;
 };
 
 }  // namespace DataPlaneWebrtc
