@@ -53,7 +53,11 @@ void WebrtcSessionDataPlane::onDataPlaneDataChannelStateChange(CommonDataPlane::
     if (mCallback) mCallback->onDataPlaneDataChannelStateChange(p, state);
 }
 void WebrtcSessionDataPlane::onDataPlaneModerationThumbnail(std::vector<DataPlaneWebrtc::ThumbnailData> thumbnails) {
-    // The seam has no consumer of thumbnails yet: the buffers are this adapter's to free.
+    // The buffers go with the list to the controller; with nobody to take them they are freed here.
+    if (mCallback) {
+        mCallback->onDataPlaneModerationThumbnail(std::move(thumbnails));
+        return;
+    }
     for (const DataPlaneWebrtc::ThumbnailData& thumbnail : thumbnails) delete[] thumbnail.data;
 }
 void WebrtcSessionDataPlane::onDataPlaneWindowsClosed() {
