@@ -10,7 +10,6 @@ Rectangle {
     property string login_code
     property string login_name
     property int cursorFlashIdx: 1
-    readonly property var fields: [field1, field2, field3, field4]
 
     width: 500 / h_ratio
     height: 805 / v_ratio
@@ -76,6 +75,8 @@ Rectangle {
         Repeater {
             id: fieldRepeater
             model: 4
+            // The first field has the focus from the start.
+            onItemAdded: if (index === 0) item.forceActiveFocus()
             delegate: TextField {
                 id: field
                 objectName: "codeField" + (index + 1)
@@ -205,10 +206,7 @@ Rectangle {
         }
     }
 
-    readonly property var field1: fieldRepeater.itemAt(0)
-    readonly property var field2: fieldRepeater.itemAt(1)
-    readonly property var field3: fieldRepeater.itemAt(2)
-    readonly property var field4: fieldRepeater.itemAt(3)
+    function field(number) { return fieldRepeater.itemAt(number - 1) }
 
     function isEraseKey(key) {
         return key === Qt.Key_Backspace || key === Qt.Key_Escape || key === Qt.Key_Delete
@@ -218,13 +216,13 @@ Rectangle {
             return
         errorLine.visible = false
         login_code += text
-        var field = fieldRepeater.itemAt(number - 1)
+        var current = field(number)
         if (number < 4) {
-            field.enabled = false
+            current.enabled = false
             fieldRepeater.itemAt(number).forceActiveFocus()
         } else {
             // Join takes the focus once it is enabled by the fourth digit.
-            field.focus = false
+            current.focus = false
             if (joinButton.enabled)
                 joinButton.forceActiveFocus()
         }
@@ -233,7 +231,7 @@ Rectangle {
     function stepBack(number) {
         errorLine.visible = false
         if (number === 4)
-            field4.text = ""
+            field(4).text = ""
         var previous = fieldRepeater.itemAt(number - 2)
         previous.text = ""
         previous.enabled = true
@@ -260,11 +258,10 @@ Rectangle {
             f.enabled = true
         }
     }
-    function resetTextFieldFocus() { field1.forceActiveFocus() }
+    function resetTextFieldFocus() { field(1).forceActiveFocus() }
     function showForbidden() { forbiddenOverlay.visible = true }
     function hideForbidden() { forbiddenOverlay.visible = false }
     function showUnsupport() { unsupportedOverlay.visible = true }
     function hideUnsupport() { unsupportedOverlay.visible = false }
 
-    Component.onCompleted: field1.forceActiveFocus()
 }

@@ -26,22 +26,8 @@ Rectangle {
         for (var i = 0; i < Licenses.entries.length; ++i) {
             var e = Licenses.entries[i]
             licenceModel.append({ "name": e.name, "license": e.license, "copyright": e.copyright,
-                                  "detail": "", "fold": true })
-            loadText(i, e.file)
+                                  "detail": Licenses.texts[e.file], "fold": true })
         }
-    }
-
-    function loadText(row, file) {
-        var request = new XMLHttpRequest()
-        request.onreadystatechange = function() {
-            if (request.readyState !== XMLHttpRequest.DONE)
-                return
-            if (request.responseText === "")
-                console.warn("OpenSourceLicense: the licence text", file, "could not be read")
-            licenceModel.setProperty(row, "detail", request.responseText)
-        }
-        request.open("GET", Qt.resolvedUrl("licenses/" + file))
-        request.send()
     }
 
     Item {

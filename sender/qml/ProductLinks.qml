@@ -1,11 +1,15 @@
 import QtQuick 2.13
-import Qt.labs.settings 1.0
+import Qt.labs.settings 1.1
+import Qt.labs.platform 1.1 as Platform
 
 // The product web site and the online manual are settings; while one is empty its button only logs.
 Item {
     id: root
     Settings {
         id: links
+        // A file of its own: the application names no organisation for the default settings.
+        fileName: Platform.StandardPaths.writableLocation(Platform.StandardPaths.AppConfigLocation)
+                  .toString().replace(/^file:\/\//, "") + "/links.ini"
         category: "Links"
         property string productWebSite: ""
         property string onlineUserManual: ""

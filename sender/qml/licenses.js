@@ -1,5 +1,8 @@
 // The components this build ships, with their published licences (texts in licenses/).
 .pragma library
+.import "licenseTexts.js" as LicenseTexts
+
+var texts = LicenseTexts.texts
 
 var entries = [
     { name: "json for modern c++", license: "MIT License",
