@@ -136,7 +136,7 @@ Rectangle {
             color: rowArea.containsMouse ? "#EAF0F7" : "white"
             Rectangle {
                 objectName: "disc1"
-                x: 34 / h_ratio - width / 2
+                x: 34 / h_ratio
                 anchors.verticalCenter: parent.verticalCenter
                 width: 26 / h_ratio
                 height: width
@@ -146,7 +146,7 @@ Rectangle {
             Rectangle {
                 objectName: "disc2"
                 visible: model.color_1 !== model.color_2
-                x: 47 / h_ratio - width / 2
+                x: 47 / h_ratio
                 anchors.verticalCenter: parent.verticalCenter
                 width: 26 / h_ratio
                 height: width
