@@ -1,284 +1,284 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1">
+<TS version="2.1" language="es">
 <context>
     <name>ConnectingFailed</name>
     <message>
         <source>Connection Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Error de conexión</translation>
     </message>
     <message>
         <source>Please check the Internet connection and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Compruebe la conexión a Internet e inténtelo de nuevo.</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>
     <name>ConnectingPage</name>
     <message>
         <source>Connecting...</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectando...</translation>
     </message>
 </context>
 <context>
     <name>ConnectionForm</name>
     <message>
         <source>Room list</source>
-        <translation type="unfinished"></translation>
+        <translation>Lista de salas</translation>
     </message>
     <message>
         <source>e.g. 192.168.43.1</source>
-        <translation type="unfinished"></translation>
+        <translation>p. ej. 192.168.43.1</translation>
     </message>
     <message>
         <source>Can’t Find Any Room</source>
-        <translation type="unfinished"></translation>
+        <translation>No se encuentra ninguna sala</translation>
     </message>
     <message>
         <source>Please check the display and your device are connected to the same Wi-Fi network.</source>
-        <translation type="unfinished"></translation>
+        <translation>Compruebe que la pantalla y su dispositivo están conectados a la misma red Wi-Fi.</translation>
     </message>
     <message>
         <source>Connect Wifi network</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectar a la red Wi-Fi</translation>
     </message>
     <message>
         <source>Please connect Wifi network &quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Conéctese a la red Wi-Fi «</translation>
     </message>
     <message>
         <source>&quot; with the display.</source>
-        <translation type="unfinished"></translation>
+        <translation>» de la pantalla.</translation>
     </message>
 </context>
 <context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
-        <translation type="unfinished"></translation>
+        <translation>Descargando...</translation>
     </message>
 </context>
 <context>
     <name>LoginCodePage</name>
     <message>
         <source>Please enter the Login Code</source>
-        <translation type="unfinished"></translation>
+        <translation>Introduzca el código de acceso</translation>
     </message>
     <message>
         <source>Incorrect Login Code. Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Código de acceso incorrecto. Inténtelo de nuevo.</translation>
     </message>
     <message>
         <source>Join</source>
-        <translation type="unfinished"></translation>
+        <translation>Unirse</translation>
     </message>
     <message>
         <source>Forbidden Connection.</source>
-        <translation type="unfinished"></translation>
+        <translation>Conexión prohibida.</translation>
     </message>
     <message>
         <source>Different versions are not supported.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se admiten versiones diferentes.</translation>
     </message>
     <message>
         <source>Please check the display version.</source>
-        <translation type="unfinished"></translation>
+        <translation>Compruebe la versión de la pantalla.</translation>
     </message>
 </context>
 <context>
     <name>MessageOverlay</name>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>Modo de moderación</translation>
     </message>
     <message>
         <source>Enter the password to start moderator management of screen sharing.</source>
-        <translation type="unfinished"></translation>
+        <translation>Introduzca la contraseña para iniciar la gestión del uso compartido de pantalla como moderador.</translation>
     </message>
     <message>
         <source>Enter password</source>
-        <translation type="unfinished"></translation>
+        <translation>Introducir contraseña</translation>
     </message>
     <message>
         <source>Incorrect password.</source>
-        <translation type="unfinished"></translation>
+        <translation>Contraseña incorrecta.</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>Iniciar</translation>
     </message>
 </context>
 <context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
-        <translation type="unfinished"></translation>
+        <translation>Licencias de código abierto</translation>
     </message>
 </context>
 <context>
     <name>SettingsForm2</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajustes</translation>
     </message>
     <message>
         <source>User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de usuario</translation>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>Versión</translation>
     </message>
     <message>
         <source>(Latest Version)</source>
-        <translation type="unfinished"></translation>
+        <translation>(Última versión)</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualizar</translation>
     </message>
     <message>
         <source>Open Source License</source>
-        <translation type="unfinished"></translation>
+        <translation>Licencias de código abierto</translation>
     </message>
     <message>
         <source>Online User Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>Manual de usuario en línea</translation>
     </message>
 </context>
 <context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>
-        <translation type="unfinished"></translation>
+        <translation>Pantalla bloqueada</translation>
     </message>
     <message>
         <source>Moderation mode is enabled.</source>
-        <translation type="unfinished"></translation>
+        <translation>El modo de moderación está activado.</translation>
     </message>
     <message>
         <source>Mirroring</source>
-        <translation type="unfinished"></translation>
+        <translation>Duplicar pantalla</translation>
     </message>
     <message>
         <source>Remote View</source>
-        <translation type="unfinished"></translation>
+        <translation>Vista remota</translation>
     </message>
     <message>
         <source>Conference</source>
-        <translation type="unfinished"></translation>
+        <translation>Conferencia</translation>
     </message>
     <message>
         <source>Allow Lumenweave to share your screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Permitir que Lumenweave comparta su pantalla</translation>
     </message>
     <message>
         <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
-        <translation type="unfinished"></translation>
+        <translation>Abra Preferencias del Sistema para conceder el acceso. &gt; Haga clic en Salir y volver a abrir.</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelar</translation>
     </message>
     <message>
         <source>Open System</source>
-        <translation type="unfinished"></translation>
+        <translation>Abrir sistema</translation>
     </message>
     <message>
         <source>Display Locked</source>
-        <translation type="unfinished"></translation>
+        <translation>Pantalla bloqueada</translation>
     </message>
     <message>
         <source>Unavailable while locked on display is enabled.</source>
-        <translation type="unfinished"></translation>
+        <translation>No disponible mientras el bloqueo de la pantalla esté activado.</translation>
     </message>
     <message>
         <source>Maximum connection limit reached</source>
-        <translation type="unfinished"></translation>
+        <translation>Se ha alcanzado el número máximo de conexiones</translation>
     </message>
     <message>
         <source>Download fail.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error en la descarga.</translation>
     </message>
 </context>
 <context>
     <name>WarningDialogItem</name>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>Advertencia</translation>
     </message>
     <message>
         <source>CANCEL</source>
-        <translation type="unfinished"></translation>
+        <translation>CANCELAR</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>
     <name>WorkPage</name>
     <message>
         <source>Connecting...</source>
-        <translation type="unfinished"></translation>
+        <translation>Conectando...</translation>
     </message>
     <message>
         <source>Software Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualización de software</translation>
     </message>
     <message>
         <source>New update available, please update your app.</source>
-        <translation type="unfinished"></translation>
+        <translation>Hay una actualización disponible, actualice su aplicación.</translation>
     </message>
     <message>
         <source>Later</source>
-        <translation type="unfinished"></translation>
+        <translation>Más tarde</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>Actualizar</translation>
     </message>
     <message>
         <source>Lumenweave </source>
-        <translation type="unfinished"></translation>
+        <translation>Lumenweave </translation>
     </message>
     <message>
         <source>The latest update (</source>
-        <translation type="unfinished"></translation>
+        <translation>La última actualización (</translation>
     </message>
     <message>
         <source>) have already been installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>) ya se ha instalado.</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>Aceptar</translation>
     </message>
     <message>
         <source>Forbidden Connection.</source>
-        <translation type="unfinished"></translation>
+        <translation>Conexión prohibida.</translation>
     </message>
     <message>
         <source>Different versions are not supported.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se admiten versiones diferentes.</translation>
     </message>
     <message>
         <source>Please check the display version.</source>
-        <translation type="unfinished"></translation>
+        <translation>Compruebe la versión de la pantalla.</translation>
     </message>
     <message>
         <source>Download fail.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error en la descarga.</translation>
     </message>
 </context>
 </TS>

@@ -1,284 +1,284 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1">
+<TS version="2.1" language="ar">
 <context>
     <name>ConnectingFailed</name>
     <message>
         <source>Connection Error</source>
-        <translation type="unfinished"></translation>
+        <translation>خطأ في الاتصال</translation>
     </message>
     <message>
         <source>Please check the Internet connection and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>يرجى التحقق من الاتصال بالإنترنت والمحاولة مرة أخرى.</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>موافق</translation>
     </message>
 </context>
 <context>
     <name>ConnectingPage</name>
     <message>
         <source>Connecting...</source>
-        <translation type="unfinished"></translation>
+        <translation>جارٍ الاتصال...</translation>
     </message>
 </context>
 <context>
     <name>ConnectionForm</name>
     <message>
         <source>Room list</source>
-        <translation type="unfinished"></translation>
+        <translation>قائمة الغرف</translation>
     </message>
     <message>
         <source>e.g. 192.168.43.1</source>
-        <translation type="unfinished"></translation>
+        <translation>مثال: 192.168.43.1</translation>
     </message>
     <message>
         <source>Can’t Find Any Room</source>
-        <translation type="unfinished"></translation>
+        <translation>لم يتم العثور على أي غرفة</translation>
     </message>
     <message>
         <source>Please check the display and your device are connected to the same Wi-Fi network.</source>
-        <translation type="unfinished"></translation>
+        <translation>يرجى التأكد من أن الشاشة وجهازك متصلان بشبكة Wi-Fi نفسها.</translation>
     </message>
     <message>
         <source>Connect Wifi network</source>
-        <translation type="unfinished"></translation>
+        <translation>الاتصال بشبكة Wi-Fi</translation>
     </message>
     <message>
         <source>Please connect Wifi network &quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>يرجى الاتصال بشبكة Wi-Fi &quot;</translation>
     </message>
     <message>
         <source>&quot; with the display.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot; الخاصة بالشاشة.</translation>
     </message>
 </context>
 <context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
-        <translation type="unfinished"></translation>
+        <translation>جارٍ التنزيل...</translation>
     </message>
 </context>
 <context>
     <name>LoginCodePage</name>
     <message>
         <source>Please enter the Login Code</source>
-        <translation type="unfinished"></translation>
+        <translation>يرجى إدخال رمز الدخول</translation>
     </message>
     <message>
         <source>Incorrect Login Code. Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>رمز الدخول غير صحيح. يرجى المحاولة مرة أخرى.</translation>
     </message>
     <message>
         <source>Join</source>
-        <translation type="unfinished"></translation>
+        <translation>انضمام</translation>
     </message>
     <message>
         <source>Forbidden Connection.</source>
-        <translation type="unfinished"></translation>
+        <translation>الاتصال محظور.</translation>
     </message>
     <message>
         <source>Different versions are not supported.</source>
-        <translation type="unfinished"></translation>
+        <translation>الإصدارات المختلفة غير مدعومة.</translation>
     </message>
     <message>
         <source>Please check the display version.</source>
-        <translation type="unfinished"></translation>
+        <translation>يرجى التحقق من إصدار الشاشة.</translation>
     </message>
 </context>
 <context>
     <name>MessageOverlay</name>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>موافق</translation>
     </message>
 </context>
 <context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>وضع الإشراف</translation>
     </message>
     <message>
         <source>Enter the password to start moderator management of screen sharing.</source>
-        <translation type="unfinished"></translation>
+        <translation>أدخل كلمة المرور لبدء إدارة مشاركة الشاشة بصفتك مشرفًا.</translation>
     </message>
     <message>
         <source>Enter password</source>
-        <translation type="unfinished"></translation>
+        <translation>أدخل كلمة المرور</translation>
     </message>
     <message>
         <source>Incorrect password.</source>
-        <translation type="unfinished"></translation>
+        <translation>كلمة المرور غير صحيحة.</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>بدء</translation>
     </message>
 </context>
 <context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
-        <translation type="unfinished"></translation>
+        <translation>تراخيص المصادر المفتوحة</translation>
     </message>
 </context>
 <context>
     <name>SettingsForm2</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>الإعدادات</translation>
     </message>
     <message>
         <source>User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>اسم المستخدم</translation>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>الإصدار</translation>
     </message>
     <message>
         <source>(Latest Version)</source>
-        <translation type="unfinished"></translation>
+        <translation>(أحدث إصدار)</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>تحديث</translation>
     </message>
     <message>
         <source>Open Source License</source>
-        <translation type="unfinished"></translation>
+        <translation>تراخيص المصادر المفتوحة</translation>
     </message>
     <message>
         <source>Online User Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>دليل المستخدم عبر الإنترنت</translation>
     </message>
 </context>
 <context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>
-        <translation type="unfinished"></translation>
+        <translation>الشاشة مقفلة</translation>
     </message>
     <message>
         <source>Moderation mode is enabled.</source>
-        <translation type="unfinished"></translation>
+        <translation>وضع الإشراف مفعّل.</translation>
     </message>
     <message>
         <source>Mirroring</source>
-        <translation type="unfinished"></translation>
+        <translation>النسخ المطابق</translation>
     </message>
     <message>
         <source>Remote View</source>
-        <translation type="unfinished"></translation>
+        <translation>العرض عن بُعد</translation>
     </message>
     <message>
         <source>Conference</source>
-        <translation type="unfinished"></translation>
+        <translation>مؤتمر</translation>
     </message>
     <message>
         <source>Allow Lumenweave to share your screen</source>
-        <translation type="unfinished"></translation>
+        <translation>السماح لـ Lumenweave بمشاركة شاشتك</translation>
     </message>
     <message>
         <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
-        <translation type="unfinished"></translation>
+        <translation>افتح تفضيلات النظام لمنح الإذن. &gt; انقر على إنهاء وإعادة الفتح.</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>إلغاء</translation>
     </message>
     <message>
         <source>Open System</source>
-        <translation type="unfinished"></translation>
+        <translation>فتح النظام</translation>
     </message>
     <message>
         <source>Display Locked</source>
-        <translation type="unfinished"></translation>
+        <translation>الشاشة مقفلة</translation>
     </message>
     <message>
         <source>Unavailable while locked on display is enabled.</source>
-        <translation type="unfinished"></translation>
+        <translation>غير متاح أثناء تفعيل القفل على الشاشة.</translation>
     </message>
     <message>
         <source>Maximum connection limit reached</source>
-        <translation type="unfinished"></translation>
+        <translation>تم الوصول إلى الحد الأقصى لعدد الاتصالات</translation>
     </message>
     <message>
         <source>Download fail.</source>
-        <translation type="unfinished"></translation>
+        <translation>فشل التنزيل.</translation>
     </message>
 </context>
 <context>
     <name>WarningDialogItem</name>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>تحذير</translation>
     </message>
     <message>
         <source>CANCEL</source>
-        <translation type="unfinished"></translation>
+        <translation>إلغاء</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>موافق</translation>
     </message>
 </context>
 <context>
     <name>WorkPage</name>
     <message>
         <source>Connecting...</source>
-        <translation type="unfinished"></translation>
+        <translation>جارٍ الاتصال...</translation>
     </message>
     <message>
         <source>Software Update</source>
-        <translation type="unfinished"></translation>
+        <translation>تحديث البرنامج</translation>
     </message>
     <message>
         <source>New update available, please update your app.</source>
-        <translation type="unfinished"></translation>
+        <translation>يتوفر تحديث جديد، يرجى تحديث تطبيقك.</translation>
     </message>
     <message>
         <source>Later</source>
-        <translation type="unfinished"></translation>
+        <translation>لاحقًا</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>تحديث</translation>
     </message>
     <message>
         <source>Lumenweave </source>
-        <translation type="unfinished"></translation>
+        <translation>Lumenweave </translation>
     </message>
     <message>
         <source>The latest update (</source>
-        <translation type="unfinished"></translation>
+        <translation>آخر تحديث (</translation>
     </message>
     <message>
         <source>) have already been installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>) مثبّت بالفعل.</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>موافق</translation>
     </message>
     <message>
         <source>Forbidden Connection.</source>
-        <translation type="unfinished"></translation>
+        <translation>الاتصال محظور.</translation>
     </message>
     <message>
         <source>Different versions are not supported.</source>
-        <translation type="unfinished"></translation>
+        <translation>الإصدارات المختلفة غير مدعومة.</translation>
     </message>
     <message>
         <source>Please check the display version.</source>
-        <translation type="unfinished"></translation>
+        <translation>يرجى التحقق من إصدار الشاشة.</translation>
     </message>
     <message>
         <source>Download fail.</source>
-        <translation type="unfinished"></translation>
+        <translation>فشل التنزيل.</translation>
     </message>
 </context>
 </TS>

@@ -1,284 +1,284 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1">
+<TS version="2.1" language="zh_CN">
 <context>
     <name>ConnectingFailed</name>
     <message>
         <source>Connection Error</source>
-        <translation type="unfinished"></translation>
+        <translation>连接错误</translation>
     </message>
     <message>
         <source>Please check the Internet connection and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>请检查网络连接后重试。</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
     <name>ConnectingPage</name>
     <message>
         <source>Connecting...</source>
-        <translation type="unfinished"></translation>
+        <translation>正在连接...</translation>
     </message>
 </context>
 <context>
     <name>ConnectionForm</name>
     <message>
         <source>Room list</source>
-        <translation type="unfinished"></translation>
+        <translation>会议室列表</translation>
     </message>
     <message>
         <source>e.g. 192.168.43.1</source>
-        <translation type="unfinished"></translation>
+        <translation>例如 192.168.43.1</translation>
     </message>
     <message>
         <source>Can’t Find Any Room</source>
-        <translation type="unfinished"></translation>
+        <translation>找不到任何会议室</translation>
     </message>
     <message>
         <source>Please check the display and your device are connected to the same Wi-Fi network.</source>
-        <translation type="unfinished"></translation>
+        <translation>请确认显示设备与您的设备连接到同一个 Wi-Fi 网络。</translation>
     </message>
     <message>
         <source>Connect Wifi network</source>
-        <translation type="unfinished"></translation>
+        <translation>连接 Wi-Fi 网络</translation>
     </message>
     <message>
         <source>Please connect Wifi network &quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>请连接显示设备的 Wi-Fi 网络“</translation>
     </message>
     <message>
         <source>&quot; with the display.</source>
-        <translation type="unfinished"></translation>
+        <translation>”。</translation>
     </message>
 </context>
 <context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
-        <translation type="unfinished"></translation>
+        <translation>正在下载...</translation>
     </message>
 </context>
 <context>
     <name>LoginCodePage</name>
     <message>
         <source>Please enter the Login Code</source>
-        <translation type="unfinished"></translation>
+        <translation>请输入登录码</translation>
     </message>
     <message>
         <source>Incorrect Login Code. Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>登录码错误，请重试。</translation>
     </message>
     <message>
         <source>Join</source>
-        <translation type="unfinished"></translation>
+        <translation>加入</translation>
     </message>
     <message>
         <source>Forbidden Connection.</source>
-        <translation type="unfinished"></translation>
+        <translation>禁止连接。</translation>
     </message>
     <message>
         <source>Different versions are not supported.</source>
-        <translation type="unfinished"></translation>
+        <translation>不支持不同的版本。</translation>
     </message>
     <message>
         <source>Please check the display version.</source>
-        <translation type="unfinished"></translation>
+        <translation>请检查显示设备的版本。</translation>
     </message>
 </context>
 <context>
     <name>MessageOverlay</name>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>主持模式</translation>
     </message>
     <message>
         <source>Enter the password to start moderator management of screen sharing.</source>
-        <translation type="unfinished"></translation>
+        <translation>输入密码以开始以主持人身份管理屏幕共享。</translation>
     </message>
     <message>
         <source>Enter password</source>
-        <translation type="unfinished"></translation>
+        <translation>输入密码</translation>
     </message>
     <message>
         <source>Incorrect password.</source>
-        <translation type="unfinished"></translation>
+        <translation>密码错误。</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>开始</translation>
     </message>
 </context>
 <context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
-        <translation type="unfinished"></translation>
+        <translation>开源许可</translation>
     </message>
 </context>
 <context>
     <name>SettingsForm2</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>设置</translation>
     </message>
     <message>
         <source>User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>用户名</translation>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>版本</translation>
     </message>
     <message>
         <source>(Latest Version)</source>
-        <translation type="unfinished"></translation>
+        <translation>（最新版本）</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>更新</translation>
     </message>
     <message>
         <source>Open Source License</source>
-        <translation type="unfinished"></translation>
+        <translation>开源许可</translation>
     </message>
     <message>
         <source>Online User Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>在线用户手册</translation>
     </message>
 </context>
 <context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>
-        <translation type="unfinished"></translation>
+        <translation>显示设备已锁定</translation>
     </message>
     <message>
         <source>Moderation mode is enabled.</source>
-        <translation type="unfinished"></translation>
+        <translation>主持模式已启用。</translation>
     </message>
     <message>
         <source>Mirroring</source>
-        <translation type="unfinished"></translation>
+        <translation>镜像投屏</translation>
     </message>
     <message>
         <source>Remote View</source>
-        <translation type="unfinished"></translation>
+        <translation>远程查看</translation>
     </message>
     <message>
         <source>Conference</source>
-        <translation type="unfinished"></translation>
+        <translation>会议</translation>
     </message>
     <message>
         <source>Allow Lumenweave to share your screen</source>
-        <translation type="unfinished"></translation>
+        <translation>允许 Lumenweave 共享您的屏幕</translation>
     </message>
     <message>
         <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
-        <translation type="unfinished"></translation>
+        <translation>打开系统偏好设置以授予访问权限。&gt; 点击“退出并重新打开”。</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Open System</source>
-        <translation type="unfinished"></translation>
+        <translation>打开系统设置</translation>
     </message>
     <message>
         <source>Display Locked</source>
-        <translation type="unfinished"></translation>
+        <translation>显示设备已锁定</translation>
     </message>
     <message>
         <source>Unavailable while locked on display is enabled.</source>
-        <translation type="unfinished"></translation>
+        <translation>显示设备启用锁定期间不可用。</translation>
     </message>
     <message>
         <source>Maximum connection limit reached</source>
-        <translation type="unfinished"></translation>
+        <translation>已达到最大连接数</translation>
     </message>
     <message>
         <source>Download fail.</source>
-        <translation type="unfinished"></translation>
+        <translation>下载失败。</translation>
     </message>
 </context>
 <context>
     <name>WarningDialogItem</name>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>警告</translation>
     </message>
     <message>
         <source>CANCEL</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
     <name>WorkPage</name>
     <message>
         <source>Connecting...</source>
-        <translation type="unfinished"></translation>
+        <translation>正在连接...</translation>
     </message>
     <message>
         <source>Software Update</source>
-        <translation type="unfinished"></translation>
+        <translation>软件更新</translation>
     </message>
     <message>
         <source>New update available, please update your app.</source>
-        <translation type="unfinished"></translation>
+        <translation>有新的更新可用，请更新您的应用。</translation>
     </message>
     <message>
         <source>Later</source>
-        <translation type="unfinished"></translation>
+        <translation>稍后</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>更新</translation>
     </message>
     <message>
         <source>Lumenweave </source>
-        <translation type="unfinished"></translation>
+        <translation>Lumenweave </translation>
     </message>
     <message>
         <source>The latest update (</source>
-        <translation type="unfinished"></translation>
+        <translation>最新更新（</translation>
     </message>
     <message>
         <source>) have already been installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>）已安装。</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Forbidden Connection.</source>
-        <translation type="unfinished"></translation>
+        <translation>禁止连接。</translation>
     </message>
     <message>
         <source>Different versions are not supported.</source>
-        <translation type="unfinished"></translation>
+        <translation>不支持不同的版本。</translation>
     </message>
     <message>
         <source>Please check the display version.</source>
-        <translation type="unfinished"></translation>
+        <translation>请检查显示设备的版本。</translation>
     </message>
     <message>
         <source>Download fail.</source>
-        <translation type="unfinished"></translation>
+        <translation>下载失败。</translation>
     </message>
 </context>
 </TS>

@@ -1,284 +1,284 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1">
+<TS version="2.1" language="zh_TW">
 <context>
     <name>ConnectingFailed</name>
     <message>
         <source>Connection Error</source>
-        <translation type="unfinished"></translation>
+        <translation>連線錯誤</translation>
     </message>
     <message>
         <source>Please check the Internet connection and try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>請檢查網路連線後再試一次。</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>確定</translation>
     </message>
 </context>
 <context>
     <name>ConnectingPage</name>
     <message>
         <source>Connecting...</source>
-        <translation type="unfinished"></translation>
+        <translation>連線中...</translation>
     </message>
 </context>
 <context>
     <name>ConnectionForm</name>
     <message>
         <source>Room list</source>
-        <translation type="unfinished"></translation>
+        <translation>會議室清單</translation>
     </message>
     <message>
         <source>e.g. 192.168.43.1</source>
-        <translation type="unfinished"></translation>
+        <translation>例如 192.168.43.1</translation>
     </message>
     <message>
         <source>Can’t Find Any Room</source>
-        <translation type="unfinished"></translation>
+        <translation>找不到任何會議室</translation>
     </message>
     <message>
         <source>Please check the display and your device are connected to the same Wi-Fi network.</source>
-        <translation type="unfinished"></translation>
+        <translation>請確認顯示裝置與您的裝置連線到同一個 Wi-Fi 網路。</translation>
     </message>
     <message>
         <source>Connect Wifi network</source>
-        <translation type="unfinished"></translation>
+        <translation>連線 Wi-Fi 網路</translation>
     </message>
     <message>
         <source>Please connect Wifi network &quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>請連線顯示裝置的 Wi-Fi 網路「</translation>
     </message>
     <message>
         <source>&quot; with the display.</source>
-        <translation type="unfinished"></translation>
+        <translation>」。</translation>
     </message>
 </context>
 <context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
-        <translation type="unfinished"></translation>
+        <translation>下載中...</translation>
     </message>
 </context>
 <context>
     <name>LoginCodePage</name>
     <message>
         <source>Please enter the Login Code</source>
-        <translation type="unfinished"></translation>
+        <translation>請輸入登入碼</translation>
     </message>
     <message>
         <source>Incorrect Login Code. Please try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>登入碼錯誤，請再試一次。</translation>
     </message>
     <message>
         <source>Join</source>
-        <translation type="unfinished"></translation>
+        <translation>加入</translation>
     </message>
     <message>
         <source>Forbidden Connection.</source>
-        <translation type="unfinished"></translation>
+        <translation>禁止連線。</translation>
     </message>
     <message>
         <source>Different versions are not supported.</source>
-        <translation type="unfinished"></translation>
+        <translation>不支援不同的版本。</translation>
     </message>
     <message>
         <source>Please check the display version.</source>
-        <translation type="unfinished"></translation>
+        <translation>請檢查顯示裝置的版本。</translation>
     </message>
 </context>
 <context>
     <name>MessageOverlay</name>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>確定</translation>
     </message>
 </context>
 <context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
-        <translation type="unfinished"></translation>
+        <translation>主持模式</translation>
     </message>
     <message>
         <source>Enter the password to start moderator management of screen sharing.</source>
-        <translation type="unfinished"></translation>
+        <translation>輸入密碼以開始以主持人身分管理螢幕分享。</translation>
     </message>
     <message>
         <source>Enter password</source>
-        <translation type="unfinished"></translation>
+        <translation>輸入密碼</translation>
     </message>
     <message>
         <source>Incorrect password.</source>
-        <translation type="unfinished"></translation>
+        <translation>密碼錯誤。</translation>
     </message>
     <message>
         <source>Start</source>
-        <translation type="unfinished"></translation>
+        <translation>開始</translation>
     </message>
 </context>
 <context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
-        <translation type="unfinished"></translation>
+        <translation>開放原始碼授權</translation>
     </message>
 </context>
 <context>
     <name>SettingsForm2</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>設定</translation>
     </message>
     <message>
         <source>User Name</source>
-        <translation type="unfinished"></translation>
+        <translation>使用者名稱</translation>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>版本</translation>
     </message>
     <message>
         <source>(Latest Version)</source>
-        <translation type="unfinished"></translation>
+        <translation>（最新版本）</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>更新</translation>
     </message>
     <message>
         <source>Open Source License</source>
-        <translation type="unfinished"></translation>
+        <translation>開放原始碼授權</translation>
     </message>
     <message>
         <source>Online User Manual</source>
-        <translation type="unfinished"></translation>
+        <translation>線上使用手冊</translation>
     </message>
 </context>
 <context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>
-        <translation type="unfinished"></translation>
+        <translation>顯示裝置已鎖定</translation>
     </message>
     <message>
         <source>Moderation mode is enabled.</source>
-        <translation type="unfinished"></translation>
+        <translation>主持模式已啟用。</translation>
     </message>
     <message>
         <source>Mirroring</source>
-        <translation type="unfinished"></translation>
+        <translation>鏡像投影</translation>
     </message>
     <message>
         <source>Remote View</source>
-        <translation type="unfinished"></translation>
+        <translation>遠端檢視</translation>
     </message>
     <message>
         <source>Conference</source>
-        <translation type="unfinished"></translation>
+        <translation>會議</translation>
     </message>
     <message>
         <source>Allow Lumenweave to share your screen</source>
-        <translation type="unfinished"></translation>
+        <translation>允許 Lumenweave 分享您的螢幕</translation>
     </message>
     <message>
         <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
-        <translation type="unfinished"></translation>
+        <translation>開啟系統偏好設定以授予存取權限。&gt; 按一下「結束並重新開啟」。</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Open System</source>
-        <translation type="unfinished"></translation>
+        <translation>開啟系統設定</translation>
     </message>
     <message>
         <source>Display Locked</source>
-        <translation type="unfinished"></translation>
+        <translation>顯示裝置已鎖定</translation>
     </message>
     <message>
         <source>Unavailable while locked on display is enabled.</source>
-        <translation type="unfinished"></translation>
+        <translation>顯示裝置啟用鎖定期間無法使用。</translation>
     </message>
     <message>
         <source>Maximum connection limit reached</source>
-        <translation type="unfinished"></translation>
+        <translation>已達到最大連線數</translation>
     </message>
     <message>
         <source>Download fail.</source>
-        <translation type="unfinished"></translation>
+        <translation>下載失敗。</translation>
     </message>
 </context>
 <context>
     <name>WarningDialogItem</name>
     <message>
         <source>Warning</source>
-        <translation type="unfinished"></translation>
+        <translation>警告</translation>
     </message>
     <message>
         <source>CANCEL</source>
-        <translation type="unfinished"></translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>確定</translation>
     </message>
 </context>
 <context>
     <name>WorkPage</name>
     <message>
         <source>Connecting...</source>
-        <translation type="unfinished"></translation>
+        <translation>連線中...</translation>
     </message>
     <message>
         <source>Software Update</source>
-        <translation type="unfinished"></translation>
+        <translation>軟體更新</translation>
     </message>
     <message>
         <source>New update available, please update your app.</source>
-        <translation type="unfinished"></translation>
+        <translation>有新的更新可用，請更新您的應用程式。</translation>
     </message>
     <message>
         <source>Later</source>
-        <translation type="unfinished"></translation>
+        <translation>稍後</translation>
     </message>
     <message>
         <source>Update</source>
-        <translation type="unfinished"></translation>
+        <translation>更新</translation>
     </message>
     <message>
         <source>Lumenweave </source>
-        <translation type="unfinished"></translation>
+        <translation>Lumenweave </translation>
     </message>
     <message>
         <source>The latest update (</source>
-        <translation type="unfinished"></translation>
+        <translation>最新更新（</translation>
     </message>
     <message>
         <source>) have already been installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>）已安裝。</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>確定</translation>
     </message>
     <message>
         <source>Forbidden Connection.</source>
-        <translation type="unfinished"></translation>
+        <translation>禁止連線。</translation>
     </message>
     <message>
         <source>Different versions are not supported.</source>
-        <translation type="unfinished"></translation>
+        <translation>不支援不同的版本。</translation>
     </message>
     <message>
         <source>Please check the display version.</source>
-        <translation type="unfinished"></translation>
+        <translation>請檢查顯示裝置的版本。</translation>
     </message>
     <message>
         <source>Download fail.</source>
-        <translation type="unfinished"></translation>
+        <translation>下載失敗。</translation>
     </message>
 </context>
 </TS>

@@ -37,14 +37,16 @@ Item {
         }
         function near(actual, expected, what) {
             for (var i = 0; i < 3; ++i)
-                verify(Math.abs(actual[i] - expected[i]) <= 3, what + ": " + actual + " is not " + expected)
+                verify(Math.abs(actual[i] - expected[i]) <= 3, shotName + ": " + what + ": " + actual + " is not " + expected)
         }
         readonly property var barColour: [0x41, 0x52, 0x84]
         // Black at 0.75 over a colour.
         function covered(c) { return c.map(function(v) { return Math.round(v * 0.25) }) }
 
         // Shows one state, saves the picture and returns it.
+        property string shotName
         function shoot(name, lang) {
+            shotName = name + "_" + lang
             waitForRendering(fixture)
             var image = grabImage(fixture)
             var path = PageTestSupport.screenshotDir() + "/" + name + "_" + lang + ".png"
@@ -59,6 +61,8 @@ Item {
             for (var i = 0; i < names.length; ++i)
                 findChild(work, names[i]).visible = false
             findChild(work.formConnection, "joinHint").visible = false
+            var login = fixture.pageLoginCode
+            login.hideForbidden(); login.hideUnsupport(); login.hideIncorrect()
             var sharing = fixture.pageWaitStartStreaming
             sharing.resetModeration(); sharing.hideSettings(); sharing.hideStreamingFailed(); sharing.hideFailed()
             sharing.hidePermission(); findChild(sharing, "lockedOverlay").visible = false
