@@ -20,11 +20,10 @@ SAME_AS_ENGLISH = {
     "*": {"OK", "Lumenweave "},
     "de": {"Version"},
     "fr": {"Version"},
+    "se": {"Version"},
     "dk": {"Version", "Start"},
     "no": {"Start"},
-    "se": {"Start"},
-    "nl": {"Start", "Update"},
-    "ro": {"Start"},
+    "nl": {"Later"},
 }
 
 # A text split around a value: the first part must end with, the second start with, a mark of the
