@@ -334,7 +334,7 @@ QVariantMap callToMap(const FakeBridge::Call& call) {
 QVariantList FakeBridgeControl::calls() const {
     QVariantList result;
     for (const auto& call : mBridge->recordedCalls())
-        if (!call.constant)
+        if (!call.constant && !call.note)
             result.append(callToMap(call));
     return result;
 }
@@ -342,7 +342,7 @@ QVariantList FakeBridgeControl::calls() const {
 QStringList FakeBridgeControl::callNames() const {
     QStringList result;
     for (const auto& call : mBridge->recordedCalls())
-        if (!call.constant)
+        if (!call.constant && !call.note)
             result.append(call.name);
     return result;
 }
@@ -350,14 +350,15 @@ QStringList FakeBridgeControl::callNames() const {
 QVariantList FakeBridgeControl::allCalls() const {
     QVariantList result;
     for (const auto& call : mBridge->recordedCalls())
-        result.append(callToMap(call));
+        if (!call.note)
+            result.append(callToMap(call));
     return result;
 }
 
 int FakeBridgeControl::callCount(const QString& name) const {
     int count = 0;
     for (const auto& call : mBridge->recordedCalls())
-        if (call.name == name)
+        if (!call.note && call.name == name)
             ++count;
     return count;
 }
@@ -365,9 +366,35 @@ int FakeBridgeControl::callCount(const QString& name) const {
 QVariantList FakeBridgeControl::lastArgs(const QString& name) const {
     const auto& recorded = mBridge->recordedCalls();
     for (auto it = recorded.crbegin(); it != recorded.crend(); ++it)
-        if (it->name == name)
+        if (!it->note && it->name == name)
             return it->args;
     return {};
+}
+
+void FakeBridgeControl::note(const QString& name, const QVariantList& args) { mBridge->note(name, args); }
+
+QVariantList FakeBridgeControl::notes() const {
+    QVariantList result;
+    for (const auto& call : mBridge->recordedCalls())
+        if (call.note)
+            result.append(callToMap(call));
+    return result;
+}
+
+QStringList FakeBridgeControl::noteNames() const {
+    QStringList result;
+    for (const auto& call : mBridge->recordedCalls())
+        if (call.note)
+            result.append(call.name);
+    return result;
+}
+
+QStringList FakeBridgeControl::timeline() const {
+    QStringList result;
+    for (const auto& call : mBridge->recordedCalls())
+        if (!call.constant)
+            result.append(call.name);
+    return result;
 }
 
 void FakeBridgeControl::clearCalls() { mBridge->clearCalls(); }

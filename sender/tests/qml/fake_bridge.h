@@ -37,6 +37,7 @@ public:
         QString name;
         QVariantList args;
         bool constant = false;  // a UI-state or moderation-control constant was read
+        bool note = false;      // not a bridge call: a stand-in page or window noted one of its own
     };
 
     explicit FakeBridge(QObject* parent = nullptr);
@@ -45,6 +46,7 @@ public:
     void setEngine(QJSEngine* engine) { mEngine = engine; }
     const QVector<Call>& recordedCalls() const { return mCalls; }
     void clearCalls() { mCalls.clear(); }
+    void note(const QString& name, const QVariantList& args) { mCalls.append(Call{name, args, false, true}); }
     // False when the bridge has no invokable of that name (a misspelt answer would never be asked for).
     bool setAnswer(const QString& name, const QJSValue& value);
     void clearAnswers() { mAnswers.clear(); }
@@ -345,7 +347,7 @@ class FakeBridgeControl : public QObject {
 public:
     explicit FakeBridgeControl(FakeBridge* bridge, QObject* parent = nullptr);
 
-    // The calls since the last clear, oldest first, as {name, args}; constants left out.
+    // The bridge calls since the last clear, oldest first, as {name, args}; constants and notes left out.
     Q_INVOKABLE QVariantList calls() const;
     // The same, names only.
     Q_INVOKABLE QStringList callNames() const;
@@ -356,6 +358,14 @@ public:
     // The arguments of the last call of `name` (an empty list when none).
     Q_INVOKABLE QVariantList lastArgs(const QString& name) const;
     Q_INVOKABLE void clearCalls();
+
+    // Stand-in pages and windows note their own calls here, in one timeline with the bridge's.
+    Q_INVOKABLE void note(const QString& name, const QVariantList& args = {});
+    // The notes since the last clear, as {name, args}, and their names.
+    Q_INVOKABLE QVariantList notes() const;
+    Q_INVOKABLE QStringList noteNames() const;
+    // Bridge calls and notes by name in the order they happened (constants left out).
+    Q_INVOKABLE QStringList timeline() const;
 
     // `value` is what `name` returns from now on; a JS function is called with the call's arguments
     // and its result returned. False (with a warning) when the bridge has no such method.

@@ -1,6 +1,7 @@
 // The Qt Quick Test runner of the QML tests: every tst_*.qml under this folder (subfolders too) runs
 // in a fresh engine with a fresh FakeBridge as "nativeUiManager" and its FakeBridgeControl as
 // "fakeBridge", on an X server of its own.
+#include <QApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQuickTest>
@@ -31,6 +32,9 @@ public:
             qputenv("DISPLAY", qgetenv("SENDER_QML_TEST_DISPLAY"));
         }
         qputenv("QT_QPA_PLATFORM", "xcb");
+        // The application runs on QApplication (the tray icon and its menu need Qt Widgets on a
+        // desktop without a native tray); made here, the test runner uses it instead of its own.
+        mApp = std::make_unique<QApplication>(sArgc, sArgv);
     }
 
 public slots:
@@ -48,7 +52,11 @@ public slots:
     }
 
 private:
+    static inline int sArgc = 1;
+    static inline char sName[] = "sender_qml_tests";
+    static inline char* sArgv[] = {sName, nullptr};
     std::unique_ptr<sendertest::XvfbServer> mXvfb;
+    std::unique_ptr<QApplication> mApp;
 };
 
 }  // namespace
