@@ -5,7 +5,8 @@ import QtQuick.Controls 2.13
 ApplicationWindow {
     id: mainWindow
     property var smManager: UiManager {}
-    readonly property var ratio: smManager.getRatio(Qt.application.screens[0])
+    // Chosen once, before the window shows (a binding would re-read the machine's cache it fills).
+    property var ratio: [1, 1]
     readonly property real h_ratio: ratio[0]
     readonly property real v_ratio: ratio[1]
     readonly property real font_ratio: ratio[0]
@@ -23,7 +24,7 @@ ApplicationWindow {
     maximumHeight: height
     screen: Qt.application.screens[0]
     flags: Qt.Window | Qt.FramelessWindowHint
-    visible: true
+    visible: false
     title: "Lumenweave"
     font.family: "Avenir Next"
     font.letterSpacing: 0.85
@@ -88,5 +89,9 @@ ApplicationWindow {
         }
     }
 
-    Component.onCompleted: smManager.running = true
+    Component.onCompleted: {
+        ratio = smManager.getRatio(Qt.application.screens[0])
+        show()
+        smManager.running = true
+    }
 }

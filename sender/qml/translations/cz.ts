@@ -157,6 +157,61 @@
     </message>
 </context>
 <context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>Ukončit</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>Sdílíte obrazovku se všemi.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 zahájil moderování. Sdílíte obrazovku se všemi.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>Sdílíte aplikaci se všemi.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>Chcete přepnout zvuk na druhé zařízení?</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Bylo dosaženo maximálního počtu připojení</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zpět</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>Uživatelské jméno nastaveno.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Povolit aplikaci Lumenweave sdílet vaši obrazovku</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Povolit aplikaci Lumenweave přístup k mikrofonu</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>Pro použití konference nainstalujte ovladače zvuku a kamery</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>Pro použití konference nainstalujte ovladač zvuku</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>Pro použití konference nainstalujte ovladač kamery</translation>
+    </message>
+</context>
+<context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>

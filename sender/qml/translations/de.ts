@@ -157,6 +157,61 @@
     </message>
 </context>
 <context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>Sie teilen Ihren Bildschirm mit allen.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 moderiert jetzt. Sie teilen Ihren Bildschirm mit allen.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>Sie teilen Ihre App mit allen.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>Möchten Sie den Ton auf das andere Gerät umschalten?</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Maximale Anzahl an Verbindungen erreicht</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>Benutzername gespeichert.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Lumenweave erlauben, Ihren Bildschirm freizugeben</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Lumenweave den Zugriff auf Ihr Mikrofon erlauben</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>Audio- und Kameratreiber installieren, um die Konferenz zu nutzen</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>Audiotreiber installieren, um die Konferenz zu nutzen</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>Kameratreiber installieren, um die Konferenz zu nutzen</translation>
+    </message>
+</context>
+<context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>

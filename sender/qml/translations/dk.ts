@@ -157,6 +157,61 @@
     </message>
 </context>
 <context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>Afslut</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>Du deler din skærm med alle.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 er begyndt at moderere. Du deler din skærm med alle.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>Du deler din app med alle.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>Vil du skifte lyden til den anden enhed?</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Det maksimale antal forbindelser er nået</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Tilbage</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>Brugernavnet er gemt.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Tillad Lumenweave at dele din skærm</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Tillad Lumenweave at bruge din mikrofon</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>Installer lyd- og kameradrivere for at bruge Konference</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>Installer lyddriveren for at bruge Konference</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>Installer kameradriveren for at bruge Konference</translation>
+    </message>
+</context>
+<context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>

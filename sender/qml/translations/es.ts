@@ -157,6 +157,61 @@
     </message>
 </context>
 <context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>Está compartiendo su pantalla con todos.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 empieza a moderar. Está compartiendo su pantalla con todos.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>Está compartiendo su aplicación con todos.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>¿Desea cambiar el audio al otro dispositivo?</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Se ha alcanzado el número máximo de conexiones</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Atrás</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>Nombre de usuario guardado.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Permitir que Lumenweave comparta su pantalla</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Permitir que Lumenweave acceda a su micrófono</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>Instale los controladores de audio y cámara para usar Conferencia</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>Instale el controlador de audio para usar Conferencia</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>Instale el controlador de cámara para usar Conferencia</translation>
+    </message>
+</context>
+<context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>

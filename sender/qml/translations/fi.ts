@@ -157,6 +157,61 @@
     </message>
 </context>
 <context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>Lopeta</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>Jaat näyttösi kaikille.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 aloitti moderoinnin. Jaat näyttösi kaikille.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>Jaat sovelluksesi kaikille.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>Haluatko vaihtaa äänen toiseen laitteeseen?</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Yhteyksien enimmäismäärä saavutettu</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Takaisin</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>Käyttäjänimi asetettu.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Salli Lumenweaven jakaa näyttösi</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Salli Lumenweaven käyttää mikrofoniasi</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>Asenna ääni- ja kamera-ajurit käyttääksesi konferenssia</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>Asenna ääniajuri käyttääksesi konferenssia</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>Asenna kamera-ajuri käyttääksesi konferenssia</translation>
+    </message>
+</context>
+<context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>

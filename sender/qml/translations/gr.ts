@@ -157,6 +157,61 @@
     </message>
 </context>
 <context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>Έξοδος</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>Μοιράζεστε την οθόνη σας με όλους.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>Ο/Η %1 ξεκίνησε τον συντονισμό. Μοιράζεστε την οθόνη σας με όλους.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>Μοιράζεστε την εφαρμογή σας με όλους.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>Θέλετε να μεταφέρετε τον ήχο στην άλλη συσκευή;</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Συμπληρώθηκε ο μέγιστος αριθμός συνδέσεων</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Πίσω</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>Το όνομα χρήστη ορίστηκε.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Επιτρέψτε στο Lumenweave να μοιράζεται την οθόνη σας</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Επιτρέψτε στο Lumenweave να έχει πρόσβαση στο μικρόφωνό σας</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>Εγκαταστήστε τα προγράμματα οδήγησης ήχου και κάμερας για τη Διάσκεψη</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>Εγκαταστήστε το πρόγραμμα οδήγησης ήχου για τη Διάσκεψη</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>Εγκαταστήστε το πρόγραμμα οδήγησης κάμερας για τη Διάσκεψη</translation>
+    </message>
+</context>
+<context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>

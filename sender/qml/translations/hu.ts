@@ -157,6 +157,61 @@
     </message>
 </context>
 <context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>Kilépés</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>Mindenkivel megosztja a képernyőjét.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 elindította a moderálást. Mindenkivel megosztja a képernyőjét.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>Mindenkivel megosztja az alkalmazását.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>Átkapcsolja a hangot a másik eszközre?</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Elérte a kapcsolatok maximális számát</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Vissza</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>A felhasználónév beállítva.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Engedélyezze, hogy a Lumenweave megossza a képernyőjét</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Engedélyezze, hogy a Lumenweave hozzáférjen a mikrofonhoz</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>A konferencia használatához telepítse a hang- és kameraillesztőt</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>A konferencia használatához telepítse a hangillesztőt</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>A konferencia használatához telepítse a kameraillesztőt</translation>
+    </message>
+</context>
+<context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>

@@ -157,6 +157,61 @@
     </message>
 </context>
 <context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>خروج</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>شما صفحهٔ خود را با همه به اشتراک می‌گذارید.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 مدیریت را آغاز کرد. شما صفحهٔ خود را با همه به اشتراک می‌گذارید.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>شما برنامهٔ خود را با همه به اشتراک می‌گذارید.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>آیا می‌خواهید صدا را به دستگاه دیگر منتقل کنید؟</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>به حداکثر تعداد اتصال رسیده‌اید</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>بازگشت</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>نام کاربری با موفقیت تنظیم شد.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>به Lumenweave اجازه دهید صفحهٔ شما را به اشتراک بگذارد</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>به Lumenweave اجازهٔ دسترسی به میکروفون بدهید</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>برای استفاده از کنفرانس، درایورهای صدا و دوربین را نصب کنید</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>برای استفاده از کنفرانس، درایور صدا را نصب کنید</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>برای استفاده از کنفرانس، درایور دوربین را نصب کنید</translation>
+    </message>
+</context>
+<context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>

@@ -157,6 +157,61 @@
     </message>
 </context>
 <context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>画面を全員と共有しています。</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 がモデレートを開始しました。画面を全員と共有しています。</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>アプリを全員と共有しています。</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>音声をもう一方に切り替えますか？</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>接続数の上限に達しました</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>戻る</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>ユーザー名を設定しました。</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Lumenweaveに画面の共有を許可</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Lumenweaveにマイクへのアクセスを許可</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>会議を使うにはオーディオとカメラのドライバーをインストールしてください</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>会議を使うにはオーディオドライバーをインストールしてください</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>会議を使うにはカメラドライバーをインストールしてください</translation>
+    </message>
+</context>
+<context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>

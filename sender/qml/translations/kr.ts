@@ -157,6 +157,61 @@
     </message>
 </context>
 <context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>종료</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>모두와 화면을 공유하고 있습니다.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 님이 모더레이션을 시작했습니다. 모두와 화면을 공유하고 있습니다.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>모두와 앱을 공유하고 있습니다.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>오디오를 다른 기기로 전환하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>최대 연결 수에 도달했습니다</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>사용자 이름이 설정되었습니다.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Lumenweave의 화면 공유 허용</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Lumenweave의 마이크 접근 허용</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>회의를 사용하려면 오디오 및 카메라 드라이버를 설치하세요</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>회의를 사용하려면 오디오 드라이버를 설치하세요</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>회의를 사용하려면 카메라 드라이버를 설치하세요</translation>
+    </message>
+</context>
+<context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>

@@ -157,6 +157,61 @@
     </message>
 </context>
 <context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>Stoppen</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>U deelt uw scherm met iedereen.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 is begonnen met modereren. U deelt uw scherm met iedereen.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>U deelt uw app met iedereen.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>Wilt u het geluid naar het andere apparaat overzetten?</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Maximaal aantal verbindingen bereikt</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Terug</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>Gebruikersnaam ingesteld.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Lumenweave toestaan uw scherm te delen</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Lumenweave toegang geven tot uw microfoon</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>Installeer de audio- en camerastuurprogramma’s om Vergadering te gebruiken</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>Installeer het audiostuurprogramma om Vergadering te gebruiken</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>Installeer het camerastuurprogramma om Vergadering te gebruiken</translation>
+    </message>
+</context>
+<context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>

@@ -157,6 +157,61 @@
     </message>
 </context>
 <context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>Zakończ</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>Udostępniasz ekran wszystkim.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 rozpoczyna moderację. Udostępniasz ekran wszystkim.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>Udostępniasz aplikację wszystkim.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>Czy przełączyć dźwięk na drugie urządzenie?</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Osiągnięto maksymalną liczbę połączeń</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Wstecz</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>Ustawiono nazwę użytkownika.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Zezwól aplikacji Lumenweave na udostępnianie ekranu</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Zezwól aplikacji Lumenweave na dostęp do mikrofonu</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>Zainstaluj sterowniki audio i kamery, aby korzystać z konferencji</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>Zainstaluj sterownik audio, aby korzystać z konferencji</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>Zainstaluj sterownik kamery, aby korzystać z konferencji</translation>
+    </message>
+</context>
+<context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>

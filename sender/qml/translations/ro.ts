@@ -157,6 +157,61 @@
     </message>
 </context>
 <context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>Ieșire</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>Vă partajați ecranul cu toată lumea.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 a început moderarea. Vă partajați ecranul cu toată lumea.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>Vă partajați aplicația cu toată lumea.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>Doriți să comutați sunetul pe celălalt dispozitiv?</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>S-a atins numărul maxim de conexiuni</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Înapoi</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>Numele de utilizator a fost setat.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Permiteți aplicației Lumenweave să vă partajeze ecranul</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Permiteți aplicației Lumenweave să vă acceseze microfonul</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>Instalați driverele audio și cameră pentru a folosi Conferința</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>Instalați driverul audio pentru a folosi Conferința</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>Instalați driverul camerei pentru a folosi Conferința</translation>
+    </message>
+</context>
+<context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>

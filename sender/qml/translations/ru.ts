@@ -157,6 +157,61 @@
     </message>
 </context>
 <context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>Вы показываете свой экран всем.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 начинает модерацию. Вы показываете свой экран всем.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>Вы показываете своё приложение всем.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>Переключить звук на другое устройство?</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Достигнуто максимальное число подключений</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>Имя пользователя сохранено.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Разрешите Lumenweave показывать ваш экран</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Разрешите Lumenweave доступ к микрофону</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>Установите аудио- и видеодрайверы, чтобы использовать конференцию</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>Установите аудиодрайвер, чтобы использовать конференцию</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>Установите драйвер камеры, чтобы использовать конференцию</translation>
+    </message>
+</context>
+<context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>

@@ -157,6 +157,61 @@
     </message>
 </context>
 <context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>إنهاء</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>أنت تشارك شاشتك مع الجميع.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>بدأ %1 الإشراف. أنت تشارك شاشتك مع الجميع.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>أنت تشارك تطبيقك مع الجميع.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>هل تريد تحويل الصوت إلى الجهاز الآخر؟</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>تم الوصول إلى الحد الأقصى لعدد الاتصالات</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>رجوع</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>تم تعيين اسم المستخدم بنجاح.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>السماح لـ Lumenweave بمشاركة شاشتك</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>السماح لـ Lumenweave بالوصول إلى الميكروفون</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>ثبّت برنامجي تشغيل الصوت والكاميرا لاستخدام المؤتمر</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>ثبّت برنامج تشغيل الصوت لاستخدام المؤتمر</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>ثبّت برنامج تشغيل الكاميرا لاستخدام المؤتمر</translation>
+    </message>
+</context>
+<context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>

@@ -157,6 +157,61 @@
     </message>
 </context>
 <context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>ออก</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>คุณกำลังแชร์หน้าจอกับทุกคน</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 เริ่มการดูแลแล้ว คุณกำลังแชร์หน้าจอกับทุกคน</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>คุณกำลังแชร์แอปกับทุกคน</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>คุณต้องการสลับเสียงไปยังอีกเครื่องหรือไม่</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>จำนวนการเชื่อมต่อถึงขีดจำกัดแล้ว</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>กลับ</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>ตั้งชื่อผู้ใช้สำเร็จ</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>อนุญาตให้ Lumenweave แชร์หน้าจอของคุณ</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>อนุญาตให้ Lumenweave เข้าถึงไมโครโฟนของคุณ</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>ติดตั้งไดรเวอร์เสียงและกล้องเพื่อใช้การประชุม</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>ติดตั้งไดรเวอร์เสียงเพื่อใช้การประชุม</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>ติดตั้งไดรเวอร์กล้องเพื่อใช้การประชุม</translation>
+    </message>
+</context>
+<context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>

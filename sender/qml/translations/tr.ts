@@ -157,6 +157,61 @@
     </message>
 </context>
 <context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>Çık</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>Ekranınızı herkesle paylaşıyorsunuz.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 moderasyonu başlattı. Ekranınızı herkesle paylaşıyorsunuz.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>Uygulamanızı herkesle paylaşıyorsunuz.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>Sesi diğer cihaza geçirmek istiyor musunuz?</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>En fazla bağlantı sayısına ulaşıldı</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Geri</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>Kullanıcı adı ayarlandı.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Lumenweave’in ekranınızı paylaşmasına izin verin</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Lumenweave’in mikrofonunuza erişmesine izin verin</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>Konferansı kullanmak için ses ve kamera sürücülerini yükleyin</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>Konferansı kullanmak için ses sürücüsünü yükleyin</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>Konferansı kullanmak için kamera sürücüsünü yükleyin</translation>
+    </message>
+</context>
+<context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>

@@ -157,6 +157,61 @@
     </message>
 </context>
 <context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>Thoát</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>Bạn đang chia sẻ màn hình với mọi người.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 bắt đầu điều phối. Bạn đang chia sẻ màn hình với mọi người.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>Bạn đang chia sẻ ứng dụng với mọi người.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>Bạn có muốn chuyển âm thanh sang thiết bị kia không?</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Đã đạt số kết nối tối đa</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Quay lại</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>Đặt tên người dùng thành công.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Cho phép Lumenweave chia sẻ màn hình của bạn</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Cho phép Lumenweave truy cập micrô của bạn</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>Cài trình điều khiển âm thanh và camera để dùng Hội nghị</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>Cài trình điều khiển âm thanh để dùng Hội nghị</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>Cài trình điều khiển camera để dùng Hội nghị</translation>
+    </message>
+</context>
+<context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>

@@ -157,6 +157,61 @@
     </message>
 </context>
 <context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>您正在与所有人共享屏幕。</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 开始主持。您正在与所有人共享屏幕。</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>您正在与所有人共享应用。</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>是否将音频切换到另一台设备？</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>已达到最大连接数</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>用户名设置成功。</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>允许 Lumenweave 共享您的屏幕</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>允许 Lumenweave 访问您的麦克风</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>安装音频和摄像头驱动程序以使用会议</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>安装音频驱动程序以使用会议</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>安装摄像头驱动程序以使用会议</translation>
+    </message>
+</context>
+<context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>

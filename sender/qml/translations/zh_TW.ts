@@ -157,6 +157,61 @@
     </message>
 </context>
 <context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>結束</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>您正在與所有人分享螢幕。</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 開始主持。您正在與所有人分享螢幕。</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>您正在與所有人分享應用程式。</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>是否將音訊切換到另一台裝置？</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>已達到最大連線數</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>使用者名稱設定成功。</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>允許 Lumenweave 分享您的螢幕</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>允許 Lumenweave 存取您的麥克風</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>安裝音訊與攝影機驅動程式以使用會議</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>安裝音訊驅動程式以使用會議</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>安裝攝影機驅動程式以使用會議</translation>
+    </message>
+</context>
+<context>
     <name>WaitStartStramingPage</name>
     <message>
         <source>Display locked</source>
