@@ -174,36 +174,20 @@ Rectangle {
         }
     }
 
-    MessageOverlay {
+    CheckOverlay {
         id: forbiddenOverlay
         objectName: "forbiddenOverlay"
         h_ratio: root.h_ratio
         v_ratio: root.v_ratio
         font_ratio: root.font_ratio
-        message: qsTr("Forbidden Connection.")
-        onOkClicked: {
-            visible = false
-            mainWindow.smManager.eventCheck("")
-        }
     }
-    MessageOverlay {
+    CheckOverlay {
         id: unsupportedOverlay
         objectName: "unsupportedOverlay"
+        unsupported: true
         h_ratio: root.h_ratio
         v_ratio: root.v_ratio
         font_ratio: root.font_ratio
-        boxWidth: 360
-        boxHeight: 167
-        boxLeft: 70
-        family: "SF Pro Text"
-        bold: true
-        okRadius: 30
-        message: qsTr("Different versions are not supported.")
-        secondLine: qsTr("Please check the display version.")
-        onOkClicked: {
-            visible = false
-            mainWindow.smManager.eventCheck("")
-        }
     }
 
     function field(number) { return fieldRepeater.itemAt(number - 1) }

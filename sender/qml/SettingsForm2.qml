@@ -6,7 +6,7 @@ Rectangle {
     id: root
     anchors.fill: parent
     color: Qt.rgba(0, 0, 0, 0.75)
-    z: 150
+    z: 90
     property real h_ratio: 1
     property real v_ratio: 1
     property real font_ratio: 1
@@ -20,6 +20,13 @@ Rectangle {
     signal buttonUpgradeClicked()
 
     onUserNameChanged: nameInput.text = userName
+
+    // A fresh update check and the name and version as they are now.
+    function reload() {
+        mainWindow.smManager.startCheckNewSWVersion()
+        userName = mainWindow.smManager.getUserName()
+        version = mainWindow.smManager.version_string
+    }
 
     MouseArea {
         anchors.fill: parent

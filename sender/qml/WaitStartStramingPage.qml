@@ -392,11 +392,7 @@ Rectangle {
         passwordPanel.minPasswordLength = minPasswordLength
         passwordPanel.maxPasswordLength = maxPasswordLength
     }
-    function reloadSetting() {
-        mainWindow.smManager.startCheckNewSWVersion()
-        settingsForm.userName = mainWindow.smManager.getUserName()
-        settingsForm.version = mainWindow.smManager.version_string
-    }
+    function reloadSetting() { settingsForm.reload() }
     function showSettings() {
         reloadSetting()
         settingsForm.visible = true

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>Unterschiedliche Versionen werden nicht unterstützt.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>Verbindung nicht erlaubt.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>Bitte prüfen Sie die Version des Displays.</translation>
+    </message>
+</context>
+<context>
     <name>ConnectingFailed</name>
     <message>
         <source>Connection Error</source>
@@ -74,18 +89,6 @@
     <message>
         <source>Join</source>
         <translation>Beitreten</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>Verbindung nicht erlaubt.</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>Unterschiedliche Versionen werden nicht unterstützt.</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>Bitte prüfen Sie die Version des Displays.</translation>
     </message>
 </context>
 <context>
@@ -318,18 +321,6 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>Verbindung nicht erlaubt.</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>Unterschiedliche Versionen werden nicht unterstützt.</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>Bitte prüfen Sie die Version des Displays.</translation>
     </message>
     <message>
         <source>Download fail.</source>

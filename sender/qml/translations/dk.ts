@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="da_DK">
 <context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>Forskellige versioner understøttes ikke.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>Forbindelse ikke tilladt.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>Kontrollér skærmens version.</translation>
+    </message>
+</context>
+<context>
     <name>ConnectingFailed</name>
     <message>
         <source>Connection Error</source>
@@ -74,18 +89,6 @@
     <message>
         <source>Join</source>
         <translation>Deltag</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>Forbindelse ikke tilladt.</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>Forskellige versioner understøttes ikke.</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>Kontrollér skærmens version.</translation>
     </message>
 </context>
 <context>
@@ -318,18 +321,6 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>Forbindelse ikke tilladt.</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>Forskellige versioner understøttes ikke.</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>Kontrollér skærmens version.</translation>
     </message>
     <message>
         <source>Download fail.</source>

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>No se admiten versiones diferentes.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>Conexión prohibida.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>Compruebe la versión de la pantalla.</translation>
+    </message>
+</context>
+<context>
     <name>ConnectingFailed</name>
     <message>
         <source>Connection Error</source>
@@ -74,18 +89,6 @@
     <message>
         <source>Join</source>
         <translation>Unirse</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>Conexión prohibida.</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>No se admiten versiones diferentes.</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>Compruebe la versión de la pantalla.</translation>
     </message>
 </context>
 <context>
@@ -318,18 +321,6 @@
     <message>
         <source>OK</source>
         <translation>Aceptar</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>Conexión prohibida.</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>No se admiten versiones diferentes.</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>Compruebe la versión de la pantalla.</translation>
     </message>
     <message>
         <source>Download fail.</source>

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fa_IR">
 <context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>نسخه‌های متفاوت پشتیبانی نمی‌شوند.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>اتصال ممنوع است.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>لطفاً نسخهٔ نمایشگر را بررسی کنید.</translation>
+    </message>
+</context>
+<context>
     <name>ConnectingFailed</name>
     <message>
         <source>Connection Error</source>
@@ -74,18 +89,6 @@
     <message>
         <source>Join</source>
         <translation>پیوستن</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>اتصال ممنوع است.</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>نسخه‌های متفاوت پشتیبانی نمی‌شوند.</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>لطفاً نسخهٔ نمایشگر را بررسی کنید.</translation>
     </message>
 </context>
 <context>
@@ -318,18 +321,6 @@
     <message>
         <source>OK</source>
         <translation>تأیید</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>اتصال ممنوع است.</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>نسخه‌های متفاوت پشتیبانی نمی‌شوند.</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>لطفاً نسخهٔ نمایشگر را بررسی کنید.</translation>
     </message>
     <message>
         <source>Download fail.</source>

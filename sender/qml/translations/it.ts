@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it">
 <context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>Versioni diverse non sono supportate.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>Connessione non consentita.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>Controlla la versione del display.</translation>
+    </message>
+</context>
+<context>
     <name>ConnectingFailed</name>
     <message>
         <source>Connection Error</source>
@@ -74,18 +89,6 @@
     <message>
         <source>Join</source>
         <translation>Partecipa</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>Connessione non consentita.</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>Versioni diverse non sono supportate.</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>Controlla la versione del display.</translation>
     </message>
 </context>
 <context>
@@ -318,18 +321,6 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>Connessione non consentita.</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>Versioni diverse non sono supportate.</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>Controlla la versione del display.</translation>
     </message>
     <message>
         <source>Download fail.</source>

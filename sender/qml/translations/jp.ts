@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>異なるバージョンには対応していません。</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>接続が禁止されています。</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>ディスプレイのバージョンを確認してください。</translation>
+    </message>
+</context>
+<context>
     <name>ConnectingFailed</name>
     <message>
         <source>Connection Error</source>
@@ -74,18 +89,6 @@
     <message>
         <source>Join</source>
         <translation>参加</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>接続が禁止されています。</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>異なるバージョンには対応していません。</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>ディスプレイのバージョンを確認してください。</translation>
     </message>
 </context>
 <context>
@@ -318,18 +321,6 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>接続が禁止されています。</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>異なるバージョンには対応していません。</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>ディスプレイのバージョンを確認してください。</translation>
     </message>
     <message>
         <source>Download fail.</source>

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko_KR">
 <context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>다른 버전은 지원되지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>연결이 금지되었습니다.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>디스플레이의 버전을 확인하세요.</translation>
+    </message>
+</context>
+<context>
     <name>ConnectingFailed</name>
     <message>
         <source>Connection Error</source>
@@ -74,18 +89,6 @@
     <message>
         <source>Join</source>
         <translation>참여</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>연결이 금지되었습니다.</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>다른 버전은 지원되지 않습니다.</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>디스플레이의 버전을 확인하세요.</translation>
     </message>
 </context>
 <context>
@@ -318,18 +321,6 @@
     <message>
         <source>OK</source>
         <translation>확인</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>연결이 금지되었습니다.</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>다른 버전은 지원되지 않습니다.</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>디스플레이의 버전을 확인하세요.</translation>
     </message>
     <message>
         <source>Download fail.</source>

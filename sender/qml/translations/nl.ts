@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl">
 <context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>Verschillende versies worden niet ondersteund.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>Verbinding niet toegestaan.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>Controleer de versie van het scherm.</translation>
+    </message>
+</context>
+<context>
     <name>ConnectingFailed</name>
     <message>
         <source>Connection Error</source>
@@ -74,18 +89,6 @@
     <message>
         <source>Join</source>
         <translation>Deelnemen</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>Verbinding niet toegestaan.</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>Verschillende versies worden niet ondersteund.</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>Controleer de versie van het scherm.</translation>
     </message>
 </context>
 <context>
@@ -318,18 +321,6 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>Verbinding niet toegestaan.</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>Verschillende versies worden niet ondersteund.</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>Controleer de versie van het scherm.</translation>
     </message>
     <message>
         <source>Download fail.</source>

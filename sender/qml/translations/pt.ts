@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt">
 <context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>Versões diferentes não são suportadas.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>Conexão proibida.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>Verifique a versão da tela.</translation>
+    </message>
+</context>
+<context>
     <name>ConnectingFailed</name>
     <message>
         <source>Connection Error</source>
@@ -74,18 +89,6 @@
     <message>
         <source>Join</source>
         <translation>Entrar</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>Conexão proibida.</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>Versões diferentes não são suportadas.</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>Verifique a versão da tela.</translation>
     </message>
 </context>
 <context>
@@ -318,18 +321,6 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>Conexão proibida.</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>Versões diferentes não são suportadas.</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>Verifique a versão da tela.</translation>
     </message>
     <message>
         <source>Download fail.</source>

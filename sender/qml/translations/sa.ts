@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ar">
 <context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>الإصدارات المختلفة غير مدعومة.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>الاتصال محظور.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>يرجى التحقق من إصدار الشاشة.</translation>
+    </message>
+</context>
+<context>
     <name>ConnectingFailed</name>
     <message>
         <source>Connection Error</source>
@@ -74,18 +89,6 @@
     <message>
         <source>Join</source>
         <translation>انضمام</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>الاتصال محظور.</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>الإصدارات المختلفة غير مدعومة.</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>يرجى التحقق من إصدار الشاشة.</translation>
     </message>
 </context>
 <context>
@@ -318,18 +321,6 @@
     <message>
         <source>OK</source>
         <translation>موافق</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>الاتصال محظور.</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>الإصدارات المختلفة غير مدعومة.</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>يرجى التحقق من إصدار الشاشة.</translation>
     </message>
     <message>
         <source>Download fail.</source>

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="th">
 <context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>ไม่รองรับเวอร์ชันที่ต่างกัน</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>การเชื่อมต่อถูกห้าม</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>โปรดตรวจสอบเวอร์ชันของจอแสดงผล</translation>
+    </message>
+</context>
+<context>
     <name>ConnectingFailed</name>
     <message>
         <source>Connection Error</source>
@@ -74,18 +89,6 @@
     <message>
         <source>Join</source>
         <translation>เข้าร่วม</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>การเชื่อมต่อถูกห้าม</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>ไม่รองรับเวอร์ชันที่ต่างกัน</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>โปรดตรวจสอบเวอร์ชันของจอแสดงผล</translation>
     </message>
 </context>
 <context>
@@ -318,18 +321,6 @@
     <message>
         <source>OK</source>
         <translation>ตกลง</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>การเชื่อมต่อถูกห้าม</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>ไม่รองรับเวอร์ชันที่ต่างกัน</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>โปรดตรวจสอบเวอร์ชันของจอแสดงผล</translation>
     </message>
     <message>
         <source>Download fail.</source>

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="tr">
 <context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>Farklı sürümler desteklenmiyor.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>Bağlantı yasaklandı.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>Lütfen ekranın sürümünü kontrol edin.</translation>
+    </message>
+</context>
+<context>
     <name>ConnectingFailed</name>
     <message>
         <source>Connection Error</source>
@@ -74,18 +89,6 @@
     <message>
         <source>Join</source>
         <translation>Katıl</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>Bağlantı yasaklandı.</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>Farklı sürümler desteklenmiyor.</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>Lütfen ekranın sürümünü kontrol edin.</translation>
     </message>
 </context>
 <context>
@@ -318,18 +321,6 @@
     <message>
         <source>OK</source>
         <translation>Tamam</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>Bağlantı yasaklandı.</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>Farklı sürümler desteklenmiyor.</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>Lütfen ekranın sürümünü kontrol edin.</translation>
     </message>
     <message>
         <source>Download fail.</source>

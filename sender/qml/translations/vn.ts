@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="vi_VN">
 <context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>Không hỗ trợ các phiên bản khác nhau.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>Kết nối bị cấm.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>Vui lòng kiểm tra phiên bản của màn hình.</translation>
+    </message>
+</context>
+<context>
     <name>ConnectingFailed</name>
     <message>
         <source>Connection Error</source>
@@ -74,18 +89,6 @@
     <message>
         <source>Join</source>
         <translation>Tham gia</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>Kết nối bị cấm.</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>Không hỗ trợ các phiên bản khác nhau.</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>Vui lòng kiểm tra phiên bản của màn hình.</translation>
     </message>
 </context>
 <context>
@@ -318,18 +321,6 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>Kết nối bị cấm.</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>Không hỗ trợ các phiên bản khác nhau.</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>Vui lòng kiểm tra phiên bản của màn hình.</translation>
     </message>
     <message>
         <source>Download fail.</source>

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>不支持不同的版本。</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>禁止连接。</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>请检查显示设备的版本。</translation>
+    </message>
+</context>
+<context>
     <name>ConnectingFailed</name>
     <message>
         <source>Connection Error</source>
@@ -74,18 +89,6 @@
     <message>
         <source>Join</source>
         <translation>加入</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>禁止连接。</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>不支持不同的版本。</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>请检查显示设备的版本。</translation>
     </message>
 </context>
 <context>
@@ -318,18 +321,6 @@
     <message>
         <source>OK</source>
         <translation>确定</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>禁止连接。</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>不支持不同的版本。</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>请检查显示设备的版本。</translation>
     </message>
     <message>
         <source>Download fail.</source>

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>不支援不同的版本。</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>禁止連線。</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>請檢查顯示裝置的版本。</translation>
+    </message>
+</context>
+<context>
     <name>ConnectingFailed</name>
     <message>
         <source>Connection Error</source>
@@ -74,18 +89,6 @@
     <message>
         <source>Join</source>
         <translation>加入</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>禁止連線。</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>不支援不同的版本。</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>請檢查顯示裝置的版本。</translation>
     </message>
 </context>
 <context>
@@ -318,18 +321,6 @@
     <message>
         <source>OK</source>
         <translation>確定</translation>
-    </message>
-    <message>
-        <source>Forbidden Connection.</source>
-        <translation>禁止連線。</translation>
-    </message>
-    <message>
-        <source>Different versions are not supported.</source>
-        <translation>不支援不同的版本。</translation>
-    </message>
-    <message>
-        <source>Please check the display version.</source>
-        <translation>請檢查顯示裝置的版本。</translation>
     </message>
     <message>
         <source>Download fail.</source>
