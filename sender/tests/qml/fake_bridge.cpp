@@ -44,7 +44,8 @@ void installLogCapture() {
 }
 
 FakeBridge::FakeBridge(QObject* parent) : QObject(parent) {
-    // The bridge declares authResult with int32_t; QML (and emitSignal) need the name registered.
+    // The bridge declares authResult and startRemoteStreamingWithUrl with int32_t; QML (and
+    // emitSignal) need the name registered.
     qRegisterMetaType<int32_t>("int32_t");
     qRegisterMetaType<QNetworkReply::NetworkError>("QNetworkReply::NetworkError");
 #pragma GCC diagnostic push
@@ -325,77 +326,56 @@ FakeBridgeControl::FakeBridgeControl(FakeBridge* bridge, QObject* parent) : QObj
 
 namespace {
 
-QVariantMap callToMap(const FakeBridge::Call& call) {
-    return QVariantMap{{QStringLiteral("name"), call.name}, {QStringLiteral("args"), call.args}};
-}
+bool isBridgeCall(const FakeBridge::Call& call) { return !call.constant && !call.note; }
+bool isRecordedCall(const FakeBridge::Call& call) { return !call.note; }
+bool isNote(const FakeBridge::Call& call) { return call.note; }
+bool isTimelineEntry(const FakeBridge::Call& call) { return !call.constant; }
 
-}  // namespace
-
-QVariantList FakeBridgeControl::calls() const {
+template <typename Keep>
+QVariantList asMaps(const QVector<FakeBridge::Call>& recorded, Keep keep) {
     QVariantList result;
-    for (const auto& call : mBridge->recordedCalls())
-        if (!call.constant && !call.note)
-            result.append(callToMap(call));
+    for (const auto& call : recorded)
+        if (keep(call))
+            result.append(QVariantMap{{QStringLiteral("name"), call.name}, {QStringLiteral("args"), call.args}});
     return result;
 }
 
-QStringList FakeBridgeControl::callNames() const {
+template <typename Keep>
+QStringList namesOf(const QVector<FakeBridge::Call>& recorded, Keep keep) {
     QStringList result;
-    for (const auto& call : mBridge->recordedCalls())
-        if (!call.constant && !call.note)
+    for (const auto& call : recorded)
+        if (keep(call))
             result.append(call.name);
     return result;
 }
 
-QVariantList FakeBridgeControl::allCalls() const {
-    QVariantList result;
-    for (const auto& call : mBridge->recordedCalls())
-        if (!call.note)
-            result.append(callToMap(call));
-    return result;
-}
+}  // namespace
+
+QVariantList FakeBridgeControl::calls() const { return asMaps(mBridge->recordedCalls(), isBridgeCall); }
+
+QStringList FakeBridgeControl::callNames() const { return namesOf(mBridge->recordedCalls(), isBridgeCall); }
+
+QVariantList FakeBridgeControl::allCalls() const { return asMaps(mBridge->recordedCalls(), isRecordedCall); }
 
 int FakeBridgeControl::callCount(const QString& name) const {
-    int count = 0;
-    for (const auto& call : mBridge->recordedCalls())
-        if (!call.note && call.name == name)
-            ++count;
-    return count;
+    return int(namesOf(mBridge->recordedCalls(), isRecordedCall).count(name));
 }
 
 QVariantList FakeBridgeControl::lastArgs(const QString& name) const {
     const auto& recorded = mBridge->recordedCalls();
     for (auto it = recorded.crbegin(); it != recorded.crend(); ++it)
-        if (!it->note && it->name == name)
+        if (isRecordedCall(*it) && it->name == name)
             return it->args;
     return {};
 }
 
 void FakeBridgeControl::note(const QString& name, const QVariantList& args) { mBridge->note(name, args); }
 
-QVariantList FakeBridgeControl::notes() const {
-    QVariantList result;
-    for (const auto& call : mBridge->recordedCalls())
-        if (call.note)
-            result.append(callToMap(call));
-    return result;
-}
+QVariantList FakeBridgeControl::notes() const { return asMaps(mBridge->recordedCalls(), isNote); }
 
-QStringList FakeBridgeControl::noteNames() const {
-    QStringList result;
-    for (const auto& call : mBridge->recordedCalls())
-        if (call.note)
-            result.append(call.name);
-    return result;
-}
+QStringList FakeBridgeControl::noteNames() const { return namesOf(mBridge->recordedCalls(), isNote); }
 
-QStringList FakeBridgeControl::timeline() const {
-    QStringList result;
-    for (const auto& call : mBridge->recordedCalls())
-        if (!call.constant)
-            result.append(call.name);
-    return result;
-}
+QStringList FakeBridgeControl::timeline() const { return namesOf(mBridge->recordedCalls(), isTimelineEntry); }
 
 void FakeBridgeControl::clearCalls() { mBridge->clearCalls(); }
 
@@ -435,7 +415,7 @@ bool FakeBridgeControl::emitSignal(const QString& name, const QVariantList& args
 
 namespace {
 
-QStringList namesOf(const QMetaObject* meta, bool wantSignals) {
+QStringList methodNamesOf(const QMetaObject* meta, bool wantSignals) {
     QStringList names;
     for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
         const QMetaMethod method = meta->method(i);
@@ -447,9 +427,9 @@ QStringList namesOf(const QMetaObject* meta, bool wantSignals) {
 
 }  // namespace
 
-QStringList FakeBridgeControl::signalNames() const { return namesOf(mBridge->metaObject(), true); }
+QStringList FakeBridgeControl::signalNames() const { return methodNamesOf(mBridge->metaObject(), true); }
 
-QStringList FakeBridgeControl::methodNames() const { return namesOf(mBridge->metaObject(), false); }
+QStringList FakeBridgeControl::methodNames() const { return methodNamesOf(mBridge->metaObject(), false); }
 
 QStringList FakeBridgeControl::logLines() const {
     QMutexLocker lock(&gLogMutex);

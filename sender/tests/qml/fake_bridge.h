@@ -278,7 +278,7 @@ signals:
     void fullScreenStreamingResult(bool result);
     void splitScreenStreamingResult(bool result);
     void streamingCaptureStop();
-    void startRemoteStreamingWithUrl(int id, QString url, bool result);
+    void startRemoteStreamingWithUrl(int32_t id, QString url, bool result);
     void stopRemoteStreamingWithUrl(bool result);
     void playRemoteStreamingResult();
     void stopRemoteStreamingResult();
