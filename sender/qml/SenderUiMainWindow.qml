@@ -1,0 +1,97 @@
+import QtQuick 2.13
+import QtQuick.Window 2.13
+import QtQuick.Controls 2.13
+
+ApplicationWindow {
+    id: mainWindow
+    property var smManager: UiManager {}
+    // Chosen once, before the window shows (a binding would re-read the machine's cache it fills).
+    property var ratio: [1, 1]
+    readonly property real h_ratio: ratio[0]
+    readonly property real v_ratio: ratio[1]
+    readonly property real font_ratio: ratio[0]
+    property alias pageWork: workPage
+    property alias pageLoginCode: loginCodePage
+    property alias pageConnecting: connectingPage
+    property alias pageWaitStartStreaming: sharingPage
+    property alias openSourceLicensePage: licencePage
+
+    width: 500 / h_ratio
+    height: 835 / v_ratio
+    minimumWidth: width
+    maximumWidth: width
+    minimumHeight: height
+    maximumHeight: height
+    screen: Qt.application.screens[0]
+    flags: Qt.Window | Qt.FramelessWindowHint
+    visible: false
+    title: "Lumenweave"
+    font.family: "Avenir Next"
+    font.letterSpacing: 0.85
+
+    header: TitleBarItem {
+        objectName: "mainTitleBar"
+        window_id: mainWindow
+        titleBar_height: 30 / mainWindow.v_ratio
+        background_color: "#415284"
+        title_color: "#415284"
+        icon_enabled: false
+        title_name: ""
+        maximumButton_enabled: false
+        onButtonCloseClicked: {
+            mainWindow.smManager.eventClose("")
+            Qt.quit()
+        }
+    }
+
+    Item {
+        id: pages
+        width: parent.width
+        height: parent.height
+        WorkPage {
+            id: workPage
+            objectName: "workPage"
+            h_ratio: mainWindow.h_ratio
+            v_ratio: mainWindow.v_ratio
+            font_ratio: mainWindow.font_ratio
+        }
+        LoginCodePage {
+            id: loginCodePage
+            objectName: "loginCodePage"
+            visible: false
+            h_ratio: mainWindow.h_ratio
+            v_ratio: mainWindow.v_ratio
+            font_ratio: mainWindow.font_ratio
+        }
+        ConnectingPage {
+            id: connectingPage
+            objectName: "connectingPage"
+            visible: false
+            h_ratio: mainWindow.h_ratio
+            v_ratio: mainWindow.v_ratio
+            font_ratio: mainWindow.font_ratio
+        }
+        WaitStartStramingPage {
+            id: sharingPage
+            objectName: "sharingPage"
+            visible: false
+            h_ratio: mainWindow.h_ratio
+            v_ratio: mainWindow.v_ratio
+            font_ratio: mainWindow.font_ratio
+        }
+        OpenSourceLicense {
+            id: licencePage
+            objectName: "openSourceLicensePage"
+            visible: false
+            h_ratio: mainWindow.h_ratio
+            v_ratio: mainWindow.v_ratio
+            font_ratio: mainWindow.font_ratio
+        }
+    }
+
+    Component.onCompleted: {
+        ratio = smManager.getRatio(Qt.application.screens[0])
+        show()
+        smManager.running = true
+    }
+}

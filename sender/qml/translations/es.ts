@@ -1,0 +1,330 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es">
+<context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>No se admiten versiones diferentes.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>Conexión prohibida.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>Compruebe la versión de la pantalla.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingFailed</name>
+    <message>
+        <source>Connection Error</source>
+        <translation>Error de conexión</translation>
+    </message>
+    <message>
+        <source>Please check the Internet connection and try again.</source>
+        <translation>Compruebe la conexión a Internet e inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Conectando...</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionForm</name>
+    <message>
+        <source>Room list</source>
+        <translation>Lista de salas</translation>
+    </message>
+    <message>
+        <source>e.g. 192.168.43.1</source>
+        <translation>p. ej. 192.168.43.1</translation>
+    </message>
+    <message>
+        <source>Can’t Find Any Room</source>
+        <translation>No se encuentra ninguna sala</translation>
+    </message>
+    <message>
+        <source>Please check the display and your device are connected to the same Wi-Fi network.</source>
+        <translation>Compruebe que la pantalla y su dispositivo están conectados a la misma red Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>Connect Wifi network</source>
+        <translation>Conectar a la red Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Please connect Wifi network &quot;</source>
+        <translation>Conéctese a la red Wi-Fi «</translation>
+    </message>
+    <message>
+        <source>&quot; with the display.</source>
+        <translation>» de la pantalla.</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadProgressOverlay</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>Descargando...</translation>
+    </message>
+</context>
+<context>
+    <name>LoginCodePage</name>
+    <message>
+        <source>Please enter the Login Code</source>
+        <translation>Introduzca el código de acceso</translation>
+    </message>
+    <message>
+        <source>Incorrect Login Code. Please try again.</source>
+        <translation>Código de acceso incorrecto. Inténtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Unirse</translation>
+    </message>
+</context>
+<context>
+    <name>MessageOverlay</name>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorPasswordPage2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Modo de moderación</translation>
+    </message>
+    <message>
+        <source>Enter the password to start moderator management of screen sharing.</source>
+        <translation>Introduzca la contraseña para iniciar la gestión del uso compartido de pantalla como moderador.</translation>
+    </message>
+    <message>
+        <source>Enter password</source>
+        <translation>Introducir contraseña</translation>
+    </message>
+    <message>
+        <source>Incorrect password.</source>
+        <translation>Contraseña incorrecta.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Iniciar</translation>
+    </message>
+</context>
+<context>
+    <name>OpenSourceLicense</name>
+    <message>
+        <source>Open Source License</source>
+        <translation>Licencias de código abierto</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsForm2</name>
+    <message>
+        <source>Settings</source>
+        <translation>Ajustes</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Nombre de usuario</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Versión</translation>
+    </message>
+    <message>
+        <source>(Latest Version)</source>
+        <translation>(Última versión)</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Open Source License</source>
+        <translation>Licencias de código abierto</translation>
+    </message>
+    <message>
+        <source>Online User Manual</source>
+        <translation>Manual de usuario en línea</translation>
+    </message>
+</context>
+<context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>Está compartiendo su pantalla con todos.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 empieza a moderar. Está compartiendo su pantalla con todos.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>Está compartiendo su aplicación con todos.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>¿Desea cambiar el audio al otro dispositivo?</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Se ha alcanzado el número máximo de conexiones</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Atrás</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>Nombre de usuario guardado.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Permitir que Lumenweave comparta su pantalla</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Permitir que Lumenweave acceda a su micrófono</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>Instale los controladores de audio y cámara para usar Conferencia</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>Instale el controlador de audio para usar Conferencia</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>Instale el controlador de cámara para usar Conferencia</translation>
+    </message>
+</context>
+<context>
+    <name>WaitStartStramingPage</name>
+    <message>
+        <source>Display locked</source>
+        <translation>Pantalla bloqueada</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled.</source>
+        <translation>El modo de moderación está activado.</translation>
+    </message>
+    <message>
+        <source>Mirroring</source>
+        <translation>Duplicar pantalla</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Vista remota</translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation>Conferencia</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Permitir que Lumenweave comparta su pantalla</translation>
+    </message>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Abra Preferencias del Sistema para conceder el acceso. &gt; Haga clic en Salir y volver a abrir.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Abrir sistema</translation>
+    </message>
+    <message>
+        <source>Display Locked</source>
+        <translation>Pantalla bloqueada</translation>
+    </message>
+    <message>
+        <source>Unavailable while locked on display is enabled.</source>
+        <translation>No disponible mientras el bloqueo de la pantalla esté activado.</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Se ha alcanzado el número máximo de conexiones</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>Error en la descarga.</translation>
+    </message>
+</context>
+<context>
+    <name>WarningDialogItem</name>
+    <message>
+        <source>Warning</source>
+        <translation>Advertencia</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>CANCELAR</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+</context>
+<context>
+    <name>WorkPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Conectando...</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>Actualización de software</translation>
+    </message>
+    <message>
+        <source>New update available, please update your app.</source>
+        <translation>Hay una actualización disponible, actualice su aplicación.</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Más tarde</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Lumenweave </source>
+        <translation>Lumenweave </translation>
+    </message>
+    <message>
+        <source>The latest update (</source>
+        <translation>La última actualización (</translation>
+    </message>
+    <message>
+        <source>) have already been installed.</source>
+        <translation>) ya se ha instalado.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>Error en la descarga.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,330 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fi">
+<context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>Eri versioita ei tueta.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>Yhteys estetty.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>Tarkista näytön versio.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingFailed</name>
+    <message>
+        <source>Connection Error</source>
+        <translation>Yhteysvirhe</translation>
+    </message>
+    <message>
+        <source>Please check the Internet connection and try again.</source>
+        <translation>Tarkista internetyhteys ja yritä uudelleen.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Yhdistetään...</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionForm</name>
+    <message>
+        <source>Room list</source>
+        <translation>Tilaluettelo</translation>
+    </message>
+    <message>
+        <source>e.g. 192.168.43.1</source>
+        <translation>esim. 192.168.43.1</translation>
+    </message>
+    <message>
+        <source>Can’t Find Any Room</source>
+        <translation>Tiloja ei löytynyt</translation>
+    </message>
+    <message>
+        <source>Please check the display and your device are connected to the same Wi-Fi network.</source>
+        <translation>Tarkista, että näyttö ja laitteesi ovat samassa Wi-Fi-verkossa.</translation>
+    </message>
+    <message>
+        <source>Connect Wifi network</source>
+        <translation>Yhdistä Wi-Fi-verkkoon</translation>
+    </message>
+    <message>
+        <source>Please connect Wifi network &quot;</source>
+        <translation>Yhdistä näytön Wi-Fi-verkkoon ”</translation>
+    </message>
+    <message>
+        <source>&quot; with the display.</source>
+        <translation>”.</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadProgressOverlay</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>Ladataan...</translation>
+    </message>
+</context>
+<context>
+    <name>LoginCodePage</name>
+    <message>
+        <source>Please enter the Login Code</source>
+        <translation>Anna kirjautumiskoodi</translation>
+    </message>
+    <message>
+        <source>Incorrect Login Code. Please try again.</source>
+        <translation>Virheellinen kirjautumiskoodi. Yritä uudelleen.</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Liity</translation>
+    </message>
+</context>
+<context>
+    <name>MessageOverlay</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorPasswordPage2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Moderointitila</translation>
+    </message>
+    <message>
+        <source>Enter the password to start moderator management of screen sharing.</source>
+        <translation>Anna salasana aloittaaksesi näytön jakamisen hallinnan moderaattorina.</translation>
+    </message>
+    <message>
+        <source>Enter password</source>
+        <translation>Anna salasana</translation>
+    </message>
+    <message>
+        <source>Incorrect password.</source>
+        <translation>Virheellinen salasana.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Aloita</translation>
+    </message>
+</context>
+<context>
+    <name>OpenSourceLicense</name>
+    <message>
+        <source>Open Source License</source>
+        <translation>Avoimen lähdekoodin lisenssit</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsForm2</name>
+    <message>
+        <source>Settings</source>
+        <translation>Asetukset</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Käyttäjänimi</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Versio</translation>
+    </message>
+    <message>
+        <source>(Latest Version)</source>
+        <translation>(Uusin versio)</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Päivitä</translation>
+    </message>
+    <message>
+        <source>Open Source License</source>
+        <translation>Avoimen lähdekoodin lisenssit</translation>
+    </message>
+    <message>
+        <source>Online User Manual</source>
+        <translation>Verkkokäyttöopas</translation>
+    </message>
+</context>
+<context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>Lopeta</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>Jaat näyttösi kaikille.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 aloitti moderoinnin. Jaat näyttösi kaikille.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>Jaat sovelluksesi kaikille.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>Haluatko vaihtaa äänen toiseen laitteeseen?</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Yhteyksien enimmäismäärä saavutettu</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Takaisin</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>Käyttäjänimi asetettu.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Salli Lumenweaven jakaa näyttösi</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Salli Lumenweaven käyttää mikrofoniasi</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>Asenna ääni- ja kamera-ajurit käyttääksesi konferenssia</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>Asenna ääniajuri käyttääksesi konferenssia</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>Asenna kamera-ajuri käyttääksesi konferenssia</translation>
+    </message>
+</context>
+<context>
+    <name>WaitStartStramingPage</name>
+    <message>
+        <source>Display locked</source>
+        <translation>Näyttö on lukittu</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled.</source>
+        <translation>Moderointitila on käytössä.</translation>
+    </message>
+    <message>
+        <source>Mirroring</source>
+        <translation>Peilaus</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Etänäkymä</translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation>Konferenssi</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Salli Lumenweaven jakaa näyttösi</translation>
+    </message>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Avaa Järjestelmäasetukset ja anna käyttöoikeus. &gt; Valitse Lopeta ja avaa uudelleen.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Peruuta</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Avaa järjestelmä</translation>
+    </message>
+    <message>
+        <source>Display Locked</source>
+        <translation>Näyttö on lukittu</translation>
+    </message>
+    <message>
+        <source>Unavailable while locked on display is enabled.</source>
+        <translation>Ei käytettävissä, kun näytön lukitus on käytössä.</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Yhteyksien enimmäismäärä saavutettu</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>Lataus epäonnistui.</translation>
+    </message>
+</context>
+<context>
+    <name>WarningDialogItem</name>
+    <message>
+        <source>Warning</source>
+        <translation>Varoitus</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>PERUUTA</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WorkPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Yhdistetään...</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>Ohjelmistopäivitys</translation>
+    </message>
+    <message>
+        <source>New update available, please update your app.</source>
+        <translation>Uusi päivitys on saatavilla, päivitä sovelluksesi.</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Myöhemmin</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Päivitä</translation>
+    </message>
+    <message>
+        <source>Lumenweave </source>
+        <translation>Lumenweave </translation>
+    </message>
+    <message>
+        <source>The latest update (</source>
+        <translation>Uusin päivitys (</translation>
+    </message>
+    <message>
+        <source>) have already been installed.</source>
+        <translation>) on jo asennettu.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>Lataus epäonnistui.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,330 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr">
+<context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>Les versions différentes ne sont pas prises en charge.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>Connexion interdite.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>Veuillez vérifier la version de l’écran.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingFailed</name>
+    <message>
+        <source>Connection Error</source>
+        <translation>Erreur de connexion</translation>
+    </message>
+    <message>
+        <source>Please check the Internet connection and try again.</source>
+        <translation>Veuillez vérifier la connexion Internet et réessayer.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Connexion en cours...</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionForm</name>
+    <message>
+        <source>Room list</source>
+        <translation>Liste des salles</translation>
+    </message>
+    <message>
+        <source>e.g. 192.168.43.1</source>
+        <translation>ex. 192.168.43.1</translation>
+    </message>
+    <message>
+        <source>Can’t Find Any Room</source>
+        <translation>Aucune salle trouvée</translation>
+    </message>
+    <message>
+        <source>Please check the display and your device are connected to the same Wi-Fi network.</source>
+        <translation>Vérifiez que l’écran et votre appareil sont connectés au même réseau Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>Connect Wifi network</source>
+        <translation>Connexion au réseau Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Please connect Wifi network &quot;</source>
+        <translation>Veuillez connecter le réseau Wi-Fi « </translation>
+    </message>
+    <message>
+        <source>&quot; with the display.</source>
+        <translation> » de l’écran.</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadProgressOverlay</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>Téléchargement...</translation>
+    </message>
+</context>
+<context>
+    <name>LoginCodePage</name>
+    <message>
+        <source>Please enter the Login Code</source>
+        <translation>Veuillez saisir le code de connexion</translation>
+    </message>
+    <message>
+        <source>Incorrect Login Code. Please try again.</source>
+        <translation>Code de connexion incorrect. Veuillez réessayer.</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Rejoindre</translation>
+    </message>
+</context>
+<context>
+    <name>MessageOverlay</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorPasswordPage2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Mode modération</translation>
+    </message>
+    <message>
+        <source>Enter the password to start moderator management of screen sharing.</source>
+        <translation>Saisissez le mot de passe pour démarrer la gestion du partage d’écran en tant que modérateur.</translation>
+    </message>
+    <message>
+        <source>Enter password</source>
+        <translation>Saisir le mot de passe</translation>
+    </message>
+    <message>
+        <source>Incorrect password.</source>
+        <translation>Mot de passe incorrect.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Démarrer</translation>
+    </message>
+</context>
+<context>
+    <name>OpenSourceLicense</name>
+    <message>
+        <source>Open Source License</source>
+        <translation>Licences open source</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsForm2</name>
+    <message>
+        <source>Settings</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Nom d’utilisateur</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>(Latest Version)</source>
+        <translation>(Dernière version)</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Mettre à jour</translation>
+    </message>
+    <message>
+        <source>Open Source License</source>
+        <translation>Licences open source</translation>
+    </message>
+    <message>
+        <source>Online User Manual</source>
+        <translation>Manuel d’utilisation en ligne</translation>
+    </message>
+</context>
+<context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>Vous partagez votre écran avec tout le monde.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 commence la modération. Vous partagez votre écran avec tout le monde.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>Vous partagez votre application avec tout le monde.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>Voulez-vous basculer le son vers l’autre appareil ?</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Nombre maximal de connexions atteint</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Retour</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>Nom d’utilisateur enregistré.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Autoriser Lumenweave à partager votre écran</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Autoriser Lumenweave à accéder à votre micro</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>Installez les pilotes audio et caméra pour utiliser la conférence</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>Installez le pilote audio pour utiliser la conférence</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>Installez le pilote de caméra pour utiliser la conférence</translation>
+    </message>
+</context>
+<context>
+    <name>WaitStartStramingPage</name>
+    <message>
+        <source>Display locked</source>
+        <translation>Écran verrouillé</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled.</source>
+        <translation>Le mode modération est activé.</translation>
+    </message>
+    <message>
+        <source>Mirroring</source>
+        <translation>Duplication</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Vue à distance</translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation>Conférence</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Autoriser Lumenweave à partager votre écran</translation>
+    </message>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Ouvrez les Préférences Système pour autoriser l’accès. &gt; Cliquez sur Quitter et rouvrir.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Ouvrir le système</translation>
+    </message>
+    <message>
+        <source>Display Locked</source>
+        <translation>Écran verrouillé</translation>
+    </message>
+    <message>
+        <source>Unavailable while locked on display is enabled.</source>
+        <translation>Indisponible tant que le verrouillage de l’écran est activé.</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Nombre maximal de connexions atteint</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>Échec du téléchargement.</translation>
+    </message>
+</context>
+<context>
+    <name>WarningDialogItem</name>
+    <message>
+        <source>Warning</source>
+        <translation>Avertissement</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ANNULER</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WorkPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Connexion en cours...</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>Mise à jour du logiciel</translation>
+    </message>
+    <message>
+        <source>New update available, please update your app.</source>
+        <translation>Une mise à jour est disponible, veuillez mettre à jour votre application.</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Plus tard</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Mettre à jour</translation>
+    </message>
+    <message>
+        <source>Lumenweave </source>
+        <translation>Lumenweave </translation>
+    </message>
+    <message>
+        <source>The latest update (</source>
+        <translation>La dernière mise à jour (</translation>
+    </message>
+    <message>
+        <source>) have already been installed.</source>
+        <translation>) a déjà été installée.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>Échec du téléchargement.</translation>
+    </message>
+</context>
+</TS>

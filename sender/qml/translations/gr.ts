@@ -1,0 +1,330 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="el_GR">
+<context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>Διαφορετικές εκδόσεις δεν υποστηρίζονται.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>Η σύνδεση απαγορεύεται.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>Ελέγξτε την έκδοση της οθόνης.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingFailed</name>
+    <message>
+        <source>Connection Error</source>
+        <translation>Σφάλμα σύνδεσης</translation>
+    </message>
+    <message>
+        <source>Please check the Internet connection and try again.</source>
+        <translation>Ελέγξτε τη σύνδεση στο Διαδίκτυο και δοκιμάστε ξανά.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Σύνδεση...</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionForm</name>
+    <message>
+        <source>Room list</source>
+        <translation>Λίστα αιθουσών</translation>
+    </message>
+    <message>
+        <source>e.g. 192.168.43.1</source>
+        <translation>π.χ. 192.168.43.1</translation>
+    </message>
+    <message>
+        <source>Can’t Find Any Room</source>
+        <translation>Δεν βρέθηκε καμία αίθουσα</translation>
+    </message>
+    <message>
+        <source>Please check the display and your device are connected to the same Wi-Fi network.</source>
+        <translation>Ελέγξτε ότι η οθόνη και η συσκευή σας είναι συνδεδεμένες στο ίδιο δίκτυο Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>Connect Wifi network</source>
+        <translation>Σύνδεση σε δίκτυο Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Please connect Wifi network &quot;</source>
+        <translation>Συνδεθείτε στο δίκτυο Wi-Fi «</translation>
+    </message>
+    <message>
+        <source>&quot; with the display.</source>
+        <translation>» της οθόνης.</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadProgressOverlay</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>Λήψη...</translation>
+    </message>
+</context>
+<context>
+    <name>LoginCodePage</name>
+    <message>
+        <source>Please enter the Login Code</source>
+        <translation>Εισαγάγετε τον κωδικό σύνδεσης</translation>
+    </message>
+    <message>
+        <source>Incorrect Login Code. Please try again.</source>
+        <translation>Λάθος κωδικός σύνδεσης. Δοκιμάστε ξανά.</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Συμμετοχή</translation>
+    </message>
+</context>
+<context>
+    <name>MessageOverlay</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorPasswordPage2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Λειτουργία συντονισμού</translation>
+    </message>
+    <message>
+        <source>Enter the password to start moderator management of screen sharing.</source>
+        <translation>Εισαγάγετε τον κωδικό πρόσβασης για να ξεκινήσετε τη διαχείριση της κοινής χρήσης οθόνης ως συντονιστής.</translation>
+    </message>
+    <message>
+        <source>Enter password</source>
+        <translation>Εισαγωγή κωδικού πρόσβασης</translation>
+    </message>
+    <message>
+        <source>Incorrect password.</source>
+        <translation>Λάθος κωδικός πρόσβασης.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Έναρξη</translation>
+    </message>
+</context>
+<context>
+    <name>OpenSourceLicense</name>
+    <message>
+        <source>Open Source License</source>
+        <translation>Άδειες ανοιχτού κώδικα</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsForm2</name>
+    <message>
+        <source>Settings</source>
+        <translation>Ρυθμίσεις</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Όνομα χρήστη</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Έκδοση</translation>
+    </message>
+    <message>
+        <source>(Latest Version)</source>
+        <translation>(Τελευταία έκδοση)</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Ενημέρωση</translation>
+    </message>
+    <message>
+        <source>Open Source License</source>
+        <translation>Άδειες ανοιχτού κώδικα</translation>
+    </message>
+    <message>
+        <source>Online User Manual</source>
+        <translation>Διαδικτυακό εγχειρίδιο χρήσης</translation>
+    </message>
+</context>
+<context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>Έξοδος</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>Μοιράζεστε την οθόνη σας με όλους.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>Ο/Η %1 ξεκίνησε τον συντονισμό. Μοιράζεστε την οθόνη σας με όλους.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>Μοιράζεστε την εφαρμογή σας με όλους.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>Θέλετε να μεταφέρετε τον ήχο στην άλλη συσκευή;</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Συμπληρώθηκε ο μέγιστος αριθμός συνδέσεων</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Πίσω</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>Το όνομα χρήστη ορίστηκε.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Επιτρέψτε στο Lumenweave να μοιράζεται την οθόνη σας</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Επιτρέψτε στο Lumenweave να έχει πρόσβαση στο μικρόφωνό σας</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>Εγκαταστήστε τα προγράμματα οδήγησης ήχου και κάμερας για τη Διάσκεψη</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>Εγκαταστήστε το πρόγραμμα οδήγησης ήχου για τη Διάσκεψη</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>Εγκαταστήστε το πρόγραμμα οδήγησης κάμερας για τη Διάσκεψη</translation>
+    </message>
+</context>
+<context>
+    <name>WaitStartStramingPage</name>
+    <message>
+        <source>Display locked</source>
+        <translation>Η οθόνη είναι κλειδωμένη</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled.</source>
+        <translation>Η λειτουργία συντονισμού είναι ενεργή.</translation>
+    </message>
+    <message>
+        <source>Mirroring</source>
+        <translation>Κατοπτρισμός</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Απομακρυσμένη προβολή</translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation>Διάσκεψη</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Επιτρέψτε στο Lumenweave να μοιράζεται την οθόνη σας</translation>
+    </message>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Ανοίξτε τις Προτιμήσεις συστήματος για να δώσετε πρόσβαση. &gt; Κάντε κλικ στο Έξοδος και επανάνοιγμα.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Ακύρωση</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Άνοιγμα συστήματος</translation>
+    </message>
+    <message>
+        <source>Display Locked</source>
+        <translation>Η οθόνη είναι κλειδωμένη</translation>
+    </message>
+    <message>
+        <source>Unavailable while locked on display is enabled.</source>
+        <translation>Μη διαθέσιμο όσο είναι ενεργό το κλείδωμα στην οθόνη.</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Συμπληρώθηκε ο μέγιστος αριθμός συνδέσεων</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>Η λήψη απέτυχε.</translation>
+    </message>
+</context>
+<context>
+    <name>WarningDialogItem</name>
+    <message>
+        <source>Warning</source>
+        <translation>Προειδοποίηση</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ΑΚΥΡΩΣΗ</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WorkPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Σύνδεση...</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>Ενημέρωση λογισμικού</translation>
+    </message>
+    <message>
+        <source>New update available, please update your app.</source>
+        <translation>Υπάρχει νέα ενημέρωση, ενημερώστε την εφαρμογή σας.</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Αργότερα</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Ενημέρωση</translation>
+    </message>
+    <message>
+        <source>Lumenweave </source>
+        <translation>Lumenweave </translation>
+    </message>
+    <message>
+        <source>The latest update (</source>
+        <translation>Η τελευταία ενημέρωση (</translation>
+    </message>
+    <message>
+        <source>) have already been installed.</source>
+        <translation>) έχει ήδη εγκατασταθεί.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>Η λήψη απέτυχε.</translation>
+    </message>
+</context>
+</TS>

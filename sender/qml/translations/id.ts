@@ -1,0 +1,330 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="id">
+<context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>Versi yang berbeda tidak didukung.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>Koneksi Dilarang.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>Periksa versi layar.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingFailed</name>
+    <message>
+        <source>Connection Error</source>
+        <translation>Kesalahan Koneksi</translation>
+    </message>
+    <message>
+        <source>Please check the Internet connection and try again.</source>
+        <translation>Periksa koneksi internet lalu coba lagi.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Menghubungkan...</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionForm</name>
+    <message>
+        <source>Room list</source>
+        <translation>Daftar ruangan</translation>
+    </message>
+    <message>
+        <source>e.g. 192.168.43.1</source>
+        <translation>mis. 192.168.43.1</translation>
+    </message>
+    <message>
+        <source>Can’t Find Any Room</source>
+        <translation>Tidak Ada Ruangan yang Ditemukan</translation>
+    </message>
+    <message>
+        <source>Please check the display and your device are connected to the same Wi-Fi network.</source>
+        <translation>Pastikan layar dan perangkat Anda terhubung ke jaringan Wi-Fi yang sama.</translation>
+    </message>
+    <message>
+        <source>Connect Wifi network</source>
+        <translation>Hubungkan jaringan Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Please connect Wifi network &quot;</source>
+        <translation>Hubungkan ke jaringan Wi-Fi &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; with the display.</source>
+        <translation>&quot; milik layar.</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadProgressOverlay</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>Mengunduh...</translation>
+    </message>
+</context>
+<context>
+    <name>LoginCodePage</name>
+    <message>
+        <source>Please enter the Login Code</source>
+        <translation>Masukkan Kode Masuk</translation>
+    </message>
+    <message>
+        <source>Incorrect Login Code. Please try again.</source>
+        <translation>Kode Masuk salah. Silakan coba lagi.</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Gabung</translation>
+    </message>
+</context>
+<context>
+    <name>MessageOverlay</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorPasswordPage2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Mode Moderasi</translation>
+    </message>
+    <message>
+        <source>Enter the password to start moderator management of screen sharing.</source>
+        <translation>Masukkan kata sandi untuk memulai pengelolaan berbagi layar sebagai moderator.</translation>
+    </message>
+    <message>
+        <source>Enter password</source>
+        <translation>Masukkan kata sandi</translation>
+    </message>
+    <message>
+        <source>Incorrect password.</source>
+        <translation>Kata sandi salah.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Mulai</translation>
+    </message>
+</context>
+<context>
+    <name>OpenSourceLicense</name>
+    <message>
+        <source>Open Source License</source>
+        <translation>Lisensi Sumber Terbuka</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsForm2</name>
+    <message>
+        <source>Settings</source>
+        <translation>Pengaturan</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Nama Pengguna</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Versi</translation>
+    </message>
+    <message>
+        <source>(Latest Version)</source>
+        <translation>(Versi Terbaru)</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Perbarui</translation>
+    </message>
+    <message>
+        <source>Open Source License</source>
+        <translation>Lisensi Sumber Terbuka</translation>
+    </message>
+    <message>
+        <source>Online User Manual</source>
+        <translation>Panduan Pengguna Daring</translation>
+    </message>
+</context>
+<context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>Keluar</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>Anda sedang berbagi layar dengan semua orang.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 mulai memoderasi. Anda sedang berbagi layar dengan semua orang.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>Anda sedang berbagi aplikasi dengan semua orang.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>Alihkan audio ke perangkat lain?</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Batas jumlah koneksi tercapai</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Kembali</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>Nama pengguna berhasil diatur.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Izinkan Lumenweave berbagi layar Anda</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Izinkan Lumenweave mengakses mikrofon Anda</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>Pasang driver audio &amp; kamera untuk memakai Konferensi</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>Pasang driver audio untuk memakai Konferensi</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>Pasang driver kamera untuk memakai Konferensi</translation>
+    </message>
+</context>
+<context>
+    <name>WaitStartStramingPage</name>
+    <message>
+        <source>Display locked</source>
+        <translation>Layar terkunci</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled.</source>
+        <translation>Mode moderasi aktif.</translation>
+    </message>
+    <message>
+        <source>Mirroring</source>
+        <translation>Pencerminan</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Tampilan Jarak Jauh</translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation>Konferensi</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Izinkan Lumenweave berbagi layar Anda</translation>
+    </message>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Buka Preferensi Sistem untuk memberi akses. &gt; Klik Keluar &amp; Buka Ulang.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Batal</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Buka Sistem</translation>
+    </message>
+    <message>
+        <source>Display Locked</source>
+        <translation>Layar Terkunci</translation>
+    </message>
+    <message>
+        <source>Unavailable while locked on display is enabled.</source>
+        <translation>Tidak tersedia selama kunci pada layar aktif.</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Batas jumlah koneksi tercapai</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>Gagal mengunduh.</translation>
+    </message>
+</context>
+<context>
+    <name>WarningDialogItem</name>
+    <message>
+        <source>Warning</source>
+        <translation>Peringatan</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>BATAL</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WorkPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Menghubungkan...</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>Pembaruan Perangkat Lunak</translation>
+    </message>
+    <message>
+        <source>New update available, please update your app.</source>
+        <translation>Pembaruan baru tersedia, perbarui aplikasi Anda.</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Nanti</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Perbarui</translation>
+    </message>
+    <message>
+        <source>Lumenweave </source>
+        <translation>Lumenweave </translation>
+    </message>
+    <message>
+        <source>The latest update (</source>
+        <translation>Pembaruan terbaru (</translation>
+    </message>
+    <message>
+        <source>) have already been installed.</source>
+        <translation>) sudah terpasang.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>Gagal mengunduh.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,330 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fa_IR">
+<context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>نسخه‌های متفاوت پشتیبانی نمی‌شوند.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>اتصال ممنوع است.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>لطفاً نسخهٔ نمایشگر را بررسی کنید.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingFailed</name>
+    <message>
+        <source>Connection Error</source>
+        <translation>خطای اتصال</translation>
+    </message>
+    <message>
+        <source>Please check the Internet connection and try again.</source>
+        <translation>لطفاً اتصال اینترنت را بررسی کنید و دوباره امتحان کنید.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>تأیید</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>در حال اتصال...</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionForm</name>
+    <message>
+        <source>Room list</source>
+        <translation>فهرست اتاق‌ها</translation>
+    </message>
+    <message>
+        <source>e.g. 192.168.43.1</source>
+        <translation>مثلاً 192.168.43.1</translation>
+    </message>
+    <message>
+        <source>Can’t Find Any Room</source>
+        <translation>هیچ اتاقی پیدا نشد</translation>
+    </message>
+    <message>
+        <source>Please check the display and your device are connected to the same Wi-Fi network.</source>
+        <translation>لطفاً بررسی کنید که نمایشگر و دستگاه شما به یک شبکهٔ Wi-Fi وصل باشند.</translation>
+    </message>
+    <message>
+        <source>Connect Wifi network</source>
+        <translation>اتصال به شبکهٔ Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Please connect Wifi network &quot;</source>
+        <translation>لطفاً به شبکهٔ Wi-Fi «</translation>
+    </message>
+    <message>
+        <source>&quot; with the display.</source>
+        <translation>» نمایشگر وصل شوید.</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadProgressOverlay</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>در حال بارگیری...</translation>
+    </message>
+</context>
+<context>
+    <name>LoginCodePage</name>
+    <message>
+        <source>Please enter the Login Code</source>
+        <translation>لطفاً کد ورود را وارد کنید</translation>
+    </message>
+    <message>
+        <source>Incorrect Login Code. Please try again.</source>
+        <translation>کد ورود نادرست است. لطفاً دوباره امتحان کنید.</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>پیوستن</translation>
+    </message>
+</context>
+<context>
+    <name>MessageOverlay</name>
+    <message>
+        <source>OK</source>
+        <translation>تأیید</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorPasswordPage2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>حالت مدیریت</translation>
+    </message>
+    <message>
+        <source>Enter the password to start moderator management of screen sharing.</source>
+        <translation>برای شروع مدیریت اشتراک‌گذاری صفحه به‌عنوان مدیر، گذرواژه را وارد کنید.</translation>
+    </message>
+    <message>
+        <source>Enter password</source>
+        <translation>گذرواژه را وارد کنید</translation>
+    </message>
+    <message>
+        <source>Incorrect password.</source>
+        <translation>گذرواژه نادرست است.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>شروع</translation>
+    </message>
+</context>
+<context>
+    <name>OpenSourceLicense</name>
+    <message>
+        <source>Open Source License</source>
+        <translation>مجوزهای متن‌باز</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsForm2</name>
+    <message>
+        <source>Settings</source>
+        <translation>تنظیمات</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>نام کاربری</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>نسخه</translation>
+    </message>
+    <message>
+        <source>(Latest Version)</source>
+        <translation>(آخرین نسخه)</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>به‌روزرسانی</translation>
+    </message>
+    <message>
+        <source>Open Source License</source>
+        <translation>مجوزهای متن‌باز</translation>
+    </message>
+    <message>
+        <source>Online User Manual</source>
+        <translation>راهنمای آنلاین کاربر</translation>
+    </message>
+</context>
+<context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>خروج</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>شما صفحهٔ خود را با همه به اشتراک می‌گذارید.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 مدیریت را آغاز کرد. شما صفحهٔ خود را با همه به اشتراک می‌گذارید.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>شما برنامهٔ خود را با همه به اشتراک می‌گذارید.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>آیا می‌خواهید صدا را به دستگاه دیگر منتقل کنید؟</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>به حداکثر تعداد اتصال رسیده‌اید</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>بازگشت</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>نام کاربری با موفقیت تنظیم شد.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>به Lumenweave اجازه دهید صفحهٔ شما را به اشتراک بگذارد</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>به Lumenweave اجازهٔ دسترسی به میکروفون بدهید</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>برای استفاده از کنفرانس، درایورهای صدا و دوربین را نصب کنید</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>برای استفاده از کنفرانس، درایور صدا را نصب کنید</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>برای استفاده از کنفرانس، درایور دوربین را نصب کنید</translation>
+    </message>
+</context>
+<context>
+    <name>WaitStartStramingPage</name>
+    <message>
+        <source>Display locked</source>
+        <translation>نمایشگر قفل است</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled.</source>
+        <translation>حالت مدیریت فعال است.</translation>
+    </message>
+    <message>
+        <source>Mirroring</source>
+        <translation>بازتاب صفحه</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>مشاهدهٔ از راه دور</translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation>کنفرانس</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>به Lumenweave اجازه دهید صفحهٔ شما را به اشتراک بگذارد</translation>
+    </message>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>برای دادن دسترسی، تنظیمات سیستم را باز کنید. &gt; روی خروج و بازگشایی دوباره کلیک کنید.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>لغو</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>باز کردن سیستم</translation>
+    </message>
+    <message>
+        <source>Display Locked</source>
+        <translation>نمایشگر قفل است</translation>
+    </message>
+    <message>
+        <source>Unavailable while locked on display is enabled.</source>
+        <translation>تا زمانی که قفل روی نمایشگر فعال است در دسترس نیست.</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>به حداکثر تعداد اتصال رسیده‌اید</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>بارگیری ناموفق بود.</translation>
+    </message>
+</context>
+<context>
+    <name>WarningDialogItem</name>
+    <message>
+        <source>Warning</source>
+        <translation>هشدار</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>لغو</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>تأیید</translation>
+    </message>
+</context>
+<context>
+    <name>WorkPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>در حال اتصال...</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>به‌روزرسانی نرم‌افزار</translation>
+    </message>
+    <message>
+        <source>New update available, please update your app.</source>
+        <translation>به‌روزرسانی جدیدی موجود است، لطفاً برنامهٔ خود را به‌روز کنید.</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>بعداً</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>به‌روزرسانی</translation>
+    </message>
+    <message>
+        <source>Lumenweave </source>
+        <translation>Lumenweave </translation>
+    </message>
+    <message>
+        <source>The latest update (</source>
+        <translation>آخرین به‌روزرسانی (</translation>
+    </message>
+    <message>
+        <source>) have already been installed.</source>
+        <translation>) از قبل نصب شده است.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>تأیید</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>بارگیری ناموفق بود.</translation>
+    </message>
+</context>
+</TS>

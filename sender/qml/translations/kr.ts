@@ -1,0 +1,330 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ko_KR">
+<context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>다른 버전은 지원되지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>연결이 금지되었습니다.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>디스플레이의 버전을 확인하세요.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingFailed</name>
+    <message>
+        <source>Connection Error</source>
+        <translation>연결 오류</translation>
+    </message>
+    <message>
+        <source>Please check the Internet connection and try again.</source>
+        <translation>인터넷 연결을 확인한 후 다시 시도하세요.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>연결 중...</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionForm</name>
+    <message>
+        <source>Room list</source>
+        <translation>회의실 목록</translation>
+    </message>
+    <message>
+        <source>e.g. 192.168.43.1</source>
+        <translation>예: 192.168.43.1</translation>
+    </message>
+    <message>
+        <source>Can’t Find Any Room</source>
+        <translation>회의실을 찾을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>Please check the display and your device are connected to the same Wi-Fi network.</source>
+        <translation>디스플레이와 사용자의 기기가 같은 Wi-Fi 네트워크에 연결되어 있는지 확인하세요.</translation>
+    </message>
+    <message>
+        <source>Connect Wifi network</source>
+        <translation>Wi-Fi 네트워크 연결</translation>
+    </message>
+    <message>
+        <source>Please connect Wifi network &quot;</source>
+        <translation>디스플레이의 Wi-Fi 네트워크 &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; with the display.</source>
+        <translation>&quot;에 연결하세요.</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadProgressOverlay</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>다운로드 중...</translation>
+    </message>
+</context>
+<context>
+    <name>LoginCodePage</name>
+    <message>
+        <source>Please enter the Login Code</source>
+        <translation>로그인 코드를 입력하세요</translation>
+    </message>
+    <message>
+        <source>Incorrect Login Code. Please try again.</source>
+        <translation>로그인 코드가 올바르지 않습니다. 다시 시도하세요.</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>참여</translation>
+    </message>
+</context>
+<context>
+    <name>MessageOverlay</name>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorPasswordPage2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>모더레이션 모드</translation>
+    </message>
+    <message>
+        <source>Enter the password to start moderator management of screen sharing.</source>
+        <translation>비밀번호를 입력하면 화면 공유의 모더레이터 관리를 시작합니다.</translation>
+    </message>
+    <message>
+        <source>Enter password</source>
+        <translation>비밀번호 입력</translation>
+    </message>
+    <message>
+        <source>Incorrect password.</source>
+        <translation>비밀번호가 올바르지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>시작</translation>
+    </message>
+</context>
+<context>
+    <name>OpenSourceLicense</name>
+    <message>
+        <source>Open Source License</source>
+        <translation>오픈 소스 라이선스</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsForm2</name>
+    <message>
+        <source>Settings</source>
+        <translation>설정</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>사용자 이름</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>버전</translation>
+    </message>
+    <message>
+        <source>(Latest Version)</source>
+        <translation>(최신 버전)</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>업데이트</translation>
+    </message>
+    <message>
+        <source>Open Source License</source>
+        <translation>오픈 소스 라이선스</translation>
+    </message>
+    <message>
+        <source>Online User Manual</source>
+        <translation>온라인 사용 설명서</translation>
+    </message>
+</context>
+<context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>종료</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>모두와 화면을 공유하고 있습니다.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 님이 모더레이션을 시작했습니다. 모두와 화면을 공유하고 있습니다.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>모두와 앱을 공유하고 있습니다.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>오디오를 다른 기기로 전환하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>최대 연결 수에 도달했습니다</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>뒤로</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>사용자 이름이 설정되었습니다.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Lumenweave의 화면 공유 허용</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Lumenweave의 마이크 접근 허용</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>회의를 사용하려면 오디오 및 카메라 드라이버를 설치하세요</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>회의를 사용하려면 오디오 드라이버를 설치하세요</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>회의를 사용하려면 카메라 드라이버를 설치하세요</translation>
+    </message>
+</context>
+<context>
+    <name>WaitStartStramingPage</name>
+    <message>
+        <source>Display locked</source>
+        <translation>디스플레이 잠김</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled.</source>
+        <translation>모더레이션 모드가 켜져 있습니다.</translation>
+    </message>
+    <message>
+        <source>Mirroring</source>
+        <translation>미러링</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>원격 보기</translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation>회의</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Lumenweave의 화면 공유 허용</translation>
+    </message>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>시스템 환경설정을 열어 접근을 허용하세요. &gt; 종료 후 다시 열기를 클릭하세요.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>시스템 열기</translation>
+    </message>
+    <message>
+        <source>Display Locked</source>
+        <translation>디스플레이 잠김</translation>
+    </message>
+    <message>
+        <source>Unavailable while locked on display is enabled.</source>
+        <translation>디스플레이에서 잠금이 켜져 있는 동안에는 사용할 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>최대 연결 수에 도달했습니다</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>다운로드 실패.</translation>
+    </message>
+</context>
+<context>
+    <name>WarningDialogItem</name>
+    <message>
+        <source>Warning</source>
+        <translation>경고</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+</context>
+<context>
+    <name>WorkPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>연결 중...</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>소프트웨어 업데이트</translation>
+    </message>
+    <message>
+        <source>New update available, please update your app.</source>
+        <translation>새 업데이트가 있습니다. 앱을 업데이트하세요.</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>나중에</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>업데이트</translation>
+    </message>
+    <message>
+        <source>Lumenweave </source>
+        <translation>Lumenweave </translation>
+    </message>
+    <message>
+        <source>The latest update (</source>
+        <translation>최신 업데이트(</translation>
+    </message>
+    <message>
+        <source>) have already been installed.</source>
+        <translation>)가 이미 설치되었습니다.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>다운로드 실패.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,330 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="nl">
+<context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>Verschillende versies worden niet ondersteund.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>Verbinding niet toegestaan.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>Controleer de versie van het scherm.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingFailed</name>
+    <message>
+        <source>Connection Error</source>
+        <translation>Verbindingsfout</translation>
+    </message>
+    <message>
+        <source>Please check the Internet connection and try again.</source>
+        <translation>Controleer de internetverbinding en probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Verbinden...</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionForm</name>
+    <message>
+        <source>Room list</source>
+        <translation>Lijst met ruimtes</translation>
+    </message>
+    <message>
+        <source>e.g. 192.168.43.1</source>
+        <translation>bijv. 192.168.43.1</translation>
+    </message>
+    <message>
+        <source>Can’t Find Any Room</source>
+        <translation>Geen ruimte gevonden</translation>
+    </message>
+    <message>
+        <source>Please check the display and your device are connected to the same Wi-Fi network.</source>
+        <translation>Controleer of het scherm en uw apparaat met hetzelfde wifinetwerk zijn verbonden.</translation>
+    </message>
+    <message>
+        <source>Connect Wifi network</source>
+        <translation>Verbinden met wifinetwerk</translation>
+    </message>
+    <message>
+        <source>Please connect Wifi network &quot;</source>
+        <translation>Maak verbinding met het wifinetwerk &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; with the display.</source>
+        <translation>&quot; van het scherm.</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadProgressOverlay</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>Downloaden...</translation>
+    </message>
+</context>
+<context>
+    <name>LoginCodePage</name>
+    <message>
+        <source>Please enter the Login Code</source>
+        <translation>Voer de inlogcode in</translation>
+    </message>
+    <message>
+        <source>Incorrect Login Code. Please try again.</source>
+        <translation>Onjuiste inlogcode. Probeer het opnieuw.</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Deelnemen</translation>
+    </message>
+</context>
+<context>
+    <name>MessageOverlay</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorPasswordPage2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Moderatiemodus</translation>
+    </message>
+    <message>
+        <source>Enter the password to start moderator management of screen sharing.</source>
+        <translation>Voer het wachtwoord in om als moderator het delen van schermen te beheren.</translation>
+    </message>
+    <message>
+        <source>Enter password</source>
+        <translation>Wachtwoord invoeren</translation>
+    </message>
+    <message>
+        <source>Incorrect password.</source>
+        <translation>Onjuist wachtwoord.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Starten</translation>
+    </message>
+</context>
+<context>
+    <name>OpenSourceLicense</name>
+    <message>
+        <source>Open Source License</source>
+        <translation>Opensourcelicenties</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsForm2</name>
+    <message>
+        <source>Settings</source>
+        <translation>Instellingen</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Gebruikersnaam</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Versie</translation>
+    </message>
+    <message>
+        <source>(Latest Version)</source>
+        <translation>(Nieuwste versie)</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Bijwerken</translation>
+    </message>
+    <message>
+        <source>Open Source License</source>
+        <translation>Opensourcelicenties</translation>
+    </message>
+    <message>
+        <source>Online User Manual</source>
+        <translation>Online gebruikershandleiding</translation>
+    </message>
+</context>
+<context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>Stoppen</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>U deelt uw scherm met iedereen.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 is begonnen met modereren. U deelt uw scherm met iedereen.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>U deelt uw app met iedereen.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>Wilt u het geluid naar het andere apparaat overzetten?</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Maximaal aantal verbindingen bereikt</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Terug</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>Gebruikersnaam ingesteld.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Lumenweave toestaan uw scherm te delen</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Lumenweave toegang geven tot uw microfoon</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>Installeer de audio- en camerastuurprogramma’s om Vergadering te gebruiken</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>Installeer het audiostuurprogramma om Vergadering te gebruiken</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>Installeer het camerastuurprogramma om Vergadering te gebruiken</translation>
+    </message>
+</context>
+<context>
+    <name>WaitStartStramingPage</name>
+    <message>
+        <source>Display locked</source>
+        <translation>Scherm vergrendeld</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled.</source>
+        <translation>De moderatiemodus is ingeschakeld.</translation>
+    </message>
+    <message>
+        <source>Mirroring</source>
+        <translation>Spiegelen</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Weergave op afstand</translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation>Vergadering</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Lumenweave toestaan uw scherm te delen</translation>
+    </message>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Open Systeemvoorkeuren om toegang te geven. &gt; Klik op Stop en open opnieuw.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Systeem openen</translation>
+    </message>
+    <message>
+        <source>Display Locked</source>
+        <translation>Scherm vergrendeld</translation>
+    </message>
+    <message>
+        <source>Unavailable while locked on display is enabled.</source>
+        <translation>Niet beschikbaar zolang de vergrendeling op het scherm aan staat.</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Maximaal aantal verbindingen bereikt</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>Downloaden mislukt.</translation>
+    </message>
+</context>
+<context>
+    <name>WarningDialogItem</name>
+    <message>
+        <source>Warning</source>
+        <translation>Waarschuwing</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ANNULEREN</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WorkPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Verbinden...</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>Software-update</translation>
+    </message>
+    <message>
+        <source>New update available, please update your app.</source>
+        <translation>Er is een nieuwe update beschikbaar, werk uw app bij.</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Later</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Bijwerken</translation>
+    </message>
+    <message>
+        <source>Lumenweave </source>
+        <translation>Lumenweave </translation>
+    </message>
+    <message>
+        <source>The latest update (</source>
+        <translation>De nieuwste update (</translation>
+    </message>
+    <message>
+        <source>) have already been installed.</source>
+        <translation>) is al geïnstalleerd.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>Downloaden mislukt.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,330 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="nb_NO">
+<context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>Ulike versjoner støttes ikke.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>Tilkobling ikke tillatt.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>Kontroller versjonen på skjermen.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingFailed</name>
+    <message>
+        <source>Connection Error</source>
+        <translation>Tilkoblingsfeil</translation>
+    </message>
+    <message>
+        <source>Please check the Internet connection and try again.</source>
+        <translation>Kontroller internettilkoblingen og prøv igjen.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Kobler til...</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionForm</name>
+    <message>
+        <source>Room list</source>
+        <translation>Romliste</translation>
+    </message>
+    <message>
+        <source>e.g. 192.168.43.1</source>
+        <translation>f.eks. 192.168.43.1</translation>
+    </message>
+    <message>
+        <source>Can’t Find Any Room</source>
+        <translation>Fant ingen rom</translation>
+    </message>
+    <message>
+        <source>Please check the display and your device are connected to the same Wi-Fi network.</source>
+        <translation>Kontroller at skjermen og enheten din er koblet til det samme Wi-Fi-nettverket.</translation>
+    </message>
+    <message>
+        <source>Connect Wifi network</source>
+        <translation>Koble til Wi-Fi-nettverk</translation>
+    </message>
+    <message>
+        <source>Please connect Wifi network &quot;</source>
+        <translation>Koble til skjermens Wi-Fi-nettverk «</translation>
+    </message>
+    <message>
+        <source>&quot; with the display.</source>
+        <translation>».</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadProgressOverlay</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>Laster ned...</translation>
+    </message>
+</context>
+<context>
+    <name>LoginCodePage</name>
+    <message>
+        <source>Please enter the Login Code</source>
+        <translation>Skriv inn påloggingskoden</translation>
+    </message>
+    <message>
+        <source>Incorrect Login Code. Please try again.</source>
+        <translation>Feil påloggingskode. Prøv igjen.</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Bli med</translation>
+    </message>
+</context>
+<context>
+    <name>MessageOverlay</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorPasswordPage2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Moderatormodus</translation>
+    </message>
+    <message>
+        <source>Enter the password to start moderator management of screen sharing.</source>
+        <translation>Skriv inn passordet for å starte moderatorstyring av skjermdeling.</translation>
+    </message>
+    <message>
+        <source>Enter password</source>
+        <translation>Skriv inn passord</translation>
+    </message>
+    <message>
+        <source>Incorrect password.</source>
+        <translation>Feil passord.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+</context>
+<context>
+    <name>OpenSourceLicense</name>
+    <message>
+        <source>Open Source License</source>
+        <translation>Lisenser for åpen kildekode</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsForm2</name>
+    <message>
+        <source>Settings</source>
+        <translation>Innstillinger</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Brukernavn</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Versjon</translation>
+    </message>
+    <message>
+        <source>(Latest Version)</source>
+        <translation>(Nyeste versjon)</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Oppdater</translation>
+    </message>
+    <message>
+        <source>Open Source License</source>
+        <translation>Lisenser for åpen kildekode</translation>
+    </message>
+    <message>
+        <source>Online User Manual</source>
+        <translation>Brukerhåndbok på nett</translation>
+    </message>
+</context>
+<context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>Avslutt</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>Du deler skjermen din med alle.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 har startet moderering. Du deler skjermen din med alle.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>Du deler appen din med alle.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>Vil du bytte lyden til den andre enheten?</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Maksimalt antall tilkoblinger er nådd</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Tilbake</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>Brukernavnet er lagret.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Tillat Lumenweave å dele skjermen din</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Tillat Lumenweave å bruke mikrofonen din</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>Installer lyd- og kameradrivere for å bruke Konferanse</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>Installer lyddriveren for å bruke Konferanse</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>Installer kameradriveren for å bruke Konferanse</translation>
+    </message>
+</context>
+<context>
+    <name>WaitStartStramingPage</name>
+    <message>
+        <source>Display locked</source>
+        <translation>Skjermen er låst</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled.</source>
+        <translation>Moderatormodus er slått på.</translation>
+    </message>
+    <message>
+        <source>Mirroring</source>
+        <translation>Speiling</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Fjernvisning</translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation>Konferanse</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Tillat Lumenweave å dele skjermen din</translation>
+    </message>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Åpne Systemvalg for å gi tilgang. &gt; Klikk Avslutt og åpne på nytt.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Avbryt</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Åpne system</translation>
+    </message>
+    <message>
+        <source>Display Locked</source>
+        <translation>Skjermen er låst</translation>
+    </message>
+    <message>
+        <source>Unavailable while locked on display is enabled.</source>
+        <translation>Ikke tilgjengelig mens låsen på skjermen er slått på.</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Maksimalt antall tilkoblinger er nådd</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>Nedlastingen mislyktes.</translation>
+    </message>
+</context>
+<context>
+    <name>WarningDialogItem</name>
+    <message>
+        <source>Warning</source>
+        <translation>Advarsel</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>AVBRYT</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WorkPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Kobler til...</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>Programvareoppdatering</translation>
+    </message>
+    <message>
+        <source>New update available, please update your app.</source>
+        <translation>En ny oppdatering er tilgjengelig, oppdater appen din.</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Senere</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Oppdater</translation>
+    </message>
+    <message>
+        <source>Lumenweave </source>
+        <translation>Lumenweave </translation>
+    </message>
+    <message>
+        <source>The latest update (</source>
+        <translation>Den nyeste oppdateringen (</translation>
+    </message>
+    <message>
+        <source>) have already been installed.</source>
+        <translation>) er allerede installert.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>Nedlastingen mislyktes.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,330 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru">
+<context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>Разные версии не поддерживаются.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>Подключение запрещено.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>Проверьте версию дисплея.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingFailed</name>
+    <message>
+        <source>Connection Error</source>
+        <translation>Ошибка подключения</translation>
+    </message>
+    <message>
+        <source>Please check the Internet connection and try again.</source>
+        <translation>Проверьте подключение к Интернету и повторите попытку.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Подключение...</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionForm</name>
+    <message>
+        <source>Room list</source>
+        <translation>Список комнат</translation>
+    </message>
+    <message>
+        <source>e.g. 192.168.43.1</source>
+        <translation>например, 192.168.43.1</translation>
+    </message>
+    <message>
+        <source>Can’t Find Any Room</source>
+        <translation>Не найдено ни одной комнаты</translation>
+    </message>
+    <message>
+        <source>Please check the display and your device are connected to the same Wi-Fi network.</source>
+        <translation>Убедитесь, что дисплей и ваше устройство подключены к одной сети Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>Connect Wifi network</source>
+        <translation>Подключение к сети Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Please connect Wifi network &quot;</source>
+        <translation>Подключитесь к сети Wi-Fi «</translation>
+    </message>
+    <message>
+        <source>&quot; with the display.</source>
+        <translation>» дисплея.</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadProgressOverlay</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>Загрузка...</translation>
+    </message>
+</context>
+<context>
+    <name>LoginCodePage</name>
+    <message>
+        <source>Please enter the Login Code</source>
+        <translation>Введите код входа</translation>
+    </message>
+    <message>
+        <source>Incorrect Login Code. Please try again.</source>
+        <translation>Неверный код входа. Повторите попытку.</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Присоединиться</translation>
+    </message>
+</context>
+<context>
+    <name>MessageOverlay</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorPasswordPage2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Режим модерации</translation>
+    </message>
+    <message>
+        <source>Enter the password to start moderator management of screen sharing.</source>
+        <translation>Введите пароль, чтобы начать управлять демонстрацией экрана как модератор.</translation>
+    </message>
+    <message>
+        <source>Enter password</source>
+        <translation>Введите пароль</translation>
+    </message>
+    <message>
+        <source>Incorrect password.</source>
+        <translation>Неверный пароль.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Начать</translation>
+    </message>
+</context>
+<context>
+    <name>OpenSourceLicense</name>
+    <message>
+        <source>Open Source License</source>
+        <translation>Лицензии открытого ПО</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsForm2</name>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Имя пользователя</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Версия</translation>
+    </message>
+    <message>
+        <source>(Latest Version)</source>
+        <translation>(Последняя версия)</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Open Source License</source>
+        <translation>Лицензии открытого ПО</translation>
+    </message>
+    <message>
+        <source>Online User Manual</source>
+        <translation>Онлайн-руководство пользователя</translation>
+    </message>
+</context>
+<context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>Вы показываете свой экран всем.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 начинает модерацию. Вы показываете свой экран всем.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>Вы показываете своё приложение всем.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>Переключить звук на другое устройство?</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Достигнуто максимальное число подключений</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>Имя пользователя сохранено.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Разрешите Lumenweave показывать ваш экран</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Разрешите Lumenweave доступ к микрофону</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>Установите аудио- и видеодрайверы, чтобы использовать конференцию</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>Установите аудиодрайвер, чтобы использовать конференцию</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>Установите драйвер камеры, чтобы использовать конференцию</translation>
+    </message>
+</context>
+<context>
+    <name>WaitStartStramingPage</name>
+    <message>
+        <source>Display locked</source>
+        <translation>Дисплей заблокирован</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled.</source>
+        <translation>Режим модерации включён.</translation>
+    </message>
+    <message>
+        <source>Mirroring</source>
+        <translation>Дублирование экрана</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Удалённый просмотр</translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation>Конференция</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Разрешите Lumenweave показывать ваш экран</translation>
+    </message>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Откройте Системные настройки, чтобы предоставить доступ. &gt; Нажмите «Завершить и открыть снова».</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Открыть систему</translation>
+    </message>
+    <message>
+        <source>Display Locked</source>
+        <translation>Дисплей заблокирован</translation>
+    </message>
+    <message>
+        <source>Unavailable while locked on display is enabled.</source>
+        <translation>Недоступно, пока на дисплее включена блокировка.</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Достигнуто максимальное число подключений</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>Ошибка загрузки.</translation>
+    </message>
+</context>
+<context>
+    <name>WarningDialogItem</name>
+    <message>
+        <source>Warning</source>
+        <translation>Предупреждение</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ОТМЕНА</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WorkPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Подключение...</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>Обновление ПО</translation>
+    </message>
+    <message>
+        <source>New update available, please update your app.</source>
+        <translation>Доступно новое обновление, обновите приложение.</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Позже</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>Lumenweave </source>
+        <translation>Lumenweave </translation>
+    </message>
+    <message>
+        <source>The latest update (</source>
+        <translation>Последнее обновление (</translation>
+    </message>
+    <message>
+        <source>) have already been installed.</source>
+        <translation>) уже установлено.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>Ошибка загрузки.</translation>
+    </message>
+</context>
+</TS>

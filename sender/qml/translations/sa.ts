@@ -1,0 +1,330 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ar">
+<context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>الإصدارات المختلفة غير مدعومة.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>الاتصال محظور.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>يرجى التحقق من إصدار الشاشة.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingFailed</name>
+    <message>
+        <source>Connection Error</source>
+        <translation>خطأ في الاتصال</translation>
+    </message>
+    <message>
+        <source>Please check the Internet connection and try again.</source>
+        <translation>يرجى التحقق من الاتصال بالإنترنت والمحاولة مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>موافق</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>جارٍ الاتصال...</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionForm</name>
+    <message>
+        <source>Room list</source>
+        <translation>قائمة الغرف</translation>
+    </message>
+    <message>
+        <source>e.g. 192.168.43.1</source>
+        <translation>مثال: 192.168.43.1</translation>
+    </message>
+    <message>
+        <source>Can’t Find Any Room</source>
+        <translation>لم يتم العثور على أي غرفة</translation>
+    </message>
+    <message>
+        <source>Please check the display and your device are connected to the same Wi-Fi network.</source>
+        <translation>يرجى التأكد من أن الشاشة وجهازك متصلان بشبكة Wi-Fi نفسها.</translation>
+    </message>
+    <message>
+        <source>Connect Wifi network</source>
+        <translation>الاتصال بشبكة Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Please connect Wifi network &quot;</source>
+        <translation>يرجى الاتصال بشبكة Wi-Fi &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; with the display.</source>
+        <translation>&quot; الخاصة بالشاشة.</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadProgressOverlay</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>جارٍ التنزيل...</translation>
+    </message>
+</context>
+<context>
+    <name>LoginCodePage</name>
+    <message>
+        <source>Please enter the Login Code</source>
+        <translation>يرجى إدخال رمز الدخول</translation>
+    </message>
+    <message>
+        <source>Incorrect Login Code. Please try again.</source>
+        <translation>رمز الدخول غير صحيح. يرجى المحاولة مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>انضمام</translation>
+    </message>
+</context>
+<context>
+    <name>MessageOverlay</name>
+    <message>
+        <source>OK</source>
+        <translation>موافق</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorPasswordPage2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>وضع الإشراف</translation>
+    </message>
+    <message>
+        <source>Enter the password to start moderator management of screen sharing.</source>
+        <translation>أدخل كلمة المرور لبدء إدارة مشاركة الشاشة بصفتك مشرفًا.</translation>
+    </message>
+    <message>
+        <source>Enter password</source>
+        <translation>أدخل كلمة المرور</translation>
+    </message>
+    <message>
+        <source>Incorrect password.</source>
+        <translation>كلمة المرور غير صحيحة.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>بدء</translation>
+    </message>
+</context>
+<context>
+    <name>OpenSourceLicense</name>
+    <message>
+        <source>Open Source License</source>
+        <translation>تراخيص المصادر المفتوحة</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsForm2</name>
+    <message>
+        <source>Settings</source>
+        <translation>الإعدادات</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>اسم المستخدم</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>الإصدار</translation>
+    </message>
+    <message>
+        <source>(Latest Version)</source>
+        <translation>(أحدث إصدار)</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>تحديث</translation>
+    </message>
+    <message>
+        <source>Open Source License</source>
+        <translation>تراخيص المصادر المفتوحة</translation>
+    </message>
+    <message>
+        <source>Online User Manual</source>
+        <translation>دليل المستخدم عبر الإنترنت</translation>
+    </message>
+</context>
+<context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>إنهاء</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>أنت تشارك شاشتك مع الجميع.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>بدأ %1 الإشراف. أنت تشارك شاشتك مع الجميع.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>أنت تشارك تطبيقك مع الجميع.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>هل تريد تحويل الصوت إلى الجهاز الآخر؟</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>تم الوصول إلى الحد الأقصى لعدد الاتصالات</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>رجوع</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>تم تعيين اسم المستخدم بنجاح.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>السماح لـ Lumenweave بمشاركة شاشتك</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>السماح لـ Lumenweave بالوصول إلى الميكروفون</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>ثبّت برنامجي تشغيل الصوت والكاميرا لاستخدام المؤتمر</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>ثبّت برنامج تشغيل الصوت لاستخدام المؤتمر</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>ثبّت برنامج تشغيل الكاميرا لاستخدام المؤتمر</translation>
+    </message>
+</context>
+<context>
+    <name>WaitStartStramingPage</name>
+    <message>
+        <source>Display locked</source>
+        <translation>الشاشة مقفلة</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled.</source>
+        <translation>وضع الإشراف مفعّل.</translation>
+    </message>
+    <message>
+        <source>Mirroring</source>
+        <translation>النسخ المطابق</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>العرض عن بُعد</translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation>مؤتمر</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>السماح لـ Lumenweave بمشاركة شاشتك</translation>
+    </message>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>افتح تفضيلات النظام لمنح الإذن. &gt; انقر على إنهاء وإعادة الفتح.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>فتح النظام</translation>
+    </message>
+    <message>
+        <source>Display Locked</source>
+        <translation>الشاشة مقفلة</translation>
+    </message>
+    <message>
+        <source>Unavailable while locked on display is enabled.</source>
+        <translation>غير متاح أثناء تفعيل القفل على الشاشة.</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>تم الوصول إلى الحد الأقصى لعدد الاتصالات</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>فشل التنزيل.</translation>
+    </message>
+</context>
+<context>
+    <name>WarningDialogItem</name>
+    <message>
+        <source>Warning</source>
+        <translation>تحذير</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>موافق</translation>
+    </message>
+</context>
+<context>
+    <name>WorkPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>جارٍ الاتصال...</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>تحديث البرنامج</translation>
+    </message>
+    <message>
+        <source>New update available, please update your app.</source>
+        <translation>يتوفر تحديث جديد، يرجى تحديث تطبيقك.</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>لاحقًا</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>تحديث</translation>
+    </message>
+    <message>
+        <source>Lumenweave </source>
+        <translation>Lumenweave </translation>
+    </message>
+    <message>
+        <source>The latest update (</source>
+        <translation>آخر تحديث (</translation>
+    </message>
+    <message>
+        <source>) have already been installed.</source>
+        <translation>) مثبّت بالفعل.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>موافق</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>فشل التنزيل.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,330 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="th">
+<context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>ไม่รองรับเวอร์ชันที่ต่างกัน</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>การเชื่อมต่อถูกห้าม</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>โปรดตรวจสอบเวอร์ชันของจอแสดงผล</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingFailed</name>
+    <message>
+        <source>Connection Error</source>
+        <translation>การเชื่อมต่อผิดพลาด</translation>
+    </message>
+    <message>
+        <source>Please check the Internet connection and try again.</source>
+        <translation>โปรดตรวจสอบการเชื่อมต่ออินเทอร์เน็ตแล้วลองอีกครั้ง</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ตกลง</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>กำลังเชื่อมต่อ...</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionForm</name>
+    <message>
+        <source>Room list</source>
+        <translation>รายการห้อง</translation>
+    </message>
+    <message>
+        <source>e.g. 192.168.43.1</source>
+        <translation>เช่น 192.168.43.1</translation>
+    </message>
+    <message>
+        <source>Can’t Find Any Room</source>
+        <translation>ไม่พบห้องใด ๆ</translation>
+    </message>
+    <message>
+        <source>Please check the display and your device are connected to the same Wi-Fi network.</source>
+        <translation>โปรดตรวจสอบว่าจอแสดงผลและอุปกรณ์ของคุณเชื่อมต่อกับเครือข่าย Wi-Fi เดียวกัน</translation>
+    </message>
+    <message>
+        <source>Connect Wifi network</source>
+        <translation>เชื่อมต่อเครือข่าย Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Please connect Wifi network &quot;</source>
+        <translation>โปรดเชื่อมต่อเครือข่าย Wi-Fi &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; with the display.</source>
+        <translation>&quot; ของจอแสดงผล</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadProgressOverlay</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>กำลังดาวน์โหลด...</translation>
+    </message>
+</context>
+<context>
+    <name>LoginCodePage</name>
+    <message>
+        <source>Please enter the Login Code</source>
+        <translation>โปรดป้อนรหัสเข้าสู่ระบบ</translation>
+    </message>
+    <message>
+        <source>Incorrect Login Code. Please try again.</source>
+        <translation>รหัสเข้าสู่ระบบไม่ถูกต้อง โปรดลองอีกครั้ง</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>เข้าร่วม</translation>
+    </message>
+</context>
+<context>
+    <name>MessageOverlay</name>
+    <message>
+        <source>OK</source>
+        <translation>ตกลง</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorPasswordPage2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>โหมดผู้ดูแล</translation>
+    </message>
+    <message>
+        <source>Enter the password to start moderator management of screen sharing.</source>
+        <translation>ป้อนรหัสผ่านเพื่อเริ่มการจัดการการแชร์หน้าจอในฐานะผู้ดูแล</translation>
+    </message>
+    <message>
+        <source>Enter password</source>
+        <translation>ป้อนรหัสผ่าน</translation>
+    </message>
+    <message>
+        <source>Incorrect password.</source>
+        <translation>รหัสผ่านไม่ถูกต้อง</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>เริ่ม</translation>
+    </message>
+</context>
+<context>
+    <name>OpenSourceLicense</name>
+    <message>
+        <source>Open Source License</source>
+        <translation>สัญญาอนุญาตโอเพนซอร์ส</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsForm2</name>
+    <message>
+        <source>Settings</source>
+        <translation>การตั้งค่า</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>ชื่อผู้ใช้</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>เวอร์ชัน</translation>
+    </message>
+    <message>
+        <source>(Latest Version)</source>
+        <translation>(เวอร์ชันล่าสุด)</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>อัปเดต</translation>
+    </message>
+    <message>
+        <source>Open Source License</source>
+        <translation>สัญญาอนุญาตโอเพนซอร์ส</translation>
+    </message>
+    <message>
+        <source>Online User Manual</source>
+        <translation>คู่มือผู้ใช้ออนไลน์</translation>
+    </message>
+</context>
+<context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>ออก</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>คุณกำลังแชร์หน้าจอกับทุกคน</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 เริ่มการดูแลแล้ว คุณกำลังแชร์หน้าจอกับทุกคน</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>คุณกำลังแชร์แอปกับทุกคน</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>คุณต้องการสลับเสียงไปยังอีกเครื่องหรือไม่</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>จำนวนการเชื่อมต่อถึงขีดจำกัดแล้ว</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>กลับ</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>ตั้งชื่อผู้ใช้สำเร็จ</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>อนุญาตให้ Lumenweave แชร์หน้าจอของคุณ</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>อนุญาตให้ Lumenweave เข้าถึงไมโครโฟนของคุณ</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>ติดตั้งไดรเวอร์เสียงและกล้องเพื่อใช้การประชุม</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>ติดตั้งไดรเวอร์เสียงเพื่อใช้การประชุม</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>ติดตั้งไดรเวอร์กล้องเพื่อใช้การประชุม</translation>
+    </message>
+</context>
+<context>
+    <name>WaitStartStramingPage</name>
+    <message>
+        <source>Display locked</source>
+        <translation>จอแสดงผลถูกล็อก</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled.</source>
+        <translation>เปิดใช้โหมดผู้ดูแลแล้ว</translation>
+    </message>
+    <message>
+        <source>Mirroring</source>
+        <translation>การสะท้อนหน้าจอ</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>ดูจากระยะไกล</translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation>การประชุม</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>อนุญาตให้ Lumenweave แชร์หน้าจอของคุณ</translation>
+    </message>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>เปิดการตั้งค่าระบบเพื่อให้สิทธิ์เข้าถึง &gt; คลิก ออกและเปิดใหม่</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>ยกเลิก</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>เปิดระบบ</translation>
+    </message>
+    <message>
+        <source>Display Locked</source>
+        <translation>จอแสดงผลถูกล็อก</translation>
+    </message>
+    <message>
+        <source>Unavailable while locked on display is enabled.</source>
+        <translation>ใช้งานไม่ได้ขณะที่เปิดการล็อกบนจอแสดงผล</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>จำนวนการเชื่อมต่อถึงขีดจำกัดแล้ว</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>ดาวน์โหลดไม่สำเร็จ</translation>
+    </message>
+</context>
+<context>
+    <name>WarningDialogItem</name>
+    <message>
+        <source>Warning</source>
+        <translation>คำเตือน</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>ยกเลิก</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ตกลง</translation>
+    </message>
+</context>
+<context>
+    <name>WorkPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>กำลังเชื่อมต่อ...</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>อัปเดตซอฟต์แวร์</translation>
+    </message>
+    <message>
+        <source>New update available, please update your app.</source>
+        <translation>มีอัปเดตใหม่ โปรดอัปเดตแอปของคุณ</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>ภายหลัง</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>อัปเดต</translation>
+    </message>
+    <message>
+        <source>Lumenweave </source>
+        <translation>Lumenweave </translation>
+    </message>
+    <message>
+        <source>The latest update (</source>
+        <translation>อัปเดตล่าสุด (</translation>
+    </message>
+    <message>
+        <source>) have already been installed.</source>
+        <translation>) ได้รับการติดตั้งแล้ว</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ตกลง</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>ดาวน์โหลดไม่สำเร็จ</translation>
+    </message>
+</context>
+</TS>

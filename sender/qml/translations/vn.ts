@@ -1,0 +1,330 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="vi_VN">
+<context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>Không hỗ trợ các phiên bản khác nhau.</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>Kết nối bị cấm.</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>Vui lòng kiểm tra phiên bản của màn hình.</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingFailed</name>
+    <message>
+        <source>Connection Error</source>
+        <translation>Lỗi kết nối</translation>
+    </message>
+    <message>
+        <source>Please check the Internet connection and try again.</source>
+        <translation>Vui lòng kiểm tra kết nối Internet và thử lại.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Đang kết nối...</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionForm</name>
+    <message>
+        <source>Room list</source>
+        <translation>Danh sách phòng</translation>
+    </message>
+    <message>
+        <source>e.g. 192.168.43.1</source>
+        <translation>vd: 192.168.43.1</translation>
+    </message>
+    <message>
+        <source>Can’t Find Any Room</source>
+        <translation>Không tìm thấy phòng nào</translation>
+    </message>
+    <message>
+        <source>Please check the display and your device are connected to the same Wi-Fi network.</source>
+        <translation>Vui lòng kiểm tra màn hình và thiết bị của bạn đã kết nối cùng một mạng Wi-Fi.</translation>
+    </message>
+    <message>
+        <source>Connect Wifi network</source>
+        <translation>Kết nối mạng Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Please connect Wifi network &quot;</source>
+        <translation>Vui lòng kết nối mạng Wi-Fi &quot;</translation>
+    </message>
+    <message>
+        <source>&quot; with the display.</source>
+        <translation>&quot; của màn hình.</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadProgressOverlay</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>Đang tải xuống...</translation>
+    </message>
+</context>
+<context>
+    <name>LoginCodePage</name>
+    <message>
+        <source>Please enter the Login Code</source>
+        <translation>Vui lòng nhập mã đăng nhập</translation>
+    </message>
+    <message>
+        <source>Incorrect Login Code. Please try again.</source>
+        <translation>Mã đăng nhập không đúng. Vui lòng thử lại.</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Tham gia</translation>
+    </message>
+</context>
+<context>
+    <name>MessageOverlay</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorPasswordPage2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Chế độ điều phối</translation>
+    </message>
+    <message>
+        <source>Enter the password to start moderator management of screen sharing.</source>
+        <translation>Nhập mật khẩu để bắt đầu quản lý chia sẻ màn hình với vai trò người điều phối.</translation>
+    </message>
+    <message>
+        <source>Enter password</source>
+        <translation>Nhập mật khẩu</translation>
+    </message>
+    <message>
+        <source>Incorrect password.</source>
+        <translation>Mật khẩu không đúng.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Bắt đầu</translation>
+    </message>
+</context>
+<context>
+    <name>OpenSourceLicense</name>
+    <message>
+        <source>Open Source License</source>
+        <translation>Giấy phép mã nguồn mở</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsForm2</name>
+    <message>
+        <source>Settings</source>
+        <translation>Cài đặt</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Tên người dùng</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Phiên bản</translation>
+    </message>
+    <message>
+        <source>(Latest Version)</source>
+        <translation>(Phiên bản mới nhất)</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Cập nhật</translation>
+    </message>
+    <message>
+        <source>Open Source License</source>
+        <translation>Giấy phép mã nguồn mở</translation>
+    </message>
+    <message>
+        <source>Online User Manual</source>
+        <translation>Hướng dẫn sử dụng trực tuyến</translation>
+    </message>
+</context>
+<context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>Thoát</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>Bạn đang chia sẻ màn hình với mọi người.</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 bắt đầu điều phối. Bạn đang chia sẻ màn hình với mọi người.</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>Bạn đang chia sẻ ứng dụng với mọi người.</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>Bạn có muốn chuyển âm thanh sang thiết bị kia không?</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Đã đạt số kết nối tối đa</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Quay lại</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>Đặt tên người dùng thành công.</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Cho phép Lumenweave chia sẻ màn hình của bạn</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>Cho phép Lumenweave truy cập micrô của bạn</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>Cài trình điều khiển âm thanh và camera để dùng Hội nghị</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>Cài trình điều khiển âm thanh để dùng Hội nghị</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>Cài trình điều khiển camera để dùng Hội nghị</translation>
+    </message>
+</context>
+<context>
+    <name>WaitStartStramingPage</name>
+    <message>
+        <source>Display locked</source>
+        <translation>Màn hình đã khóa</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled.</source>
+        <translation>Chế độ điều phối đang bật.</translation>
+    </message>
+    <message>
+        <source>Mirroring</source>
+        <translation>Phản chiếu</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Xem từ xa</translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation>Hội nghị</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>Cho phép Lumenweave chia sẻ màn hình của bạn</translation>
+    </message>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Mở Tùy chọn hệ thống để cấp quyền truy cập. &gt; Nhấp vào Thoát và mở lại.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Hủy</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Mở hệ thống</translation>
+    </message>
+    <message>
+        <source>Display Locked</source>
+        <translation>Màn hình đã khóa</translation>
+    </message>
+    <message>
+        <source>Unavailable while locked on display is enabled.</source>
+        <translation>Không khả dụng khi khóa trên màn hình đang bật.</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>Đã đạt số kết nối tối đa</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>Tải xuống thất bại.</translation>
+    </message>
+</context>
+<context>
+    <name>WarningDialogItem</name>
+    <message>
+        <source>Warning</source>
+        <translation>Cảnh báo</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>HỦY</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WorkPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>Đang kết nối...</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>Cập nhật phần mềm</translation>
+    </message>
+    <message>
+        <source>New update available, please update your app.</source>
+        <translation>Có bản cập nhật mới, vui lòng cập nhật ứng dụng của bạn.</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Để sau</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Cập nhật</translation>
+    </message>
+    <message>
+        <source>Lumenweave </source>
+        <translation>Lumenweave </translation>
+    </message>
+    <message>
+        <source>The latest update (</source>
+        <translation>Bản cập nhật mới nhất (</translation>
+    </message>
+    <message>
+        <source>) have already been installed.</source>
+        <translation>) đã được cài đặt.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>Tải xuống thất bại.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,330 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>CheckOverlay</name>
+    <message>
+        <source>Different versions are not supported.</source>
+        <translation>不支持不同的版本。</translation>
+    </message>
+    <message>
+        <source>Forbidden Connection.</source>
+        <translation>禁止连接。</translation>
+    </message>
+    <message>
+        <source>Please check the display version.</source>
+        <translation>请检查显示设备的版本。</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingFailed</name>
+    <message>
+        <source>Connection Error</source>
+        <translation>连接错误</translation>
+    </message>
+    <message>
+        <source>Please check the Internet connection and try again.</source>
+        <translation>请检查网络连接后重试。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectingPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>正在连接...</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionForm</name>
+    <message>
+        <source>Room list</source>
+        <translation>会议室列表</translation>
+    </message>
+    <message>
+        <source>e.g. 192.168.43.1</source>
+        <translation>例如 192.168.43.1</translation>
+    </message>
+    <message>
+        <source>Can’t Find Any Room</source>
+        <translation>找不到任何会议室</translation>
+    </message>
+    <message>
+        <source>Please check the display and your device are connected to the same Wi-Fi network.</source>
+        <translation>请确认显示设备与您的设备连接到同一个 Wi-Fi 网络。</translation>
+    </message>
+    <message>
+        <source>Connect Wifi network</source>
+        <translation>连接 Wi-Fi 网络</translation>
+    </message>
+    <message>
+        <source>Please connect Wifi network &quot;</source>
+        <translation>请连接显示设备的 Wi-Fi 网络“</translation>
+    </message>
+    <message>
+        <source>&quot; with the display.</source>
+        <translation>”。</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadProgressOverlay</name>
+    <message>
+        <source>Downloading...</source>
+        <translation>正在下载...</translation>
+    </message>
+</context>
+<context>
+    <name>LoginCodePage</name>
+    <message>
+        <source>Please enter the Login Code</source>
+        <translation>请输入登录码</translation>
+    </message>
+    <message>
+        <source>Incorrect Login Code. Please try again.</source>
+        <translation>登录码错误，请重试。</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>加入</translation>
+    </message>
+</context>
+<context>
+    <name>MessageOverlay</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorPasswordPage2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>主持模式</translation>
+    </message>
+    <message>
+        <source>Enter the password to start moderator management of screen sharing.</source>
+        <translation>输入密码以开始以主持人身份管理屏幕共享。</translation>
+    </message>
+    <message>
+        <source>Enter password</source>
+        <translation>输入密码</translation>
+    </message>
+    <message>
+        <source>Incorrect password.</source>
+        <translation>密码错误。</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>开始</translation>
+    </message>
+</context>
+<context>
+    <name>OpenSourceLicense</name>
+    <message>
+        <source>Open Source License</source>
+        <translation>开源许可</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsForm2</name>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>用户名</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>(Latest Version)</source>
+        <translation>（最新版本）</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Open Source License</source>
+        <translation>开源许可</translation>
+    </message>
+    <message>
+        <source>Online User Manual</source>
+        <translation>在线用户手册</translation>
+    </message>
+</context>
+<context>
+    <name>UiManager</name>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>You’re sharing your screen with everyone.</source>
+        <translation>您正在与所有人共享屏幕。</translation>
+    </message>
+    <message>
+        <source>%1 starts moderating. You’re sharing your screen with everyone.</source>
+        <translation>%1 开始主持。您正在与所有人共享屏幕。</translation>
+    </message>
+    <message>
+        <source>You’re sharing your app with everyone.</source>
+        <translation>您正在与所有人共享应用。</translation>
+    </message>
+    <message>
+        <source>Do you want to switch audio to the other?</source>
+        <translation>是否将音频切换到另一台设备？</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>已达到最大连接数</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Set user name success.</source>
+        <translation>用户名设置成功。</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>允许 Lumenweave 共享您的屏幕</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to access your microphone</source>
+        <translation>允许 Lumenweave 访问您的麦克风</translation>
+    </message>
+    <message>
+        <source>Install Audio &amp; Camera driver to use Conference</source>
+        <translation>安装音频和摄像头驱动程序以使用会议</translation>
+    </message>
+    <message>
+        <source>Install Audio driver to use Conference</source>
+        <translation>安装音频驱动程序以使用会议</translation>
+    </message>
+    <message>
+        <source>Install Camera driver to use Conference</source>
+        <translation>安装摄像头驱动程序以使用会议</translation>
+    </message>
+</context>
+<context>
+    <name>WaitStartStramingPage</name>
+    <message>
+        <source>Display locked</source>
+        <translation>显示设备已锁定</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled.</source>
+        <translation>主持模式已启用。</translation>
+    </message>
+    <message>
+        <source>Mirroring</source>
+        <translation>镜像投屏</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>远程查看</translation>
+    </message>
+    <message>
+        <source>Conference</source>
+        <translation>会议</translation>
+    </message>
+    <message>
+        <source>Allow Lumenweave to share your screen</source>
+        <translation>允许 Lumenweave 共享您的屏幕</translation>
+    </message>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>打开系统偏好设置以授予访问权限。&gt; 点击“退出并重新打开”。</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>打开系统设置</translation>
+    </message>
+    <message>
+        <source>Display Locked</source>
+        <translation>显示设备已锁定</translation>
+    </message>
+    <message>
+        <source>Unavailable while locked on display is enabled.</source>
+        <translation>显示设备启用锁定期间不可用。</translation>
+    </message>
+    <message>
+        <source>Maximum connection limit reached</source>
+        <translation>已达到最大连接数</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>下载失败。</translation>
+    </message>
+</context>
+<context>
+    <name>WarningDialogItem</name>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>CANCEL</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>WorkPage</name>
+    <message>
+        <source>Connecting...</source>
+        <translation>正在连接...</translation>
+    </message>
+    <message>
+        <source>Software Update</source>
+        <translation>软件更新</translation>
+    </message>
+    <message>
+        <source>New update available, please update your app.</source>
+        <translation>有新的更新可用，请更新您的应用。</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>稍后</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>更新</translation>
+    </message>
+    <message>
+        <source>Lumenweave </source>
+        <translation>Lumenweave </translation>
+    </message>
+    <message>
+        <source>The latest update (</source>
+        <translation>最新更新（</translation>
+    </message>
+    <message>
+        <source>) have already been installed.</source>
+        <translation>）已安装。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Download fail.</source>
+        <translation>下载失败。</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,167 @@
+import QtQuick 2.13
+import QtTest 1.13
+
+// The pages need a visible parent, which a TestCase is not.
+Item {
+    width: 480
+    height: 780
+
+    PagesFixture { id: fixture }
+
+TestCase {
+    id: test
+    name: "ConnectionForm"
+    when: windowShown
+
+    readonly property var form: fixture.pageWork.formConnection
+    readonly property var manager: fixture.smManager
+
+    function init() {
+        form.clearDeviceListModel()
+        form.clearIPInput()
+        form.controlSwitchToSearchMode()
+        form.current_ssid = ""
+        manager.wifiSsid = ""
+        manager.clear()
+    }
+
+    function typeText(text) {
+        for (var i = 0; i < text.length; ++i)
+            keyClick(text[i])
+    }
+
+    function ipInput() { return findChild(form, "ipInput") }
+
+    function test_address_validator_data() {
+        return [
+            { tag: "part above 255", text: "192.168.43.256", submitted: false },
+            { tag: "three parts", text: "192.168.43", submitted: false },
+            { tag: "empty", text: "", submitted: false },
+            { tag: "five parts", text: "1.2.3.4.5", submitted: false },
+            { tag: "letters", text: "192.168.a.1", submitted: false },
+            { tag: "typical", text: "192.168.43.1", submitted: true },
+            { tag: "edges", text: "0.0.255.255", submitted: true },
+        ]
+    }
+    // Return on the field: only a whole dotted address goes to the state machine.
+    function test_address_validator(data) {
+        var field = ipInput()
+        field.forceActiveFocus()
+        field.text = data.text
+        keyClick(Qt.Key_Return)
+        if (data.submitted) {
+            compare(manager.names(), ["eventConnectByIp"])
+            compare(manager.argsOf("eventConnectByIp"), [data.text])
+            compare(form.login_ip, data.text)
+        } else {
+            compare(manager.names(), [])
+        }
+    }
+
+    function test_typed_address_is_submitted() {
+        var field = ipInput()
+        mouseClick(field)
+        verify(field.activeFocus)
+        typeText("192.168.43.1")
+        compare(field.text, "192.168.43.1")
+        keyClick(Qt.Key_Enter)
+        compare(manager.argsOf("eventConnectByIp"), ["192.168.43.1"])
+    }
+
+    // A digit that would make a part above 255 is refused as it is typed.
+    function test_typing_cannot_exceed_255() {
+        var field = ipInput()
+        mouseClick(field)
+        typeText("256")
+        compare(field.text, "25")
+    }
+
+    function addRow(idx, name, ssid, c1, c2, pwd) {
+        form.updateDeviceListModel([idx, "10.0.0." + idx, "10.1.0." + idx, name, ssid, c1, c2, pwd])
+    }
+
+    function row(i) {
+        var list = findChild(form, "deviceList")
+        list.forceLayout()
+        var item = list.itemAtIndex(i)
+        verify(item, "row " + i)
+        return item
+    }
+    function clickRow(i) { mouseClick(row(i)) }
+
+    function test_row_click_cases_data() {
+        return [
+            { tag: "open network", pwd: "0", ssid: "Room", current: "Elsewhere", hint: false },
+            { tag: "protected, same network", pwd: "1", ssid: "Room", current: "Room", hint: false },
+            { tag: "protected, other network", pwd: "1", ssid: "Room", current: "Elsewhere", hint: true },
+        ]
+    }
+    // A protected receiver on another network asks to join it first and connects nothing.
+    function test_row_click_cases(data) {
+        addRow(0, "Board room", data.ssid, "#ff0000", "#00ff00", data.pwd)
+        form.controlSwitchToListMode()
+        manager.wifiSsid = data.current
+        waitForRendering(form)
+        clickRow(0)
+        compare(form.login_ip, "10.0.0.0")
+        compare(manager.names()[0], "updateCurrentSSID")
+        var hint = findChild(form, "joinHint")
+        compare(hint.visible, data.hint)
+        if (data.hint) {
+            compare(manager.names(), ["updateCurrentSSID"])
+            compare(form.ssid_name, "Room")
+            var box = findChild(hint, "joinHintBox")
+            compare(box.contentMessage, "Please connect Wifi network \"Room\" with the display.")
+            mouseClick(findChild(hint, "failureOk"))
+            verify(!hint.visible)
+            compare(form.ssid_name, "")
+            compare(manager.names(), ["updateCurrentSSID"])
+        } else {
+            compare(manager.names(), ["updateCurrentSSID", "eventConnectByDeviceDiscovery"])
+            compare(manager.argsOf("eventConnectByDeviceDiscovery"),
+                    ["10.0.0.0", "10.1.0.0", "Board room", data.ssid, "#ff0000", "#00ff00"])
+        }
+    }
+
+    function test_equal_colours_show_one_disc() {
+        addRow(0, "Two", "s", "#ff0000", "#00ff00", "0")
+        addRow(1, "One", "s", "#123456", "#123456", "0")
+        form.controlSwitchToListMode()
+        waitForRendering(form)
+        verify(findChild(row(0), "disc2").visible)
+        verify(!findChild(row(1), "disc2").visible)
+    }
+
+    function test_short_entry_is_left_out() {
+        ignoreWarning(/a receiver entry of 3 fields, not 8, was left out/)
+        form.updateDeviceListModel(["0", "1.2.3.4", "x"])
+        compare(form.deviceModel.count, 0)
+    }
+
+    // Search mode shows the spinner for 5 s, then the refresh button, which starts over.
+    function test_spinner_then_refresh() {
+        var spinner = findChild(form, "searchSpinner")
+        var refresh = findChild(form, "refreshButton")
+        var timer = findChild(form, "searchTimer")
+        compare(timer.interval, 5000)
+        verify(spinner.visible && !refresh.visible)
+        timer.triggered()
+        verify(!spinner.visible && refresh.visible)
+        mouseClick(refresh)
+        verify(spinner.visible && !refresh.visible)
+        verify(timer.running)
+        compare(manager.names(), ["eventForceRefresh"])
+    }
+
+    function test_modes() {
+        var list = findChild(form, "deviceList")
+        var warning = findChild(form, "emptyWarning")
+        form.controlSwitchToEmptyWarning()
+        verify(warning.visible && !list.visible)
+        form.controlSwitchToListMode()
+        verify(!warning.visible && list.visible)
+        form.controlSwitchToSearchMode()
+        verify(!warning.visible && !list.visible)
+    }
+}
+}

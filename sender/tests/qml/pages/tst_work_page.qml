@@ -1,0 +1,128 @@
+import QtQuick 2.13
+import QtTest 1.13
+
+Item {
+    width: 480
+    height: 780
+
+    PagesFixture { id: fixture }
+
+    TestCase {
+        name: "WorkPage"
+        when: windowShown
+
+        readonly property var page: fixture.pageWork
+        readonly property var manager: fixture.smManager
+
+        function init() {
+            fixture.show(page)
+            var overlays = ["connectingOverlay", "connectionErrorOverlay", "softwareUpdateOverlay", "installedOverlay",
+                            "progressOverlay", "forbiddenOverlay", "unsupportedOverlay", "updateFailedOverlay"]
+            for (var i = 0; i < overlays.length; ++i)
+                findChild(page, overlays[i]).visible = false
+            page.hideSettings()
+            page.launching = true
+            fakeBridge.clearLog()
+            manager.clear()
+        }
+
+        function test_update_note_only_while_launching_data() {
+            return [
+                { tag: "at launch", before: "", shown: true },
+                { tag: "after settings", before: "showSettings", shown: false },
+                { tag: "after a connection", before: "showConnecting", shown: false },
+            ]
+        }
+        function test_update_note_only_while_launching(data) {
+            if (data.before !== "")
+                page[data.before]()
+            page.hideSettings()
+            page.hideConnecting()
+            page.newVersionAvailable(true)
+            compare(findChild(page, "softwareUpdateOverlay").visible, data.shown)
+            verify(!page.launching)
+            verify(findChild(page, "settingsForm").updateAvailable)
+        }
+
+        function test_later_only_when_optional_data() {
+            return [{ tag: "optional", optional: true }, { tag: "required", optional: false }]
+        }
+        function test_later_only_when_optional(data) {
+            page.newVersionAvailable(data.optional)
+            compare(findChild(page, "laterButton").visible, data.optional)
+        }
+
+        // The web site is a setting, empty by default: the button logs and opens nothing.
+        function test_update_button_with_no_web_site() {
+            page.newVersionAvailable(false)
+            mouseClick(findChild(page, "updateNowButton"))
+            verify(fakeBridge.logLines().some(function(l) { return l.indexOf("productWebSite is not set; nothing opened") >= 0 }))
+        }
+
+        function test_settings_open_fresh_check() {
+            mouseClick(findChild(page, "settingsButton"))
+            var form = findChild(page, "settingsForm")
+            verify(form.visible)
+            compare(manager.names(), ["startCheckNewSWVersion", "getUserName"])
+            compare(form.userName, "Presenter")
+            compare(form.version, "1.2.7")
+            verify(!page.launching)
+        }
+
+        function test_settings_edit_and_save() {
+            page.showSettings()
+            var form = findChild(page, "settingsForm")
+            var input = findChild(form, "userNameInput")
+            var button = findChild(form, "editSaveButton")
+            verify(!input.enabled)
+            mouseClick(button)
+            verify(input.enabled && input.activeFocus)
+            input.selectAll()
+            keyClick("Z")
+            // Return saves nothing.
+            keyClick(Qt.Key_Return)
+            compare(manager.names().indexOf("setUserName"), -1)
+            mouseClick(button)
+            compare(manager.argsOf("setUserName"), ["Z"])
+            verify(!input.enabled)
+            mouseClick(findChild(form, "settingsClose"))
+            verify(!form.visible)
+        }
+
+        function test_settings_links() {
+            page.showSettings()
+            var form = findChild(page, "settingsForm")
+            mouseClick(findChild(form, "more_oss"))
+            compare(manager.argsOf("triggerOSS"), [])
+            mouseClick(findChild(form, "more_manual"))
+            compare(fakeBridge.callNames().indexOf("SETTINGS_ONLINE_USER_MANUAL_event") >= 0, true)
+            verify(fakeBridge.logLines().some(function(l) { return l.indexOf("onlineUserManual is not set; nothing opened") >= 0 }))
+        }
+
+        function test_overlay_ok_buttons_data() {
+            return [
+                { tag: "connection error", show: "showConnectingFailed", overlay: "connectionErrorOverlay", ok: "failureOk", check: true },
+                { tag: "forbidden", show: "showForbidden", overlay: "forbiddenOverlay", ok: "forbiddenOverlayOk", check: true },
+                { tag: "unsupported", show: "showUnsupport", overlay: "unsupportedOverlay", ok: "unsupportedOverlayOk", check: true },
+                { tag: "installed", show: "showInstalledInfo", overlay: "installedOverlay", ok: "installedOk", check: false },
+                { tag: "download failed", show: "upgradeResultDownloadFail", overlay: "updateFailedOverlay", ok: "updateFailedOverlayOk", check: false },
+            ]
+        }
+        function test_overlay_ok_buttons(data) {
+            page[data.show]()
+            var overlay = findChild(page, data.overlay)
+            verify(overlay.visible)
+            mouseClick(findChild(overlay, data.ok))
+            verify(!overlay.visible)
+            compare(manager.names().indexOf("eventCheck") >= 0, data.check)
+        }
+
+        function test_download_progress() {
+            page.startUpgrade(true)
+            compare(manager.argsOf("startUpgradeSW"), [true])
+            verify(findChild(page, "progressOverlay").visible)
+            page.setDownloadPercentage(30)
+            compare(page.downloadPercentage, 30)
+        }
+    }
+}
