@@ -95,7 +95,8 @@ ApplicationWindow {
             height: 212 / picker.v_ratio - 3
             cache: false
             fillMode: Image.PreserveAspectFit
-            sourceSize: Qt.size(width, height)
+            // Fixed, so that the second tile appearing (and narrowing both) does not reload them.
+            sourceSize: Qt.size(363 / picker.h_ratio, 212 / picker.v_ratio)
         }
         Text {
             id: captionText
