@@ -888,6 +888,7 @@ ApplicationWindow {
                         height: parent.height
                         enabled: !model.streaming && !standbyRow.isPlaceholder
                         pressAndHoldInterval: 10
+                        preventStealing: true
                         property point grab
                         onPressAndHold: {
                             moderation.hideAll()
