@@ -87,6 +87,8 @@ Window {
 
     function showSaveNotice(folder) {
         savedFolder = folder
+        // Above the panel as it is now.
+        saveNotice.anchors.bottomMargin = (50 + smManager.getDockVOffset()) / v_ratio
         toolbar.visible = true
         saveNotice.visible = true
         noticeTimer.restart()
@@ -451,7 +453,6 @@ Window {
         id: saveNotice
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: (50 + smManager.getDockVOffset()) / annotation.v_ratio
     }
 
     Timer {
