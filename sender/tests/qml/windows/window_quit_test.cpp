@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "testing/processes.h"
@@ -24,6 +25,9 @@ struct QuitCase {
     bool ctrlQ;           // else the window system's close
     bool endsApplication; // eventClose and the quit request, or neither
 };
+
+// Readable test names in the listing (the default prints the struct's bytes).
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.file << (c.ctrlQ ? "+CtrlQ" : "+close"); }
 
 class WindowQuitTest : public ::testing::TestWithParam<QuitCase> {
 protected:
