@@ -1,14 +1,10 @@
 // Ctrl+Q and the window system's close on the windows that stand alone on screen: each must end the
 // application through the state machine (its close event, then the engine's quit) rather than leave
-// a share running or an empty screen. A plain engine keeps the quit request observable: nothing is
-// connected to really quit, so the test counts it.
+// a share running or an empty screen. The engine only counts the quit request (window_engine.h).
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
-#include <QQmlPropertyMap>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -17,6 +13,7 @@
 #include <string>
 
 #include "testing/processes.h"
+#include "window_engine.h"
 
 namespace {
 
@@ -48,61 +45,25 @@ protected:
     }
 
     void SetUp() override {
-        mEngine = std::make_unique<QQmlEngine>();
-        QObject::connect(mEngine.get(), &QQmlEngine::quit, [this] { ++mQuitRequests; });
-        auto* context = mEngine->rootContext();
-        mMainWindow = new QQmlPropertyMap(mEngine.get());
-        for (const char* ratio : {"h_ratio", "v_ratio", "font_ratio"})
-            mMainWindow->insert(ratio, 1.0);
-        context->setContextProperty("mainWindow", mMainWindow);
-        for (const char* font : {"robotoRegular", "robotoMedium", "robotoBold", "avenirNextBold", "arialRegular",
-                                 "sfproMedium", "sfproRegular"}) {
-            auto* loader = new QQmlPropertyMap(mEngine.get());
-            loader->insert("name", QStringLiteral("Roboto"));
-            context->setContextProperty(font, loader);
-        }
-        QQmlComponent machine(mEngine.get(), QUrl::fromLocalFile(QStringLiteral(WINDOWS_TEST_DIR "/RecordingMachine.qml")));
-        mMachine = machine.create();
-        ASSERT_NE(mMachine, nullptr) << machine.errorString().toStdString();
-        context->setContextProperty("smManager", mMachine);
-        // The bridge is not reached on these paths; a bare object keeps the names resolvable.
-        context->setContextProperty("nativeUiManager", new QObject(mEngine.get()));
+        mWindows = std::make_unique<sendertest::WindowEngine>(QStringLiteral(WINDOWS_TEST_DIR "/RecordingMachine.qml"));
     }
+    void TearDown() override { mWindows.reset(); }
 
-    void TearDown() override {
-        delete mMachine;
-        mEngine.reset();
-    }
-
-    QStringList callNames() {
-        QVariant names;
-        QMetaObject::invokeMethod(mMachine, "names", Q_RETURN_ARG(QVariant, names));
-        return names.toStringList();
-    }
-
-    std::unique_ptr<QQmlEngine> mEngine;
-    QQmlPropertyMap* mMainWindow = nullptr;
-    QObject* mMachine = nullptr;
-    int mQuitRequests = 0;
+    std::unique_ptr<sendertest::WindowEngine> mWindows;
     static inline sendertest::XvfbServer* sXvfb = nullptr;
     static inline QGuiApplication* sApp = nullptr;
 };
 
 TEST_P(WindowQuitTest, EndsTheApplicationThroughTheStateMachine) {
     const QuitCase& c = GetParam();
-    mMachine->setProperty("answers", QVariantMap{{"getStreamingAudioState", 0}, {"getDockVOffset", 0}});
-    QQmlComponent component(mEngine.get(), QUrl(QStringLiteral("qrc:///") + c.file));
-    ASSERT_TRUE(component.isReady()) << component.errorString().toStdString();
-    QObject* object = component.create();
-    ASSERT_NE(object, nullptr) << component.errorString().toStdString();
-    // Owned by the script side, as the state machine's createObject(null) leaves it.
-    QQmlEngine::setObjectOwnership(object, QQmlEngine::JavaScriptOwnership);
-    QPointer<QQuickWindow> window = qobject_cast<QQuickWindow*>(object);
-    ASSERT_NE(window, nullptr);
+    mWindows->setAnswers(QVariantMap{{"getStreamingAudioState", 0}, {"getDockVOffset", 0}});
+    QString error;
+    QPointer<QQuickWindow> window = mWindows->createWindow(c.file, &error);
+    ASSERT_NE(window, nullptr) << error.toStdString();
     window->show();
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    mMachine->setProperty("calls", QVariantList{});
+    mWindows->clearCalls();
 
     if (c.ctrlQ) {
         // The shortcut acts on the press; the release goes only to a window that still exists.
@@ -113,11 +74,11 @@ TEST_P(WindowQuitTest, EndsTheApplicationThroughTheStateMachine) {
         window->close();
 
     if (c.endsApplication) {
-        EXPECT_EQ(callNames(), QStringList{"eventClose"});
-        EXPECT_EQ(mQuitRequests, 1);
+        EXPECT_EQ(mWindows->callNames(), QStringList{"eventClose"});
+        EXPECT_EQ(mWindows->quitRequests(), 1);
     } else {
-        EXPECT_TRUE(callNames().isEmpty()) << callNames().join(",").toStdString();
-        EXPECT_EQ(mQuitRequests, 0);
+        EXPECT_TRUE(mWindows->callNames().isEmpty()) << mWindows->callNames().join(",").toStdString();
+        EXPECT_EQ(mWindows->quitRequests(), 0);
         EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 3000));
     }
     delete window.data();
