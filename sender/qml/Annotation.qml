@@ -349,7 +349,7 @@ Window {
         }
     }
 
-    component ToolButton: Rectangle {
+    component OverlayToolButton: Rectangle {
         id: tool
         property url icon
         property url selectedIcon
@@ -392,7 +392,7 @@ Window {
             x: 0.042 * toolbar.wideWidth
             y: 0.077 * toolbar.height
             spacing: 0.024 * toolbar.wideWidth
-            ToolButton {
+            OverlayToolButton {
                 objectName: "laserButton"
                 visible: annotation.smartLaserPointerEnabled
                 icon: "qrc:///icon_annotation_laser.svg"
@@ -403,7 +403,7 @@ Window {
                     nativeUiManager.MIRROR_LASER_POINTER_event()
                 }
             }
-            ToolButton {
+            OverlayToolButton {
                 objectName: "penButton"
                 icon: "qrc:///icon_annotation_pen.svg"
                 selectedIcon: "qrc:///icon_annotation_pen_select.svg"
@@ -414,7 +414,7 @@ Window {
                     nativeUiManager.MIRROR_ANNOTATION_PEN_event()
                 }
             }
-            ToolButton {
+            OverlayToolButton {
                 objectName: "eraserButton"
                 icon: "qrc:///icon_annotation_eraser.svg"
                 selectedIcon: "qrc:///icon_annotation_eraser_select.svg"
@@ -424,7 +424,7 @@ Window {
                     nativeUiManager.MIRROR_ANNOTATION_ERASER_event()
                 }
             }
-            ToolButton {
+            OverlayToolButton {
                 objectName: "deleteButton"
                 icon: "qrc:///icon_annotation_delete.svg"
                 onClicked: {
@@ -433,7 +433,7 @@ Window {
                     nativeUiManager.MIRROR_ANNOTATION_ERASER_event()
                 }
             }
-            ToolButton {
+            OverlayToolButton {
                 objectName: "saveButton"
                 icon: "qrc:///icon_annotation_save.svg"
                 onClicked: {
@@ -441,7 +441,7 @@ Window {
                     nativeUiManager.MIRROR_ANNOTATION_SAVE_event()
                 }
             }
-            ToolButton {
+            OverlayToolButton {
                 objectName: "exitButton"
                 icon: "qrc:///icon_annotation_exit.svg"
                 onClicked: annotation.exitOverlay()

@@ -235,9 +235,6 @@ ApplicationWindow {
         onActivated: moderation.quitFromWindow()
     }
 
-    onWidthChanged: hideAllOnResize()
-    function hideAllOnResize() { /* the menus follow their anchors */ }
-
     header: Rectangle {
         id: headerBar
         objectName: "header"
@@ -520,7 +517,7 @@ ApplicationWindow {
         color: "#425064"
         Text { anchors.centerIn: parent; text: parent.name.length > 0 ? parent.name.charAt(0).toUpperCase() : ""; color: "white"; font.family: robotoRegular.name; font.pixelSize: 24 / moderation.font_ratio }
     }
-    component IconButton: Item {
+    component RowIconButton: Item {
         id: iconButton
         property url icon
         property bool highlighted: false
@@ -657,7 +654,7 @@ ApplicationWindow {
                         font.family: robotoRegular.name
                         font.pixelSize: 18 / moderation.font_ratio
                     }
-                    IconButton {
+                    RowIconButton {
                         id: playingStop
                         objectName: "stopButton"
                         anchors.right: playingMore.left
@@ -665,7 +662,7 @@ ApplicationWindow {
                         icon: "qrc:///icon_moderation_playing_list_stop.svg"
                         onClicked: moderation.stopPlace(index)
                     }
-                    IconButton {
+                    RowIconButton {
                         id: playingMore
                         objectName: "menuButton"
                         anchors.right: parent.right
@@ -855,7 +852,7 @@ ApplicationWindow {
                         anchors.rightMargin: 20 / moderation.h_ratio
                         anchors.verticalCenter: parent.verticalCenter
                         visible: !model.streaming
-                        IconButton {
+                        RowIconButton {
                             objectName: "shareButton"
                             enabled: moderation.playingCount < 4
                             icon: enabled ? "qrc:///icon_moderation_list_share.svg" : "qrc:///icon_moderation_list_share_disabled.svg"
@@ -867,7 +864,7 @@ ApplicationWindow {
                                 nativeUiManager.MODERATOR_MIRROR_event()
                             }
                         }
-                        IconButton {
+                        RowIconButton {
                             objectName: "menuButton"
                             visible: !moderation.isModerator(model.clientID)
                             icon: "qrc:///icon_moderation_list_more.svg"
@@ -903,8 +900,11 @@ ApplicationWindow {
                             rowContent.y = rowContent.y + mouse.y - grab.y
                             var inZone = p.x < -0.1 * standbyList.width || p.y < -(14 + 44 + 37 + 36 + 23) / moderation.v_ratio
                             moderation.overDropZone = inZone
-                            if (inZone && moderation.playingListCollapse)
+                            if (inZone && moderation.playingListCollapse) {
+                                // The list moves down with the playing area: keep the row under the mouse.
                                 moderation.playingListCollapse = false
+                                rowContent.y -= 326 / moderation.v_ratio
+                            }
                             moderation.dropTarget = inZone && moderation.playingCount < 4 ? moderation.playingCount : -1
                         }
                         onReleased: {

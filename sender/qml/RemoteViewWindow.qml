@@ -42,7 +42,6 @@ ApplicationWindow {
     minimumWidth: 1000
     minimumHeight: 562
     color: "black"
-    title: "Lumenweave"
 
     function enableAdvRemoteViewBtn(enabled) { advRemoteViewEnabled = enabled }
     function onRemoteAnnotationCountEnable() { annotationButton.enabled = true; markTool(RemoteViewWindow.ControlType.Pen) }
@@ -248,7 +247,7 @@ ApplicationWindow {
         }
     }
 
-    component RoundButton: Rectangle {
+    component ToolRoundButton: Rectangle {
         id: round
         property url icon
         property url selectedIcon
@@ -280,14 +279,14 @@ ApplicationWindow {
         Row {
             visible: !remoteView.annotating && !remoteView.drawing
             spacing: 13 / remoteView.h_ratio
-            RoundButton {
+            ToolRoundButton {
                 objectName: "screenshotButton"
                 width: 84 / remoteView.h_ratio
                 height: width
                 icon: "qrc:///icon_rv_annotation_save.svg"
                 onClicked: remoteView.savePicture(false)
             }
-            RoundButton {
+            ToolRoundButton {
                 id: annotationButton
                 objectName: "annotationButton"
                 width: 84 / remoteView.h_ratio
@@ -322,7 +321,7 @@ ApplicationWindow {
                 x: 22 / remoteView.h_ratio
                 y: 6 / remoteView.v_ratio
                 spacing: 11 / remoteView.h_ratio
-                RoundButton {
+                ToolRoundButton {
                     objectName: "laserButton"
                     width: 72 / remoteView.h_ratio; height: width
                     visible: remoteView.smartLaserPointerEnabled
@@ -332,7 +331,7 @@ ApplicationWindow {
                     selected: remoteView.controlType === RemoteViewWindow.ControlType.Laser
                     onClicked: remoteView.startLaser()
                 }
-                RoundButton {
+                ToolRoundButton {
                     objectName: "penButton"
                     width: 72 / remoteView.h_ratio; height: width
                     visible: remoteView.remoteAnnotationState
@@ -344,7 +343,7 @@ ApplicationWindow {
                         remoteView.selectTool(RemoteViewWindow.ControlType.Pen)
                     }
                 }
-                RoundButton {
+                ToolRoundButton {
                     objectName: "eraserButton"
                     width: 72 / remoteView.h_ratio; height: width
                     visible: remoteView.remoteAnnotationState
@@ -353,14 +352,14 @@ ApplicationWindow {
                     selected: remoteView.controlType === RemoteViewWindow.ControlType.Eraser
                     onClicked: remoteView.selectTool(RemoteViewWindow.ControlType.Eraser)
                 }
-                RoundButton {
+                ToolRoundButton {
                     objectName: "saveButton"
                     width: 72 / remoteView.h_ratio; height: width
                     visible: remoteView.remoteAnnotationState
                     icon: "qrc:///icon_annotation_save.svg"
                     onClicked: remoteView.savePicture(true)
                 }
-                RoundButton {
+                ToolRoundButton {
                     objectName: "exitButton"
                     width: 72 / remoteView.h_ratio; height: width
                     icon: "qrc:///icon_annotation_exit.svg"
