@@ -48,7 +48,8 @@ ApplicationWindow {
     Image {
         id: picture
         anchors.horizontalCenter: parent.horizontalCenter
-        y: 180 / failWindow.v_ratio
+        // 180 below the window's top, which lies above the title bar.
+        y: (180 - 30) / failWindow.v_ratio
         width: 210 / failWindow.h_ratio
         height: 210 / failWindow.v_ratio
         fillMode: Image.PreserveAspectFit
