@@ -1,0 +1,155 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+
+// A picture of each window as it looks with typical contents, saved into the working folder (run
+// under openbox by with_openbox.py), with a few pixels checked against the palette.
+Item {
+    id: root
+
+    QtObject { id: mainWindow; property real h_ratio: 1; property real v_ratio: 1; property real font_ratio: 1 }
+    QtObject { id: robotoRegular; property string name: "Roboto" }
+    QtObject { id: robotoMedium; property string name: "Roboto" }
+    QtObject { id: robotoBold; property string name: "Roboto" }
+    QtObject { id: avenirNextBold; property string name: "Avenir Next" }
+    QtObject { id: arialRegular; property string name: "Arial" }
+    QtObject { id: sfproMedium; property string name: "SF Pro Text" }
+    QtObject { id: sfproRegular; property string name: "SF Pro Text" }
+    RecordingMachine { id: smManager }
+
+    TestCase {
+        name: "WindowShots"
+        when: windowShown
+        property var window: null
+
+        function init() {
+            smManager.reset()
+            smManager.answers = { getDockHOffset: 0, getDockVOffset: 0, getStreamingAudioState: 0,
+                                  isStreamingPlaying: true, isStreamingScreenFull: false,
+                                  getModerationAudioState: function(k) { return window.getAudioState(k) },
+                                  isModerationScreenFull: function(k) { return window.isScreenFull(k) } }
+        }
+        function cleanup() { if (window) window.destroy(); window = null }
+
+        function show(file, properties) {
+            var component = Qt.createComponent("qrc:///" + file)
+            verify(component.status === Component.Ready, component.errorString())
+            window = component.createObject(null, properties || {})
+            window.show()
+            verify(waitForRendering(window.contentItem))
+            return window
+        }
+        // The whole window content, header included.
+        function shoot(name) {
+            var item = window.contentItem.parent && window.contentItem.parent.parent === null ? window.contentItem.parent : window.contentItem
+            wait(100)
+            var image = grabImage(item)
+            image.save(name + ".png")
+            return image
+        }
+        function colour(image, x, y) { return String(image.pixel(x, y)) }
+
+        function test_control_bar() {
+            show("ControlBarWindow2.qml", { title: "Meeting Room 3", annotationEnabled: true,
+                                            microphonePermitted: true, audioDriverInstalled: true })
+            window.setPosition()
+            var image = shoot("control_bar")
+            compare(colour(image, 200, 20), "#415284")
+            compare(colour(image, 82, 90), "#ffffff")
+        }
+
+        function test_standby_reminder() {
+            show("StandbyReminder.qml")
+            window.setPosition()
+            var image = shoot("standby_reminder")
+            compare(colour(image, 300, 8), "#ffffff")
+        }
+
+        function test_network_note() {
+            show("NetworkStatus.qml")
+            var image = shoot("network_note")
+            compare(colour(image, 300, 80), "#ffffff")
+        }
+
+        function test_window_picker() {
+            show("WindowProjection.qml", { title: "Lumenweave" })
+            window.cleanWindowListModel()
+            var titles = ["Slides - Quarterly review", "Terminal", "Notes", "Browser"]
+            for (var i = 0; i < titles.length; ++i)
+                window.updateWindowListModel(["" + i, "" + (5000 + i), titles[i]])
+            var image = shoot("window_picker")
+            compare(colour(image, 640, 15), "#415284")
+            compare(colour(image, 1280 - 39 - 50, 720 - 91 + 24 + 21), "#415284")
+            compare(colour(image, 51 + 363 + 27 + 1, 300), "#dddddd")
+            window.domoderationMode()
+            image = shoot("window_picker_moderation")
+            compare(colour(image, 490, 30 + 290), "#ffffff")
+        }
+
+        function test_dialogs_data() {
+            return [{ tag: "permission", file: "PermissionDialog.qml", title: "Allow Lumenweave to access your microphone", permission: 1 },
+                    { tag: "driver", file: "PermissionDialog2.qml", title: "Install Audio driver to use Conference", permission: 1 }]
+        }
+        function test_dialogs(data) {
+            show(data.file, { title: data.title, permission: data.permission })
+            var image = shoot(data.tag + "_dialog")
+            compare(colour(image, 30, 30), "#ffffff")
+            compare(colour(image, window.width - 3 - 33 - 10, window.height - 3 - 22 - 16), "#415284")
+        }
+
+        function test_fail_window() {
+            show("FailMessageWindow.qml", { title: "Lumenweave", text: "Maximum connection limit reached",
+                                           buttonText: "Back", mainImage: "qrc:///img_login_code_error.svg",
+                                           buttonImage: "qrc:///icon_back.svg", clickType: 0 })
+            var image = shoot("fail_window")
+            compare(colour(image, 420, 15), "#404a5b")
+            compare(colour(image, 20, 600), "#2c3b48")
+        }
+
+        function test_question_window() {
+            show("UserMessageWindow.qml", { title: "Lumenweave", text: "Do you want to switch audio to the other?" })
+            var image = shoot("question_window")
+            compare(colour(image, 330, 15), "#404a5b")
+            compare(colour(image, 10, 170), "#2c3b48")
+        }
+
+        function test_moderation_window() {
+            show("ModerationWindow.qml", { title: "Lumenweave", ssid: "Meeting Room 3", moderatorID: 7 })
+            window.cleanModerationListModel()
+            var waiting = [["21", "Dana", "0", "2", "false", "5", "false"], ["7", "Me", "0", "2", "false", "5", "false"],
+                           ["22", "Eli", "0", "2", "false", "5", "true"]]
+            waiting.forEach(function(w) { window.updateModerationListModel(w) })
+            window.cleanPlayingListModel()
+            var playing = [["11", "Alice", "1", "0", "false", "4"], ["12", "Bob", "1", "1", "false", "4"],
+                           ["13", "Carol", "2", "2", "false", "4"]]
+            playing.forEach(function(p) { window.updatePlayingListModel(p) })
+            window.updateIconState()
+            window.updatePreview()
+            var image = shoot("moderation_window")
+            compare(colour(image, 960, 10), "#415284")
+            compare(colour(image, window.width - 10, 600), "#f8f8f8")
+            compare(colour(image, 20, 100), "#000000")
+            window.doLock()
+            image = shoot("moderation_window_locked")
+            compare(colour(image, window.width - 10, 600), "#7c7c7c")
+        }
+
+        function test_annotation_overlay() {
+            show("Annotation.qml", { smartLaserPointerEnabled: true })
+            var image = shoot("annotation_overlay")
+            compare(colour(image, window.width / 2 - window.width * 0.1, window.height / 2), "#415284")
+        }
+
+        function test_remote_view() {
+            // Taller than the stream's 16:9, so the picture is letterboxed.
+            show("RemoteViewWindow.qml", { smartLaserPointerEnabled: true, width: 1600, height: 1000 })
+            window.enableAdvRemoteViewBtn(true)
+            window.onRemoteAnnotationEnabled()
+            window.onRemoteAnnotationCountEnable()
+            window.rtspVideo.open("rtsp://127.0.0.1:8554/screen")
+            var image = shoot("remote_view")
+            compare(colour(image, 28 + 42, window.contentItem.height - 24 - 42), "#415284")
+            compare(colour(image, 800, 5), "#000000")
+        }
+    }
+}

@@ -1,0 +1,290 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+
+// The moderation window filled as the state machine fills it, driven by mouse and keys.
+Item {
+    id: root
+
+    QtObject { id: mainWindow; property real h_ratio: 1; property real v_ratio: 1; property real font_ratio: 1 }
+    QtObject { id: robotoRegular; property string name: "Roboto" }
+    QtObject { id: robotoMedium; property string name: "Roboto" }
+    QtObject { id: robotoBold; property string name: "Roboto" }
+    QtObject { id: avenirNextBold; property string name: "Avenir Next" }
+    QtObject { id: arialRegular; property string name: "Arial" }
+    RecordingMachine { id: smManager }
+
+    function child(item, name) {
+        if (item.objectName === name)
+            return item
+        var kids = item.children || []
+        for (var i = 0; i < kids.length; ++i) {
+            var found = child(kids[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    TestCase {
+        name: "ModerationWindow"
+        when: windowShown
+        property var window: null
+        property var standby: []
+
+        // Entries as the bridge gives them: id, name, state, audio, screen, position[, streaming].
+        function presenter(id, name, audio, position) { return ["" + id, name, "1", audio || "0", "false", position || "4"] }
+        function waiting(id, name) { return ["" + id, name, "0", "2", "false", "5", "false"] }
+
+        function fill(playing, waitingList) {
+            standby = waitingList
+            smManager.answers.getModerationList = function(i) { return standby[i] }
+            window.cleanModerationListModel()
+            for (var i = 0; i < waitingList.length; ++i)
+                window.updateModerationListModel(waitingList[i])
+            window.cleanPlayingListModel()
+            for (i = 0; i < playing.length; ++i)
+                window.updatePlayingListModel(playing[i])
+            window.updateIconState()
+            window.updatePlayingListMenu()
+            window.updatePreview()
+            item("standbyList").forceLayout()
+            smManager.calls = []
+        }
+
+        function init() {
+            smManager.reset()
+            fakeBridge.reset()
+            smManager.answers.getModerationAudioState = function(k) { return window.getAudioState(k) }
+            smManager.answers.isModerationScreenFull = function(k) { return window.isScreenFull(k) }
+            var component = Qt.createComponent("qrc:///ModerationWindow.qml")
+            if (component.status !== Component.Ready)
+                console.log(component.errorString())
+            window = component.createObject(null, { title: "Lumenweave", ssid: "Room 1", moderatorID: 7 })
+            window.doUnLock()
+            window.show()
+            verify(waitForRendering(window.contentItem))
+            window.requestActivate()
+            tryVerify(function() { return window.active }, 3000, "the moderation window became the active window")
+        }
+        function cleanup() { if (window) window.destroy(); window = null }
+        function item(name) { return child(window.contentItem, name) }
+        function row(index) { return item("standbyRow" + index) }
+
+        function test_start_place_from_positions_data() {
+            return [{ tag: "nobody playing", positions: [], place: 0 },
+                    { tag: "4", positions: ["4"], place: 1 },
+                    { tag: "44", positions: ["4", "4"], place: 2 },
+                    { tag: "444", positions: ["4", "4", "4"], place: 3 },
+                    { tag: "a fixed place", positions: ["0"], place: -1 },
+                    { tag: "mixed", positions: ["4", "1"], place: -1 }]
+        }
+        function test_start_place_from_positions(data) {
+            var playing = data.positions.map(function(p, i) { return presenter(20 + i, "P" + i, "0", p) })
+            fill(playing, [waiting(101, "Alice")])
+            mouseClick(child(row(1), "shareButton"))
+            var starts = smManager.callsOf("moderationStartControl")
+            compare(starts, data.place < 0 ? [] : [["101", data.place]])
+            compare(fakeBridge.callNames(), ["MODERATOR_MIRROR_event"])
+            // A pending start shows the busy indicator in place of the buttons.
+            verify(child(row(1), "busyIndicator").visible)
+            mouseClick(child(row(1), "busyIndicator"))
+            compare(smManager.count("moderationStartControl"), starts.length)
+        }
+
+        function test_four_playing_disables_share_and_refuses_a_drop() {
+            fill([presenter(1, "A"), presenter(2, "B"), presenter(3, "C"), presenter(4, "D")], [waiting(101, "Alice")])
+            var share = child(row(1), "shareButton")
+            verify(!share.enabled)
+            mouseClick(share)
+            dragRow(1, -600, -50)
+            compare(smManager.count("moderationStartControl"), 0)
+            compare(fakeBridge.callCount("MODERATOR_DRAG_AND_DROP_event"), 0)
+        }
+
+        function dragRow(index, dx, dy) {
+            var r = row(index)
+            mousePress(r, 30, 30)
+            wait(60)
+            var steps = 6
+            for (var i = 1; i <= steps; ++i)
+                mouseMove(r, 30 + dx * i / steps, 30 + dy * i / steps, 5)
+            mouseRelease(r, 30 + dx, 30 + dy)
+        }
+
+        function test_drop_zone_data() {
+            return [{ tag: "left of the list", dx: -600, dy: 0, place: 2 },
+                    { tag: "above the standby header", dx: -20, dy: -300, place: 2 },
+                    { tag: "inside the list", dx: -20, dy: 0, place: -1 }]
+        }
+        function test_drop_zone(data) {
+            fill([presenter(1, "A"), presenter(2, "B")], [waiting(101, "Alice"), waiting(102, "Bob")])
+            dragRow(1, data.dx, data.dy)
+            compare(smManager.callsOf("moderationStartControl"), data.place < 0 ? [] : [["101", data.place]])
+            compare(fakeBridge.callCount("MODERATOR_DRAG_AND_DROP_event"), data.place < 0 ? 0 : 1)
+            compare(window.dropTarget, -1)
+        }
+
+        function test_drop_target_highlight_while_dragging() {
+            fill([presenter(1, "A")], [waiting(101, "Alice")])
+            var r = row(1)
+            mousePress(r, 30, 30)
+            wait(60)
+            mouseMove(r, -200, 30, 5)
+            mouseMove(r, -400, 30, 5)
+            compare(window.dropTarget, 1)
+            compare(String(item("place1").border.color), "#71c5e8")
+            mouseMove(r, 60, 30, 5)
+            mouseMove(r, 80, 30, 5)
+            compare(window.dropTarget, -1)
+            mouseRelease(r, 80, 30)
+            compare(smManager.count("moderationStartControl"), 0)
+        }
+
+        function test_permission_masks() {
+            fill([], [])
+            mouseClick(item("permissionButton"))
+            verify(item("permissionMenu").visible)
+            function box(i) { return child(item("permissionRow" + i), "checkBox") }
+            mouseClick(box(1))
+            compare(smManager.callsOf("moderationPermissionControl"), [[25]])
+            compare(fakeBridge.callNames(), ["MODERATOR_PERMISSION_AUDIO_ENABLE_event"])
+            // Uncheck everything: the mask holds all five features.
+            mouseClick(box(1))
+            mouseClick(box(2))
+            compare(smManager.callsOf("moderationPermissionControl")[2], [31])
+            compare(fakeBridge.callNames()[2], "MODERATOR_PERMISSION_REMOTE_VIEW_DISABLE_event")
+            for (var i = 0; i < 5; ++i)
+                mouseClick(box(i))
+            var masks = smManager.callsOf("moderationPermissionControl")
+            compare(masks[masks.length - 1], [0])
+            compare(fakeBridge.callNames().slice(3), ["MODERATOR_PERMISSION_PROJECTION_ENABLE_event",
+                "MODERATOR_PERMISSION_AUDIO_ENABLE_event", "MODERATOR_PERMISSION_REMOTE_VIEW_ENABLE_event",
+                "MODERATOR_PERMISSION_SCREEEN_CONTROL_ENABLE_event", "MODERATOR_PERMISSION_SMART_CONTROL_ENABLE_event"])
+        }
+
+        function test_search_and_no_result() {
+            fill([], [waiting(101, "Alice"), waiting(102, "Bob"), waiting(103, "alina")])
+            compare(item("standbyTitle").text, "Standby (3)")
+            var field = item("searchField")
+            mouseClick(field)
+            field.forceActiveFocus()
+            keyClick("A")
+            keyClick("l")
+            verify(window.searchState)
+            // Case-sensitive: "Al" finds Alice only, read again from the bridge's list.
+            compare(item("standbyList").count, 2)
+            compare(item("standbyList").model.get(1).clientID, "101")
+            keyClick("x")
+            compare(item("standbyList").count, 1)
+            verify(item("noResultText").visible)
+            mouseClick(item("clearSearchButton"))
+            verify(!window.searchState)
+            verify(!item("noResultText").visible)
+            compare(item("standbyList").count, 4)
+        }
+
+        function test_empty_standby_list() {
+            fill([], [])
+            compare(item("standbyTitle").text, "Standby (0)")
+            compare(item("standbyList").count, 1)
+            compare(row(0).height, 1)
+            compare(item("playingTitle").text, "Playing (0)")
+            verify(!item("stopAllButton").visible)
+        }
+
+        function test_own_rows() {
+            fill([presenter(7, "Me", "0"), presenter(8, "Other", "2")], [waiting(7, "Me"), waiting(9, "Zed")])
+            compare(child(item("playingRow0"), "nameText").text, "Me (You)")
+            compare(child(item("playingRow1"), "nameText").text, "Other")
+            compare(child(row(1), "nameText").text, "Me (You)")
+            verify(!child(row(1), "menuButton").visible)
+            verify(child(row(2), "menuButton").visible)
+            // The own playing row's menu has no "Remove"; a row without sound control has no sound entry.
+            mouseClick(child(item("playingRow0"), "menuButton"))
+            var menu = item("playingMenu")
+            verify(menu.visible)
+            verify(!child(menu, "removeEntry").visible)
+            compare(child(menu, "soundEntry").label, "Mute")
+            // A second click on the same button closes the menu.
+            mouseClick(child(item("playingRow0"), "menuButton"))
+            verify(!menu.visible)
+            mouseClick(child(item("playingRow1"), "menuButton"))
+            verify(child(menu, "removeEntry").visible)
+            verify(!child(menu, "soundEntry").visible)
+            compare(child(menu, "screenEntry").label, "Full Screen")
+            mouseClick(child(menu, "screenEntry"))
+            compare(smManager.callsOf("moderationScreenControl"), [["8", 1, 1]])
+            verify(!menu.visible)
+        }
+
+        function test_place_controls() {
+            fill([presenter(11, "A", "0"), presenter(12, "B", "1"), presenter(13, "C", "2")], [])
+            var c0 = item("control0"), c1 = item("control1"), c2 = item("control2")
+            verify(c0.visible && c1.visible && c2.visible)
+            verify(!item("control3").visible)
+            verify(child(item("place2"), "standbyCover").visible)
+            verify(!child(item("place1"), "standbyCover").visible)
+            mouseClick(child(c0, "audioButton"))
+            mouseClick(child(c1, "audioButton"))
+            mouseClick(child(c2, "audioButton"))
+            compare(smManager.callsOf("moderationAudioControl"), [["11", true, 2, 0], ["12", false, 2, 1]])
+            mouseClick(child(c1, "stopButton"))
+            compare(fakeBridge.callNames(), ["MODERATOR_STOP_event"])
+            compare(smManager.callsOf("moderationStopControl"), [["12", 1]])
+            mouseClick(item("stopAllButton"))
+            compare(smManager.callsOf("moderationStopControl").slice(1), [["11", 0], ["12", 1], ["13", 2]])
+            compare(window.isPlaying(0), true)
+            compare(window.isPlaying(3), false)
+        }
+
+        function test_one_menu_at_a_time() {
+            fill([presenter(11, "A")], [waiting(101, "Alice")])
+            mouseClick(child(item("playingRow0"), "menuButton"))
+            verify(item("playingMenu").visible)
+            mouseClick(child(row(1), "menuButton"))
+            verify(item("standbyMenu").visible)
+            verify(!item("playingMenu").visible)
+            mouseClick(item("leaveButton"))
+            verify(item("leaveMenu").visible)
+            verify(!item("standbyMenu").visible)
+            mouseClick(item("permissionButton"))
+            verify(item("permissionMenu").visible)
+            verify(!item("leaveMenu").visible)
+            mouseClick(child(row(1), "menuButton"))
+            verify(!item("permissionMenu").visible)
+            mouseClick(child(item("standbyMenu"), "removeEntry"))
+            compare(smManager.callsOf("moderationDisconnectIdControl"), [["101"]])
+            verify(!item("standbyMenu").visible)
+        }
+
+        function test_leave_menu() {
+            fill([], [])
+            mouseClick(item("leaveButton"))
+            mouseClick(item("leaveRoomEntry"))
+            compare(smManager.names(), ["moderationExitControl", "eventExit"])
+            smManager.calls = []
+            mouseClick(item("leaveButton"))
+            mouseClick(item("disconnectAllEntry"))
+            compare(smManager.names(), ["moderationDisconnectAllControl", "eventDisconnect"])
+        }
+
+        function test_lock_cover() {
+            fill([presenter(11, "A")], [waiting(101, "Alice")])
+            mouseClick(child(row(1), "menuButton"))
+            window.doLock()
+            verify(!item("standbyMenu").visible)
+            verify(item("pictureLockCover").visible)
+            verify(item("listLockCover").visible)
+            verify(!item("permissionButton").enabled)
+            // The covers swallow what lies under them.
+            mouseClick(child(row(1), "shareButton"))
+            mouseClick(child(item("control0"), "stopButton"))
+            compare(smManager.calls.length, 0)
+            mouseClick(item("leaveButton"))
+            verify(!item("disconnectAllEntry").enabled)
+            window.doUnLock()
+            verify(!item("pictureLockCover").visible)
+        }
+    }
+}
