@@ -154,6 +154,9 @@ bool NativeUiManager::open() {
         mSessionController->setDataPlaneFactory(mSeams.dataPlane);
         mSessionController->setSourceMaker(mSeams.sourceMaker);
         if (!mSeams.sessionSettingsFolder.isEmpty()) mSessionController->setSettingsFolder(mSeams.sessionSettingsFolder);
+        // The receiver's remote-control input reaches the desktop through the platform's controllers.
+        mSessionController->setInputControllers(SenderPlatform::MouseControllerFactory().CreateMouseController(),
+                                                SenderPlatform::KeyboardControllerFactory().CreateKeyboardController());
         mSessionController->setCallbackFunctionHandler(this);
         mSessionController->moveToThread(mSessionThread);
         mSessionThread->start(QThread::InheritPriority);
