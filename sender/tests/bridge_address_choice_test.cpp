@@ -118,6 +118,12 @@ TEST_F(AddressChoice, TheReceiversNetworkAgainstTheMachines) {
 
 TEST_F(AddressChoice, EqualAddressesOnAnotherNetworkJoinItFirst) {
     openBridge();
+    // A join is taken once the Wi-Fi manager has read the interface's state (its first check can
+    // take a while on a loaded machine; a join asked for during it is not one of its events).
+    ASSERT_TRUE(eventually([&] {
+        const Sender::WIFI_MANAGER_SM_STATE state = bridge->wifiManager()->machineState();
+        return state != Sender::ST_INIT && state != Sender::ST_CHECK_WIFI_STATE;
+    }, 60s));
     bridge->connectByDeviceDiscovery("127.0.0.4", "127.0.0.4", "Room", "ReceiverNet");
     // The connect call follows the join, at the Wi-Fi address.
     ASSERT_TRUE(eventually([&] { return !maker.seen().empty(); }, 60s));

@@ -139,6 +139,7 @@ public:
     firebase* analyticsSender() const { return mAnalyticsSender; }
     SessionController* sessionController() const { return mSessionController.get(); }
     QThread* sessionThread() const { return mSessionThread; }
+    WifiManager* wifiManager() const { return mWifiManager.get(); }
     int uiState() const { return mUiState; }
 
     // ---- Session controller callbacks (their threads) ----

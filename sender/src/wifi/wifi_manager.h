@@ -61,6 +61,8 @@ public:
     std::unique_ptr<std::vector<std::tuple<std::vector<std::uint8_t>, std::int32_t>>> getLastWifiBeaconData();
     std::string getTargetWifiSSID();
     SenderPlatform::WifiDeviceController* getWifiDeviceController();
+    // The machine's state; ST_NONE without a machine.
+    WIFI_MANAGER_SM_STATE machineState();
 
     void connectResult(int aInterfaceId, SenderPlatform::WDC_RET_CODE ret) override;
     void disconnectResult(SenderPlatform::WDC_RET_CODE ret) override;
@@ -80,8 +82,6 @@ public:
 
 private:
     void post(WIFI_MANAGER_SM_EVENT event);
-    // The machine's state; ST_NONE without a machine.
-    WIFI_MANAGER_SM_STATE machineState();
     void giveUpJoin();
 
     std::atomic<WifiManagerCallback*> mCallback{nullptr};
