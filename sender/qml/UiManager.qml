@@ -12,6 +12,28 @@ import "uimanager_util.js" as Util
 DSM.StateMachine {
     id: root
 
+    // The resource fonts, loaded once for the whole interface; the windows made below name their
+    // families through these ids.
+    FontLoader { id: avenirNextRegular; source: "qrc:/AvenirNext-Regular.ttf" }
+    FontLoader { id: avenirNextMedium; source: "qrc:/AvenirNext-Medium.ttf" }
+    FontLoader { id: avenirNextDemiBold; source: "qrc:/AvenirNext-DemiBold.ttf" }
+    FontLoader { id: avenirNextBold; source: "qrc:/AvenirNext-Bold.ttf" }
+    FontLoader { id: robotoRegular; source: "qrc:/Roboto-Regular.ttf" }
+    FontLoader { id: robotoMedium; source: "qrc:/Roboto-Medium.ttf" }
+    FontLoader { id: robotoBold; source: "qrc:/Roboto-Bold.ttf" }
+    FontLoader { id: robotoLight; source: "qrc:/Roboto-Light.ttf" }
+    FontLoader { id: robotoThin; source: "qrc:/Roboto-Thin.ttf" }
+    FontLoader { id: arialRegular; source: "qrc:/Arial-Regular.ttf" }
+    FontLoader { id: arialMedium; source: "qrc:/Arial-Medium.ttf" }
+    FontLoader { id: arialBold; source: "qrc:/Arial-Bold.ttf" }
+    FontLoader { id: arialLight; source: "qrc:/Arial-Light.ttf" }
+    FontLoader { id: sfproRegular; source: "qrc:/SFPro-Regular.ttf" }
+    FontLoader { id: sfproMedium; source: "qrc:/SFPro-Medium.ttf" }
+    FontLoader { id: sfproTextBold; source: "qrc:/SF-Pro-Text-Bold.otf" }
+    FontLoader { id: sfproTextLight; source: "qrc:/SF-Pro-Text-Light.otf" }
+    FontLoader { id: sfproTextMedium; source: "qrc:/SF-Pro-Text-Medium.otf" }
+    FontLoader { id: sfproTextRegular; source: "qrc:/SF-Pro-Text-Regular.otf" }
+
     // --- target ---
     property string connection_ip: ""
     property string room_name: ""

@@ -12,6 +12,7 @@ Rectangle {
     property bool moderationEnabled: false
     property bool remoteViewEnabled: true
     property bool screenRecordingPermitted: false
+    property bool microphonePermitted: false
     property bool audioDriverInstalled: false
     property bool cameraDriverInstalled: false
     property bool mirrorButtonEnabled: true

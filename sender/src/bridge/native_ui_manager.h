@@ -78,6 +78,25 @@ public:
     Q_INVOKABLE bool close();
     Q_INVOKABLE void stateChangeNotify(int state);
     Q_INVOKABLE int ui_STATE_INIT() { return 0; }
+
+    // ---- The receiver's feature flags and the machine's state (native_ui_manager_features.cpp) ----
+    Q_INVOKABLE bool getWindowProjectionEnabled();
+    Q_INVOKABLE bool getModerationEnabled();
+    Q_INVOKABLE int getMinAdminPasswdLength();
+    Q_INVOKABLE int getMaxAdminPasswdLength();
+    Q_INVOKABLE bool getRemoteViewEnabled();
+    Q_INVOKABLE bool getAdvRemoteViewEnabled();
+    Q_INVOKABLE bool getRemoteViewAnnotationEnabled();
+    Q_INVOKABLE bool getStreamingAnnotationEnabled();
+    Q_INVOKABLE bool getSmartLaserPointerEnabled();
+    Q_INVOKABLE bool isScreenRecordingPermitted();
+    Q_INVOKABLE bool isMicrophonePermitted();
+    Q_INVOKABLE bool isAudioDriverInstalled();
+    Q_INVOKABLE bool isCameraDriverInstalled();
+    Q_INVOKABLE int getDockHOffset();
+    Q_INVOKABLE int getDockVOffset();
+    Q_INVOKABLE QString getHomeDirectory();
+    Q_INVOKABLE QString getPicturesDirectory();
     Q_INVOKABLE int ui_STATE_START_DEVICE_DISCOVERY() { return 1; }
     Q_INVOKABLE int ui_STATE_WAIT_CONNECT() { return 2; }
     Q_INVOKABLE int ui_STATE_CONNECTING() { return 3; }

@@ -1,0 +1,72 @@
+// The receiver's feature flags for the pages (from the feature manager) and the machine's own state
+// the pages read with them at acceptance: permissions, virtual devices, panels and folders.
+#include "bridge/native_ui_manager.h"
+
+#include <QDebug>
+
+namespace Sender {
+
+namespace {
+template <typename T, typename Getter>
+T featureOr(FeatureManager* features, const char* name, T otherwise, Getter getter) {
+    qDebug("NativeUiManager::%s", name);
+    return features ? (features->*getter)() : otherwise;
+}
+}  // namespace
+
+bool NativeUiManager::getWindowProjectionEnabled() {
+    return featureOr(mFeatureManager.get(), __func__, false, &FeatureManager::getWindowProjectionEnabled);
+}
+bool NativeUiManager::getModerationEnabled() {
+    return featureOr(mFeatureManager.get(), __func__, false, &FeatureManager::getModerationEnabled);
+}
+int NativeUiManager::getMinAdminPasswdLength() {
+    return featureOr(mFeatureManager.get(), __func__, 0, &FeatureManager::getMinAdminPasswdLength);
+}
+int NativeUiManager::getMaxAdminPasswdLength() {
+    return featureOr(mFeatureManager.get(), __func__, 0, &FeatureManager::getMaxAdminPasswdLength);
+}
+bool NativeUiManager::getRemoteViewEnabled() {
+    return featureOr(mFeatureManager.get(), __func__, false, &FeatureManager::getRemoteViewEnabled);
+}
+bool NativeUiManager::getAdvRemoteViewEnabled() {
+    return featureOr(mFeatureManager.get(), __func__, false, &FeatureManager::getAdvRemoteViewEnabled);
+}
+bool NativeUiManager::getRemoteViewAnnotationEnabled() {
+    return featureOr(mFeatureManager.get(), __func__, false, &FeatureManager::getRemoteViewAnnotationEnabled);
+}
+bool NativeUiManager::getStreamingAnnotationEnabled() {
+    return featureOr(mFeatureManager.get(), __func__, false, &FeatureManager::getStreamingAnnotationEnabled);
+}
+bool NativeUiManager::getSmartLaserPointerEnabled() {
+    return featureOr(mFeatureManager.get(), __func__, false, &FeatureManager::getSmartLaserPointerEnabled);
+}
+
+bool NativeUiManager::isScreenRecordingPermitted() {
+    qDebug("NativeUiManager::isScreenRecordingPermitted");
+    return mSystemController && mSystemController->getScreenRecordingPermission();
+}
+bool NativeUiManager::isMicrophonePermitted() {
+    qDebug("NativeUiManager::isMicrophonePermitted");
+    // The microphone counts only with the virtual audio device that carries the shared sound.
+    return mSystemController && mSystemController->getMicrophonePermission() && mSystemController->getAudioDevice();
+}
+bool NativeUiManager::isAudioDriverInstalled() {
+    qDebug("NativeUiManager::isAudioDriverInstalled");
+    return mSystemController && mSystemController->getAudioDevice();
+}
+bool NativeUiManager::isCameraDriverInstalled() {
+    qDebug("NativeUiManager::isCameraDriverInstalled");
+    return mSystemController && mSystemController->getCameraDevice();
+}
+int NativeUiManager::getDockHOffset() { return mSystemController ? mSystemController->getDockHPosition() : 0; }
+int NativeUiManager::getDockVOffset() { return mSystemController ? mSystemController->getDockVPosition() : 0; }
+QString NativeUiManager::getHomeDirectory() {
+    return mSystemController ? QString::fromStdString(mSystemController->getHomeDirectory()) : QString();
+}
+QString NativeUiManager::getPicturesDirectory() {
+    const QString home = getHomeDirectory();
+    return home.isEmpty() ? home : home + "Pictures/";
+}
+
+}  // namespace Sender
