@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -25,6 +26,10 @@
 #include "bridge_test_support.h"
 #include "testing/processes.h"
 #include "x_test_support.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <X11/Xlib.h>
 
@@ -349,6 +354,58 @@ TEST_F(Providers, TheScreenProviderGrabsTheFirstScreenAndRefusesAMissingSecond) 
     EXPECT_TRUE(loggedContaining("ScreenImageProvider:: screen_number = 1 is invalid"));
 }
 
+// Qt binds to one X server per process: the two-screen case runs this binary again on a server of its
+// own with two X screens, each root painted in a colour of its own.
+const char* const kTwoScreens = "BRIDGE_WINDOWS_TWO_SCREENS";
+
+TEST(TwoScreens, EachIdServesItsScreen) {
+    if (std::getenv(kTwoScreens) == nullptr) {
+        char self[4096];
+        ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+        ASSERT_GT(n, 0);
+        self[n] = '\0';
+        std::string filter = "--gtest_filter=TwoScreens.*";
+        char* argv[] = {self, filter.data(), nullptr};
+        setenv(kTwoScreens, "1", 1);
+        pid_t child = -1;
+        int spawned = posix_spawn(&child, self, nullptr, nullptr, argv, environ);
+        unsetenv(kTwoScreens);
+        ASSERT_EQ(spawned, 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the two-screen run failed: see its output";
+        return;
+    }
+    ASSERT_EQ(QGuiApplication::screens().size(), 2);
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    ASSERT_EQ(ScreenCount(display), 2);
+    const unsigned long colours[] = {0x203040, 0xc08010};
+    for (int screen = 0; screen < 2; ++screen) {
+        XSetWindowBackground(display, RootWindow(display, screen), colours[screen]);
+        XClearWindow(display, RootWindow(display, screen));
+    }
+    XSync(display, False);
+    ScreenImageProvider provider;
+    struct Case {
+        const char* id;
+        unsigned long colour;
+    };
+    for (const Case& c : {Case{"01", colours[0]}, Case{"02", colours[1]}, Case{"2", colours[1]}}) {
+        QSize size;
+        QImage grab = provider.requestPixmap(c.id, &size, QSize(200, 146)).toImage();
+        ASSERT_FALSE(grab.isNull()) << c.id;
+        EXPECT_EQ(grab.size(), QSize(640, 480)) << c.id;
+        EXPECT_EQ(size, QSize(200, 146)) << c.id;
+        EXPECT_EQ(grab.pixel(320, 240) & 0xffffff, c.colour) << c.id;
+    }
+    // A requested size beyond the screen is cut to it.
+    QSize size;
+    provider.requestPixmap("02", &size, QSize(1000, 100));
+    EXPECT_EQ(size, QSize(640, 100));
+    XCloseDisplay(display);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -358,7 +415,8 @@ int main(int argc, char** argv) {
     setenv("XDG_RUNTIME_DIR", home.path().c_str(), 1);
     setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + home.path() + "/no-system-bus").c_str(), 1);
     sendertest::XvfbServer xvfb;
-    if (!xvfb.start(1280, 1024)) {
+    const bool twoScreens = std::getenv(kTwoScreens) != nullptr;
+    if (!(twoScreens ? xvfb.start(640, 480, 24, 2) : xvfb.start(1280, 1024))) {
         fprintf(stderr, "Xvfb did not start\n");
         return 1;
     }
