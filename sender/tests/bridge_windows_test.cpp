@@ -40,23 +40,7 @@ using platformtest::TestWindowOptions;
 
 namespace {
 
-std::mutex gLogMutex;
-std::vector<std::string> gLog;
-
-void captureLog(QtMsgType, const QMessageLogContext&, const QString& text) {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    gLog.push_back(text.toStdString());
-}
-
-int loggedCount(const std::string& line) {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    return static_cast<int>(std::count(gLog.begin(), gLog.end(), line));
-}
-
-bool loggedContaining(const std::string& part) {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    return std::any_of(gLog.begin(), gLog.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
-}
+int loggedCount(const std::string& line) { return bridgetest::LogCapture::count(line); }
 
 // The window signals as text, kept apart by the thread that emitted them.
 class WindowSignals {
@@ -351,7 +335,7 @@ TEST_F(Providers, TheScreenProviderGrabsTheFirstScreenAndRefusesAMissingSecond) 
     EXPECT_EQ(first.size(), QGuiApplication::primaryScreen()->size());
     EXPECT_EQ(size, QSize(200, 146));
     for (const char* id : {"02", "1", ""}) EXPECT_TRUE(screens->requestPixmap(id, &size, QSize(200, 146)).isNull()) << id;
-    EXPECT_TRUE(loggedContaining("ScreenImageProvider:: screen_number = 1 is invalid"));
+    EXPECT_EQ(loggedCount("ScreenImageProvider:: screen_number = 1 is invalid"), 3);
 }
 
 // Qt binds to one X server per process: the two-screen case runs this binary again on a server of its
@@ -410,10 +394,7 @@ TEST(TwoScreens, EachIdServesItsScreen) {
 
 int main(int argc, char** argv) {
     sendertest::TempDir home{"bridge-windows-home"};
-    setenv("HOME", home.path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home.path() + "/config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", home.path().c_str(), 1);
-    setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + home.path() + "/no-system-bus").c_str(), 1);
+    bridgetest::usePrivateHome(home.path());
     sendertest::XvfbServer xvfb;
     const bool twoScreens = std::getenv(kTwoScreens) != nullptr;
     if (!(twoScreens ? xvfb.start(640, 480, 24, 2) : xvfb.start(1280, 1024))) {
@@ -421,7 +402,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QGuiApplication app(argc, argv);
-    qInstallMessageHandler(captureLog);
+    qInstallMessageHandler(bridgetest::LogCapture::handler);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
