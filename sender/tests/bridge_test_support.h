@@ -3,9 +3,14 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace bridgetest {
 
@@ -18,6 +23,38 @@ inline bool eventually(const std::function<bool()>& condition,
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+// Every Qt log line of the process, from any thread (install with qInstallMessageHandler).
+class LogCapture {
+public:
+    static void handler(QtMsgType, const QMessageLogContext&, const QString& text) {
+        std::lock_guard<std::mutex> lock(mutex());
+        lines().push_back(text.toStdString());
+    }
+    static int count(const std::string& line) {
+        std::lock_guard<std::mutex> lock(mutex());
+        return static_cast<int>(std::count(lines().begin(), lines().end(), line));
+    }
+
+private:
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static std::vector<std::string>& lines() {
+        static std::vector<std::string> l;
+        return l;
+    }
+};
+
+// Settings, runtime files and the system bus of a bridge under test: all in the private `home`,
+// and no NetworkManager (a system bus address where nothing listens).
+inline void usePrivateHome(const std::string& home) {
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + home + "/no-system-bus").c_str(), 1);
 }
 
 }  // namespace bridgetest

@@ -88,15 +88,16 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(mPath, ignored);
 }
 
-bool XvfbServer::start(int width, int height, int depth) {
+bool XvfbServer::start(int width, int height, int depth, int screens) {
     stop();
     // Xvfb picks a free display number itself and writes it to the pipe (-displayfd): choosing a
     // number here would race with tests starting their own servers at the same moment.
     int fds[2];
     if (pipe(fds) != 0) return false;
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-    bool started = mProcess.start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp",
-                                   "-noreset"});
+    std::vector<std::string> argv{"Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-noreset"};
+    for (int i = 0; i < screens; ++i) argv.insert(argv.end(), {"-screen", std::to_string(i), screen});
+    bool started = mProcess.start(argv);
     close(fds[1]);
     if (!started) {
         close(fds[0]);

@@ -65,11 +65,14 @@ NativeUiManager::NativeUiManager(QObject* parent, std::chrono::milliseconds anal
     if (mCameraController != nullptr) mCameraController->init();
 
     mFeatureManager = std::make_unique<FeatureManager>();
+    startWindowPieces();
     qDebug() << "thread:" << QThread::currentThreadId();
     qDebug("NativeUiManager::NativeUiManager --");
 }
 
 NativeUiManager::~NativeUiManager() {
+    // The window worker emits this object's signals: it ends first, woken at once.
+    stopWindowPieces();
     // What close leaves running (it may not have been called) goes first.
     close();
     mSystemControllerFactory.reset();

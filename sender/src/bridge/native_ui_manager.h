@@ -14,12 +14,14 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <map>
@@ -37,14 +39,17 @@
 #include "session/session_data_plane.h"
 #include "wifi/wifi_manager.h"
 
+class QQuickImageProvider;
 class QThread;
+class ImageProvider;
 
 namespace Sender {
 
 class NativeUiManager : public QObject,
                         public SessionController::SessionControllerCallbackFunctionHandler,
                         public DeviceDiscovery::DeviceDiscoveryCallbackFunctionHandler,
-                        public WifiManager::WifiManagerCallback {
+                        public WifiManager::WifiManagerCallback,
+                        public SenderPlatform::WindowControlCallback {
     Q_OBJECT
 public:
     enum Position { MODERATION_POSITION_0 = 0, MODERATION_POSITION_1 = 1, MODERATION_POSITION_2 = 2, MODERATION_POSITION_3 = 3 };
@@ -153,6 +158,27 @@ public:
     Q_INVOKABLE void openRemoteControl();
     Q_INVOKABLE void closeRemoteControl();
     Q_INVOKABLE void setupRemoteControl(bool keyboard, bool mouse, bool touch);
+
+    // ---- Window list and image providers (native_ui_manager_windows.cpp) ----
+    Q_INVOKABLE void getPlatformWindowListInfo();
+    Q_INVOKABLE int countWindowList();
+    Q_INVOKABLE QStringList getWindowList(int index);
+    Q_INVOKABLE void forceCleanWindowList();
+    Q_INVOKABLE void getWindowBound(int windowId);
+    Q_INVOKABLE bool isWindow(int windowid);
+    Q_INVOKABLE void startUpdateWindow();
+    Q_INVOKABLE void stopUpdateWindow();
+    // Registered with the QML engine by start-up, which then owns them.
+    QQuickImageProvider* thumbnailProvider();
+    QQuickImageProvider* imageProvider();
+    QQuickImageProvider* iconProvider();
+    // The bounds windowBoundData reported last.
+    QRect windowRect() const;
+    // Window controller callbacks (the thread that asked for the listing or the bounds).
+    void windowListData(void* data) override;
+    void windowIconData(void* data) override;
+    void windowImageData(void* data) override;
+    void windowBoundData(int windowId, int x, int y, int width, int height) override;
 
     // For the tests and diagnostics.
     firebase* analyticsSender() const { return mAnalyticsSender; }
@@ -267,8 +293,43 @@ signals:
     void openRemoteControlResult(bool result);
     void closeRemoteControlResult(bool result);
     void setupRemoteControlResult(bool result);
+    // Window list.
+    void windowListUpdate();
+    void windowListIconUpdate(int index);
+    void windowListImageUpdate(int index);
+    void windowBoundUpdate(QRect rec);
 
 private:
+    // ---- Window list ----
+    void startWindowPieces();
+    void stopWindowPieces();
+    void windowUpdateTask();
+    // Stores each pixmap of a delivered vector in the provider, signals its index, then empties it.
+    template <typename Signal>
+    void storePictures(void* data, std::vector<QPixmap>** cache, ImageProvider* provider, Signal signal);
+
+    // Owned by the QML engine once registered (never deleted here).
+    ImageProvider* mWindowIconProvider = nullptr;
+    ImageProvider* mImageProvider = nullptr;
+    ImageProvider* mThumbnailProvider = nullptr;
+    std::vector<QPixmap>* mWindowIcon_vectorCache = nullptr;
+    std::vector<QPixmap>* mWindowImage_vectorCache = nullptr;
+    std::mutex mWindowListMutex;
+    QList<QStringList> mWindowList;
+    // Main thread only: countWindowList writes it, getWindowList reads it.
+    QList<QStringList> mWindowListCache;
+    std::unique_ptr<SenderPlatform::WindowControllerFactory> mWindowControllerFactory;
+    std::unique_ptr<SenderPlatform::WindowController> mWindowController;
+    QThread* mWindowThread = nullptr;
+    // Written by windowBoundData on the main thread, read by the split-layout start on the session thread.
+    mutable std::mutex mWindowRectMutex;
+    QRect mWindowRect{-1, -1, 0, 0};
+    std::thread mWindowUpdateThread;
+    std::mutex mWindowUpdateMutex;
+    std::condition_variable mWindowUpdateCondition;
+    std::atomic<bool> mWindowUpdateRunning{true};
+    std::atomic<bool> mWindowUpdateStopped{false};
+
     enum class ConnectVariant { ByAddress, ToTarget, AfterWifiJoin };
     // Runs work on the main thread (at once when already there).
     void onMainThread(std::function<void()> work);

@@ -45,7 +45,8 @@ private:
 class XvfbServer {
 public:
     ~XvfbServer() { stop(); }
-    bool start(int width = 1920, int height = 1080, int depth = 24);
+    // `screens` X screens of the same size (Qt sees each as a screen of its own).
+    bool start(int width = 1920, int height = 1080, int depth = 24, int screens = 1);
     void stop();
     const std::string& display() const { return mDisplay; }
     pid_t pid() const { return mProcess.pid(); }

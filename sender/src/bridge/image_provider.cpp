@@ -1,0 +1,71 @@
+#include "bridge/image_provider.h"
+
+#include <QColor>
+#include <QDebug>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+
+ImageProvider::ImageProvider(std::string color)
+    : QQuickImageProvider(QQuickImageProvider::Pixmap), mColor(std::move(color)) {}
+
+void ImageProvider::updateView(int index, const QPixmap& pixmap) {
+    qDebug("index = %d", index);
+    std::lock_guard<std::mutex> lock(mMutex);
+    mPixmaps[index] = pixmap;
+}
+
+void ImageProvider::setBackgroundcolor(std::string color) {
+    qDebug("color = %s", color.c_str());
+    std::lock_guard<std::mutex> lock(mMutex);
+    mColor = std::move(color);
+}
+
+QPixmap ImageProvider::requestPixmap(const QString& id, QSize* size, const QSize& requestedSize) {
+    Q_UNUSED(size);
+    // Text that is no number reads as 0 (toInt's failure value).
+    int index = id.section('#', 0, 0).toInt();
+    QPixmap pixmap;
+    QString color;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        pixmap = mPixmaps[index];
+        color = QString::fromStdString(mColor);
+    }
+    if (pixmap.isNull() || pixmap.width() == 0 || pixmap.height() == 0) return pixmap;
+    // Without a usable size there is nothing to fit into: the picture as it is.
+    if (!requestedSize.isValid() || requestedSize.isEmpty()) return pixmap;
+
+    QPixmap scaled = pixmap.scaled(requestedSize, Qt::KeepAspectRatio, Qt::FastTransformation);
+    QImage canvas(requestedSize, QImage::Format_ARGB32);
+    canvas.fill(QColor(color));
+    QPainter painter(&canvas);
+    if (scaled.width() < requestedSize.width()) {
+        painter.drawPixmap((requestedSize.width() - scaled.width()) / 2, 0, scaled);
+    } else {
+        painter.drawPixmap(0, (requestedSize.height() - scaled.height()) / 2, scaled);
+    }
+    painter.end();
+    return QPixmap::fromImage(canvas);
+}
+
+ScreenImageProvider::ScreenImageProvider() : QQuickImageProvider(QQuickImageProvider::Pixmap) {}
+
+QPixmap ScreenImageProvider::requestPixmap(const QString& id, QSize* size, const QSize& requestedSize) {
+    int number = id == QLatin1String("01") ? 0 : 1;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (number >= screens.size()) {
+        qDebug("ScreenImageProvider:: screen_number = %d is invalid", number);
+        return QPixmap();
+    }
+    QScreen* screen = screens.at(number);
+    const QRect geometry = screen->geometry();
+    QPixmap grab = screen->grabWindow(0, geometry.x(), geometry.y(), geometry.width(), geometry.height());
+    if (size != nullptr) {
+        *size = QSize(std::min(requestedSize.width(), geometry.width()), std::min(requestedSize.height(), geometry.height()));
+    }
+    return grab;
+}

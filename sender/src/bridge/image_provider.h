@@ -1,0 +1,34 @@
+// Pictures for QML's image elements: pixmaps stored by index and fitted into the asked size on a
+// background colour (window icons, window pictures, moderation thumbnails), and grabs of the screens.
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPixmap>
+#include <QQuickImageProvider>
+
+#include <mutex>
+#include <string>
+
+// The store is filled on the fetching thread while QML asks on the main thread: one lock guards it.
+class ImageProvider : public QQuickImageProvider, public QObject {
+public:
+    explicit ImageProvider(std::string color);
+
+    void updateView(int index, const QPixmap& pixmap);
+    void setBackgroundcolor(std::string color);
+    // The id is the index, optionally followed by "#" and anything that makes the request unique.
+    QPixmap requestPixmap(const QString& id, QSize* size, const QSize& requestedSize) override;
+
+private:
+    std::mutex mMutex;
+    QHash<int, QPixmap> mPixmaps;
+    std::string mColor;
+};
+
+// "01" is the first screen, every other id the second.
+class ScreenImageProvider : public QQuickImageProvider {
+public:
+    ScreenImageProvider();
+    QPixmap requestPixmap(const QString& id, QSize* size, const QSize& requestedSize) override;
+};
