@@ -4,6 +4,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 
+#include "bridge/image_provider.h"
 #include "bridge/native_ui_manager.h"
 #include "session/session_data_plane_webrtc.h"
 
@@ -16,5 +17,11 @@ QObject* createUiBridge() {
 }
 
 void attachUiBridge(QQmlApplicationEngine& engine, QObject* bridge) {
+    auto* manager = static_cast<Sender::NativeUiManager*>(bridge);
+    // The engine takes the providers over; the bridge keeps plain pointers to its three.
+    engine.addImageProvider("screenImageProvider", new ScreenImageProvider);
+    if (QQuickImageProvider* provider = manager->thumbnailProvider()) engine.addImageProvider("previewImageProvider", provider);
+    if (QQuickImageProvider* provider = manager->imageProvider()) engine.addImageProvider("windowImageProvider", provider);
+    if (QQuickImageProvider* provider = manager->iconProvider()) engine.addImageProvider("windowIconProvider", provider);
     engine.rootContext()->setContextProperty("nativeUiManager", bridge);
 }
