@@ -14,6 +14,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "bridge/analytics_sender.h"
+#include "bridge/moderation_thumbnails.h"
 #include "discovery/device_discovery.h"
 #include "platform/factories.h"
 #include "session/feature_manager.h"
@@ -128,12 +130,68 @@ public:
     Q_INVOKABLE void forceSplitScreenStreaming();
     Q_INVOKABLE bool isFullScreen();
     Q_INVOKABLE bool getStreamingState();
+    // Remote view (native_ui_manager_remote.cpp).
     Q_INVOKABLE void startRemoteStreaming();
     Q_INVOKABLE void stopRemoteStreaming();
     Q_INVOKABLE void closeRemoteStreaming();
     Q_INVOKABLE void openRemoteControl();
     Q_INVOKABLE void closeRemoteControl();
     Q_INVOKABLE void setupRemoteControl(bool keyboard, bool mouse, bool touch);
+
+    // ---- Moderation (native_ui_manager_moderation.cpp) ----
+    Q_INVOKABLE bool isOpenModeModeration();
+    Q_INVOKABLE void requestoderatorRoleModeration(QString code);
+    Q_INVOKABLE void releaseModeratorRoleModeration();
+    Q_INVOKABLE void forceCleanAllModerationList();
+    Q_INVOKABLE void refreshPresenterListModeration();
+    Q_INVOKABLE void controlPresenterModeration(int presenterId, int sessionId, int control, int fullscreen,
+                                                int location, int permission);
+    Q_INVOKABLE bool getModuleStateModeration();
+    Q_INVOKABLE void changePasswordModeration(QString newpassword);
+    Q_INVOKABLE int countModerationList();
+    Q_INVOKABLE QStringList getModerationList(int index);
+    Q_INVOKABLE int countModerationPlayingList();
+    Q_INVOKABLE QStringList getModerationPlayingList(int index);
+    Q_INVOKABLE int ui_MODERATION_CONTROL_PAUSE() { return 0; }
+    Q_INVOKABLE int ui_MODERATION_CONTROL_RESUME() { return 1; }
+    Q_INVOKABLE int ui_MODERATION_CONTROL_MUTE() { return 2; }
+    Q_INVOKABLE int ui_MODERATION_CONTROL_UNMUTE() { return 3; }
+    Q_INVOKABLE int ui_MODERATION_CONTROL_START() { return 4; }
+    Q_INVOKABLE int ui_MODERATION_CONTROL_STOP() { return 5; }
+    Q_INVOKABLE int ui_MODERATION_CONTROL_DISCONNECT() { return 6; }
+    Q_INVOKABLE int ui_MODERATION_CONTROL_DISCONNECT_ALL() { return 7; }
+    Q_INVOKABLE int ui_MODERATION_CONTROL_THUMBNAL() { return 8; }
+    Q_INVOKABLE int ui_MODERATION_CONTROL_LOCK() { return 9; }
+    Q_INVOKABLE int ui_MODERATION_CONTROL_UNLOCK() { return 10; }
+    Q_INVOKABLE int ui_MODERATION_CONTROL_NONE() { return 11; }
+    // Where the preview places' pictures go (the preview image provider); set before open. The sink
+    // is called on the session and data plane threads, so it guards its own store.
+    void setPreviewPlaceSink(PreviewPlaceSink sink) { mPreviewPlaceSink = std::move(sink); }
+    bool moderationThumbnailTimerActive() const { return mModerationThumbnailTimer && mModerationThumbnailTimer->isActive(); }
+
+    // ---- Laser pointer and annotation (native_ui_manager_annotation.cpp) ----
+    Q_INVOKABLE void startLaserPointer();
+    Q_INVOKABLE void stopLaserPointer();
+    Q_INVOKABLE void controlLaserPointer(float x, float y);
+    Q_INVOKABLE void pauseResumeLaserPointer(bool paused);
+    Q_INVOKABLE void hideShowLaserPointer(bool hidden);
+    Q_INVOKABLE void startLocalLaserPointer();
+    Q_INVOKABLE void stopLocalLaserPointer();
+    Q_INVOKABLE void hideCursor();
+    Q_INVOKABLE void unhideCursor();
+    Q_INVOKABLE void startRemoteAnnotation();
+    Q_INVOKABLE void stopRemoteAnnotation();
+    Q_INVOKABLE void setupRemoteAnnotation(int paintSize, int color);
+    Q_INVOKABLE void drawRemoteAnnotation(float x, float y, int action);
+    Q_INVOKABLE void eraseRemoteAnnotation(float x, float y, int action);
+    Q_INVOKABLE void startSLRemoteAnnotation();
+    Q_INVOKABLE void stopSLRemoteAnnotation();
+    Q_INVOKABLE void setupSLRemoteAnnotationCanvas(int paintSize, int color);
+    Q_INVOKABLE void drawSLRemoteAnnotation(float x, float y, int action);
+    Q_INVOKABLE void eraseSLRemoteAnnotation(float x, float y, int action);
+    Q_INVOKABLE void clearSLRemoteAnnotation();
+    Q_INVOKABLE void triggerAnnotation();
+    Q_INVOKABLE void exitAnnotation();
 
     // For the tests and diagnostics.
     firebase* analyticsSender() const { return mAnalyticsSender; }
@@ -169,7 +227,8 @@ public:
     void onUpdateReceiveRTCStats(std::string stats) override;
     void streamingFloatingStateNotifyNotification(bool state) override;
     void onAlreadyShown(bool shown) override;
-    // Remote view, moderation, laser pointer and annotation (native_ui_manager_moderation.cpp).
+    // Remote view (native_ui_manager_remote.cpp), moderation (native_ui_manager_moderation.cpp), laser
+    // pointer and annotation (native_ui_manager_annotation.cpp).
     void remoteSessionStartReslt(int32_t id, QString url, bool result) override;
     void remoteSessionStopReslt(bool result) override;
     void remoteSessionPlayingStateNotify() override;
@@ -209,6 +268,7 @@ public:
 public slots:
     void audioTimeoutTask();
     void requestNetworkStatsTask();
+    void requestModerationThumbnailTask();
 
 signals:
     // Discovery and connection.
@@ -247,6 +307,27 @@ signals:
     void openRemoteControlResult(bool result);
     void closeRemoteControlResult(bool result);
     void setupRemoteControlResult(bool result);
+    // Moderation.
+    void moderationSettingsResult(bool needAuth, int passwordLength);
+    void moderationModeratorResult(bool result);
+    void moderationModeratorOccupied();
+    void moderationListResult();
+    void moderationThumbnails();
+    void moderationControlStop();
+    void moderationControlPause();
+    void moderationControlResume();
+    void moderationControlDisconnect();
+    void moderationLockRequest(bool lock);
+    void moderationLockAudioRequest(bool lock);
+    void moderationLockRemoteViewRequest(bool lock);
+    void moderationEnableRequest(bool enable);
+    // Laser pointer and annotation.
+    void laserPointerResult(bool result, int color);
+    void laserPointerEnable(bool enable);
+    void remoteAnnotationEnable(bool enable);
+    void remoteAnnotationCountEnable(bool available);
+    void remoteAnnotationStarted(int pen_color);
+    void remoteSLAnnotationResult(bool result);
 
 private:
     enum class ConnectVariant { ByAddress, ToTarget, AfterWifiJoin };
@@ -288,9 +369,24 @@ private:
     std::mutex mDeviceListMutex;
     QList<QStringList> mDeviceList;
     QList<QStringList> mDeviceListCache;
+    // ---- Moderation, laser pointer and annotation ----
     QTimer* mModerationThumbnailTimer = nullptr;
     std::mutex mModeratorNameMutex;
     std::string mModeratorName;
+    // The list report rebuilds both lists holding both locks, list first; everyone else takes one.
+    std::mutex mModerationListMutex;
+    QList<QStringList> mModerationList;
+    QList<QStringList> mModerationListCache;
+    std::mutex mModerationPlayingListMutex;
+    QList<QStringList> mModerationPlayingList;
+    QList<QStringList> mModerationPlayingListCache;
+    PreviewPlaceSink mPreviewPlaceSink;
+    // Main thread only.
+    std::chrono::system_clock::time_point mRemoteAnnotationStartTime{};
+    std::chrono::system_clock::time_point mMirrorAnnotationStartTime{};
+    // The shared window's bounds (set when the window list reports them); read on the session thread
+    // when the split-layout annotation starts, after it was set.
+    QRect mWindowRect{-1, -1, 0, 0};
     std::unique_ptr<SenderSystem::SystemControllerFactory> mSystemControllerFactory;
     std::unique_ptr<SenderSystem::SystemController> mSystemController;
     std::unique_ptr<SenderSystem::CameraControllerFactory> mCameraControllerFactory;
