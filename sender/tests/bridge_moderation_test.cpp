@@ -509,8 +509,33 @@ TEST_F(ModeratorBridge, ControlsAndPasswordChangesGoOutMapped) {
     connected();
     bridge.requestoderatorRoleModeration(kPassword);
     ASSERT_TRUE(eventually([&] { return seen.count("moderationModeratorResult 1") == 1; }));
-    bridge.releaseModeratorRoleModeration();
-    std::cerr << "LOG\n" << receiver.log() << "\n";
+    struct Case {
+        int presenter, control, fullscreen, location;
+        std::string params;  // as the receiver logs them; no Position for none
+    };
+    const std::vector<Case> cases = {
+        {101, 7, 0, 0, "\"Action\":\"disconnectall\",\"ClientID\":\"1\",\"Focus\":\"false\",\"Permission\":\"0\",\"Position\":\"0\",\"PresenterID\":\"101\""},
+        {102, 4, 1, 3, "\"Action\":\"start\",\"ClientID\":\"1\",\"Focus\":\"true\",\"Permission\":\"0\",\"Position\":\"3\",\"PresenterID\":\"102\""},
+        {103, 2, 2, 4, "\"Action\":\"mute\",\"ClientID\":\"1\",\"Focus\":\"none\",\"Permission\":\"0\",\"PresenterID\":\"103\""},
+        {104, 5, 9, -1, "\"Action\":\"stop\",\"ClientID\":\"1\",\"Focus\":\"none\",\"Permission\":\"0\",\"PresenterID\":\"104\""},
+        {105, 10, 2, 1, "\"Action\":\"unlock\",\"ClientID\":\"1\",\"Focus\":\"none\",\"Permission\":\"0\",\"Position\":\"1\",\"PresenterID\":\"105\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.presenter);
+        bridge.controlPresenterModeration(c.presenter, 0, c.control, c.fullscreen, c.location, 0);
+        EXPECT_TRUE(receiver.waitForMessage("RECV", c.params));
+    }
+    // A control outside the table goes out as none, which has no word on the wire.
+    bridge.controlPresenterModeration(106, 0, 99, 2, 0, 0);
+    EXPECT_TRUE(receiver.waitForMessage(
+        "RECV", "{\"ClientID\":\"1\",\"Focus\":\"none\",\"Permission\":\"0\",\"Position\":\"0\",\"PresenterID\":\"106\""));
+
+    bridge.changePasswordModeration("98765");
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"LoginType\":\"password\",\"NewPassword\":\"******\""));
+    bridge.changePasswordModeration("");
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"LoginType\":\"none\""));
+    EXPECT_TRUE(eventually([&] { return bridge.isOpenModeModeration(); }));
+    EXPECT_EQ(loggedContaining("98765"), 0);
     EXPECT_TRUE(bridge.close());
 }
 
