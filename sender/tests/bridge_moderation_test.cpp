@@ -555,6 +555,58 @@ TEST_F(ModeratorBridge, APresenterAskingToModerateIsToldTheRoleIsTaken) {
     EXPECT_TRUE(bridge.close());
 }
 
+TEST_F(ModeratorBridge, LaserPointerAndAnnotationsThroughTheSessionController) {
+    connected();
+    bridge.analyticsSender()->stop_sending();
+    // The receiver's pointer: set up and told, with its event; moves, pause and hide reach it.
+    bridge.startLaserPointer();
+    ASSERT_TRUE(eventually([&] { return seen.count("laserPointerResult 1 0") == 1; }));
+    EXPECT_GE(seen.count("laserPointerEnable 1"), 1);
+    bridge.controlLaserPointer(0.0f, 0.0f);
+    bridge.pauseResumeLaserPointer(true);
+    bridge.hideShowLaserPointer(true);
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"LaserPointer.ControlNotify\""));
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"LaserPointer.PauseResumeNotify\""));
+    bridge.stopLaserPointer();
+    EXPECT_TRUE(eventually([&] { return bridge.sessionController()->laserPointerId() == -1; }));
+    EXPECT_TRUE(eventually([&] { return events() == std::vector<std::string>{fragment("REMOTE_VIEW_LESER_POINTER")}; }));
+
+    // Plain annotation: a setup before the receiver's answer is refused (-32767) and counts nothing.
+    bridge.analyticsSender()->stop_sending();
+    bridge.setupRemoteAnnotation(80, 0);
+    EXPECT_TRUE(events().empty());
+    bridge.startRemoteAnnotation();
+    ASSERT_TRUE(eventually([&] { return seen.count("remoteAnnotationStarted") == 1; }));
+    bridge.setupRemoteAnnotation(80, 0);
+    bridge.setupRemoteAnnotation(6, 2);
+    bridge.drawRemoteAnnotation(0.5f, 0.25f, 1);
+    bridge.eraseRemoteAnnotation(0.1f, 0.9f, 2);
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"x\":960,\"y\":270"));
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"x\":192,\"y\":972"));
+    // Two stops after one start: one duration.
+    bridge.stopRemoteAnnotation();
+    bridge.stopRemoteAnnotation();
+    EXPECT_EQ(events(), (std::vector<std::string>{fragment("REMOTE_VIEW_REMOTE_ANNOTATION"), fragment("REMOTE_ANNOTATION_ERASER"),
+                                                  fragment("REMOTE_ANNOTATION_PEN"),
+                                                  timed("REMOTE_VIEW_REMOTE_ANNOTATION_TIME", 0)}));
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"RemoteAnnotation.Close\""));
+
+    // Split layout with no window bounds known: told, the canvas and strokes go out, no source size.
+    bridge.startSLRemoteAnnotation();
+    ASSERT_TRUE(eventually([&] { return seen.count("remoteSLAnnotationResult 1") == 1; }));
+    bridge.setupSLRemoteAnnotationCanvas(6, 2);
+    bridge.drawSLRemoteAnnotation(0.25f, 0.75f, 1);
+    bridge.eraseSLRemoteAnnotation(0.5f, 0.5f, 0);
+    bridge.clearSLRemoteAnnotation();
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"RemoteAnnotation.SLClearNotify\""));
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"x\":\"0.250000\",\"y\":\"0.750000\""));
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"x\":\"0.500000\",\"y\":\"0.500000\""));
+    bridge.stopSLRemoteAnnotation();
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"RemoteAnnotation.SLClose\""));
+    EXPECT_EQ(receiver.messages("RECV", "SLSourceSetupNotify"), 0);
+    EXPECT_TRUE(bridge.close());
+}
+
 int main(int argc, char** argv) {
     sendertest::TempDir home{"bridge-moderation-home"};
     setenv("HOME", home.path().c_str(), 1);
