@@ -397,6 +397,21 @@ TEST_F(BridgeModeration, LaserAndAnnotationReportsAndTheirEvents) {
     EXPECT_TRUE(events().empty());
 }
 
+TEST_F(BridgeModeration, TheLocalLaserPointerHidesTheCursorOnce) {
+    // Two starts hide once, so one stop shows the cursor again; a further stop has nothing to undo.
+    bridge.startLocalLaserPointer();
+    bridge.startLocalLaserPointer();
+    EXPECT_EQ(loggedContaining("MouseUnhide cursor status"), 0);
+    bridge.stopLocalLaserPointer();
+    EXPECT_EQ(loggedContaining("MouseUnhide cursor status = '0'"), 1);
+    bridge.stopLocalLaserPointer();
+    bridge.unhideCursor();
+    EXPECT_EQ(loggedContaining("MouseUnhide cursor status = '0'"), 1);
+    bridge.hideCursor();
+    bridge.unhideCursor();
+    EXPECT_EQ(loggedContaining("MouseUnhide cursor status = '0'"), 2);
+}
+
 // ---- Against the test receiver ----
 
 namespace {
