@@ -94,7 +94,7 @@ public:
 
 // The preview places as the provider would hold them.
 struct Places {
-    Sender::PreviewPlaceSink sink() {
+    NativeUiManager::PreviewPlaceSink sink() {
         return [this](int place, const QPixmap& picture) {
             std::lock_guard<std::mutex> lock(mutex);
             pictures[place] = picture.toImage();

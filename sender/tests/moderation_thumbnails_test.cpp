@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QGuiApplication>
+#include <QCoreApplication>
 
 #include <cstdlib>
 #include <cstring>
@@ -38,10 +38,10 @@ QByteArray jpeg(QColor colour, int width = 64, int height = 36) {
 
 // The places as the preview provider would hold them; the calls come from any thread.
 struct Places {
-    Sender::PreviewPlaceSink sink() {
-        return [this](int place, const QPixmap& picture) {
+    Sender::PreviewPictureSink sink() {
+        return [this](int place, const QImage& picture) {
             std::lock_guard<std::mutex> lock(mutex);
-            pictures[place] = picture.toImage();
+            pictures[place] = picture;
             ++updates;
         };
     }
@@ -130,13 +130,13 @@ TEST(ModerationThumbnails, APictureThatDoesNotDecodeKeepsItsPlace) {
 
 TEST(ModerationThumbnails, WithoutAProviderOnlyTheBuffersGo) {
     std::vector<ThumbnailData> list = {thumbnail(jpeg(Qt::red))};
-    EXPECT_TRUE(Sender::placeModerationThumbnails(list, 1, Sender::PreviewPlaceSink()));
+    EXPECT_TRUE(Sender::placeModerationThumbnails(list, 1, Sender::PreviewPictureSink()));
     EXPECT_EQ(list[0].data, nullptr);
 }
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
+    // Decoding needs the image format plugins, which an application finds.
+    QCoreApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

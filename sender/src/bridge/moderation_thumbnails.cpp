@@ -17,7 +17,7 @@ QImage blankPreviewPicture() {
 }
 
 bool placeModerationThumbnails(std::vector<DataPlaneWebrtc::ThumbnailData>& thumbnails, int playingCount,
-                               const PreviewPlaceSink& updateView) {
+                               const PreviewPictureSink& updateView) {
     qDebug("thumbnail size = %zu", thumbnails.size());
     const bool matches = thumbnails.size() == static_cast<size_t>(playingCount < 0 ? 0 : playingCount);
     for (size_t i = 0; i < thumbnails.size(); ++i) {
@@ -28,14 +28,14 @@ bool placeModerationThumbnails(std::vector<DataPlaneWebrtc::ThumbnailData>& thum
             const bool success = thumbnail.data != nullptr && thumbnail.size > 0 &&
                                  image.loadFromData(reinterpret_cast<const uchar*>(thumbnail.data), thumbnail.size);
             qDebug("success = %d", success);
-            if (success && updateView) updateView(static_cast<int>(i), QPixmap::fromImage(image));
+            if (success && updateView) updateView(static_cast<int>(i), image);
         }
         delete[] thumbnail.data;
         thumbnail.data = nullptr;
     }
     if (!matches) return false;
     if (updateView) {
-        const QPixmap blank = QPixmap::fromImage(blankPreviewPicture());
+        const QImage blank = blankPreviewPicture();
         for (int place = static_cast<int>(thumbnails.size()); place < kShownPlaces; ++place) updateView(place, blank);
     }
     return true;

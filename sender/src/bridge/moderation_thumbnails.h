@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QImage>
-#include <QPixmap>
 
 #include <functional>
 #include <vector>
@@ -12,8 +11,9 @@
 
 namespace Sender {
 
-// Where a place's picture goes (the preview image provider); called on the caller's thread.
-using PreviewPlaceSink = std::function<void(int place, const QPixmap& picture)>;
+// Where a place's picture goes (the preview image provider); called on the caller's thread. Pictures
+// stay images here (no GUI application needed); the bridge makes the pixmaps the provider keeps.
+using PreviewPictureSink = std::function<void(int place, const QImage& picture)>;
 
 // The picture of a place without a presenter: 200 x 200, fully transparent.
 QImage blankPreviewPicture();
@@ -23,6 +23,6 @@ QImage blankPreviewPicture();
 // end up to place 3 get the blank picture. Every buffer is released either way. True when the places
 // were filled, that is when the pages should be told.
 bool placeModerationThumbnails(std::vector<DataPlaneWebrtc::ThumbnailData>& thumbnails, int playingCount,
-                               const PreviewPlaceSink& updateView);
+                               const PreviewPictureSink& updateView);
 
 }  // namespace Sender

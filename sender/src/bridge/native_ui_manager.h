@@ -14,6 +14,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -166,6 +167,7 @@ public:
     Q_INVOKABLE int ui_MODERATION_CONTROL_NONE() { return 11; }
     // Where the preview places' pictures go (the preview image provider); set before open. The sink
     // is called on the session and data plane threads, so it guards its own store.
+    using PreviewPlaceSink = std::function<void(int place, const QPixmap& picture)>;
     void setPreviewPlaceSink(PreviewPlaceSink sink) { mPreviewPlaceSink = std::move(sink); }
     bool moderationThumbnailTimerActive() const { return mModerationThumbnailTimer && mModerationThumbnailTimer->isActive(); }
 

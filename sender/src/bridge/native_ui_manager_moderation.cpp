@@ -199,7 +199,11 @@ void NativeUiManager::moderationThumbnail(std::vector<DataPlaneWebrtc::Thumbnail
         std::lock_guard<std::mutex> lock(mModerationPlayingListMutex);
         playing = mModerationPlayingList.size();
     }
-    if (placeModerationThumbnails(thumbnails, playing, mPreviewPlaceSink)) emit moderationThumbnails();
+    PreviewPictureSink toPlaces;
+    if (mPreviewPlaceSink) {
+        toPlaces = [this](int place, const QImage& picture) { mPreviewPlaceSink(place, QPixmap::fromImage(picture)); };
+    }
+    if (placeModerationThumbnails(thumbnails, playing, toPlaces)) emit moderationThumbnails();
 }
 
 void NativeUiManager::moderationControlStreamingNotify(wcpsourceprovider::ModerationControl control) {
