@@ -446,7 +446,7 @@ struct OtherSender {
 
 }  // namespace
 
-class ModeratorBridge : public BridgeModeration {
+class ReceiverBridge : public BridgeModeration {
 protected:
     void connected() {
         port = receiver.start({"--moderator-password", kPassword});
@@ -483,7 +483,7 @@ protected:
     int controls = 0;
 };
 
-TEST_F(ModeratorBridge, TheRoleStartsTheThumbnailTimerAndReleaseStopsIt) {
+TEST_F(ReceiverBridge, TheRoleStartsTheThumbnailTimerAndReleaseStopsIt) {
     connected();
     EXPECT_FALSE(bridge.isOpenModeModeration());
     // A wrong password: refused by the receiver, told later.
@@ -520,7 +520,7 @@ TEST_F(ModeratorBridge, TheRoleStartsTheThumbnailTimerAndReleaseStopsIt) {
     EXPECT_TRUE(bridge.close());
 }
 
-TEST_F(ModeratorBridge, ControlsAndPasswordChangesGoOutMapped) {
+TEST_F(ReceiverBridge, ControlsAndPasswordChangesGoOutMapped) {
     connected();
     bridge.requestoderatorRoleModeration(kPassword);
     ASSERT_TRUE(eventually([&] { return seen.count("moderationModeratorResult 1") == 1; }));
@@ -554,7 +554,7 @@ TEST_F(ModeratorBridge, ControlsAndPasswordChangesGoOutMapped) {
     EXPECT_TRUE(bridge.close());
 }
 
-TEST_F(ModeratorBridge, APresenterAskingToModerateIsToldTheRoleIsTaken) {
+TEST_F(ReceiverBridge, APresenterAskingToModerateIsToldTheRoleIsTaken) {
     connected();
     OtherSender other(dir.path() + "/other");
     ASSERT_TRUE(other.connect(port));
@@ -570,7 +570,7 @@ TEST_F(ModeratorBridge, APresenterAskingToModerateIsToldTheRoleIsTaken) {
     EXPECT_TRUE(bridge.close());
 }
 
-TEST_F(ModeratorBridge, LaserPointerAndAnnotationsThroughTheSessionController) {
+TEST_F(ReceiverBridge, LaserPointerAndAnnotationsThroughTheSessionController) {
     connected();
     bridge.analyticsSender()->stop_sending();
     // The receiver's pointer: set up and told, with its event; moves, pause and hide reach it.
@@ -619,6 +619,26 @@ TEST_F(ModeratorBridge, LaserPointerAndAnnotationsThroughTheSessionController) {
     bridge.stopSLRemoteAnnotation();
     EXPECT_TRUE(receiver.waitForMessage("RECV", "\"RemoteAnnotation.SLClose\""));
     EXPECT_EQ(receiver.messages("RECV", "SLSourceSetupNotify"), 0);
+    EXPECT_TRUE(bridge.close());
+}
+
+TEST_F(ReceiverBridge, RemoteViewStartsStopsAndClosesThroughTheSessionController) {
+    connected();
+    bridge.analyticsSender()->stop_sending();
+    bridge.startRemoteStreaming();
+    ASSERT_TRUE(eventually([&] { return seen.count("playRemoteStreamingResult") == 1; }));
+    EXPECT_EQ(seen.count("startRemoteStreamingWithUrl 1 rtsp://"), 1);
+    EXPECT_EQ(receiver.messages("RECV", "\"RemoteStreaming.Start\""), 1);
+    bridge.stopRemoteStreaming();
+    ASSERT_TRUE(eventually([&] { return seen.count("stopRemoteStreamingResult") == 1; }));
+    EXPECT_EQ(seen.count("stopRemoteStreamingWithUrl 1"), 1);
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"RemoteStreaming.Close\""));
+    EXPECT_EQ(events(), (std::vector<std::string>{fragment("REMOTE_VIEW"), timed("REMOTE_VIEW_TIME", 0)}));
+    // A close with nothing open sends nothing more.
+    int closes = receiver.messages("RECV", "\"RemoteStreaming.Close\"");
+    bridge.closeRemoteStreaming();
+    settle(300ms);
+    EXPECT_EQ(receiver.messages("RECV", "\"RemoteStreaming.Close\""), closes);
     EXPECT_TRUE(bridge.close());
 }
 
