@@ -4,9 +4,10 @@
 //
 // The class is split by area into several .cpp files: native_ui_manager.cpp (construction, open,
 // close, the UI state), native_ui_manager_connection.cpp (discovery, connecting, log-in),
-// native_ui_manager_streaming.cpp (sharing, its events, the network rating). Further areas
-// (moderation, laser pointer and annotation, windows, update, desktop services, the analytics
-// invokables) join as files of their own.
+// native_ui_manager_streaming.cpp (sharing, its events, the network rating), _remote.cpp (remote
+// view), _moderation.cpp (moderation and the moderator's thumbnails), _annotation.cpp (laser pointer
+// and annotation). Further areas (windows, update, desktop services, the analytics invokables) join
+// as files of their own.
 //
 // Threads: invokables, open, close and the timer slots run on the main thread. Callbacks arrive on
 // the threads of the objects below; they emit signals (queued to QML) and hand any change of the
