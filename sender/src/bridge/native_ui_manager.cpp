@@ -184,6 +184,8 @@ bool NativeUiManager::open() {
     QObject::connect(mAudioTimer, &QTimer::timeout, this, &NativeUiManager::audioTimeoutTask, Qt::DirectConnection);
     QObject::connect(mNetworkStatsTimer, &QTimer::timeout, this, &NativeUiManager::requestNetworkStatsTask,
                      Qt::DirectConnection);
+    QObject::connect(mModerationThumbnailTimer, &QTimer::timeout, this,
+                     &NativeUiManager::requestModerationThumbnailTask, Qt::DirectConnection);
     mOpened = true;
     qDebug("NativeUiManager::open --");
     return true;

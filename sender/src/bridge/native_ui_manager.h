@@ -4,9 +4,10 @@
 //
 // The class is split by area into several .cpp files: native_ui_manager.cpp (construction, open,
 // close, the UI state), native_ui_manager_connection.cpp (discovery, connecting, log-in),
-// native_ui_manager_streaming.cpp (sharing, its events, the network rating). Further areas
-// (moderation, laser pointer and annotation, windows, update, desktop services, the analytics
-// invokables) join as files of their own.
+// native_ui_manager_streaming.cpp (sharing, its events, the network rating), _remote.cpp (remote
+// view), _moderation.cpp (moderation and the moderator's thumbnails), _annotation.cpp (laser pointer
+// and annotation). Further areas (windows, update, desktop services, the analytics invokables) join
+// as files of their own.
 //
 // Threads: invokables, open, close and the timer slots run on the main thread. Callbacks arrive on
 // the threads of the objects below; they emit signals (queued to QML) and hand any change of the
@@ -14,6 +15,8 @@
 #pragma once
 
 #include <QObject>
+
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -32,6 +35,7 @@
 #include <vector>
 
 #include "bridge/analytics_sender.h"
+#include "bridge/moderation_thumbnails.h"
 #include "discovery/device_discovery.h"
 #include "platform/factories.h"
 #include "session/feature_manager.h"
@@ -152,6 +156,7 @@ public:
     Q_INVOKABLE void forceSplitScreenStreaming();
     Q_INVOKABLE bool isFullScreen();
     Q_INVOKABLE bool getStreamingState();
+    // Remote view (native_ui_manager_remote.cpp).
     Q_INVOKABLE void startRemoteStreaming();
     Q_INVOKABLE void stopRemoteStreaming();
     Q_INVOKABLE void closeRemoteStreaming();
@@ -179,6 +184,62 @@ public:
     void windowIconData(void* data) override;
     void windowImageData(void* data) override;
     void windowBoundData(int windowId, int x, int y, int width, int height) override;
+
+    // ---- Moderation (native_ui_manager_moderation.cpp) ----
+    Q_INVOKABLE bool isOpenModeModeration();
+    Q_INVOKABLE void requestoderatorRoleModeration(QString code);
+    Q_INVOKABLE void releaseModeratorRoleModeration();
+    Q_INVOKABLE void forceCleanAllModerationList();
+    Q_INVOKABLE void refreshPresenterListModeration();
+    Q_INVOKABLE void controlPresenterModeration(int presenterId, int sessionId, int control, int fullscreen,
+                                                int location, int permission);
+    Q_INVOKABLE bool getModuleStateModeration();
+    Q_INVOKABLE void changePasswordModeration(QString newpassword);
+    Q_INVOKABLE int countModerationList();
+    Q_INVOKABLE QStringList getModerationList(int index);
+    Q_INVOKABLE int countModerationPlayingList();
+    Q_INVOKABLE QStringList getModerationPlayingList(int index);
+    Q_INVOKABLE int ui_MODERATION_CONTROL_PAUSE() { return 0; }
+    Q_INVOKABLE int ui_MODERATION_CONTROL_RESUME() { return 1; }
+    Q_INVOKABLE int ui_MODERATION_CONTROL_MUTE() { return 2; }
+    Q_INVOKABLE int ui_MODERATION_CONTROL_UNMUTE() { return 3; }
+    Q_INVOKABLE int ui_MODERATION_CONTROL_START() { return 4; }
+    Q_INVOKABLE int ui_MODERATION_CONTROL_STOP() { return 5; }
+    Q_INVOKABLE int ui_MODERATION_CONTROL_DISCONNECT() { return 6; }
+    Q_INVOKABLE int ui_MODERATION_CONTROL_DISCONNECT_ALL() { return 7; }
+    Q_INVOKABLE int ui_MODERATION_CONTROL_THUMBNAL() { return 8; }
+    Q_INVOKABLE int ui_MODERATION_CONTROL_LOCK() { return 9; }
+    Q_INVOKABLE int ui_MODERATION_CONTROL_UNLOCK() { return 10; }
+    Q_INVOKABLE int ui_MODERATION_CONTROL_NONE() { return 11; }
+    // Where the preview places' pictures go (the preview image provider); set before open. The sink
+    // is called on the session and data plane threads, so it guards its own store.
+    using PreviewPlaceSink = std::function<void(int place, const QPixmap& picture)>;
+    void setPreviewPlaceSink(PreviewPlaceSink sink) { mPreviewPlaceSink = std::move(sink); }
+    bool moderationThumbnailTimerActive() const { return mModerationThumbnailTimer && mModerationThumbnailTimer->isActive(); }
+
+    // ---- Laser pointer and annotation (native_ui_manager_annotation.cpp) ----
+    Q_INVOKABLE void startLaserPointer();
+    Q_INVOKABLE void stopLaserPointer();
+    Q_INVOKABLE void controlLaserPointer(float x, float y);
+    Q_INVOKABLE void pauseResumeLaserPointer(bool paused);
+    Q_INVOKABLE void hideShowLaserPointer(bool hidden);
+    Q_INVOKABLE void startLocalLaserPointer();
+    Q_INVOKABLE void stopLocalLaserPointer();
+    Q_INVOKABLE void hideCursor();
+    Q_INVOKABLE void unhideCursor();
+    Q_INVOKABLE void startRemoteAnnotation();
+    Q_INVOKABLE void stopRemoteAnnotation();
+    Q_INVOKABLE void setupRemoteAnnotation(int paintSize, int color);
+    Q_INVOKABLE void drawRemoteAnnotation(float x, float y, int action);
+    Q_INVOKABLE void eraseRemoteAnnotation(float x, float y, int action);
+    Q_INVOKABLE void startSLRemoteAnnotation();
+    Q_INVOKABLE void stopSLRemoteAnnotation();
+    Q_INVOKABLE void setupSLRemoteAnnotationCanvas(int paintSize, int color);
+    Q_INVOKABLE void drawSLRemoteAnnotation(float x, float y, int action);
+    Q_INVOKABLE void eraseSLRemoteAnnotation(float x, float y, int action);
+    Q_INVOKABLE void clearSLRemoteAnnotation();
+    Q_INVOKABLE void triggerAnnotation();
+    Q_INVOKABLE void exitAnnotation();
 
     // For the tests and diagnostics.
     firebase* analyticsSender() const { return mAnalyticsSender; }
@@ -215,7 +276,8 @@ public:
     void onUpdateReceiveRTCStats(std::string stats) override;
     void streamingFloatingStateNotifyNotification(bool state) override;
     void onAlreadyShown(bool shown) override;
-    // Remote view, moderation, laser pointer and annotation (native_ui_manager_moderation.cpp).
+    // Remote view (native_ui_manager_remote.cpp), moderation (native_ui_manager_moderation.cpp), laser
+    // pointer and annotation (native_ui_manager_annotation.cpp).
     void remoteSessionStartReslt(int32_t id, QString url, bool result) override;
     void remoteSessionStopReslt(bool result) override;
     void remoteSessionPlayingStateNotify() override;
@@ -255,6 +317,7 @@ public:
 public slots:
     void audioTimeoutTask();
     void requestNetworkStatsTask();
+    void requestModerationThumbnailTask();
 
 signals:
     // Discovery and connection.
@@ -298,6 +361,28 @@ signals:
     void windowListIconUpdate(int index);
     void windowListImageUpdate(int index);
     void windowBoundUpdate(QRect rec);
+
+    // Moderation.
+    void moderationSettingsResult(bool needAuth, int passwordLength);
+    void moderationModeratorResult(bool result);
+    void moderationModeratorOccupied();
+    void moderationListResult();
+    void moderationThumbnails();
+    void moderationControlStop();
+    void moderationControlPause();
+    void moderationControlResume();
+    void moderationControlDisconnect();
+    void moderationLockRequest(bool lock);
+    void moderationLockAudioRequest(bool lock);
+    void moderationLockRemoteViewRequest(bool lock);
+    void moderationEnableRequest(bool enable);
+    // Laser pointer and annotation.
+    void laserPointerResult(bool result, int color);
+    void laserPointerEnable(bool enable);
+    void remoteAnnotationEnable(bool enable);
+    void remoteAnnotationCountEnable(bool available);
+    void remoteAnnotationStarted(int pen_color);
+    void remoteSLAnnotationResult(bool result);
 
 private:
     // ---- Window list ----
@@ -369,9 +454,21 @@ private:
     std::mutex mDeviceListMutex;
     QList<QStringList> mDeviceList;
     QList<QStringList> mDeviceListCache;
+    // ---- Moderation, laser pointer and annotation ----
     QTimer* mModerationThumbnailTimer = nullptr;
     std::mutex mModeratorNameMutex;
     std::string mModeratorName;
+    // The list report rebuilds both lists holding both locks, list first; everyone else takes one.
+    std::mutex mModerationListMutex;
+    QList<QStringList> mModerationList;
+    QList<QStringList> mModerationListCache;
+    std::mutex mModerationPlayingListMutex;
+    QList<QStringList> mModerationPlayingList;
+    QList<QStringList> mModerationPlayingListCache;
+    PreviewPlaceSink mPreviewPlaceSink;
+    // Main thread only.
+    std::chrono::system_clock::time_point mRemoteAnnotationStartTime{};
+    std::chrono::system_clock::time_point mMirrorAnnotationStartTime{};
     std::unique_ptr<SenderSystem::SystemControllerFactory> mSystemControllerFactory;
     std::unique_ptr<SenderSystem::SystemController> mSystemController;
     std::unique_ptr<SenderSystem::CameraControllerFactory> mCameraControllerFactory;

@@ -111,19 +111,6 @@ bool NativeUiManager::isFullScreen() { return mSessionController && mSessionCont
 
 bool NativeUiManager::getStreamingState() { return mSessionController && mSessionController->getSessionState(); }
 
-// Remote view arrives with the session controller's remote-view module; until then these only log.
-void NativeUiManager::startRemoteStreaming() {
-    qDebug("startRemoteStreaming: remote view is not available in this build");
-}
-
-void NativeUiManager::stopRemoteStreaming() {
-    qDebug("stopRemoteStreaming: remote view is not available in this build");
-}
-
-void NativeUiManager::closeRemoteStreaming() {
-    qDebug("closeRemoteStreaming: remote view is not available in this build");
-}
-
 void NativeUiManager::openRemoteControl() { qDebug("openRemoteControl"); }
 
 void NativeUiManager::closeRemoteControl() { qDebug("closeRemoteControl"); }
@@ -245,10 +232,6 @@ void NativeUiManager::sessionSplitScreenStateNotify() {
 void NativeUiManager::streamingCaptureStopNotify() { emit streamingCaptureStop(); }
 
 void NativeUiManager::sessionOpenActionRequest() { emit startStreamingRequest(); }
-
-void NativeUiManager::moderationControlStreamingNotify(wcpsourceprovider::ModerationControl control) {
-    qDebug("moderationControlStreamingNotify control = %d", static_cast<int>(control));
-}
 
 void NativeUiManager::streamingCapturedFrame(void* frame, unsigned long timestamp) {
     if (mCameraController) mCameraController->onFrame(frame, timestamp);

@@ -16,6 +16,12 @@ void NativeUiManager::startWindowPieces() {
     mWindowIconProvider = new ImageProvider("white");
     mImageProvider = new ImageProvider("black");
     mThumbnailProvider = new ImageProvider("black");
+    // The moderator's preview places go to the preview provider unless a test put its own sink.
+    if (!mPreviewPlaceSink) {
+        mPreviewPlaceSink = [provider = mThumbnailProvider](int place, const QPixmap& picture) {
+            provider->updateView(place, picture);
+        };
+    }
     mWindowThread = new QThread();
     mWindowThread->setObjectName("window");
     mWindowControllerFactory = std::make_unique<SenderPlatform::WindowControllerFactory>();

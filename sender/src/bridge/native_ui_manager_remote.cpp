@@ -1,0 +1,42 @@
+// Remote view: the receiver's picture shown here, started and ended through the session controller,
+// and its reports as signals.
+#include "bridge/native_ui_manager.h"
+
+#include <QDebug>
+
+#include "bridge/invokable_trace.h"
+
+namespace Sender {
+
+void NativeUiManager::startRemoteStreaming() {
+    InvokableTrace trace("startRemoteStreaming");
+    if (mSessionController) mSessionController->openRemoteView();
+    mStreamingStartTime = std::chrono::system_clock::now();
+}
+
+void NativeUiManager::stopRemoteStreaming() {
+    InvokableTrace trace("stopRemoteStreaming");
+    if (mSessionController) mSessionController->stopRemoteView();
+    addTimedEvent("REMOTE_VIEW_TIME", mStreamingStartTime);
+}
+
+void NativeUiManager::closeRemoteStreaming() {
+    InvokableTrace trace("closeRemoteStreaming");
+    if (mSessionController) mSessionController->closeRemoteView();
+}
+
+void NativeUiManager::remoteSessionStartReslt(int32_t id, QString url, bool result) {
+    qDebug("remoteSessionStartReslt id = %d, result = %d, url = %s", id, result, qPrintable(url));
+    emit startRemoteStreamingWithUrl(id, url, result);
+}
+
+void NativeUiManager::remoteSessionStopReslt(bool result) { emit stopRemoteStreamingWithUrl(result); }
+
+void NativeUiManager::remoteSessionPlayingStateNotify() {
+    addEvent("REMOTE_VIEW");
+    emit playRemoteStreamingResult();
+}
+
+void NativeUiManager::remoteSessionStopStateNotify() { emit stopRemoteStreamingResult(); }
+
+}  // namespace Sender
