@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko_KR">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation type="unfinished">모더레이션 모드</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">취소</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation type="unfinished">원격 보기</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished">확인</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>오픈 소스 라이선스</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation type="unfinished">시스템 환경설정을 열어 접근을 허용하세요. &gt; 종료 후 다시 열기를 클릭하세요.</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation type="unfinished">시스템 열기</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">취소</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>온라인 사용 설명서</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>회의를 사용하려면 카메라 드라이버를 설치하세요</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished">확인</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>확인</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation type="unfinished">디스플레이 잠김</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished">확인</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation type="unfinished">主持模式</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation type="unfinished">遠端檢視</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished">確定</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>開放原始碼授權</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation type="unfinished">開啟系統偏好設定以授予存取權限。&gt; 按一下「結束並重新開啟」。</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation type="unfinished">開啟系統設定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>線上使用手冊</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>安裝攝影機驅動程式以使用會議</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished">確定</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation type="unfinished">顯示裝置已鎖定</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished">確定</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
