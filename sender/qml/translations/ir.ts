@@ -5,11 +5,11 @@
     <name>Annotation</name>
     <message>
         <source>Already saved at </source>
-        <translation type="unfinished"></translation>
+        <translation>قبلاً ذخیره شده در </translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>باز کردن</translation>
     </message>
 </context>
 <context>
@@ -84,7 +84,7 @@
     <name>ControlBarWindow2</name>
     <message>
         <source>Moderation Mode</source>
-        <translation type="unfinished">حالت مدیریت</translation>
+        <translation>حالت مدیریت</translation>
     </message>
 </context>
 <context>
@@ -120,146 +120,146 @@
     <name>ModerationWindow</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">لغو</translation>
+        <translation>لغو</translation>
     </message>
     <message>
         <source>Leave</source>
-        <translation type="unfinished"></translation>
+        <translation>خروج</translation>
     </message>
     <message>
         <source>Please drag sender here</source>
-        <translation type="unfinished"></translation>
+        <translation>لطفاً یک فرستنده را به اینجا بکشید</translation>
     </message>
     <message>
         <source>Split screen 1</source>
-        <translation type="unfinished"></translation>
+        <translation>تقسیم صفحه 1</translation>
     </message>
     <message>
         <source>Split screen 2</source>
-        <translation type="unfinished"></translation>
+        <translation>تقسیم صفحه 2</translation>
     </message>
     <message>
         <source>Split screen 3</source>
-        <translation type="unfinished"></translation>
+        <translation>تقسیم صفحه 3</translation>
     </message>
     <message>
         <source>Split screen 4</source>
-        <translation type="unfinished"></translation>
+        <translation>تقسیم صفحه 4</translation>
     </message>
     <message>
         <source>Standby mode</source>
-        <translation type="unfinished"></translation>
+        <translation>حالت آماده‌به‌کار</translation>
     </message>
     <message>
         <source>Please unlocked the display first before you host the meeting.</source>
-        <translation type="unfinished"></translation>
+        <translation>لطفاً پیش از میزبانی جلسه، ابتدا قفل نمایشگر را باز کنید.</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>تلاش دوباره</translation>
     </message>
     <message>
         <source>Playing</source>
-        <translation type="unfinished"></translation>
+        <translation>در حال پخش</translation>
     </message>
     <message>
         <source>Stop All</source>
-        <translation type="unfinished"></translation>
+        <translation>توقف همه</translation>
     </message>
     <message>
         <source>Split Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>تقسیم صفحه</translation>
     </message>
     <message>
         <source>You</source>
-        <translation type="unfinished"></translation>
+        <translation>شما</translation>
     </message>
     <message>
         <source>Standby</source>
-        <translation type="unfinished"></translation>
+        <translation>در انتظار</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
+        <translation>جستجو</translation>
     </message>
     <message>
         <source>No Result</source>
-        <translation type="unfinished"></translation>
+        <translation>نتیجه‌ای یافت نشد</translation>
     </message>
     <message>
         <source>Full Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>تمام‌صفحه</translation>
     </message>
     <message>
         <source>Mute</source>
-        <translation type="unfinished"></translation>
+        <translation>بی‌صدا</translation>
     </message>
     <message>
         <source>Unmute</source>
-        <translation type="unfinished"></translation>
+        <translation>صدادار</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>حذف</translation>
     </message>
     <message>
         <source>Disconnect All</source>
-        <translation type="unfinished"></translation>
+        <translation>قطع اتصال همه</translation>
     </message>
     <message>
         <source>Leave the Room</source>
-        <translation type="unfinished"></translation>
+        <translation>خروج از اتاق</translation>
     </message>
     <message>
         <source>Use devices to view slide of the running presentation.</source>
-        <translation type="unfinished"></translation>
+        <translation>استفاده از دستگاه‌ها برای دیدن اسلایدهای ارائهٔ در حال اجرا.</translation>
     </message>
     <message>
         <source>Use devices to view and control display.</source>
-        <translation type="unfinished"></translation>
+        <translation>استفاده از دستگاه‌ها برای دیدن و کنترل نمایشگر.</translation>
     </message>
     <message>
         <source>Use devices as a remote control to control display.</source>
-        <translation type="unfinished"></translation>
+        <translation>استفاده از دستگاه‌ها به‌عنوان کنترل از راه دور برای کنترل نمایشگر.</translation>
     </message>
     <message>
         <source>Allow attendees to:</source>
-        <translation type="unfinished"></translation>
+        <translation>به شرکت‌کنندگان اجازه داده شود:</translation>
     </message>
     <message>
         <source>Projection Control</source>
-        <translation type="unfinished"></translation>
+        <translation>کنترل نمایش</translation>
     </message>
     <message>
         <source>Audio Control</source>
-        <translation type="unfinished"></translation>
+        <translation>کنترل صدا</translation>
     </message>
     <message>
         <source>Remote View</source>
-        <translation type="unfinished">مشاهدهٔ از راه دور</translation>
+        <translation>مشاهدهٔ از راه دور</translation>
     </message>
     <message>
         <source>Screen Control</source>
-        <translation type="unfinished"></translation>
+        <translation>کنترل صفحه</translation>
     </message>
     <message>
         <source>Smart Control</source>
-        <translation type="unfinished"></translation>
+        <translation>کنترل هوشمند</translation>
     </message>
 </context>
 <context>
     <name>ModeratorOccupied</name>
     <message>
         <source>Sorry...</source>
-        <translation type="unfinished"></translation>
+        <translation>متأسفیم...</translation>
     </message>
     <message>
         <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
-        <translation type="unfinished"></translation>
+        <translation>حالت مدیریت توسط مدیر آغاز شده است. لطفاً صبر کنید و بعداً دوباره امتحان کنید.</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">تأیید</translation>
+        <translation>تأیید</translation>
     </message>
 </context>
 <context>
@@ -289,11 +289,11 @@
     <name>NetworkStatus</name>
     <message>
         <source>Bad network quality</source>
-        <translation type="unfinished"></translation>
+        <translation>کیفیت شبکه ضعیف است</translation>
     </message>
     <message>
         <source>For better casting performance, please switch to a better network.</source>
-        <translation type="unfinished"></translation>
+        <translation>برای عملکرد بهتر پخش، لطفاً به شبکهٔ بهتری بروید.</translation>
     </message>
 </context>
 <context>
@@ -307,37 +307,37 @@
     <name>PermissionDialog</name>
     <message>
         <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
-        <translation type="unfinished">برای دادن دسترسی، تنظیمات سیستم را باز کنید. &gt; روی خروج و بازگشایی دوباره کلیک کنید.</translation>
+        <translation>برای دادن دسترسی، تنظیمات سیستم را باز کنید. &gt; روی خروج و بازگشایی دوباره کلیک کنید.</translation>
     </message>
     <message>
         <source>Open System</source>
-        <translation type="unfinished">باز کردن سیستم</translation>
+        <translation>باز کردن سیستم</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">لغو</translation>
+        <translation>لغو</translation>
     </message>
 </context>
 <context>
     <name>PermissionDialog2</name>
     <message>
         <source>Install driver</source>
-        <translation type="unfinished"></translation>
+        <translation>نصب درایور</translation>
     </message>
     <message>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>نصب</translation>
     </message>
 </context>
 <context>
     <name>RemoteViewWindow</name>
     <message>
         <source>Already saved at </source>
-        <translation type="unfinished"></translation>
+        <translation>قبلاً ذخیره شده در </translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>باز کردن</translation>
     </message>
 </context>
 <context>
@@ -375,11 +375,11 @@
     <name>StandbyReminder</name>
     <message>
         <source>Joined Successfully.</source>
-        <translation type="unfinished"></translation>
+        <translation>با موفقیت پیوستید.</translation>
     </message>
     <message>
         <source>Change display layout to split screen</source>
-        <translation type="unfinished"></translation>
+        <translation>تغییر چیدمان نمایشگر به تقسیم صفحه</translation>
     </message>
 </context>
 <context>
@@ -441,11 +441,11 @@
     <name>UserMessageWindow</name>
     <message>
         <source>OK</source>
-        <translation type="unfinished">تأیید</translation>
+        <translation>تأیید</translation>
     </message>
     <message>
         <source>NO</source>
-        <translation type="unfinished"></translation>
+        <translation>خیر</translation>
     </message>
 </context>
 <context>
@@ -522,23 +522,23 @@
     <name>WindowProjection</name>
     <message>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>دسکتاپ</translation>
     </message>
     <message>
         <source>Display locked</source>
-        <translation type="unfinished">نمایشگر قفل است</translation>
+        <translation>نمایشگر قفل است</translation>
     </message>
     <message>
         <source>Moderation mode is enabled, so cannot use now!</source>
-        <translation type="unfinished"></translation>
+        <translation>حالت مدیریت فعال است، بنابراین اکنون قابل استفاده نیست!</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">تأیید</translation>
+        <translation>تأیید</translation>
     </message>
     <message>
         <source>Share</source>
-        <translation type="unfinished"></translation>
+        <translation>اشتراک‌گذاری</translation>
     </message>
 </context>
 <context>

@@ -212,7 +212,7 @@
     </message>
     <message>
         <source>Use devices to view slide of the running presentation.</source>
-        <translation>Gebruik apparaten om dia's van de lopende presentatie te bekijken.</translation>
+        <translation>Gebruik apparaten om dia&apos;s van de lopende presentatie te bekijken.</translation>
     </message>
     <message>
         <source>Use devices to view and control display.</source>

@@ -5,11 +5,11 @@
     <name>Annotation</name>
     <message>
         <source>Already saved at </source>
-        <translation type="unfinished"></translation>
+        <translation>تم الحفظ بالفعل في </translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>فتح</translation>
     </message>
 </context>
 <context>
@@ -84,7 +84,7 @@
     <name>ControlBarWindow2</name>
     <message>
         <source>Moderation Mode</source>
-        <translation type="unfinished">وضع الإشراف</translation>
+        <translation>وضع الإشراف</translation>
     </message>
 </context>
 <context>
@@ -120,146 +120,146 @@
     <name>ModerationWindow</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">إلغاء</translation>
+        <translation>إلغاء</translation>
     </message>
     <message>
         <source>Leave</source>
-        <translation type="unfinished"></translation>
+        <translation>مغادرة</translation>
     </message>
     <message>
         <source>Please drag sender here</source>
-        <translation type="unfinished"></translation>
+        <translation>يرجى سحب مُرسِل إلى هنا</translation>
     </message>
     <message>
         <source>Split screen 1</source>
-        <translation type="unfinished"></translation>
+        <translation>تقسيم الشاشة 1</translation>
     </message>
     <message>
         <source>Split screen 2</source>
-        <translation type="unfinished"></translation>
+        <translation>تقسيم الشاشة 2</translation>
     </message>
     <message>
         <source>Split screen 3</source>
-        <translation type="unfinished"></translation>
+        <translation>تقسيم الشاشة 3</translation>
     </message>
     <message>
         <source>Split screen 4</source>
-        <translation type="unfinished"></translation>
+        <translation>تقسيم الشاشة 4</translation>
     </message>
     <message>
         <source>Standby mode</source>
-        <translation type="unfinished"></translation>
+        <translation>وضع الاستعداد</translation>
     </message>
     <message>
         <source>Please unlocked the display first before you host the meeting.</source>
-        <translation type="unfinished"></translation>
+        <translation>يرجى إلغاء قفل الشاشة أولاً قبل استضافة الاجتماع.</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>إعادة المحاولة</translation>
     </message>
     <message>
         <source>Playing</source>
-        <translation type="unfinished"></translation>
+        <translation>قيد التشغيل</translation>
     </message>
     <message>
         <source>Stop All</source>
-        <translation type="unfinished"></translation>
+        <translation>إيقاف الكل</translation>
     </message>
     <message>
         <source>Split Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>تقسيم الشاشة</translation>
     </message>
     <message>
         <source>You</source>
-        <translation type="unfinished"></translation>
+        <translation>أنت</translation>
     </message>
     <message>
         <source>Standby</source>
-        <translation type="unfinished"></translation>
+        <translation>في الانتظار</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
+        <translation>بحث</translation>
     </message>
     <message>
         <source>No Result</source>
-        <translation type="unfinished"></translation>
+        <translation>لا توجد نتائج</translation>
     </message>
     <message>
         <source>Full Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>ملء الشاشة</translation>
     </message>
     <message>
         <source>Mute</source>
-        <translation type="unfinished"></translation>
+        <translation>كتم الصوت</translation>
     </message>
     <message>
         <source>Unmute</source>
-        <translation type="unfinished"></translation>
+        <translation>إلغاء كتم الصوت</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>إزالة</translation>
     </message>
     <message>
         <source>Disconnect All</source>
-        <translation type="unfinished"></translation>
+        <translation>قطع اتصال الكل</translation>
     </message>
     <message>
         <source>Leave the Room</source>
-        <translation type="unfinished"></translation>
+        <translation>مغادرة الغرفة</translation>
     </message>
     <message>
         <source>Use devices to view slide of the running presentation.</source>
-        <translation type="unfinished"></translation>
+        <translation>استخدام الأجهزة لعرض شرائح العرض التقديمي الجاري.</translation>
     </message>
     <message>
         <source>Use devices to view and control display.</source>
-        <translation type="unfinished"></translation>
+        <translation>استخدام الأجهزة لعرض الشاشة والتحكم فيها.</translation>
     </message>
     <message>
         <source>Use devices as a remote control to control display.</source>
-        <translation type="unfinished"></translation>
+        <translation>استخدام الأجهزة كجهاز تحكم عن بُعد للتحكم في الشاشة.</translation>
     </message>
     <message>
         <source>Allow attendees to:</source>
-        <translation type="unfinished"></translation>
+        <translation>السماح للحضور بما يلي:</translation>
     </message>
     <message>
         <source>Projection Control</source>
-        <translation type="unfinished"></translation>
+        <translation>التحكم في العرض</translation>
     </message>
     <message>
         <source>Audio Control</source>
-        <translation type="unfinished"></translation>
+        <translation>التحكم في الصوت</translation>
     </message>
     <message>
         <source>Remote View</source>
-        <translation type="unfinished">العرض عن بُعد</translation>
+        <translation>العرض عن بُعد</translation>
     </message>
     <message>
         <source>Screen Control</source>
-        <translation type="unfinished"></translation>
+        <translation>التحكم في الشاشة</translation>
     </message>
     <message>
         <source>Smart Control</source>
-        <translation type="unfinished"></translation>
+        <translation>التحكم الذكي</translation>
     </message>
 </context>
 <context>
     <name>ModeratorOccupied</name>
     <message>
         <source>Sorry...</source>
-        <translation type="unfinished"></translation>
+        <translation>عذرًا...</translation>
     </message>
     <message>
         <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
-        <translation type="unfinished"></translation>
+        <translation>بدأ المشرف وضع الإشراف. يرجى الانتظار والمحاولة مرة أخرى لاحقًا.</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">موافق</translation>
+        <translation>موافق</translation>
     </message>
 </context>
 <context>
@@ -289,11 +289,11 @@
     <name>NetworkStatus</name>
     <message>
         <source>Bad network quality</source>
-        <translation type="unfinished"></translation>
+        <translation>جودة الشبكة ضعيفة</translation>
     </message>
     <message>
         <source>For better casting performance, please switch to a better network.</source>
-        <translation type="unfinished"></translation>
+        <translation>للحصول على أداء بث أفضل، يرجى التبديل إلى شبكة أفضل.</translation>
     </message>
 </context>
 <context>
@@ -307,37 +307,37 @@
     <name>PermissionDialog</name>
     <message>
         <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
-        <translation type="unfinished">افتح تفضيلات النظام لمنح الإذن. &gt; انقر على إنهاء وإعادة الفتح.</translation>
+        <translation>افتح تفضيلات النظام لمنح الإذن. &gt; انقر على إنهاء وإعادة الفتح.</translation>
     </message>
     <message>
         <source>Open System</source>
-        <translation type="unfinished">فتح النظام</translation>
+        <translation>فتح النظام</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">إلغاء</translation>
+        <translation>إلغاء</translation>
     </message>
 </context>
 <context>
     <name>PermissionDialog2</name>
     <message>
         <source>Install driver</source>
-        <translation type="unfinished"></translation>
+        <translation>تثبيت برنامج التشغيل</translation>
     </message>
     <message>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>تثبيت</translation>
     </message>
 </context>
 <context>
     <name>RemoteViewWindow</name>
     <message>
         <source>Already saved at </source>
-        <translation type="unfinished"></translation>
+        <translation>تم الحفظ بالفعل في </translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>فتح</translation>
     </message>
 </context>
 <context>
@@ -375,11 +375,11 @@
     <name>StandbyReminder</name>
     <message>
         <source>Joined Successfully.</source>
-        <translation type="unfinished"></translation>
+        <translation>تم الانضمام بنجاح.</translation>
     </message>
     <message>
         <source>Change display layout to split screen</source>
-        <translation type="unfinished"></translation>
+        <translation>تغيير تخطيط الشاشة إلى تقسيم الشاشة</translation>
     </message>
 </context>
 <context>
@@ -441,11 +441,11 @@
     <name>UserMessageWindow</name>
     <message>
         <source>OK</source>
-        <translation type="unfinished">موافق</translation>
+        <translation>موافق</translation>
     </message>
     <message>
         <source>NO</source>
-        <translation type="unfinished"></translation>
+        <translation>لا</translation>
     </message>
 </context>
 <context>
@@ -522,23 +522,23 @@
     <name>WindowProjection</name>
     <message>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>سطح المكتب</translation>
     </message>
     <message>
         <source>Display locked</source>
-        <translation type="unfinished">الشاشة مقفلة</translation>
+        <translation>الشاشة مقفلة</translation>
     </message>
     <message>
         <source>Moderation mode is enabled, so cannot use now!</source>
-        <translation type="unfinished"></translation>
+        <translation>وضع الإشراف مُفعّل، لذا لا يمكن الاستخدام الآن!</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">موافق</translation>
+        <translation>موافق</translation>
     </message>
     <message>
         <source>Share</source>
-        <translation type="unfinished"></translation>
+        <translation>مشاركة</translation>
     </message>
 </context>
 <context>

@@ -5,11 +5,11 @@
     <name>Annotation</name>
     <message>
         <source>Already saved at </source>
-        <translation type="unfinished"></translation>
+        <translation>บันทึกไว้แล้วที่ </translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>เปิด</translation>
     </message>
 </context>
 <context>
@@ -84,7 +84,7 @@
     <name>ControlBarWindow2</name>
     <message>
         <source>Moderation Mode</source>
-        <translation type="unfinished">โหมดผู้ดูแล</translation>
+        <translation>โหมดผู้ดูแล</translation>
     </message>
 </context>
 <context>
@@ -120,146 +120,146 @@
     <name>ModerationWindow</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">ยกเลิก</translation>
+        <translation>ยกเลิก</translation>
     </message>
     <message>
         <source>Leave</source>
-        <translation type="unfinished"></translation>
+        <translation>ออก</translation>
     </message>
     <message>
         <source>Please drag sender here</source>
-        <translation type="unfinished"></translation>
+        <translation>โปรดลากผู้ส่งมาที่นี่</translation>
     </message>
     <message>
         <source>Split screen 1</source>
-        <translation type="unfinished"></translation>
+        <translation>แบ่งหน้าจอ 1</translation>
     </message>
     <message>
         <source>Split screen 2</source>
-        <translation type="unfinished"></translation>
+        <translation>แบ่งหน้าจอ 2</translation>
     </message>
     <message>
         <source>Split screen 3</source>
-        <translation type="unfinished"></translation>
+        <translation>แบ่งหน้าจอ 3</translation>
     </message>
     <message>
         <source>Split screen 4</source>
-        <translation type="unfinished"></translation>
+        <translation>แบ่งหน้าจอ 4</translation>
     </message>
     <message>
         <source>Standby mode</source>
-        <translation type="unfinished"></translation>
+        <translation>โหมดสแตนด์บาย</translation>
     </message>
     <message>
         <source>Please unlocked the display first before you host the meeting.</source>
-        <translation type="unfinished"></translation>
+        <translation>โปรดปลดล็อกจอแสดงผลก่อนเป็นผู้ดำเนินการประชุม</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>ลองอีกครั้ง</translation>
     </message>
     <message>
         <source>Playing</source>
-        <translation type="unfinished"></translation>
+        <translation>กำลังเล่น</translation>
     </message>
     <message>
         <source>Stop All</source>
-        <translation type="unfinished"></translation>
+        <translation>หยุดทั้งหมด</translation>
     </message>
     <message>
         <source>Split Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>แบ่งหน้าจอ</translation>
     </message>
     <message>
         <source>You</source>
-        <translation type="unfinished"></translation>
+        <translation>คุณ</translation>
     </message>
     <message>
         <source>Standby</source>
-        <translation type="unfinished"></translation>
+        <translation>รอ</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
+        <translation>ค้นหา</translation>
     </message>
     <message>
         <source>No Result</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่พบผลลัพธ์</translation>
     </message>
     <message>
         <source>Full Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>เต็มหน้าจอ</translation>
     </message>
     <message>
         <source>Mute</source>
-        <translation type="unfinished"></translation>
+        <translation>ปิดเสียง</translation>
     </message>
     <message>
         <source>Unmute</source>
-        <translation type="unfinished"></translation>
+        <translation>เปิดเสียง</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>นำออก</translation>
     </message>
     <message>
         <source>Disconnect All</source>
-        <translation type="unfinished"></translation>
+        <translation>ตัดการเชื่อมต่อทั้งหมด</translation>
     </message>
     <message>
         <source>Leave the Room</source>
-        <translation type="unfinished"></translation>
+        <translation>ออกจากห้อง</translation>
     </message>
     <message>
         <source>Use devices to view slide of the running presentation.</source>
-        <translation type="unfinished"></translation>
+        <translation>ใช้อุปกรณ์เพื่อดูสไลด์ของงานนำเสนอที่กำลังแสดง</translation>
     </message>
     <message>
         <source>Use devices to view and control display.</source>
-        <translation type="unfinished"></translation>
+        <translation>ใช้อุปกรณ์เพื่อดูและควบคุมจอแสดงผล</translation>
     </message>
     <message>
         <source>Use devices as a remote control to control display.</source>
-        <translation type="unfinished"></translation>
+        <translation>ใช้อุปกรณ์เป็นรีโมตเพื่อควบคุมจอแสดงผล</translation>
     </message>
     <message>
         <source>Allow attendees to:</source>
-        <translation type="unfinished"></translation>
+        <translation>อนุญาตให้ผู้เข้าร่วม:</translation>
     </message>
     <message>
         <source>Projection Control</source>
-        <translation type="unfinished"></translation>
+        <translation>การควบคุมการฉายภาพ</translation>
     </message>
     <message>
         <source>Audio Control</source>
-        <translation type="unfinished"></translation>
+        <translation>การควบคุมเสียง</translation>
     </message>
     <message>
         <source>Remote View</source>
-        <translation type="unfinished">ดูจากระยะไกล</translation>
+        <translation>ดูจากระยะไกล</translation>
     </message>
     <message>
         <source>Screen Control</source>
-        <translation type="unfinished"></translation>
+        <translation>การควบคุมหน้าจอ</translation>
     </message>
     <message>
         <source>Smart Control</source>
-        <translation type="unfinished"></translation>
+        <translation>การควบคุมอัจฉริยะ</translation>
     </message>
 </context>
 <context>
     <name>ModeratorOccupied</name>
     <message>
         <source>Sorry...</source>
-        <translation type="unfinished"></translation>
+        <translation>ขออภัย...</translation>
     </message>
     <message>
         <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
-        <translation type="unfinished"></translation>
+        <translation>ผู้ดูแลได้เริ่มโหมดผู้ดูแลแล้ว โปรดรอและลองอีกครั้งในภายหลัง</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">ตกลง</translation>
+        <translation>ตกลง</translation>
     </message>
 </context>
 <context>
@@ -289,11 +289,11 @@
     <name>NetworkStatus</name>
     <message>
         <source>Bad network quality</source>
-        <translation type="unfinished"></translation>
+        <translation>คุณภาพเครือข่ายไม่ดี</translation>
     </message>
     <message>
         <source>For better casting performance, please switch to a better network.</source>
-        <translation type="unfinished"></translation>
+        <translation>เพื่อประสิทธิภาพการแคสต์ที่ดีขึ้น โปรดเปลี่ยนไปใช้เครือข่ายที่ดีกว่า</translation>
     </message>
 </context>
 <context>
@@ -307,37 +307,37 @@
     <name>PermissionDialog</name>
     <message>
         <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
-        <translation type="unfinished">เปิดการตั้งค่าระบบเพื่อให้สิทธิ์เข้าถึง &gt; คลิก ออกและเปิดใหม่</translation>
+        <translation>เปิดการตั้งค่าระบบเพื่อให้สิทธิ์เข้าถึง &gt; คลิก ออกและเปิดใหม่</translation>
     </message>
     <message>
         <source>Open System</source>
-        <translation type="unfinished">เปิดระบบ</translation>
+        <translation>เปิดระบบ</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">ยกเลิก</translation>
+        <translation>ยกเลิก</translation>
     </message>
 </context>
 <context>
     <name>PermissionDialog2</name>
     <message>
         <source>Install driver</source>
-        <translation type="unfinished"></translation>
+        <translation>ติดตั้งไดรเวอร์</translation>
     </message>
     <message>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>ติดตั้ง</translation>
     </message>
 </context>
 <context>
     <name>RemoteViewWindow</name>
     <message>
         <source>Already saved at </source>
-        <translation type="unfinished"></translation>
+        <translation>บันทึกไว้แล้วที่ </translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>เปิด</translation>
     </message>
 </context>
 <context>
@@ -375,11 +375,11 @@
     <name>StandbyReminder</name>
     <message>
         <source>Joined Successfully.</source>
-        <translation type="unfinished"></translation>
+        <translation>เข้าร่วมสำเร็จ</translation>
     </message>
     <message>
         <source>Change display layout to split screen</source>
-        <translation type="unfinished"></translation>
+        <translation>เปลี่ยนเลย์เอาต์จอแสดงผลเป็นแบ่งหน้าจอ</translation>
     </message>
 </context>
 <context>
@@ -441,11 +441,11 @@
     <name>UserMessageWindow</name>
     <message>
         <source>OK</source>
-        <translation type="unfinished">ตกลง</translation>
+        <translation>ตกลง</translation>
     </message>
     <message>
         <source>NO</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่</translation>
     </message>
 </context>
 <context>
@@ -522,23 +522,23 @@
     <name>WindowProjection</name>
     <message>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>เดสก์ท็อป</translation>
     </message>
     <message>
         <source>Display locked</source>
-        <translation type="unfinished">จอแสดงผลถูกล็อก</translation>
+        <translation>จอแสดงผลถูกล็อก</translation>
     </message>
     <message>
         <source>Moderation mode is enabled, so cannot use now!</source>
-        <translation type="unfinished"></translation>
+        <translation>เปิดใช้โหมดผู้ดูแลอยู่ จึงใช้งานไม่ได้ในขณะนี้!</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">ตกลง</translation>
+        <translation>ตกลง</translation>
     </message>
     <message>
         <source>Share</source>
-        <translation type="unfinished"></translation>
+        <translation>แชร์</translation>
     </message>
 </context>
 <context>

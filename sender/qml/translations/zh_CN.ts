@@ -5,11 +5,11 @@
     <name>Annotation</name>
     <message>
         <source>Already saved at </source>
-        <translation type="unfinished"></translation>
+        <translation>已保存至 </translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>打开</translation>
     </message>
 </context>
 <context>
@@ -84,7 +84,7 @@
     <name>ControlBarWindow2</name>
     <message>
         <source>Moderation Mode</source>
-        <translation type="unfinished">主持模式</translation>
+        <translation>主持模式</translation>
     </message>
 </context>
 <context>
@@ -120,146 +120,146 @@
     <name>ModerationWindow</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Leave</source>
-        <translation type="unfinished"></translation>
+        <translation>离开</translation>
     </message>
     <message>
         <source>Please drag sender here</source>
-        <translation type="unfinished"></translation>
+        <translation>请将发送端拖到此处</translation>
     </message>
     <message>
         <source>Split screen 1</source>
-        <translation type="unfinished"></translation>
+        <translation>分屏 1</translation>
     </message>
     <message>
         <source>Split screen 2</source>
-        <translation type="unfinished"></translation>
+        <translation>分屏 2</translation>
     </message>
     <message>
         <source>Split screen 3</source>
-        <translation type="unfinished"></translation>
+        <translation>分屏 3</translation>
     </message>
     <message>
         <source>Split screen 4</source>
-        <translation type="unfinished"></translation>
+        <translation>分屏 4</translation>
     </message>
     <message>
         <source>Standby mode</source>
-        <translation type="unfinished"></translation>
+        <translation>待机模式</translation>
     </message>
     <message>
         <source>Please unlocked the display first before you host the meeting.</source>
-        <translation type="unfinished"></translation>
+        <translation>主持会议前，请先解锁显示设备。</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>重试</translation>
     </message>
     <message>
         <source>Playing</source>
-        <translation type="unfinished"></translation>
+        <translation>播放中</translation>
     </message>
     <message>
         <source>Stop All</source>
-        <translation type="unfinished"></translation>
+        <translation>全部停止</translation>
     </message>
     <message>
         <source>Split Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>分屏</translation>
     </message>
     <message>
         <source>You</source>
-        <translation type="unfinished"></translation>
+        <translation>你</translation>
     </message>
     <message>
         <source>Standby</source>
-        <translation type="unfinished"></translation>
+        <translation>待机</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
+        <translation>搜索</translation>
     </message>
     <message>
         <source>No Result</source>
-        <translation type="unfinished"></translation>
+        <translation>无结果</translation>
     </message>
     <message>
         <source>Full Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>全屏</translation>
     </message>
     <message>
         <source>Mute</source>
-        <translation type="unfinished"></translation>
+        <translation>静音</translation>
     </message>
     <message>
         <source>Unmute</source>
-        <translation type="unfinished"></translation>
+        <translation>取消静音</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>移除</translation>
     </message>
     <message>
         <source>Disconnect All</source>
-        <translation type="unfinished"></translation>
+        <translation>全部断开</translation>
     </message>
     <message>
         <source>Leave the Room</source>
-        <translation type="unfinished"></translation>
+        <translation>离开房间</translation>
     </message>
     <message>
         <source>Use devices to view slide of the running presentation.</source>
-        <translation type="unfinished"></translation>
+        <translation>使用设备查看正在进行的演示文稿的幻灯片。</translation>
     </message>
     <message>
         <source>Use devices to view and control display.</source>
-        <translation type="unfinished"></translation>
+        <translation>使用设备查看并控制显示设备。</translation>
     </message>
     <message>
         <source>Use devices as a remote control to control display.</source>
-        <translation type="unfinished"></translation>
+        <translation>将设备用作遥控器来控制显示设备。</translation>
     </message>
     <message>
         <source>Allow attendees to:</source>
-        <translation type="unfinished"></translation>
+        <translation>允许与会者：</translation>
     </message>
     <message>
         <source>Projection Control</source>
-        <translation type="unfinished"></translation>
+        <translation>投屏控制</translation>
     </message>
     <message>
         <source>Audio Control</source>
-        <translation type="unfinished"></translation>
+        <translation>音频控制</translation>
     </message>
     <message>
         <source>Remote View</source>
-        <translation type="unfinished">远程查看</translation>
+        <translation>远程查看</translation>
     </message>
     <message>
         <source>Screen Control</source>
-        <translation type="unfinished"></translation>
+        <translation>屏幕控制</translation>
     </message>
     <message>
         <source>Smart Control</source>
-        <translation type="unfinished"></translation>
+        <translation>智能控制</translation>
     </message>
 </context>
 <context>
     <name>ModeratorOccupied</name>
     <message>
         <source>Sorry...</source>
-        <translation type="unfinished"></translation>
+        <translation>抱歉...</translation>
     </message>
     <message>
         <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
-        <translation type="unfinished"></translation>
+        <translation>主持人已启动主持模式，请稍后重试。</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">确定</translation>
+        <translation>确定</translation>
     </message>
 </context>
 <context>
@@ -289,11 +289,11 @@
     <name>NetworkStatus</name>
     <message>
         <source>Bad network quality</source>
-        <translation type="unfinished"></translation>
+        <translation>网络质量差</translation>
     </message>
     <message>
         <source>For better casting performance, please switch to a better network.</source>
-        <translation type="unfinished"></translation>
+        <translation>为获得更好的投屏效果，请切换到更好的网络。</translation>
     </message>
 </context>
 <context>
@@ -307,37 +307,37 @@
     <name>PermissionDialog</name>
     <message>
         <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
-        <translation type="unfinished">打开系统偏好设置以授予访问权限。&gt; 点击“退出并重新打开”。</translation>
+        <translation>打开系统偏好设置以授予访问权限。&gt; 点击“退出并重新打开”。</translation>
     </message>
     <message>
         <source>Open System</source>
-        <translation type="unfinished">打开系统设置</translation>
+        <translation>打开系统设置</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
     <name>PermissionDialog2</name>
     <message>
         <source>Install driver</source>
-        <translation type="unfinished"></translation>
+        <translation>安装驱动程序</translation>
     </message>
     <message>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>安装</translation>
     </message>
 </context>
 <context>
     <name>RemoteViewWindow</name>
     <message>
         <source>Already saved at </source>
-        <translation type="unfinished"></translation>
+        <translation>已保存至 </translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>打开</translation>
     </message>
 </context>
 <context>
@@ -375,11 +375,11 @@
     <name>StandbyReminder</name>
     <message>
         <source>Joined Successfully.</source>
-        <translation type="unfinished"></translation>
+        <translation>加入成功。</translation>
     </message>
     <message>
         <source>Change display layout to split screen</source>
-        <translation type="unfinished"></translation>
+        <translation>将显示设备布局切换为分屏</translation>
     </message>
 </context>
 <context>
@@ -441,11 +441,11 @@
     <name>UserMessageWindow</name>
     <message>
         <source>OK</source>
-        <translation type="unfinished">确定</translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>NO</source>
-        <translation type="unfinished"></translation>
+        <translation>否</translation>
     </message>
 </context>
 <context>
@@ -522,23 +522,23 @@
     <name>WindowProjection</name>
     <message>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>桌面</translation>
     </message>
     <message>
         <source>Display locked</source>
-        <translation type="unfinished">显示设备已锁定</translation>
+        <translation>显示设备已锁定</translation>
     </message>
     <message>
         <source>Moderation mode is enabled, so cannot use now!</source>
-        <translation type="unfinished"></translation>
+        <translation>主持模式已启用，目前无法使用！</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">确定</translation>
+        <translation>确定</translation>
     </message>
     <message>
         <source>Share</source>
-        <translation type="unfinished"></translation>
+        <translation>共享</translation>
     </message>
 </context>
 <context>

@@ -5,11 +5,11 @@
     <name>Annotation</name>
     <message>
         <source>Already saved at </source>
-        <translation type="unfinished"></translation>
+        <translation>已儲存至 </translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>開啟</translation>
     </message>
 </context>
 <context>
@@ -84,7 +84,7 @@
     <name>ControlBarWindow2</name>
     <message>
         <source>Moderation Mode</source>
-        <translation type="unfinished">主持模式</translation>
+        <translation>主持模式</translation>
     </message>
 </context>
 <context>
@@ -120,146 +120,146 @@
     <name>ModerationWindow</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
     <message>
         <source>Leave</source>
-        <translation type="unfinished"></translation>
+        <translation>離開</translation>
     </message>
     <message>
         <source>Please drag sender here</source>
-        <translation type="unfinished"></translation>
+        <translation>請將傳送端拖曳到此處</translation>
     </message>
     <message>
         <source>Split screen 1</source>
-        <translation type="unfinished"></translation>
+        <translation>分割畫面 1</translation>
     </message>
     <message>
         <source>Split screen 2</source>
-        <translation type="unfinished"></translation>
+        <translation>分割畫面 2</translation>
     </message>
     <message>
         <source>Split screen 3</source>
-        <translation type="unfinished"></translation>
+        <translation>分割畫面 3</translation>
     </message>
     <message>
         <source>Split screen 4</source>
-        <translation type="unfinished"></translation>
+        <translation>分割畫面 4</translation>
     </message>
     <message>
         <source>Standby mode</source>
-        <translation type="unfinished"></translation>
+        <translation>待機模式</translation>
     </message>
     <message>
         <source>Please unlocked the display first before you host the meeting.</source>
-        <translation type="unfinished"></translation>
+        <translation>主持會議前，請先解鎖顯示裝置。</translation>
     </message>
     <message>
         <source>Retry</source>
-        <translation type="unfinished"></translation>
+        <translation>重試</translation>
     </message>
     <message>
         <source>Playing</source>
-        <translation type="unfinished"></translation>
+        <translation>播放中</translation>
     </message>
     <message>
         <source>Stop All</source>
-        <translation type="unfinished"></translation>
+        <translation>全部停止</translation>
     </message>
     <message>
         <source>Split Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>分割畫面</translation>
     </message>
     <message>
         <source>You</source>
-        <translation type="unfinished"></translation>
+        <translation>你</translation>
     </message>
     <message>
         <source>Standby</source>
-        <translation type="unfinished"></translation>
+        <translation>待機</translation>
     </message>
     <message>
         <source>Search</source>
-        <translation type="unfinished"></translation>
+        <translation>搜尋</translation>
     </message>
     <message>
         <source>No Result</source>
-        <translation type="unfinished"></translation>
+        <translation>無結果</translation>
     </message>
     <message>
         <source>Full Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>全螢幕</translation>
     </message>
     <message>
         <source>Mute</source>
-        <translation type="unfinished"></translation>
+        <translation>靜音</translation>
     </message>
     <message>
         <source>Unmute</source>
-        <translation type="unfinished"></translation>
+        <translation>取消靜音</translation>
     </message>
     <message>
         <source>Remove</source>
-        <translation type="unfinished"></translation>
+        <translation>移除</translation>
     </message>
     <message>
         <source>Disconnect All</source>
-        <translation type="unfinished"></translation>
+        <translation>全部中斷連線</translation>
     </message>
     <message>
         <source>Leave the Room</source>
-        <translation type="unfinished"></translation>
+        <translation>離開會議室</translation>
     </message>
     <message>
         <source>Use devices to view slide of the running presentation.</source>
-        <translation type="unfinished"></translation>
+        <translation>使用裝置檢視進行中簡報的投影片。</translation>
     </message>
     <message>
         <source>Use devices to view and control display.</source>
-        <translation type="unfinished"></translation>
+        <translation>使用裝置檢視並控制顯示裝置。</translation>
     </message>
     <message>
         <source>Use devices as a remote control to control display.</source>
-        <translation type="unfinished"></translation>
+        <translation>將裝置當作遙控器來控制顯示裝置。</translation>
     </message>
     <message>
         <source>Allow attendees to:</source>
-        <translation type="unfinished"></translation>
+        <translation>允許與會者：</translation>
     </message>
     <message>
         <source>Projection Control</source>
-        <translation type="unfinished"></translation>
+        <translation>投影控制</translation>
     </message>
     <message>
         <source>Audio Control</source>
-        <translation type="unfinished"></translation>
+        <translation>音訊控制</translation>
     </message>
     <message>
         <source>Remote View</source>
-        <translation type="unfinished">遠端檢視</translation>
+        <translation>遠端檢視</translation>
     </message>
     <message>
         <source>Screen Control</source>
-        <translation type="unfinished"></translation>
+        <translation>螢幕控制</translation>
     </message>
     <message>
         <source>Smart Control</source>
-        <translation type="unfinished"></translation>
+        <translation>智慧控制</translation>
     </message>
 </context>
 <context>
     <name>ModeratorOccupied</name>
     <message>
         <source>Sorry...</source>
-        <translation type="unfinished"></translation>
+        <translation>抱歉...</translation>
     </message>
     <message>
         <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
-        <translation type="unfinished"></translation>
+        <translation>主持人已啟動主持模式，請稍後再試。</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">確定</translation>
+        <translation>確定</translation>
     </message>
 </context>
 <context>
@@ -289,11 +289,11 @@
     <name>NetworkStatus</name>
     <message>
         <source>Bad network quality</source>
-        <translation type="unfinished"></translation>
+        <translation>網路品質不佳</translation>
     </message>
     <message>
         <source>For better casting performance, please switch to a better network.</source>
-        <translation type="unfinished"></translation>
+        <translation>為獲得更好的投影效果，請切換到更好的網路。</translation>
     </message>
 </context>
 <context>
@@ -307,37 +307,37 @@
     <name>PermissionDialog</name>
     <message>
         <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
-        <translation type="unfinished">開啟系統偏好設定以授予存取權限。&gt; 按一下「結束並重新開啟」。</translation>
+        <translation>開啟系統偏好設定以授予存取權限。&gt; 按一下「結束並重新開啟」。</translation>
     </message>
     <message>
         <source>Open System</source>
-        <translation type="unfinished">開啟系統設定</translation>
+        <translation>開啟系統設定</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">取消</translation>
+        <translation>取消</translation>
     </message>
 </context>
 <context>
     <name>PermissionDialog2</name>
     <message>
         <source>Install driver</source>
-        <translation type="unfinished"></translation>
+        <translation>安裝驅動程式</translation>
     </message>
     <message>
         <source>Install</source>
-        <translation type="unfinished"></translation>
+        <translation>安裝</translation>
     </message>
 </context>
 <context>
     <name>RemoteViewWindow</name>
     <message>
         <source>Already saved at </source>
-        <translation type="unfinished"></translation>
+        <translation>已儲存至 </translation>
     </message>
     <message>
         <source>Open</source>
-        <translation type="unfinished"></translation>
+        <translation>開啟</translation>
     </message>
 </context>
 <context>
@@ -375,11 +375,11 @@
     <name>StandbyReminder</name>
     <message>
         <source>Joined Successfully.</source>
-        <translation type="unfinished"></translation>
+        <translation>加入成功。</translation>
     </message>
     <message>
         <source>Change display layout to split screen</source>
-        <translation type="unfinished"></translation>
+        <translation>將顯示裝置版面配置切換為分割畫面</translation>
     </message>
 </context>
 <context>
@@ -441,11 +441,11 @@
     <name>UserMessageWindow</name>
     <message>
         <source>OK</source>
-        <translation type="unfinished">確定</translation>
+        <translation>確定</translation>
     </message>
     <message>
         <source>NO</source>
-        <translation type="unfinished"></translation>
+        <translation>否</translation>
     </message>
 </context>
 <context>
@@ -522,23 +522,23 @@
     <name>WindowProjection</name>
     <message>
         <source>Desktop</source>
-        <translation type="unfinished"></translation>
+        <translation>桌面</translation>
     </message>
     <message>
         <source>Display locked</source>
-        <translation type="unfinished">顯示裝置已鎖定</translation>
+        <translation>顯示裝置已鎖定</translation>
     </message>
     <message>
         <source>Moderation mode is enabled, so cannot use now!</source>
-        <translation type="unfinished"></translation>
+        <translation>主持模式已啟用，目前無法使用！</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished">確定</translation>
+        <translation>確定</translation>
     </message>
     <message>
         <source>Share</source>
-        <translation type="unfinished"></translation>
+        <translation>分享</translation>
     </message>
 </context>
 <context>
