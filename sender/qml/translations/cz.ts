@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="cs_CZ">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Již uloženo v </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Otevřít</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Režim moderování</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Odejít</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>Přetáhněte sem odesílatele</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>Rozdělená obrazovka 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>Rozdělená obrazovka 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>Rozdělená obrazovka 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>Rozdělená obrazovka 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>Pohotovostní režim</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>Před vedením schůzky nejprve odemkněte displej.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Zkusit znovu</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Přehrává se</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>Zastavit vše</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>Rozdělená obrazovka</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Vy</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>Čekající</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Hledat</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>Žádný výsledek</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Celá obrazovka</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Ztlumit</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Zrušit ztlumení</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Odebrat</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>Odpojit vše</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>Opustit místnost</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>Používat zařízení k prohlížení snímků probíhající prezentace.</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>Používat zařízení k prohlížení a ovládání displeje.</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>Používat zařízení jako dálkový ovladač k ovládání displeje.</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>Povolit účastníkům:</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>Ovládání projekce</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>Ovládání zvuku</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Vzdálené zobrazení</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>Ovládání obrazovky</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>Chytré ovládání</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>Omlouváme se...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>Moderátor spustil režim moderování. Počkejte prosím a zkuste to později.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>Špatná kvalita sítě</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>Pro lepší výkon přenosu přepněte na lepší síť.</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>Licence open source</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Otevřete Předvolby systému a udělte přístup. &gt; Klikněte na Ukončit a znovu otevřít.</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Otevřít systém</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Zrušit</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>Nainstalovat ovladač</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Nainstalovat</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Již uloženo v </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Otevřít</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>Online uživatelská příručka</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>Úspěšně připojeno.</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>Změnit rozvržení displeje na rozdělenou obrazovku</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>Pro použití konference nainstalujte ovladač kamery</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NE</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>Plocha</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>Displej uzamčen</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>Režim moderování je zapnutý, proto to nyní nelze použít!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Sdílet</translation>
     </message>
 </context>
 <context>

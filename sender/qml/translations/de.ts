@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Bereits gespeichert unter </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Moderationsmodus</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Verlassen</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>Bitte ziehen Sie einen Sender hierher</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>Geteilter Bildschirm 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>Geteilter Bildschirm 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>Geteilter Bildschirm 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>Geteilter Bildschirm 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>Standby-Modus</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>Bitte entsperren Sie zuerst das Display, bevor Sie das Meeting leiten.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>Alle stoppen</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>Geteilter Bildschirm</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Sie</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>Wartend</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>Kein Ergebnis</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Vollbild</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Stummschalten</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Stummschaltung aufheben</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>Alle trennen</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>Raum verlassen</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>Geräte verwenden, um die Folien der laufenden Präsentation anzusehen.</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>Geräte verwenden, um das Display anzusehen und zu steuern.</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>Geräte als Fernbedienung verwenden, um das Display zu steuern.</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>Teilnehmern erlauben:</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>Projektionssteuerung</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>Audiosteuerung</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Fernansicht</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>Bildschirmsteuerung</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>Intelligente Steuerung</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>Entschuldigung...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>Der Moderationsmodus wurde vom Moderator gestartet. Bitte warten Sie und versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>Schlechte Netzwerkqualität</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>Für eine bessere Übertragung wechseln Sie bitte zu einem besseren Netzwerk.</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>Open-Source-Lizenzen</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Öffnen Sie die Systemeinstellungen, um den Zugriff zu erlauben. &gt; Klicken Sie auf „Beenden und neu öffnen“.</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>System öffnen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>Treiber installieren</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Installieren</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Bereits gespeichert unter </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>Online-Benutzerhandbuch</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>Erfolgreich beigetreten.</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>Display-Layout auf geteilten Bildschirm umstellen</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>Kameratreiber installieren, um die Konferenz zu nutzen</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NEIN</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>Schreibtisch</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>Display gesperrt</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>Der Moderationsmodus ist aktiviert, daher ist dies gerade nicht möglich!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Teilen</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="da_DK">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Allerede gemt i </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Åbn</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Moderatortilstand</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuller</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Forlad</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>Træk en afsender hertil</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>Delt skærm 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>Delt skærm 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>Delt skærm 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>Delt skærm 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>Standbytilstand</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>Lås skærmen op, før du leder mødet.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Prøv igen</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Afspiller</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>Stop alle</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>Delt skærm</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Dig</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>Venter</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Søg</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>Intet resultat</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Fuld skærm</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Slå lyd fra</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Slå lyd til</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Fjern</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>Afbryd alle</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>Forlad rummet</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>Brug enheder til at se dias fra den igangværende præsentation.</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>Brug enheder til at se og styre skærmen.</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>Brug enheder som fjernbetjening til at styre skærmen.</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>Tillad deltagere at:</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>Projektionsstyring</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>Lydstyring</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Fjernvisning</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>Skærmstyring</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>Smart styring</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>Beklager...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>Moderatortilstand er startet af moderatoren. Vent, og prøv igen senere.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>Dårlig netværkskvalitet</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>Skift til et bedre netværk for at få en bedre overførsel.</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>Open source-licenser</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Åbn Systemindstillinger for at give adgang. &gt; Klik på Afslut og genåbn.</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Åbn system</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuller</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>Installer driver</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Installer</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Allerede gemt i </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Åbn</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>Onlinebrugervejledning</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>Du har tilsluttet dig.</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>Skift skærmlayout til delt skærm</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>Installer kameradriveren for at bruge Konference</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NEJ</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>Skrivebord</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>Skærmen er låst</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>Moderatortilstand er aktiveret, så det kan ikke bruges nu!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Del</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Ya guardado en </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Modo de moderación</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Salir</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>Arrastre un emisor aquí</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>Pantalla dividida 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>Pantalla dividida 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>Pantalla dividida 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>Pantalla dividida 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>Modo de espera</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>Desbloquee primero la pantalla antes de dirigir la reunión.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Reproduciendo</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>Detener todo</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>Pantalla dividida</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Usted</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>En espera</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Buscar</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>Sin resultados</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Pantalla completa</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Silenciar</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Activar sonido</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>Desconectar todo</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>Salir de la sala</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>Usar dispositivos para ver las diapositivas de la presentación en curso.</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>Usar dispositivos para ver y controlar la pantalla.</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>Usar dispositivos como mando a distancia para controlar la pantalla.</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>Permitir a los asistentes:</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>Control de proyección</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>Control de audio</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Vista remota</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>Control de pantalla</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>Control inteligente</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>Lo sentimos...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>El moderador ha iniciado el modo de moderación. Espere y vuelva a intentarlo más tarde.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>Mala calidad de red</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>Para un mejor rendimiento de la transmisión, cambie a una red mejor.</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>Licencias de código abierto</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Abra Preferencias del Sistema para conceder el acceso. &gt; Haga clic en Salir y volver a abrir.</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Abrir sistema</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>Instalar controlador</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Instalar</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Ya guardado en </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>Manual de usuario en línea</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>Se ha unido correctamente.</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>Cambiar el diseño de la pantalla a pantalla dividida</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>Instale el controlador de cámara para usar Conferencia</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NO</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>Aceptar</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>Escritorio</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>Pantalla bloqueada</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>El modo de moderación está activado, ¡no se puede usar ahora!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Compartir</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fi">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Tallennettu jo kansioon </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Avaa</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Moderointitila</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Peruuta</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Poistu</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>Vedä lähettäjä tähän</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>Jaettu näyttö 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>Jaettu näyttö 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>Jaettu näyttö 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>Jaettu näyttö 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>Valmiustila</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>Avaa näytön lukitus ennen kuin johdat kokousta.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Yritä uudelleen</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Toistetaan</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>Pysäytä kaikki</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>Jaettu näyttö</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Sinä</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>Odottaa</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Hae</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>Ei tuloksia</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Koko näyttö</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Mykistä</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Poista mykistys</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Poista</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>Katkaise kaikki</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>Poistu huoneesta</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>Käytä laitteita käynnissä olevan esityksen diojen katseluun.</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>Käytä laitteita näytön katseluun ja ohjaukseen.</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>Käytä laitteita kaukosäätimenä näytön ohjaukseen.</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>Salli osallistujien:</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>Projisoinnin ohjaus</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>Äänen ohjaus</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Etänäkymä</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>Näytön ohjaus</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>Älykäs ohjaus</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>Valitettavasti...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>Moderaattori on käynnistänyt moderointitilan. Odota ja yritä myöhemmin uudelleen.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>Huono verkon laatu</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>Vaihda parempaan verkkoon, jotta lähetys toimii paremmin.</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>Avoimen lähdekoodin lisenssit</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Avaa Järjestelmäasetukset ja anna käyttöoikeus. &gt; Valitse Lopeta ja avaa uudelleen.</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Avaa järjestelmä</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Peruuta</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>Asenna ohjain</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Asenna</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Tallennettu jo kansioon </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Avaa</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>Verkkokäyttöopas</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>Liittyminen onnistui.</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>Vaihda näytön asetteluksi jaettu näyttö</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>Asenna kamera-ajuri käyttääksesi konferenssia</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>EI</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>Työpöytä</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>Näyttö on lukittu</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>Moderointitila on käytössä, joten tätä ei voi käyttää nyt!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Jaa</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Déjà enregistré dans </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Mode modération</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>Veuillez faire glisser un émetteur ici</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>Écran partagé 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>Écran partagé 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>Écran partagé 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>Écran partagé 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>Mode veille</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>Veuillez d’abord déverrouiller l’écran avant d’animer la réunion.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Réessayer</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>En cours</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>Tout arrêter</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>Écran partagé</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Vous</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>En attente</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>Aucun résultat</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Plein écran</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Couper le son</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Réactiver le son</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>Tout déconnecter</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>Quitter la salle</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>Utiliser des appareils pour voir les diapositives de la présentation en cours.</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>Utiliser des appareils pour voir et contrôler l’écran.</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>Utiliser des appareils comme télécommande pour contrôler l’écran.</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>Autoriser les participants à :</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>Contrôle de la projection</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>Contrôle audio</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Vue à distance</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>Contrôle de l’écran</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>Contrôle intelligent</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>Désolé...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>Le mode modération a été démarré par le modérateur. Veuillez patienter et réessayer plus tard.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>Mauvaise qualité du réseau</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>Pour de meilleures performances de diffusion, veuillez passer à un meilleur réseau.</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>Licences open source</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Ouvrez les Préférences Système pour autoriser l’accès. &gt; Cliquez sur Quitter et rouvrir.</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Ouvrir le système</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>Installer le pilote</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Installer</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Déjà enregistré dans </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>Manuel d’utilisation en ligne</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>Connexion réussie.</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>Passer la disposition de l’écran en écran partagé</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>Installez le pilote de caméra pour utiliser la conférence</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NON</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>Bureau</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>Écran verrouillé</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>Le mode modération est activé, utilisation impossible pour le moment !</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Partager</translation>
     </message>
 </context>
 <context>

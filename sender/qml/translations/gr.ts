@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="el_GR">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Έχει ήδη αποθηκευτεί στο </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Άνοιγμα</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Λειτουργία συντονισμού</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Ακύρωση</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Αποχώρηση</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>Σύρετε εδώ έναν αποστολέα</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>Διαιρεμένη οθόνη 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>Διαιρεμένη οθόνη 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>Διαιρεμένη οθόνη 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>Διαιρεμένη οθόνη 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>Λειτουργία αναμονής</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>Ξεκλειδώστε πρώτα την οθόνη προτού φιλοξενήσετε τη σύσκεψη.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Επανάληψη</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Σε αναπαραγωγή</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>Διακοπή όλων</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>Διαιρεμένη οθόνη</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Εσείς</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>Σε αναμονή</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Αναζήτηση</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>Κανένα αποτέλεσμα</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Πλήρης οθόνη</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Σίγαση</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Κατάργηση σίγασης</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Αφαίρεση</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>Αποσύνδεση όλων</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>Αποχώρηση από την αίθουσα</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>Χρήση συσκευών για προβολή διαφανειών της τρέχουσας παρουσίασης.</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>Χρήση συσκευών για προβολή και έλεγχο της οθόνης.</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>Χρήση συσκευών ως τηλεχειριστήριο για έλεγχο της οθόνης.</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>Να επιτρέπεται στους συμμετέχοντες:</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>Έλεγχος προβολής</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>Έλεγχος ήχου</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Απομακρυσμένη προβολή</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>Έλεγχος οθόνης</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>Έξυπνος έλεγχος</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>Λυπούμαστε...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>Η λειτουργία συντονισμού ξεκίνησε από τον συντονιστή. Περιμένετε και δοκιμάστε ξανά αργότερα.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>Κακή ποιότητα δικτύου</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>Για καλύτερη απόδοση μετάδοσης, μεταβείτε σε καλύτερο δίκτυο.</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>Άδειες ανοιχτού κώδικα</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Ανοίξτε τις Προτιμήσεις συστήματος για να δώσετε πρόσβαση. &gt; Κάντε κλικ στο Έξοδος και επανάνοιγμα.</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Άνοιγμα συστήματος</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Ακύρωση</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>Εγκατάσταση προγράμματος οδήγησης</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Εγκατάσταση</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Έχει ήδη αποθηκευτεί στο </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Άνοιγμα</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>Διαδικτυακό εγχειρίδιο χρήσης</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>Η σύνδεση ολοκληρώθηκε.</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>Αλλαγή διάταξης οθόνης σε διαιρεμένη οθόνη</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>Εγκαταστήστε το πρόγραμμα οδήγησης κάμερας για τη Διάσκεψη</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>ΟΧΙ</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>Επιφάνεια εργασίας</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>Η οθόνη είναι κλειδωμένη</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>Η λειτουργία συντονισμού είναι ενεργή, οπότε δεν μπορεί να χρησιμοποιηθεί τώρα!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Κοινή χρήση</translation>
     </message>
 </context>
 <context>

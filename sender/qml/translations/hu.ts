@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="hu">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Már mentve ide: </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Megnyitás</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Moderálási mód</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Mégse</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Kilépés</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>Húzzon ide egy küldőt</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>Osztott képernyő 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>Osztott képernyő 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>Osztott képernyő 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>Osztott képernyő 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>Készenléti mód</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>A megbeszélés vezetése előtt először oldja fel a kijelző zárolását.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Újra</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Lejátszás</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>Összes leállítása</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>Osztott képernyő</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Ön</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>Várakozik</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Keresés</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>Nincs találat</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Teljes képernyő</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Némítás</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Némítás feloldása</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Eltávolítás</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>Összes leválasztása</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>Kilépés a teremből</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>Eszközök használata a folyamatban lévő bemutató diáinak megtekintéséhez.</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>Eszközök használata a kijelző megtekintéséhez és vezérléséhez.</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>Eszközök használata távirányítóként a kijelző vezérléséhez.</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>A résztvevők számára engedélyezve:</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>Kivetítés vezérlése</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>Hang vezérlése</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Távoli nézet</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>Képernyő vezérlése</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>Intelligens vezérlés</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>Sajnáljuk...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>A moderátor elindította a moderálási módot. Várjon, és próbálja újra később.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>Gyenge hálózati minőség</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>A jobb átviteli teljesítményért váltson jobb hálózatra.</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>Nyílt forráskódú licencek</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Nyissa meg a Rendszerbeállításokat a hozzáférés megadásához. &gt; Kattintson a Kilépés és újranyitás gombra.</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Rendszer megnyitása</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Mégse</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>Illesztőprogram telepítése</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Telepítés</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Már mentve ide: </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Megnyitás</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>Online felhasználói kézikönyv</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>Sikeres csatlakozás.</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>Kijelzőelrendezés váltása osztott képernyőre</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>A konferencia használatához telepítse a kameraillesztőt</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NEM</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>Asztal</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>A kijelző zárolva</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>A moderálási mód be van kapcsolva, ezért ez most nem használható!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Megosztás</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="id">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Sudah disimpan di </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Buka</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Mode Moderasi</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Batal</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Keluar</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>Seret pengirim ke sini</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>Layar terbagi 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>Layar terbagi 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>Layar terbagi 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>Layar terbagi 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>Mode siaga</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>Buka kunci layar terlebih dahulu sebelum Anda memandu rapat.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Coba lagi</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Sedang diputar</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>Hentikan semua</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>Layar Terbagi</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Anda</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>Siaga</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Cari</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>Tidak ada hasil</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Layar Penuh</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Bisukan</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Aktifkan suara</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Hapus</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>Putuskan semua</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>Tinggalkan ruangan</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>Gunakan perangkat untuk melihat slide presentasi yang sedang berjalan.</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>Gunakan perangkat untuk melihat dan mengontrol layar.</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>Gunakan perangkat sebagai remote untuk mengontrol layar.</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>Izinkan peserta untuk:</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>Kontrol Proyeksi</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>Kontrol Audio</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Tampilan Jarak Jauh</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>Kontrol Layar</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>Kontrol Pintar</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>Maaf...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>Mode Moderasi telah dimulai oleh moderator. Harap tunggu dan coba lagi nanti.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>Kualitas jaringan buruk</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>Untuk performa transmisi yang lebih baik, beralihlah ke jaringan yang lebih baik.</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>Lisensi Sumber Terbuka</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Buka Preferensi Sistem untuk memberi akses. &gt; Klik Keluar &amp; Buka Ulang.</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Buka Sistem</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Batal</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>Instal driver</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Instal</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Sudah disimpan di </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Buka</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>Panduan Pengguna Daring</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>Berhasil bergabung.</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>Ubah tata letak layar menjadi layar terbagi</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>Pasang driver kamera untuk memakai Konferensi</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>TIDAK</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>Layar desktop</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>Layar terkunci</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>Mode moderasi aktif, jadi tidak dapat digunakan sekarang!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Bagikan</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fa_IR">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>قبلاً ذخیره شده در </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>باز کردن</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>حالت مدیریت</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>لغو</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>خروج</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>لطفاً یک فرستنده را به اینجا بکشید</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>تقسیم صفحه 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>تقسیم صفحه 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>تقسیم صفحه 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>تقسیم صفحه 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>حالت آماده‌به‌کار</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>لطفاً پیش از میزبانی جلسه، ابتدا قفل نمایشگر را باز کنید.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>تلاش دوباره</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>در حال پخش</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>توقف همه</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>تقسیم صفحه</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>شما</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>در انتظار</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>جستجو</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>نتیجه‌ای یافت نشد</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>تمام‌صفحه</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>بی‌صدا</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>صدادار</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>حذف</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>قطع اتصال همه</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>خروج از اتاق</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>استفاده از دستگاه‌ها برای دیدن اسلایدهای ارائهٔ در حال اجرا.</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>استفاده از دستگاه‌ها برای دیدن و کنترل نمایشگر.</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>استفاده از دستگاه‌ها به‌عنوان کنترل از راه دور برای کنترل نمایشگر.</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>به شرکت‌کنندگان اجازه داده شود:</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>کنترل نمایش</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>کنترل صدا</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>مشاهدهٔ از راه دور</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>کنترل صفحه</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>کنترل هوشمند</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>متأسفیم...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>حالت مدیریت توسط مدیر آغاز شده است. لطفاً صبر کنید و بعداً دوباره امتحان کنید.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>تأیید</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>کیفیت شبکه ضعیف است</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>برای عملکرد بهتر پخش، لطفاً به شبکهٔ بهتری بروید.</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>مجوزهای متن‌باز</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>برای دادن دسترسی، تنظیمات سیستم را باز کنید. &gt; روی خروج و بازگشایی دوباره کلیک کنید.</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>باز کردن سیستم</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>لغو</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>نصب درایور</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>نصب</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>قبلاً ذخیره شده در </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>باز کردن</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>راهنمای آنلاین کاربر</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>با موفقیت پیوستید.</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>تغییر چیدمان نمایشگر به تقسیم صفحه</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>برای استفاده از کنفرانس، درایور دوربین را نصب کنید</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>تأیید</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>خیر</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>تأیید</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>دسکتاپ</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>نمایشگر قفل است</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>حالت مدیریت فعال است، بنابراین اکنون قابل استفاده نیست!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>تأیید</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>اشتراک‌گذاری</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Già salvato in </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Apri</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Modalità moderazione</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Esci</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>Trascina qui un mittente</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>Schermo diviso 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>Schermo diviso 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>Schermo diviso 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>Schermo diviso 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>Modalità standby</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>Sblocca prima il display prima di condurre la riunione.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Riprova</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>In riproduzione</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>Interrompi tutto</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>Schermo diviso</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Tu</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>In attesa</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Cerca</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>Nessun risultato</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Schermo intero</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Disattiva audio</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Riattiva audio</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Rimuovi</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>Disconnetti tutti</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>Esci dalla stanza</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>Usa i dispositivi per vedere le diapositive della presentazione in corso.</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>Usa i dispositivi per vedere e controllare il display.</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>Usa i dispositivi come telecomando per controllare il display.</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>Consenti ai partecipanti di:</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>Controllo della proiezione</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>Controllo audio</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Visualizzazione remota</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>Controllo dello schermo</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>Controllo intelligente</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>Spiacenti...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>La modalità moderazione è stata avviata dal moderatore. Attendi e riprova più tardi.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>Qualità di rete scarsa</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>Per prestazioni di trasmissione migliori, passa a una rete migliore.</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>Licenze open source</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Apri le Preferenze di Sistema per concedere l’accesso. &gt; Fai clic su Esci e riapri.</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Apri sistema</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annulla</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>Installa driver</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Installa</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Già salvato in </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Apri</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>Manuale utente online</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>Accesso riuscito.</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>Cambia il layout del display in schermo diviso</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>Installa il driver della fotocamera per usare Conferenza</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NO</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>Scrivania</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>Display bloccato</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>La modalità moderazione è attiva, quindi non è possibile usarla ora!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Condividi</translation>
     </message>
 </context>
 <context>

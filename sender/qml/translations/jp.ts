@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>保存済み： </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>モデレーションモード</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>ここに送信者をドラッグしてください</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>分割画面 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>分割画面 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>分割画面 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>分割画面 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>スタンバイモード</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>会議を主催する前に、まずディスプレイのロックを解除してください。</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>再試行</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>再生中</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>すべて停止</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>分割画面</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>あなた</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>待機中</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>検索</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>結果なし</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>全画面</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>ミュート</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>ミュート解除</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>すべて切断</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>ルームから退出</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>デバイスで実行中のプレゼンテーションのスライドを表示します。</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>デバイスでディスプレイを表示・操作します。</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>デバイスをリモコンとして使い、ディスプレイを操作します。</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>参加者に許可する操作：</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>投影コントロール</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>オーディオコントロール</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>リモートビュー</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>画面コントロール</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>スマートコントロール</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>申し訳ありません...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>モデレーターがモデレーションモードを開始しました。しばらく待ってから、もう一度お試しください。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>ネットワーク品質が低下しています</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>より良いキャスト性能のため、より良いネットワークに切り替えてください。</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>オープンソースライセンス</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>システム環境設定を開いてアクセスを許可してください。&gt;「終了して再度開く」をクリックします。</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>システムを開く</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>ドライバーをインストール</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>インストール</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>保存済み： </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開く</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>オンラインユーザーマニュアル</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>参加しました。</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>ディスプレイのレイアウトを分割画面に変更</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>会議を使うにはカメラドライバーをインストールしてください</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>いいえ</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>デスクトップ</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>ディスプレイはロック中です</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>モデレーションモードが有効なため、現在は使用できません！</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>共有</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ko_KR">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>이미 저장됨: </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>열기</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>모더레이션 모드</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>나가기</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>여기로 발신자를 끌어다 놓으세요</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>분할 화면 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>분할 화면 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>분할 화면 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>분할 화면 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>대기 모드</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>회의를 진행하기 전에 먼저 디스플레이 잠금을 해제하세요.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>다시 시도</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>재생 중</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>모두 중지</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>분할 화면</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>나</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>대기 중</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>검색</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>결과 없음</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>전체 화면</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>음소거</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>음소거 해제</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>제거</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>모두 연결 해제</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>방 나가기</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>장치로 진행 중인 프레젠테이션의 슬라이드를 봅니다.</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>장치로 디스플레이를 보고 제어합니다.</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>장치를 리모컨으로 사용하여 디스플레이를 제어합니다.</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>참석자에게 허용:</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>프로젝션 제어</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>오디오 제어</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>원격 보기</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>화면 제어</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>스마트 제어</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>죄송합니다...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>모더레이터가 모더레이션 모드를 시작했습니다. 잠시 기다린 후 다시 시도하세요.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>네트워크 품질 나쁨</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>더 나은 전송 성능을 위해 더 좋은 네트워크로 전환하세요.</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>오픈 소스 라이선스</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>시스템 환경설정을 열어 접근을 허용하세요. &gt; 종료 후 다시 열기를 클릭하세요.</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>시스템 열기</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>드라이버 설치</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>설치</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>이미 저장됨: </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>열기</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>온라인 사용 설명서</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>참여했습니다.</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>디스플레이 레이아웃을 분할 화면으로 변경</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>회의를 사용하려면 카메라 드라이버를 설치하세요</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>아니요</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>확인</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>바탕 화면</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>디스플레이 잠김</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>모더레이션 모드가 활성화되어 있어 지금은 사용할 수 없습니다!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>확인</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>공유</translation>
     </message>
 </context>
 <context>

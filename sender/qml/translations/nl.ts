@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Al opgeslagen in </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Openen</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Moderatiemodus</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Verlaten</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>Sleep een zender hierheen</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>Gesplitst scherm 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>Gesplitst scherm 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>Gesplitst scherm 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>Gesplitst scherm 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>Stand-bymodus</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>Ontgrendel eerst het display voordat u de vergadering leidt.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Opnieuw proberen</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Speelt af</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>Alles stoppen</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>Gesplitst scherm</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>U</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>Wachtend</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Zoeken</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>Geen resultaat</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Volledig scherm</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Dempen</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Dempen opheffen</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Verwijderen</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>Alles loskoppelen</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>Ruimte verlaten</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>Gebruik apparaten om dia&apos;s van de lopende presentatie te bekijken.</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>Gebruik apparaten om het display te bekijken en te bedienen.</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>Gebruik apparaten als afstandsbediening om het display te bedienen.</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>Deelnemers toestaan om:</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>Projectiebediening</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>Audiobediening</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Weergave op afstand</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>Schermbediening</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>Slimme bediening</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>Excuses...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>De moderatiemodus is gestart door de moderator. Wacht even en probeer het later opnieuw.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>Slechte netwerkkwaliteit</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>Schakel over naar een beter netwerk voor betere prestaties bij het casten.</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>Opensourcelicenties</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Open Systeemvoorkeuren om toegang te geven. &gt; Klik op Stop en open opnieuw.</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Systeem openen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuleren</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>Stuurprogramma installeren</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Installeren</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Al opgeslagen in </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Openen</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>Online gebruikershandleiding</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>Succesvol deelgenomen.</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>Indeling van het display wijzigen naar gesplitst scherm</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>Installeer het camerastuurprogramma om Vergadering te gebruiken</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NEE</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>Bureaublad</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>Scherm vergrendeld</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>De moderatiemodus is ingeschakeld, dus dit kan nu niet worden gebruikt!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Delen</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nb_NO">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Allerede lagret i </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Åpne</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Moderatormodus</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Avbryt</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Forlat</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>Dra en avsender hit</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>Delt skjerm 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>Delt skjerm 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>Delt skjerm 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>Delt skjerm 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>Hvilemodus</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>Lås opp skjermen før du leder møtet.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Prøv igjen</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Spiller</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>Stopp alle</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>Delt skjerm</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Deg</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>Venter</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Søk</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>Ingen resultater</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Fullskjerm</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Demp</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Opphev demping</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Fjern</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>Koble fra alle</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>Forlat rommet</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>Bruk enheter til å se lysbilder fra presentasjonen som pågår.</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>Bruk enheter til å se og styre skjermen.</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>Bruk enheter som fjernkontroll til å styre skjermen.</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>Tillat deltakere å:</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>Projeksjonskontroll</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>Lydkontroll</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Fjernvisning</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>Skjermkontroll</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>Smartkontroll</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>Beklager...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>Moderatormodus er startet av moderatoren. Vent og prøv igjen senere.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>Dårlig nettverkskvalitet</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>Bytt til et bedre nettverk for bedre overføring.</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>Lisenser for åpen kildekode</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Åpne Systemvalg for å gi tilgang. &gt; Klikk Avslutt og åpne på nytt.</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Åpne system</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Avbryt</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>Installer driver</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Installer</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Allerede lagret i </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Åpne</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>Brukerhåndbok på nett</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>Du er med.</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>Endre skjermoppsettet til delt skjerm</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>Installer kameradriveren for å bruke Konferanse</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NEI</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>Skrivebord</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>Skjermen er låst</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>Moderatormodus er aktivert, så dette kan ikke brukes nå!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Del</translation>
     </message>
 </context>
 <context>

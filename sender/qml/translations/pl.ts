@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pl">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Już zapisano w </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Otwórz</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Tryb moderacji</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Opuść</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>Przeciągnij tutaj nadawcę</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>Podzielony ekran 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>Podzielony ekran 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>Podzielony ekran 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>Podzielony ekran 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>Tryb gotowości</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>Przed prowadzeniem spotkania najpierw odblokuj wyświetlacz.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Ponów</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Odtwarzane</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>Zatrzymaj wszystko</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>Podzielony ekran</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Ty</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>Oczekujące</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Szukaj</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>Brak wyników</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Pełny ekran</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Wycisz</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Wyłącz wyciszenie</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Usuń</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>Rozłącz wszystkich</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>Opuść pokój</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>Używaj urządzeń do oglądania slajdów trwającej prezentacji.</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>Używaj urządzeń do oglądania i sterowania wyświetlaczem.</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>Używaj urządzeń jako pilota do sterowania wyświetlaczem.</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>Zezwól uczestnikom na:</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>Sterowanie projekcją</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>Sterowanie dźwiękiem</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Widok zdalny</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>Sterowanie ekranem</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>Inteligentne sterowanie</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>Przepraszamy...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>Moderator uruchomił tryb moderacji. Zaczekaj i spróbuj ponownie później.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>Słaba jakość sieci</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>Aby poprawić jakość przesyłania, przełącz się na lepszą sieć.</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>Licencje open source</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Otwórz Preferencje systemowe, aby przyznać dostęp. &gt; Kliknij Zakończ i otwórz ponownie.</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Otwórz system</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>Zainstaluj sterownik</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Zainstaluj</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Już zapisano w </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Otwórz</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>Podręcznik użytkownika online</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>Dołączono pomyślnie.</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>Zmień układ wyświetlacza na podzielony ekran</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>Zainstaluj sterownik kamery, aby korzystać z konferencji</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NIE</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>Pulpit</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>Wyświetlacz zablokowany</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>Tryb moderacji jest włączony, więc nie można teraz z tego korzystać!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Udostępnij</translation>
     </message>
 </context>
 <context>

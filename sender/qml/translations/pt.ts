@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Já salvo em </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Modo de moderação</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Sair</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>Arraste um emissor para cá</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>Tela dividida 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>Tela dividida 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>Tela dividida 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>Tela dividida 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>Modo de espera</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>Desbloqueie a tela primeiro antes de conduzir a reunião.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Tentar novamente</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Reproduzindo</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>Parar tudo</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>Tela dividida</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Você</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>Em espera</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Pesquisar</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>Nenhum resultado</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Tela cheia</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Desativar som</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Ativar som</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>Desconectar todos</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>Sair da sala</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>Use dispositivos para ver os slides da apresentação em andamento.</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>Use dispositivos para ver e controlar a tela.</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>Use dispositivos como controle remoto para controlar a tela.</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>Permitir que os participantes:</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>Controle de projeção</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>Controle de áudio</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Visualização remota</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>Controle de tela</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>Controle inteligente</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>Desculpe...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>O modo de moderação foi iniciado pelo moderador. Aguarde e tente novamente mais tarde.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>Qualidade de rede ruim</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>Para um melhor desempenho da transmissão, mude para uma rede melhor.</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>Licenças de código aberto</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Abra as Preferências do Sistema para conceder acesso. &gt; Clique em Sair e reabrir.</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Abrir sistema</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>Instalar driver</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Instalar</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Já salvo em </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>Manual do usuário on-line</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>Entrou com sucesso.</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>Mudar o layout da tela para tela dividida</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>Instale o driver de câmera para usar a Conferência</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NÃO</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>Área de trabalho</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>Tela bloqueada</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>O modo de moderação está ativado, por isso não é possível usar agora!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Compartilhar</translation>
     </message>
 </context>
 <context>

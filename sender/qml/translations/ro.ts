@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ro">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Deja salvat în </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Deschide</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Mod moderare</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Anulare</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Părăsește</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>Trageți aici un expeditor</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>Ecran divizat 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>Ecran divizat 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>Ecran divizat 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>Ecran divizat 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>Mod de așteptare</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>Deblocați mai întâi ecranul înainte de a conduce întâlnirea.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Reîncercați</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>În redare</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>Oprește tot</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>Ecran divizat</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Dvs.</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>În așteptare</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Căutare</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>Niciun rezultat</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Ecran complet</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Dezactivează sunetul</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Activează sunetul</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Elimină</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>Deconectează tot</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>Părăsește sala</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>Folosiți dispozitive pentru a vedea diapozitivele prezentării în curs.</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>Folosiți dispozitive pentru a vedea și controla ecranul.</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>Folosiți dispozitive ca telecomandă pentru a controla ecranul.</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>Permiteți participanților să:</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>Control proiecție</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>Control audio</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Vizualizare la distanță</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>Control ecran</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>Control inteligent</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>Ne pare rău...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>Modul moderare a fost pornit de moderator. Așteptați și încercați din nou mai târziu.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>Calitate slabă a rețelei</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>Pentru o transmisie mai bună, treceți la o rețea mai bună.</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>Licențe open source</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Deschideți Preferințe sistem pentru a acorda accesul. &gt; Faceți clic pe Ieșire și redeschidere.</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Deschidere sistem</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anulare</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>Instalați driverul</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Instalați</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Deja salvat în </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Deschide</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>Manual de utilizare online</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>V-ați alăturat cu succes.</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>Schimbați aspectul ecranului în ecran divizat</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>Instalați driverul camerei pentru a folosi Conferința</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NU</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>Spațiu de lucru</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>Ecran blocat</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>Modul moderare este activat, așa că nu se poate folosi acum!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Partajează</translation>
     </message>
 </context>
 <context>

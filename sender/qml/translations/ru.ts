@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Уже сохранено в </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Режим модерации</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Выйти</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>Перетащите сюда отправителя</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>Разделённый экран 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>Разделённый экран 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>Разделённый экран 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>Разделённый экран 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>Режим ожидания</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>Сначала разблокируйте дисплей, прежде чем вести встречу.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Воспроизводится</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>Остановить все</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>Разделённый экран</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Вы</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>Ожидают</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>Нет результатов</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Во весь экран</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Выключить звук</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Включить звук</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>Отключить всех</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>Покинуть комнату</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>Использовать устройства для просмотра слайдов текущей презентации.</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>Использовать устройства для просмотра дисплея и управления им.</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>Использовать устройства как пульт для управления дисплеем.</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>Разрешить участникам:</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>Управление проецированием</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>Управление звуком</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Удалённый просмотр</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>Управление экраном</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>Умное управление</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>Извините...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>Модератор запустил режим модерации. Подождите и повторите попытку позже.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>Плохое качество сети</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>Для лучшей трансляции переключитесь на более качественную сеть.</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>Лицензии открытого ПО</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Откройте Системные настройки, чтобы предоставить доступ. &gt; Нажмите «Завершить и открыть снова».</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Открыть систему</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>Установить драйвер</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Установить</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Уже сохранено в </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>Онлайн-руководство пользователя</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>Подключение выполнено.</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>Переключить раскладку дисплея на разделённый экран</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>Установите драйвер камеры, чтобы использовать конференцию</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>НЕТ</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>Рабочий стол</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>Дисплей заблокирован</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>Включён режим модерации, поэтому сейчас это недоступно!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Поделиться</translation>
     </message>
 </context>
 <context>

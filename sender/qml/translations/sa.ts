@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ar">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>تم الحفظ بالفعل في </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>فتح</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>وضع الإشراف</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>مغادرة</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>يرجى سحب مُرسِل إلى هنا</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>تقسيم الشاشة 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>تقسيم الشاشة 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>تقسيم الشاشة 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>تقسيم الشاشة 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>وضع الاستعداد</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>يرجى إلغاء قفل الشاشة أولاً قبل استضافة الاجتماع.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>إعادة المحاولة</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>قيد التشغيل</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>إيقاف الكل</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>تقسيم الشاشة</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>أنت</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>في الانتظار</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>بحث</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>لا توجد نتائج</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>ملء الشاشة</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>كتم الصوت</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>إلغاء كتم الصوت</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>إزالة</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>قطع اتصال الكل</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>مغادرة الغرفة</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>استخدام الأجهزة لعرض شرائح العرض التقديمي الجاري.</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>استخدام الأجهزة لعرض الشاشة والتحكم فيها.</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>استخدام الأجهزة كجهاز تحكم عن بُعد للتحكم في الشاشة.</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>السماح للحضور بما يلي:</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>التحكم في العرض</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>التحكم في الصوت</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>العرض عن بُعد</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>التحكم في الشاشة</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>التحكم الذكي</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>عذرًا...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>بدأ المشرف وضع الإشراف. يرجى الانتظار والمحاولة مرة أخرى لاحقًا.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>موافق</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>جودة الشبكة ضعيفة</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>للحصول على أداء بث أفضل، يرجى التبديل إلى شبكة أفضل.</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>تراخيص المصادر المفتوحة</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>افتح تفضيلات النظام لمنح الإذن. &gt; انقر على إنهاء وإعادة الفتح.</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>فتح النظام</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>تثبيت برنامج التشغيل</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>تثبيت</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>تم الحفظ بالفعل في </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>فتح</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>دليل المستخدم عبر الإنترنت</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>تم الانضمام بنجاح.</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>تغيير تخطيط الشاشة إلى تقسيم الشاشة</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>ثبّت برنامج تشغيل الكاميرا لاستخدام المؤتمر</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>موافق</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>لا</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>موافق</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>سطح المكتب</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>الشاشة مقفلة</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>وضع الإشراف مُفعّل، لذا لا يمكن الاستخدام الآن!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>موافق</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>مشاركة</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="sv_SE">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Redan sparad i </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öppna</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Moderatorläge</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Avbryt</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Lämna</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>Dra hit en avsändare</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>Delad skärm 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>Delad skärm 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>Delad skärm 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>Delad skärm 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>Viloläge</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>Lås upp skärmen innan du leder mötet.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Försök igen</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Spelas upp</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>Stoppa alla</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>Delad skärm</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Du</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>Väntar</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Sök</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>Inget resultat</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Helskärm</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Ljud av</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Ljud på</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Ta bort</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>Koppla från alla</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>Lämna rummet</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>Använd enheter för att se bilder från den pågående presentationen.</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>Använd enheter för att se och styra skärmen.</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>Använd enheter som fjärrkontroll för att styra skärmen.</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>Tillåt deltagare att:</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>Projektionsstyrning</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>Ljudstyrning</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Fjärrvisning</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>Skärmstyrning</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>Smart styrning</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>Tyvärr...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>Moderatorläget har startats av moderatorn. Vänta och försök igen senare.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>Dålig nätverkskvalitet</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>Byt till ett bättre nätverk för bättre överföring.</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>Licenser för öppen källkod</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Öppna Systeminställningar för att ge åtkomst. &gt; Klicka på Avsluta och öppna igen.</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Öppna system</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Avbryt</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>Installera drivrutin</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Installera</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Redan sparad i </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öppna</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>Användarhandbok online</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>Anslutningen lyckades.</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>Ändra skärmlayouten till delad skärm</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>Installera kameradrivrutinen för att använda Konferens</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>NEJ</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>Skrivbord</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>Skärmen är låst</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>Moderatorläget är aktiverat, så det kan inte användas nu!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Dela</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="th">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>บันทึกไว้แล้วที่ </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>เปิด</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>โหมดผู้ดูแล</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>ยกเลิก</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>ออก</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>โปรดลากผู้ส่งมาที่นี่</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>แบ่งหน้าจอ 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>แบ่งหน้าจอ 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>แบ่งหน้าจอ 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>แบ่งหน้าจอ 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>โหมดสแตนด์บาย</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>โปรดปลดล็อกจอแสดงผลก่อนเป็นผู้ดำเนินการประชุม</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>ลองอีกครั้ง</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>กำลังเล่น</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>หยุดทั้งหมด</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>แบ่งหน้าจอ</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>คุณ</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>รอ</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>ค้นหา</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>ไม่พบผลลัพธ์</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>เต็มหน้าจอ</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>ปิดเสียง</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>เปิดเสียง</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>นำออก</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>ตัดการเชื่อมต่อทั้งหมด</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>ออกจากห้อง</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>ใช้อุปกรณ์เพื่อดูสไลด์ของงานนำเสนอที่กำลังแสดง</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>ใช้อุปกรณ์เพื่อดูและควบคุมจอแสดงผล</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>ใช้อุปกรณ์เป็นรีโมตเพื่อควบคุมจอแสดงผล</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>อนุญาตให้ผู้เข้าร่วม:</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>การควบคุมการฉายภาพ</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>การควบคุมเสียง</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>ดูจากระยะไกล</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>การควบคุมหน้าจอ</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>การควบคุมอัจฉริยะ</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>ขออภัย...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>ผู้ดูแลได้เริ่มโหมดผู้ดูแลแล้ว โปรดรอและลองอีกครั้งในภายหลัง</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ตกลง</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>คุณภาพเครือข่ายไม่ดี</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>เพื่อประสิทธิภาพการแคสต์ที่ดีขึ้น โปรดเปลี่ยนไปใช้เครือข่ายที่ดีกว่า</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>สัญญาอนุญาตโอเพนซอร์ส</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>เปิดการตั้งค่าระบบเพื่อให้สิทธิ์เข้าถึง &gt; คลิก ออกและเปิดใหม่</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>เปิดระบบ</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>ยกเลิก</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>ติดตั้งไดรเวอร์</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>ติดตั้ง</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>บันทึกไว้แล้วที่ </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>เปิด</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>คู่มือผู้ใช้ออนไลน์</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>เข้าร่วมสำเร็จ</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>เปลี่ยนเลย์เอาต์จอแสดงผลเป็นแบ่งหน้าจอ</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>ติดตั้งไดรเวอร์กล้องเพื่อใช้การประชุม</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>ตกลง</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>ไม่</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>ตกลง</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>เดสก์ท็อป</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>จอแสดงผลถูกล็อก</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>เปิดใช้โหมดผู้ดูแลอยู่ จึงใช้งานไม่ได้ในขณะนี้!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>ตกลง</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>แชร์</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="tr">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Zaten şuraya kaydedildi: </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Aç</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Moderasyon modu</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>İptal</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Ayrıl</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>Lütfen bir göndericiyi buraya sürükleyin</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>Bölünmüş ekran 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>Bölünmüş ekran 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>Bölünmüş ekran 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>Bölünmüş ekran 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>Bekleme modu</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>Lütfen toplantıyı yönetmeden önce ekranın kilidini açın.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Yeniden dene</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Oynatılıyor</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>Tümünü durdur</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>Bölünmüş ekran</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Siz</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>Beklemede</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Ara</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>Sonuç yok</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Tam ekran</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Sesi kapat</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Sesi aç</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Kaldır</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>Tümünün bağlantısını kes</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>Odadan ayrıl</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>Devam eden sunumun slaytlarını görmek için cihazları kullanın.</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>Ekranı görmek ve kontrol etmek için cihazları kullanın.</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>Ekranı kontrol etmek için cihazları uzaktan kumanda olarak kullanın.</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>Katılımcıların şunlara izin ver:</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>Yansıtma kontrolü</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>Ses kontrolü</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Uzaktan görüntüleme</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>Ekran kontrolü</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>Akıllı kontrol</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>Üzgünüz...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>Moderasyon modu moderatör tarafından başlatıldı. Lütfen bekleyin ve daha sonra tekrar deneyin.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Tamam</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>Kötü ağ kalitesi</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>Daha iyi yansıtma performansı için lütfen daha iyi bir ağa geçin.</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>Açık kaynak lisansları</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Erişim izni vermek için Sistem Tercihleri’ni açın. &gt; Çık ve Yeniden Aç’a tıklayın.</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Sistemi aç</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>İptal</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>Sürücüyü yükle</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Yükle</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Zaten şuraya kaydedildi: </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Aç</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>Çevrimiçi kullanım kılavuzu</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>Başarıyla katıldınız.</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>Ekran düzenini bölünmüş ekrana çevir</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>Konferansı kullanmak için kamera sürücüsünü yükleyin</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>Tamam</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>HAYIR</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>Tamam</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>Masaüstü</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>Ekran kilitli</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>Moderasyon modu etkin, bu nedenle şu anda kullanılamaz!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Tamam</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Paylaş</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="vi_VN">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Đã lưu tại </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Mở</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>Chế độ điều phối</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Hủy</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Rời đi</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>Vui lòng kéo người gửi vào đây</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>Chia màn hình 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>Chia màn hình 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>Chia màn hình 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>Chia màn hình 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>Chế độ chờ</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>Vui lòng mở khóa màn hình trước khi chủ trì cuộc họp.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Thử lại</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Đang phát</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>Dừng tất cả</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>Chia màn hình</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Bạn</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>Đang chờ</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Tìm kiếm</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>Không có kết quả</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>Toàn màn hình</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Tắt tiếng</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Bật tiếng</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Xóa</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>Ngắt kết nối tất cả</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>Rời phòng</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>Dùng thiết bị để xem trang chiếu của bài thuyết trình đang chạy.</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>Dùng thiết bị để xem và điều khiển màn hình.</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>Dùng thiết bị làm điều khiển từ xa để điều khiển màn hình.</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>Cho phép người tham dự:</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>Điều khiển trình chiếu</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>Điều khiển âm thanh</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>Xem từ xa</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>Điều khiển màn hình</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>Điều khiển thông minh</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>Rất tiếc...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>Chế độ điều phối đã được người điều phối bắt đầu. Vui lòng chờ và thử lại sau.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>Chất lượng mạng kém</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>Để truyền hình ảnh tốt hơn, vui lòng chuyển sang mạng tốt hơn.</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>Giấy phép mã nguồn mở</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>Mở Tùy chọn hệ thống để cấp quyền truy cập. &gt; Nhấp vào Thoát và mở lại.</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>Mở hệ thống</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Hủy</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>Cài đặt trình điều khiển</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>Cài đặt</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>Đã lưu tại </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Mở</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>Hướng dẫn sử dụng trực tuyến</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>Tham gia thành công.</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>Chuyển bố cục màn hình sang chia màn hình</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>Cài trình điều khiển camera để dùng Hội nghị</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>KHÔNG</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>Màn hình nền</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>Màn hình đã khóa</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>Chế độ điều phối đang bật nên không thể sử dụng lúc này!</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Chia sẻ</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>Annotation</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>已儲存至 </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開啟</translation>
+    </message>
+</context>
+<context>
     <name>CheckOverlay</name>
     <message>
         <source>Different versions are not supported.</source>
@@ -70,6 +81,13 @@
     </message>
 </context>
 <context>
+    <name>ControlBarWindow2</name>
+    <message>
+        <source>Moderation Mode</source>
+        <translation>主持模式</translation>
+    </message>
+</context>
+<context>
     <name>DownloadProgressOverlay</name>
     <message>
         <source>Downloading...</source>
@@ -99,6 +117,152 @@
     </message>
 </context>
 <context>
+    <name>ModerationWindow</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>離開</translation>
+    </message>
+    <message>
+        <source>Please drag sender here</source>
+        <translation>請將傳送端拖曳到此處</translation>
+    </message>
+    <message>
+        <source>Split screen 1</source>
+        <translation>分割畫面 1</translation>
+    </message>
+    <message>
+        <source>Split screen 2</source>
+        <translation>分割畫面 2</translation>
+    </message>
+    <message>
+        <source>Split screen 3</source>
+        <translation>分割畫面 3</translation>
+    </message>
+    <message>
+        <source>Split screen 4</source>
+        <translation>分割畫面 4</translation>
+    </message>
+    <message>
+        <source>Standby mode</source>
+        <translation>待機模式</translation>
+    </message>
+    <message>
+        <source>Please unlocked the display first before you host the meeting.</source>
+        <translation>主持會議前，請先解鎖顯示裝置。</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>重試</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>播放中</translation>
+    </message>
+    <message>
+        <source>Stop All</source>
+        <translation>全部停止</translation>
+    </message>
+    <message>
+        <source>Split Screen</source>
+        <translation>分割畫面</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>你</translation>
+    </message>
+    <message>
+        <source>Standby</source>
+        <translation>待機</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>No Result</source>
+        <translation>無結果</translation>
+    </message>
+    <message>
+        <source>Full Screen</source>
+        <translation>全螢幕</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>靜音</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>取消靜音</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Disconnect All</source>
+        <translation>全部中斷連線</translation>
+    </message>
+    <message>
+        <source>Leave the Room</source>
+        <translation>離開會議室</translation>
+    </message>
+    <message>
+        <source>Use devices to view slide of the running presentation.</source>
+        <translation>使用裝置檢視進行中簡報的投影片。</translation>
+    </message>
+    <message>
+        <source>Use devices to view and control display.</source>
+        <translation>使用裝置檢視並控制顯示裝置。</translation>
+    </message>
+    <message>
+        <source>Use devices as a remote control to control display.</source>
+        <translation>將裝置當作遙控器來控制顯示裝置。</translation>
+    </message>
+    <message>
+        <source>Allow attendees to:</source>
+        <translation>允許與會者：</translation>
+    </message>
+    <message>
+        <source>Projection Control</source>
+        <translation>投影控制</translation>
+    </message>
+    <message>
+        <source>Audio Control</source>
+        <translation>音訊控制</translation>
+    </message>
+    <message>
+        <source>Remote View</source>
+        <translation>遠端檢視</translation>
+    </message>
+    <message>
+        <source>Screen Control</source>
+        <translation>螢幕控制</translation>
+    </message>
+    <message>
+        <source>Smart Control</source>
+        <translation>智慧控制</translation>
+    </message>
+</context>
+<context>
+    <name>ModeratorOccupied</name>
+    <message>
+        <source>Sorry...</source>
+        <translation>抱歉...</translation>
+    </message>
+    <message>
+        <source>Moderation Mode has been started by the moderator. Please wait and try again later.</source>
+        <translation>主持人已啟動主持模式，請稍後再試。</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
     <name>ModeratorPasswordPage2</name>
     <message>
         <source>Moderation Mode</source>
@@ -122,10 +286,58 @@
     </message>
 </context>
 <context>
+    <name>NetworkStatus</name>
+    <message>
+        <source>Bad network quality</source>
+        <translation>網路品質不佳</translation>
+    </message>
+    <message>
+        <source>For better casting performance, please switch to a better network.</source>
+        <translation>為獲得更好的投影效果，請切換到更好的網路。</translation>
+    </message>
+</context>
+<context>
     <name>OpenSourceLicense</name>
     <message>
         <source>Open Source License</source>
         <translation>開放原始碼授權</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog</name>
+    <message>
+        <source>Open System Preference to grant access. &gt; Click Quit &amp; Reopen.</source>
+        <translation>開啟系統偏好設定以授予存取權限。&gt; 按一下「結束並重新開啟」。</translation>
+    </message>
+    <message>
+        <source>Open System</source>
+        <translation>開啟系統設定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionDialog2</name>
+    <message>
+        <source>Install driver</source>
+        <translation>安裝驅動程式</translation>
+    </message>
+    <message>
+        <source>Install</source>
+        <translation>安裝</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteViewWindow</name>
+    <message>
+        <source>Already saved at </source>
+        <translation>已儲存至 </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>開啟</translation>
     </message>
 </context>
 <context>
@@ -157,6 +369,17 @@
     <message>
         <source>Online User Manual</source>
         <translation>線上使用手冊</translation>
+    </message>
+</context>
+<context>
+    <name>StandbyReminder</name>
+    <message>
+        <source>Joined Successfully.</source>
+        <translation>加入成功。</translation>
+    </message>
+    <message>
+        <source>Change display layout to split screen</source>
+        <translation>將顯示裝置版面配置切換為分割畫面</translation>
     </message>
 </context>
 <context>
@@ -212,6 +435,17 @@
     <message>
         <source>Install Camera driver to use Conference</source>
         <translation>安裝攝影機驅動程式以使用會議</translation>
+    </message>
+</context>
+<context>
+    <name>UserMessageWindow</name>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>NO</source>
+        <translation>否</translation>
     </message>
 </context>
 <context>
@@ -282,6 +516,29 @@
     <message>
         <source>OK</source>
         <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>WindowProjection</name>
+    <message>
+        <source>Desktop</source>
+        <translation>桌面</translation>
+    </message>
+    <message>
+        <source>Display locked</source>
+        <translation>顯示裝置已鎖定</translation>
+    </message>
+    <message>
+        <source>Moderation mode is enabled, so cannot use now!</source>
+        <translation>主持模式已啟用，目前無法使用！</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>分享</translation>
     </message>
 </context>
 <context>

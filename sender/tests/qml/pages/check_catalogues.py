@@ -24,6 +24,9 @@ SAME_AS_ENGLISH = {
     "dk": {"Version", "Start"},
     "no": {"Start"},
     "nl": {"Later"},
+    # "no" is spelt the same in both.
+    "es": {"NO"},
+    "it": {"NO"},
 }
 
 # A text split around a value: the first part must end with, the second start with, a mark of the
