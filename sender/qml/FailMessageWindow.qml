@@ -23,6 +23,8 @@ ApplicationWindow {
     height: 805 / v_ratio
     flags: Qt.Window | Qt.FramelessWindowHint
     color: "#2c3b48"
+    // The style's background picture would hide the window colour.
+    background: null
 
     onClosing: {
         smManager.eventClose("")

@@ -46,6 +46,8 @@ ApplicationWindow {
     minimumWidth: 1225 / h_ratio
     minimumHeight: 802 / v_ratio
     color: "#415284"
+    // The style's background picture would hide the window colour.
+    background: null
     font.family: "Avenir Next"
 
     ListModel { id: playingListModel; objectName: "playingListModel" }

@@ -42,6 +42,8 @@ ApplicationWindow {
     minimumWidth: 1000
     minimumHeight: 562
     color: "black"
+    // The style's background picture would hide the window colour.
+    background: null
 
     function enableAdvRemoteViewBtn(enabled) { advRemoteViewEnabled = enabled }
     function onRemoteAnnotationCountEnable() { annotationButton.enabled = true; markTool(RemoteViewWindow.ControlType.Pen) }

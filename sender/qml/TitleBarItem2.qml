@@ -30,12 +30,18 @@ Rectangle {
 
     readonly property int framelessFlags: Qt.Window | Qt.FramelessWindowHint | Qt.WindowMinimizeButtonHint
 
+    // The frameless look comes back after a restore, with the hints the window was made with (no
+    // shadow, stay on top) kept: the flags are read once, when the bar gets its window.
+    property int windowOwnFlags: 0
+    onWindow_idChanged: windowOwnFlags = window_id ? window_id.flags : 0
+    Component.onCompleted: windowOwnFlags = window_id ? window_id.flags : 0
     Connections {
         target: root.window_id !== undefined ? root.window_id : null
         ignoreUnknownSignals: true
         function onVisibilityChanged(visibility) {
-            if (visibility !== Window.Minimized)
-                root.window_id.flags = root.framelessFlags
+            var restored = root.windowOwnFlags | root.framelessFlags
+            if (visibility !== Window.Minimized && root.window_id.flags !== restored)
+                root.window_id.flags = restored
         }
     }
 

@@ -23,6 +23,8 @@ ApplicationWindow {
     height: 720 / v_ratio
     flags: Qt.Window | Qt.FramelessWindowHint
     color: "white"
+    // The style's background picture would hide the window colour.
+    background: null
 
     ListModel { id: windowListModel; objectName: "windowListModel" }
 

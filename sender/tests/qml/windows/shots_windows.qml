@@ -79,7 +79,8 @@ Item {
                 window.updateWindowListModel(["" + i, "" + (5000 + i), titles[i]])
             var image = shoot("window_picker")
             compare(colour(image, 640, 15), "#415284")
-            compare(colour(image, 1280 - 39 - 50, 720 - 91 + 24 + 21), "#415284")
+            // The share button left of its text.
+            compare(colour(image, 1280 - 39 - 100 + 12, 720 - 91 + 24 + 21), "#415284")
             compare(colour(image, 51 + 363 + 27 + 1, 300), "#dddddd")
             window.domoderationMode()
             image = shoot("window_picker_moderation")
@@ -137,7 +138,9 @@ Item {
         function test_annotation_overlay() {
             show("Annotation.qml", { smartLaserPointerEnabled: true })
             var image = shoot("annotation_overlay")
-            compare(colour(image, window.width / 2 - window.width * 0.1, window.height / 2), "#415284")
+            // The tool bar's left margin, before the first tool's icon.
+            var barWidth = 0.231 * window.width
+            compare(colour(image, (window.width - barWidth) / 2 + 0.02 * barWidth, window.height / 2), "#415284")
         }
 
         function test_remote_view() {
@@ -148,7 +151,8 @@ Item {
             window.onRemoteAnnotationCountEnable()
             window.rtspVideo.open("rtsp://127.0.0.1:8554/screen")
             var image = shoot("remote_view")
-            compare(colour(image, 28 + 42, window.contentItem.height - 24 - 42), "#415284")
+            // The save button left of its icon.
+            compare(colour(image, 28 + 10, window.contentItem.height - 24 - 42), "#415284")
             compare(colour(image, 800, 5), "#000000")
         }
     }

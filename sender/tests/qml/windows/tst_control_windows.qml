@@ -74,6 +74,17 @@ Item {
             compare(shown[0].mapToItem(window.contentItem, 0, 0).x, 15)
         }
 
+        // Hidden and shown again (the state machine does so around moderation locks), the bar stays
+        // frameless and without shadow: its title bar restores the look but keeps the window's hints.
+        function test_hints_survive_hide_and_show() {
+            open({ annotationEnabled: true })
+            window.hide()
+            window.show()
+            verify(waitForRendering(window.contentItem))
+            verify(window.flags & Qt.FramelessWindowHint)
+            verify(window.flags & Qt.NoDropShadowWindowHint)
+        }
+
         function test_position_from_screen_and_panel_offsets() {
             smManager.answers.getDockHOffset = 12
             smManager.answers.getDockVOffset = 48

@@ -71,6 +71,14 @@ Item {
         function item(name) { return child(window.contentItem, name) }
         function row(index) { return item("standbyRow" + index) }
 
+        function test_header_buttons_have_their_pictures() {
+            ["closeButton", "minimiseButton", "maximiseButton"].forEach(function(name) {
+                var button = child(window.header, name)
+                verify(button, name)
+                tryCompare(button, "status", Image.Ready)
+            })
+        }
+
         function test_start_place_from_positions_data() {
             return [{ tag: "nobody playing", positions: [], place: 0 },
                     { tag: "4", positions: ["4"], place: 1 },
