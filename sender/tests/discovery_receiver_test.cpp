@@ -352,7 +352,11 @@ TEST_F(WithReceiver, TwoReceiversStrongestFirst) {
     open(discovery);
     discovery.setDeviceDiscoveryUpdateReport(true);
     discovery.startSearchDevice(true, true);
-    ASSERT_TRUE(waitUntil([&] { return bridge.last().size() == 2 && bridge.last()[0].mdnsIp == "127.0.0.2"; }, 12s));
+    // Until the beacon is merged both rooms stand at -100 in either order: wait for the merged list.
+    ASSERT_TRUE(waitUntil([&] {
+        const auto list = bridge.last();
+        return list.size() == 2 && list[0].mdnsIp == "127.0.0.2" && list[0].rssi == -60;
+    }, 12s));
     const std::vector<DeviceInfo> list = bridge.last();
     EXPECT_EQ(list[0].hostName, "Room B");
     EXPECT_EQ(list[0].rssi, -60);

@@ -59,7 +59,7 @@ Logger::~Logger() {
     if (mWriterThread.joinable()) mWriterThread.join();
     if (mBuffers[0]) {
         // A block handed over just before the stop is written too, then the rest.
-        writerPass();
+        writerPass(true);
         mLogFile.flush();
         mLogFile.close();
         mBuffers[0].reset();
@@ -116,7 +116,7 @@ void Logger::write(QtMsgType, const QMessageLogContext&, const QString& message)
 }
 
 void Logger::flush() {
-    if (mBuffers[0]) writerPass();
+    if (mBuffers[0]) writerPass(true);
 }
 
 void Logger::writerTask() {
@@ -126,11 +126,11 @@ void Logger::writerTask() {
             std::lock_guard<std::mutex> lock(mMutex);
             if (!mRunning) return;
         }
-        writerPass();
+        writerPass(false);
     }
 }
 
-void Logger::writerPass() {
+void Logger::writerPass(bool drain) {
     std::lock_guard<std::mutex> fileLock(mFileMutex);
     for (;;) {
         QByteArray* held = nullptr;
@@ -154,7 +154,12 @@ void Logger::writerPass() {
         }
         std::lock_guard<std::mutex> lock(mMutex);
         mWriterHolds = false;
-        if (!mHandOverPending) return;
+        if (!mHandOverPending) {
+            // A block handed over before a flush or the stop leaves the lines collected after it:
+            // they go too, at the top of the loop, instead of waiting for a tick that never comes.
+            if (drain && mBufferLength > 0) continue;
+            return;
+        }
         // The active buffer filled up meanwhile: take it at once rather than at the next tick.
         mHandOverPending = false;
         mActiveBuffer = static_cast<uint8_t>(1 - mActiveBuffer);

@@ -50,7 +50,8 @@ private:
     void openNewLogFile();
     void writerTask();
     // One pass of the writer: takes the collected text over, appends it to the file, rotates.
-    void writerPass();
+    // With `drain` it goes on until nothing is collected (a flush, the stop).
+    void writerPass(bool drain);
     // Appends a block to the file; counts only what was written, says a failure on standard output.
     void writeBlock(QByteArray& block);
     void installSignalFlush();
