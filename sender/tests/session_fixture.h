@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,13 +39,19 @@ class Session : public ::testing::Test {
 protected:
     // What a suite adds to the controller before it moves to the session thread.
     virtual void beforeOpen() {}
+    // The controller's data plane: the recording stand-in, unless a suite brings the real one.
+    virtual std::unique_ptr<Sender::SessionDataPlane> makeDataPlane(Sender::LogFunction) {
+        auto made = std::make_unique<RecordingDataPlane>();
+        plane = made.get();
+        return made;
+    }
 
     void SetUp() override {
         controller = new SessionController();
         controller->setSettingsFolder(QString::fromStdString(dir.path() + "/settings"));
-        controller->setDataPlaneFactory([this](Sender::LogFunction) {
-            auto made = std::make_unique<RecordingDataPlane>();
-            plane = made.get();
+        controller->setDataPlaneFactory([this](Sender::LogFunction log) {
+            auto made = makeDataPlane(log);
+            dataPlaneMade = made != nullptr;
             return made;
         });
         controller->setCallbackFunctionHandler(&handler);
@@ -52,7 +59,7 @@ protected:
         // As the UI bridge does: the controller lives on the session thread, open runs on this one.
         controller->moveToThread(session.thread());
         ASSERT_EQ(controller->open(), 0);
-        ASSERT_NE(plane, nullptr);
+        ASSERT_TRUE(dataPlaneMade);
     }
 
     void TearDown() override {
@@ -110,7 +117,8 @@ protected:
     ReceiverProcess receiver;
     clienttest::SessionThread session;
     RecordingHandler handler;
-    RecordingDataPlane* plane = nullptr;
+    RecordingDataPlane* plane = nullptr;  // the recording stand-in, when the suite uses it
+    bool dataPlaneMade = false;
     SessionController* controller = nullptr;
 };
 

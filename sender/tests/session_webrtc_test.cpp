@@ -1,74 +1,265 @@
 // The session controller on the real data plane, against the test receiver's answerer as a
-// process, under Xvfb and without a sound server: a streaming session's peer connection comes up
-// end to end, as the product's would.
+// process, under Xvfb with a private sound server whose virtual device plays a tone: the streaming
+// session's peer connection comes up end to end, the receiver decodes the screen and the sound, and
+// the receiver's confirmations drive the tracks. The moderator's preview channel carries the
+// receiver's thumbnails up to the handler.
 #include <gtest/gtest.h>
 
 #include <thread>
 
 // The engine's headers before Qt's: Qt's keyword macros break them.
+#include "audio_device_testing/audio_test_support.h"
 #include "peer_connection/peer_connection_client.h"
-#include "peer_test_support.h"
 #include "session/session_data_plane_webrtc.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 
-#include "session_test_support.h"
-#include "support/client_harness.h"
-#include "testing/processes.h"
+#include <cstring>
+
+#include "session_fixture.h"
 
 using namespace sessiontest;
-using Sender::SessionController;
 using namespace std::chrono_literals;
+using wcpsourceprovider::STREAMING_TYPE_MEETING;
+using wcpsourceprovider::STREAMING_TYPE_SCREEN;
 
-TEST(SessionOnWebrtc, AStreamingSessionReachesIceCompletedAndReportsItsOpening) {
-    sendertest::TempDir dir("session-webrtc");
-    ReceiverProcess receiver;
-    clienttest::SessionThread session;
-    RecordingHandler handler;
-    Sender::WebrtcSessionDataPlane* plane = nullptr;
-    auto* controller = new SessionController();
-    controller->setSettingsFolder(QString::fromStdString(dir.path() + "/settings"));
-    auto factory = Sender::webrtcSessionDataPlaneFactory();
-    controller->setDataPlaneFactory([&](Sender::LogFunction log) {
-        auto made = factory(log);
-        plane = static_cast<Sender::WebrtcSessionDataPlane*>(made.get());
+namespace {
+
+constexpr double kToneHz = 1000.0;
+
+std::string readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
+}
+
+// The samples of the receiver's 16-bit mono WAV file.
+std::vector<int16_t> wavSamples(const std::string& bytes) {
+    std::vector<int16_t> samples;
+    if (bytes.size() < 44 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(36, 4, "data") != 0) return samples;
+    samples.resize((bytes.size() - 44) / 2);
+    std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
+    return samples;
+}
+
+// Seconds of sound after the first loud sample (the recording side starts a moment late).
+double loudSeconds(const std::vector<int16_t>& samples) {
+    size_t first = 0;
+    while (first < samples.size() && std::abs(samples[first]) < 1000) ++first;
+    return double(samples.size() - first) / 48000;
+}
+
+}  // namespace
+
+class WebrtcSession : public Session {
+protected:
+    std::unique_ptr<Sender::SessionDataPlane> makeDataPlane(Sender::LogFunction log) override {
+        auto made = Sender::webrtcSessionDataPlaneFactory()(log);
+        webrtc = static_cast<Sender::WebrtcSessionDataPlane*>(made.get());
         return made;
-    });
-    controller->setCallbackFunctionHandler(&handler);
-    controller->moveToThread(session.thread());
-    ASSERT_EQ(controller->open(), 0);
-    ASSERT_NE(plane, nullptr);
+    }
 
-    const int port = receiver.start({});
-    ASSERT_GT(port, 0);
-    int32_t connected = 1;
-    session.run([&] { connected = controller->connect("127.0.0.1", port); });
-    ASSERT_EQ(connected, 0);
-    ASSERT_TRUE(handler.waitFor("sessionConnectionAcceptResult true"));
-    const auto until = std::chrono::steady_clock::now() + 10s;
-    while (controller->sessionId() <= 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
-    ASSERT_GT(controller->sessionId(), 0);
+    DataPlaneWebrtc::PeerConnectionClient* client(int channel) {
+        return webrtc->facade().clientForTesting(static_cast<CommonDataPlane::DataPlanePCType>(channel));
+    }
 
-    ASSERT_EQ(controller->openSession(1, 0), 0);
-    ASSERT_TRUE(handler.waitFor("sessionOpenReslt true", 1, 40s)) << receiver.log();
-    auto* client = plane->facade().clientForTesting(CommonDataPlane::kStreaming);
-    ASSERT_NE(client, nullptr);
-    EXPECT_EQ(client->peerConnection()->ice_connection_state(), webrtc::PeerConnectionInterface::kIceConnectionCompleted);
-    EXPECT_GE(receiver.messages("RECV", "\"Streaming.Setup\""), 2) << "the offer and candidates went through the receiver";
+    // Connected to a receiver that logs each decoded frame and writes what it hears.
+    void connectedWithMedia(std::vector<std::string> options = {}) {
+        options.insert(options.end(), {"--frame-log", frameLog(), "--dump-sound", receiver.folder()});
+        connected(options);
+    }
 
-    controller->setCallbackFunctionHandler(nullptr);
-    controller->close();
-    session.run([&] { delete controller; });
+    // Opens a session of the type and waits for its report, which comes with ICE completed.
+    void opened(int type) {
+        ASSERT_EQ(controller->openSession(type, 0), 0);
+        ASSERT_TRUE(handler.waitFor("sessionOpenReslt true", 1, 40s)) << receiver.log();
+    }
+
+    std::string frameLog() const { return receiver.folder() + "/frames.log"; }
+    int framesDecoded() {
+        std::istringstream lines(readAll(QString::fromStdString(frameLog())));
+        int n = 0;
+        for (std::string line; std::getline(lines, line);) n += line.rfind("frame ", 0) == 0 ? 1 : 0;
+        return n;
+    }
+    // What the receiver heard of this connection.
+    std::vector<int16_t> heard() {
+        QDir folder(QString::fromStdString(receiver.folder()));
+        const QStringList files = folder.entryList({"sound-*.wav"}, QDir::Files);
+        return files.isEmpty() ? std::vector<int16_t>() : wavSamples(readAll(folder.filePath(files.first())));
+    }
+    // The setup notifications the receiver got, all of them and those of the session's type.
+    int setups() { return receiver.messages("RECV", "\"Streaming.Setup\""); }
+    int setupsOf(int session, const char* type) {
+        return receiver.messages("RECV", "\"SessionID\":\"" + std::to_string(session) + "\",\"Type\":\"" + type + "\"");
+    }
+
+    Sender::WebrtcSessionDataPlane* webrtc = nullptr;
+};
+
+// How the receiver hands back its answer and candidates.
+struct Negotiation {
+    const char* name;
+    std::vector<std::string> options;
+};
+class StreamingOnTheAnswerer : public WebrtcSession, public testing::WithParamInterface<Negotiation> {};
+
+TEST_P(StreamingOnTheAnswerer, OpenStartConfirmedControlsAndStop) {
+    connectedWithMedia(GetParam().options);
+    clienttest::LogCapture::clear();
+    const int session = controller->sessionId();
+    opened(1);
+    auto* streaming = client(CommonDataPlane::kStreaming);
+    ASSERT_NE(streaming, nullptr);
+    EXPECT_EQ(streaming->streamType(), 1);
+    EXPECT_EQ(streaming->peerConnection()->ice_connection_state(), webrtc::PeerConnectionInterface::kIceConnectionCompleted);
+    // The offer and every candidate went as the screen session's setup (type 1) under its id.
+    EXPECT_GE(setups(), 2);
+    EXPECT_EQ(setupsOf(session, "screen"), setups());
+    EXPECT_EQ(receiver.messages("RECV", "\"SDP\":\"v=0"), 1);
+    EXPECT_GE(receiver.messages("RECV", "\"ICE\":\"{"), 1);
+    // The answer was applied before any candidate of the receiver, also when both come together.
+    EXPECT_FALSE(clienttest::LogCapture::contains("Failed to apply the received candidate"));
+    EXPECT_EQ(client(CommonDataPlane::kMeeting), nullptr);
+
+    ASSERT_EQ(controller->startSession(), 0);
+    ASSERT_TRUE(handler.waitFor("sessionStartReslt true true"));
+    EXPECT_EQ(handler.count("sessionOpenReslt"), 1);
+    // The receiver decodes the screen and hears the virtual device's tone.
+    ASSERT_TRUE(eventually([&] { return framesDecoded() >= 30; }, 20s)) << receiver.log();
+    ASSERT_TRUE(eventually([&] { return loudSeconds(heard()) > 2.5; }, 20s));
+    auto samples = heard();
+    std::vector<int16_t> last(samples.end() - 24000, samples.end() - 4800);
+    EXPECT_NEAR(audiotest::ToneFrequency(last, 48000), kToneHz, 10.0);
+
+    // Pause, resume and mute: the tracks follow the receiver's confirmation; mute leaves them.
+    struct Case {
+        const char* name;
+        std::function<int32_t()> command;
+        std::string notification;
+        bool enabled;
+    };
+    const std::vector<Case> cases = {
+        {"pause", [&] { return controller->pauseSession(); }, "sessionPausedStateNotify", false},
+        {"resume", [&] { return controller->resumeSession(); }, "sessionPlayingStateNotify", true},
+        {"mute", [&] { return controller->muteAudio(); }, "sessionAudioStateNotify false", true},
+        {"unmute", [&] { return controller->unmuteAudio(); }, "sessionAudioStateNotify true", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        handler.clear();
+        ASSERT_EQ(c.command(), 0);
+        ASSERT_TRUE(handler.waitFor(c.notification));
+        EXPECT_TRUE(eventually([&] {
+            return streaming->videoTrack()->enabled() == c.enabled && streaming->audioTrack()->enabled() == c.enabled;
+        }));
+    }
+    // The receiver holds the sound off: the sender's own audio control goes until it lets go.
+    ASSERT_TRUE(receiver.command("hold-mute"));
+    ASSERT_TRUE(eventually([&] { return !controller->isAudioControlEnabled(); }));
+    ASSERT_TRUE(receiver.command("release-mute"));
+    ASSERT_TRUE(eventually([&] { return controller->isAudioControlEnabled() && controller->getAudioState(); }));
+
+    // Stopped here: the peer connection goes at once, a late setup notification finds none.
+    ASSERT_EQ(controller->stopSession(), 0);
+    EXPECT_EQ(client(CommonDataPlane::kStreaming), nullptr);
+    EXPECT_EQ(controller->sessionId(), -1);
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Stop\""));
+    ASSERT_TRUE(handler.waitFor("sessionStopReslt " + std::to_string(session) + " true"));
+    onSessionThread([&] { controller->streamingSetupNotification(1, session, STREAMING_TYPE_SCREEN, "v=0 late", ""); });
+    EXPECT_EQ(client(CommonDataPlane::kStreaming), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Receivers, StreamingOnTheAnswerer,
+                         testing::Values(Negotiation{"AnswerThenCandidates", {}},
+                                         Negotiation{"AnswerWithTheFirstCandidate", {"--hostile-candidates", "with-answer"}}),
+                         [](const testing::TestParamInfo<Negotiation>& info) { return std::string(info.param.name); });
+
+TEST_F(WebrtcSession, WithoutTheReceiversConfirmationTheTracksStayAsTheyAre) {
+    connectedWithMedia({"--unanswered", "Streaming.Control"});
+    opened(1);
+    ASSERT_EQ(controller->startSession(), 0);
+    ASSERT_TRUE(handler.waitFor("sessionStartReslt true true"));
+    auto* streaming = client(CommonDataPlane::kStreaming);
+    ASSERT_NE(streaming, nullptr);
+    handler.clear();
+    ASSERT_EQ(controller->pauseSession(), 0);
+    ASSERT_EQ(controller->muteAudio(), 0);
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Control\"", 2));
+    settle();
+    EXPECT_TRUE(streaming->videoTrack()->enabled());
+    EXPECT_TRUE(streaming->audioTrack()->enabled());
+    EXPECT_EQ(handler.count("sessionPausedStateNotify") + handler.count("sessionAudioStateNotify"), 0);
+    const int before = framesDecoded();
+    EXPECT_TRUE(eventually([&] { return framesDecoded() > before + 10; }, 20s)) << "the screen still flows";
+}
+
+TEST_F(WebrtcSession, AMeetingGoesOnItsOwnChannelAndTheConferenceStopClosesIt) {
+    connectedWithMedia();
+    // Before any peer connection a setup notification is dropped.
+    onSessionThread([&] { controller->streamingSetupNotification(1, 1, STREAMING_TYPE_MEETING, "v=0 early", ""); });
+    EXPECT_EQ(client(CommonDataPlane::kMeeting), nullptr);
+
+    const int session = controller->sessionId();
+    opened(10);
+    EXPECT_EQ(controller->dataPlaneChannel(), CommonDataPlane::kMeeting);
+    auto* meeting = client(CommonDataPlane::kMeeting);
+    ASSERT_NE(meeting, nullptr);
+    EXPECT_EQ(meeting->streamType(), 10);
+    EXPECT_EQ(meeting->peerConnection()->ice_connection_state(), webrtc::PeerConnectionInterface::kIceConnectionCompleted);
+    EXPECT_EQ(client(CommonDataPlane::kStreaming), nullptr);
+    EXPECT_GE(setups(), 2);
+    EXPECT_EQ(setupsOf(session, "meeting"), setups());
+
+    // The receiver's stop of the conference session closes the meeting channel.
+    onSessionThread([&] { controller->streamingStopResult(2048, true); });
+    EXPECT_EQ(client(CommonDataPlane::kMeeting), nullptr);
+    EXPECT_TRUE(handler.waitFor("sessionStopReslt 2048 true"));
+    onSessionThread([&] { controller->streamingSetupNotification(1, session, STREAMING_TYPE_MEETING, "v=0 late", ""); });
+    EXPECT_EQ(client(CommonDataPlane::kMeeting), nullptr);
+}
+
+TEST_F(WebrtcSession, TheReceiversThumbnailsReachTheModerator) {
+    connectedWithMedia({"--moderator-password", "4321"});
+    ASSERT_EQ(controller->requestRole(wcpsourceprovider::MODERATION_ROLE_MODERATOR, "4321"), 0);
+    ASSERT_TRUE(handler.waitFor("moderationRequestModeratorResult true"));
+    // The grant opens the preview channel: a data channel only, its ICE completed.
+    ASSERT_TRUE(eventually([&] {
+        auto* preview = client(CommonDataPlane::kModeration);
+        return preview != nullptr && preview->dataChannel() != nullptr &&
+               preview->dataChannel()->state() == webrtc::DataChannelInterface::kOpen;
+    }, 40s)) << receiver.log();
+    EXPECT_EQ(client(CommonDataPlane::kModeration)->streamType(), 11);
+    EXPECT_EQ(client(CommonDataPlane::kStreaming), nullptr);
+
+    for (int batch = 1; batch <= 2; ++batch) {
+        SCOPED_TRACE(batch);
+        ASSERT_EQ(controller->requestThumbnailModeration(), 0);
+        ASSERT_TRUE(handler.waitFor("moderationThumbnail", batch, 20s)) << receiver.log();
+    }
+    // Each batch holds the receiver's pictures whole: PNG files of some size.
+    for (const auto& call : handler.calls()) {
+        if (call.rfind("moderationThumbnail", 0) != 0) continue;
+        EXPECT_NE(call.find(":\x89PNG"), std::string::npos) << call;
+        EXPECT_EQ(call.find(" 0:"), std::string::npos) << call;
+    }
 }
 
 int main(int argc, char** argv) {
-    // The controller measures screens and the stream captures one: a private X server.
+    // The controller measures screens and the stream captures one: a private X server. The virtual
+    // audio device, whose monitor the stream records, plays a tone.
     sendertest::XvfbServer xvfb;
     if (!xvfb.start()) {
         fprintf(stderr, "Xvfb did not start\n");
         return 1;
     }
-    pctest::noSoundServer();
+    sendertest::PulseAudioServer pulse;
+    if (!audiotest::StartPulse(pulse, {{"speakers", "Speakers"}, {"virtual_out", "Hollisade Audio"}}) ||
+        pulse.pactl("load-module module-sine sink=virtual_out frequency=" + std::to_string(int(kToneHz))).empty()) {
+        fprintf(stderr, "PulseAudio did not start\n");
+        return 1;
+    }
     QGuiApplication app(argc, argv);
     clienttest::LogCapture::install();
     testing::InitGoogleTest(&argc, argv);

@@ -296,7 +296,8 @@ void AnswererEngine::onAnswerCreated(webrtc::SessionDescriptionInterface* create
         sent = refusedAnswer(text);
         kind = "answer without fingerprints";
     }
-    const bool hold = mOptions.candidates == MediaOptions::Candidates::BeforeAnswer;
+    const bool hold = mOptions.candidates == MediaOptions::Candidates::BeforeAnswer ||
+                      mOptions.candidates == MediaOptions::Candidates::WithAnswer;
     if (hold) mHeldAnswer = sent;
     mConnection->SetLocalDescription(std::move(answer), rtc::make_ref_counted<LocalSet<Guard>>(mGuard));
     if (mWithChannel && !mChannel) {
@@ -351,6 +352,12 @@ void AnswererEngine::onCandidate(const webrtc::IceCandidateInterface* candidate)
 void AnswererEngine::sendCandidate(const std::string& json) {
     if (mOptions.candidates == MediaOptions::Candidates::BeforeAnswer && !mAnswerSent) {
         mHeldCandidates.push_back(json);
+        return;
+    }
+    if (mOptions.candidates == MediaOptions::Candidates::WithAnswer && !mAnswerSent && !mHeldAnswer.empty()) {
+        mSend(mHeldAnswer, json);
+        mAnswerSent = true;
+        say("sent the answer with the first candidate");
         return;
     }
     mSend("", json);

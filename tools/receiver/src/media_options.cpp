@@ -18,7 +18,8 @@ void addMediaOptions(QCommandLineParser& parser) {
         {"hostile-answer", "Hostile: answer offers with bad (not SDP) or refused (SDP the sender must refuse).",
          "kind"},
         {"hostile-candidates",
-         "Hostile: send candidates of wrong-shape, of other-address, or before-answer.", "kind"},
+         "Hostile: send candidates of wrong-shape, of other-address, before-answer, or with-answer (the answer "
+         "and the first candidate in one notification).", "kind"},
         {"drop-call", "Hostile: close each media connection as soon as it is up."},
         {"hostile-thumbnails", "Hostile: precede each thumbnail batch with messages of a kind: " +
                                    hostileThumbnailKinds().join(", ") + ".", "kind"},
@@ -69,8 +70,9 @@ bool readMediaOptions(const QCommandLineParser& parser, MediaOptions* options, Q
         if (kind == "wrong-shape") options->candidates = MediaOptions::Candidates::WrongShape;
         else if (kind == "other-address") options->candidates = MediaOptions::Candidates::OtherAddress;
         else if (kind == "before-answer") options->candidates = MediaOptions::Candidates::BeforeAnswer;
+        else if (kind == "with-answer") options->candidates = MediaOptions::Candidates::WithAnswer;
         else {
-            *error = "--hostile-candidates takes wrong-shape, other-address or before-answer: " + kind;
+            *error = "--hostile-candidates takes wrong-shape, other-address, before-answer or with-answer: " + kind;
             return false;
         }
     }

@@ -22,7 +22,8 @@ struct MediaOptions {
 
     // Hostile negotiation: what goes to the sender in place of the real answer and candidates.
     enum class Answer { Real, Bad, Refused };
-    enum class Candidates { Real, WrongShape, OtherAddress, BeforeAnswer };
+    // WithAnswer: the answer waits for the first candidate and both go in one notification.
+    enum class Candidates { Real, WrongShape, OtherAddress, BeforeAnswer, WithAnswer };
     Answer answer = Answer::Real;
     Candidates candidates = Candidates::Real;
     // Hostile: the connection is closed by the receiver as soon as it is up.
