@@ -210,7 +210,10 @@ TEST_F(RemoteControl, TheFitAndTheMapping) {
         {"hidpi", 1920, 1080, 1728, 1080, 864, 540, "move@1440,900 "},
     };
     if (layout() == "wide") {
-        // Xvfb lays no two screens side by side for Qt: the second of them is given as Qt would.
+        // No X server the test can start lays two screens side by side for Qt: Xvfb's separate
+        // screens (-screen 0 -screen 1) both sit at the origin of their own root window, where the
+        // controller's desktop coordinates do not reach, and with +xinerama or RandR monitors Qt 5
+        // reports one. The second of two side-by-side screens is given as Qt would report it.
         controller->setSharedScreen(QRect(1440, 0, 1440, 900), 1.0);
     } else if (layout() == "hidpi") {
         ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1440, 900));

@@ -87,17 +87,36 @@ bool SessionController::onSessionThread(const std::function<void()>& work) {
     }
     auto done = std::make_shared<std::promise<void>>();
     std::future<void> finished = done->get_future();
-    QMetaObject::invokeMethod(
-        this, [work, done] {
-            work();
-            done->set_value();
-        },
-        Qt::QueuedConnection);
+    post([work, done] {
+        work();
+        done->set_value();
+    });
     // The session thread may leave its event loop before it gets to the work.
     while (finished.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
         if (!session->isRunning()) return false;
     }
     return true;
+}
+
+void SessionController::post(std::function<void()> work) {
+    {
+        std::lock_guard lock(mPostedMutex);
+        mPosted.push_back(std::move(work));
+    }
+    // The work goes over under the lock above, which ThreadSanitizer sees (Qt's event queue lock
+    // it does not); the queued call carries nothing of ours. Dropped with the controller.
+    QMetaObject::invokeMethod(this, "runPosted", Qt::QueuedConnection);
+}
+
+void SessionController::runPosted() {
+    std::function<void()> work;
+    {
+        std::lock_guard lock(mPostedMutex);
+        if (mPosted.empty()) return;
+        work = std::move(mPosted.front());
+        mPosted.pop_front();
+    }
+    work();
 }
 
 void SessionController::deleteSource(WCPSource* expected) {

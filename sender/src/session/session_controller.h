@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <list>
 #include <map>
@@ -363,6 +364,9 @@ private:
     // Runs work on the session thread and waits for it; at once when already there or when the
     // session thread no longer runs. False when the controller closed before the work could run.
     bool onSessionThread(const std::function<void()>& work);
+    // Queues work for the session thread, in order; runPosted runs the oldest there.
+    void post(std::function<void()> work);
+    Q_INVOKABLE void runPosted();
     // Session thread: stops and deletes the current source when it is `expected` (any when null).
     void deleteSource(wcpsourceprovider::WCPSource* expected = nullptr);
     // Uses the current source on the calling thread; -32753 without one.
@@ -475,6 +479,10 @@ private:
     };
     std::list<Task> mTasks;
     std::atomic<bool> mClosing{false};
+
+    // Work posted to the session thread (post).
+    std::mutex mPostedMutex;
+    std::deque<std::function<void()>> mPosted;
 };
 
 }  // namespace Sender

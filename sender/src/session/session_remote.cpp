@@ -295,7 +295,7 @@ void SessionController::releaseHeldInputSoon() {
         return;
     }
     // The controllers belong to the session thread; the work is dropped with the controller.
-    QMetaObject::invokeMethod(this, [this] { releaseHeldInput(); }, Qt::QueuedConnection);
+    post([this] { releaseHeldInput(); });
 }
 
 }  // namespace Sender
