@@ -290,6 +290,15 @@ INSTANTIATE_TEST_SUITE_P(Modes, HostileMediaReceiver, ::testing::Values(
         for (size_t i = 0; i + 1 < setups.size(); ++i) EXPECT_TRUE(setups[i].sdp.empty() && !setups[i].ice.empty());
         // Applied before the answer, each was refused.
         EXPECT_EQ(s.candidateErrors.size(), setups.size() - 1);
+    }},
+    HostileMedia{"with_answer", {"--hostile-candidates", "with-answer"}, connectedWithCandidates, [](const Session& s) {
+        // One notification carries the answer and the first candidate; the others come alone.
+        const auto& setups = s.recorder.setups;
+        ASSERT_GE(setups.size(), 1u);
+        EXPECT_EQ(setups[0].sdp.rfind("v=0", 0), 0u);
+        EXPECT_FALSE(setups[0].ice.empty());
+        for (size_t i = 1; i < setups.size(); ++i) EXPECT_TRUE(setups[i].sdp.empty() && !setups[i].ice.empty());
+        EXPECT_TRUE(s.candidateErrors.empty());
     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
