@@ -15,6 +15,7 @@ SCENARIO: walk | receiver-killed | app-killed | leak-check
 """
 
 import argparse
+import datetime
 import os
 import re
 import shutil
@@ -265,6 +266,8 @@ class Desk:
 
     def click_main(self, name):
         x, y = design(*MAIN[name])
+        # The pages may put up a new main window (after a disconnect): found afresh each time.
+        self.main_window = wait_for("the main window", self.find_main_window, 10)
         left, top, _, _ = self.geometry(self.main_window)
         self.click(left + x, top + y)
 
@@ -323,6 +326,20 @@ def check(condition, message):
     print("ok:", message, flush=True)
 
 
+KNOWN_FAULTS = []
+
+
+def check_known_fault(condition, message, fault):
+    """An assertion of the sound behaviour that a known fault still breaks: the run goes on to the
+    end, so the steps after it are checked too, and then fails naming the fault."""
+    if condition:
+        print("ok:", message, flush=True)
+        return True
+    print("KNOWN FAULT:", message, "--", fault, flush=True)
+    KNOWN_FAULTS.append(message + " (" + fault + ")")
+    return False
+
+
 # --- the steps ---
 
 def log_in(desk):
@@ -363,6 +380,8 @@ def share(desk, shots=True):
              lambda: [l for l in desk.fps_lines()[fps_before:] if l[3:] == ("1920", "1080")], 30)
 
 
+# OK in the question window the receiver's unmute request brings up (360 x 180 design units).
+QUESTION_OK = (105, 168)
 # Share in the picker, in design units from its bottom right corner.
 PICKER_SHARE = (89, 46)
 # The control bar's buttons: (corner, x, y) in design units from its top left or top right corner.
@@ -440,13 +459,20 @@ def scenario_walk(desk):
         actions.append(found.group(1))
         desk.shot("bar-" + found.group(1))
     check(sorted(actions) == ["mute", "unmute"], "the bar's sound button mutes and unmutes (%s)" % actions)
-    # The receiver's requests: the sender answers each with its new state.
-    for command, action in (("request-mute", "mute"), ("request-unmute", "unmute")):
-        mark = len(desk.app_text())
-        desk.command(command)
-        wait_for("the sender's " + action + " on " + command,
-                 lambda: re.search(r'"Action":"%s"' % action, desk.app_text()[mark:]), 15)
-        desk.shot("receiver-" + command)
+    # The receiver's mute request asks the user first; OK mutes. Its unmute request is only noted.
+    mark = len(desk.app_text())
+    desk.command("request-mute")
+    question = wait_for("the question on the receiver's mute request",
+                        lambda: [g for g in desk.app_windows() if abs(g[2] - round(360 / RATIO)) <= 3], 15)
+    desk.shot("receiver-request-mute-question")
+    x, y = design(*QUESTION_OK)
+    desk.click(question[0][0] + x, question[0][1] + y)
+    wait_for("the sender's mute on the receiver's request",
+             lambda: re.search(r'"method":"Streaming.Control","params":\{"Action":"mute"', desk.app_text()[mark:]), 15)
+    desk.shot("receiver-request-mute")
+    mark = len(desk.app_text())
+    desk.command("request-unmute")
+    wait_for("the receiver's unmute request noted", lambda: "unmuteStreamingRequest" in desk.app_text()[mark:], 15)
     client = desk.fps_lines()[-1][0]
     for command in ("fullscreen " + client, "fullscreen -1"):
         desk.command(command)
@@ -454,16 +480,37 @@ def scenario_walk(desk):
 
     # Stop from the bar: back on the sharing page, still connected, the bar gone.
     stop_from_bar(desk)
+    start = desk.entries()
     desk.shot("stopped")
-    check(control_bar(desk) is None, "the control bar is gone after stop")
-    check("stateDisconnecting" not in desk.state_entries()[-3:], "still connected after stop")
+    fault = "the bar's stop in the started state leaves the bar on screen and disconnects"
+    bar_gone = check_known_fault(wait_or_none(lambda: control_bar(desk) is None, 5),
+                                 "the control bar is gone after stop", fault)
+    connected = check_known_fault(
+        wait_or_none(lambda: not [e for e in desk.state_entries()[start:] if "Discovery" in e], 3, settle=True),
+        "still connected after stop, on the sharing page", fault)
+    if not bar_gone:
+        desk.shot("stopped-bar-left")
 
     # Disconnect, then quit from the main window.
-    start = desk.entries()
-    desk.click_main("code_exit")
-    wait_for("the room list", lambda: [e for e in desk.state_entries()[start:] if "Discover" in e], 20)
-    desk.shot("disconnected")
+    if connected:
+        start = desk.entries()
+        desk.click_main("code_exit")
+        wait_for("the room list", lambda: [e for e in desk.state_entries()[start:] if "Discover" in e], 20)
+        desk.shot("disconnected")
     quit_app(desk)
+
+
+def wait_or_none(condition, timeout, settle=False):
+    """True once condition holds (or, with settle, when it still holds at the end); else False."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value and not settle:
+            return True
+        if not value and settle:
+            return False
+        time.sleep(0.1)
+    return bool(condition())
 
 
 def quit_app(desk):
@@ -531,12 +578,17 @@ def scenario_app_killed(desk):
     share(desk, shots=False)
     desk.shot("sharing")
     during = desk.sound_defaults()
-    print("sound defaults while sharing", during, flush=True)
-    last_line = [l for l in desk.app_text().splitlines() if l.strip()][-1]
+    check(during != desk.defaults, "the sound defaults move to the virtual device while sharing (%s)" % (during,))
+    killed = datetime.datetime.now()
     os.kill(desk.app.pid, signal.SIGKILL)
     desk.app.popen.wait()
-    # The log kept its last second: the last line the application printed is in its file.
-    check(last_line.strip()[-60:] in app_log(desk), "the log file kept the last line before the kill")
+    # The log kept its last second: its newest line was written less than a second before the kill
+    # (the application logs several lines a second while sharing).
+    stamps = re.findall(r"^(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}) ", app_log(desk), re.M)
+    check(stamps, "the log file has lines")
+    newest = datetime.datetime.strptime(stamps[-1], "%Y-%m-%d %H:%M:%S.%f")
+    gap = (killed - newest).total_seconds()
+    check(gap < 1.0, "the log kept its last second (newest line %.3f s before the kill)" % gap)
     desk.start_app()
     wait_for("the sound defaults restored at the next start", lambda: desk.sound_defaults() == desk.defaults, 20)
     desk.shot("next-start")
@@ -561,7 +613,10 @@ def scenario_leak_check(desk):
     counts = []
     for cycle in range(10):
         share(desk, shots=cycle == 0)
-        stop_from_bar(desk)
+        # Stopped by the receiver: the road back to the sharing page that keeps the connection.
+        start = desk.entries()
+        desk.command("stop")
+        desk.wait_state("stateWaitStartStreaming", after=start)
         wait_for("the control bar gone", lambda: control_bar(desk) is None, 10)
         counts.append(process_counts(desk.app.pid))
         print("cycle", cycle + 1, "threads, descriptors:", counts[-1], flush=True)
@@ -609,6 +664,9 @@ def main():
         print("FAILED:", failure, "(screenshots and logs in %s)" % desk.shots, flush=True)
         return 1
     desk.close()
+    if KNOWN_FAULTS:
+        print("FAILED on known faults:", "; ".join(KNOWN_FAULTS), "(screenshots and logs in %s)" % desk.shots)
+        return 1
     print("passed")
     return 0
 
