@@ -420,9 +420,11 @@ def wait_message(desk, pattern, after, what, timeout=15):
 
 
 def stop_from_bar(desk):
+    """Returns the number of state entries before the stop."""
     start = desk.entries()
     click_bar(desk, "stop")
     desk.wait_state("stateWaitStartStreaming", after=start)
+    return start
 
 
 def scenario_walk(desk):
@@ -479,8 +481,7 @@ def scenario_walk(desk):
         desk.shot("receiver-" + command.replace(" ", "-"))
 
     # Stop from the bar: back on the sharing page, still connected, the bar gone.
-    stop_from_bar(desk)
-    start = desk.entries()
+    start = stop_from_bar(desk)
     desk.shot("stopped")
     fault = "the bar's stop in the started state leaves the bar on screen and disconnects"
     bar_gone = check_known_fault(wait_or_none(lambda: control_bar(desk) is None, 5),
@@ -592,7 +593,6 @@ def scenario_app_killed(desk):
     desk.start_app()
     wait_for("the sound defaults restored at the next start", lambda: desk.sound_defaults() == desk.defaults, 20)
     desk.shot("next-start")
-    check(True, "the next start restores the sound defaults")
     quit_app_after_failure(desk)
 
 
@@ -617,6 +617,18 @@ def scenario_leak_check(desk):
         start = desk.entries()
         desk.command("stop")
         desk.wait_state("stateWaitStartStreaming", after=start)
+        # Until the known fault of the stop is mended the stop also disconnects: the room, the code
+        # once more, then the sharing page.
+        if not wait_or_none(lambda: not [e for e in desk.state_entries()[start:] if "Discovery" in e], 3, settle=True):
+            print("cycle", cycle + 1, "disconnected on stop (known fault); logging in again", flush=True)
+            desk.wait_state("stateWaitConnect", after=start)
+            start = desk.entries()
+            desk.click_main("first_room")
+            desk.wait_state("stateWaitInputLoginCode", after=start)
+            start = desk.entries()
+            desk.type(LOGIN_CODE)
+            desk.click_main("code_join")
+            desk.wait_state("stateWaitStartStreaming", after=start)
         wait_for("the control bar gone", lambda: control_bar(desk) is None, 10)
         counts.append(process_counts(desk.app.pid))
         print("cycle", cycle + 1, "threads, descriptors:", counts[-1], flush=True)
