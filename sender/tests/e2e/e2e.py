@@ -515,6 +515,7 @@ def wait_or_none(condition, timeout, settle=False):
 
 
 def quit_app(desk):
+    # Whatever page is up, the main window's close button ends the application.
     start = desk.entries()
     desk.click_main("close")
     desk.wait_state("stateEnd", after=start)
@@ -559,17 +560,7 @@ def scenario_receiver_killed(desk):
     desk.shot("receiver-gone")
     print("reached", reached, flush=True)
     check(desk.app.alive(), "the application lives on")
-    quit_app_after_failure(desk)
-
-
-def quit_app_after_failure(desk):
-    # Whatever page is up, the main window's close button ends the application.
-    start = desk.entries()
-    desk.click_main("close")
-    desk.wait_state("stateEnd", after=start)
-    code = desk.app.popen.wait(20)
-    check(code == 0, "the application exits with 0 (%d)" % code)
-    check(desk.sound_defaults() == desk.defaults, "the sound defaults are restored (%s)" % (desk.sound_defaults(),))
+    quit_app(desk)
 
 
 def scenario_app_killed(desk):
@@ -593,7 +584,7 @@ def scenario_app_killed(desk):
     desk.start_app()
     wait_for("the sound defaults restored at the next start", lambda: desk.sound_defaults() == desk.defaults, 20)
     desk.shot("next-start")
-    quit_app_after_failure(desk)
+    quit_app(desk)
 
 
 def process_counts(pid):
