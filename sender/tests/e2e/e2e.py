@@ -32,7 +32,7 @@ WRONG_CODE = "1111"
 MODERATOR_PASSWORD = "e2e-moderator-secret"
 RECEIVER_ADDRESS = "127.0.0.2"
 RECEIVER_NAME = "Room E2E"
-# The receiver's keepalive time-out as the sender counts it, and the slack on top for the pages.
+# The sender's keepalive time-out (the control plane client's default); the pages get 10 s more.
 KEEPALIVE_TIMEOUT_S = 30
 
 
@@ -48,10 +48,9 @@ def design(x, y):
 # Points of the main window (design units from its top left corner, the title bar included).
 MAIN = {
     "close": (22, 15),
-    "address": (220, 218),
     "first_room": (250, 303),
     "code_join": (249, 396),
-    "code_exit": (40, 65),
+    "exit": (42, 65),
     "mirroring": (249, 308),
 }
 
@@ -406,19 +405,6 @@ def click_bar(desk, name):
     desk.click(left + x if corner == "left" else left + width - x, top + y)
 
 
-def messages(desk):
-    path = os.path.join(desk.tmp, "messages.log")
-    if not os.path.exists(path):
-        return ""
-    with open(path, errors="replace") as f:
-        return f.read()
-
-
-def wait_message(desk, pattern, after, what, timeout=15):
-    """Waits for a message of the receiver's log, past the first `after` characters, to match."""
-    return wait_for(what, lambda: re.search(pattern, messages(desk)[after:]), timeout)
-
-
 def stop_from_bar(desk):
     """Returns the number of state entries before the stop."""
     start = desk.entries()
@@ -495,7 +481,7 @@ def scenario_walk(desk):
     # Disconnect, then quit from the main window.
     if connected:
         start = desk.entries()
-        desk.click_main("code_exit")
+        desk.click_main("exit")
         wait_for("the room list", lambda: [e for e in desk.state_entries()[start:] if "Discover" in e], 20)
         desk.shot("disconnected")
     quit_app(desk)
@@ -555,7 +541,7 @@ def scenario_receiver_killed(desk):
     # The failure screen or the room list, within the keepalive time-out.
     reached = wait_for("the failure screen or the room list",
                        lambda: [e for e in desk.state_entries()[start:]
-                                if e in ("stateConnectFail", "stateDeviceDiscovery", "stateWaitConnect")],
+                                if e in ("stateConnectFail", "stateStartDeviceDiscovery", "stateWaitConnect")],
                        KEEPALIVE_TIMEOUT_S + 10)
     desk.shot("receiver-gone")
     print("reached", reached, flush=True)
