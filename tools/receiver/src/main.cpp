@@ -1,13 +1,18 @@
 // The test receiver: a receiver of the control protocol on a TLS WebSocket, with a policy set on its
 // command line. See --help.
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "frame_window.h"
 #include "mdns_advertiser.h"
 #include "receiver_server.h"
 #include "rtsp_source.h"
@@ -22,10 +27,31 @@ void onSignal(int) {
     [[maybe_unused]] ssize_t ignored = write(signalPipe[1], &byte, 1);
 }
 
+// The window needs a GUI application, which needs a display; without --window none is asked for.
+bool asksForWindow(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--window") == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (asksForWindow(argc, argv) && !getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY") && !getenv("QT_QPA_PLATFORM")) {
+        fprintf(stderr, "receiver: --window needs a display (DISPLAY is not set)\n");
+        return 2;
+    }
+    if (asksForWindow(argc, argv)) {
+        auto gui = std::make_unique<QGuiApplication>(argc, argv);
+        // Closing the window hides it; the receiver goes on until it is stopped.
+        gui->setQuitOnLastWindowClosed(false);
+        application = std::move(gui);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication& app = *application;
     QString error;
     auto options = testreceiver::parseOptions(app.arguments(), &error);
     if (!options) {
@@ -55,6 +81,13 @@ int main(int argc, char** argv) {
         }
         options->rtsp.port = rtsp.port();
         printf("rtsp source on %s:%d\n", options->address.toLocal8Bit().constData(), rtsp.port());
+    }
+    // Made before the server and gone after it: every connection that shows frames has ended then.
+    std::unique_ptr<testreceiver::FrameWindow> window;
+    if (options->media.window) {
+        window = std::make_unique<testreceiver::FrameWindow>(options->name);
+        options->media.frameWindow = window.get();
+        window->show();
     }
     testreceiver::ReceiverServer server(*options);
     if (!server.start(&error)) {

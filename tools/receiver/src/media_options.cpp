@@ -15,6 +15,7 @@ void addMediaOptions(QCommandLineParser& parser) {
         {"dump-format", "With --dump-frames: ppm (default) or raw (I420 planes).", "format", "ppm"},
         {"dump-sound", "Write the received sound of each connection as WAV into this folder.", "dir"},
         {"print-fps", "Print the decoded frames per second of each connection once a second."},
+        {"window", "Show what is received in a window (needs a display)."},
         {"hostile-answer", "Hostile: answer offers with bad (not SDP) or refused (SDP the sender must refuse).",
          "kind"},
         {"hostile-candidates",
@@ -55,6 +56,7 @@ bool readMediaOptions(const QCommandLineParser& parser, MediaOptions* options, Q
     options->dumpRaw = format == "raw";
     options->dumpSoundDir = parser.value("dump-sound");
     options->printFps = parser.isSet("print-fps");
+    options->window = parser.isSet("window");
 
     if (parser.isSet("hostile-answer")) {
         const QString kind = parser.value("hostile-answer");

@@ -7,6 +7,10 @@
 class QCommandLineParser;
 
 namespace testreceiver {
+class FrameWindow;
+}
+
+namespace testreceiver {
 
 struct MediaOptions {
     QString frameLog;        // one line per decoded frame: client, session, monotonic time (ns), size
@@ -19,6 +23,8 @@ struct MediaOptions {
     bool dumpRaw = false;    // I420 planes instead of a PPM picture
     QString dumpSoundDir;    // the received sound of each connection as a WAV file
     bool printFps = false;   // decoded frames per second on standard output, once a second
+    bool window = false;     // show what is received in a window of the receiver's own
+    FrameWindow* frameWindow = nullptr;  // that window, once made (outlives every connection)
 
     // Hostile negotiation: what goes to the sender in place of the real answer and candidates.
     enum class Answer { Real, Bad, Refused };

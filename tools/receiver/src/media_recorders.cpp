@@ -7,6 +7,7 @@
 #include <QRect>
 #include <vector>
 
+#include "frame_window.h"
 #include "libyuv/convert_argb.h"
 
 namespace testreceiver {
@@ -26,6 +27,7 @@ FrameRecorder::FrameRecorder(const MediaOptions& options, int clientId, int sess
 }
 
 FrameRecorder::~FrameRecorder() {
+    if (mOptions.frameWindow) mOptions.frameWindow->ended(mClientId);
     if (mLogFd >= 0) ::close(mLogFd);
 }
 
@@ -47,6 +49,7 @@ void FrameRecorder::OnFrame(const webrtc::VideoFrame& frame) {
     std::snprintf(text, sizeof text, "frame client=%d session=%d index=%ld time_ns=%lld size=%dx%d\n", mClientId,
                   mSessionId, index, static_cast<long long>(now), frame.width(), frame.height());
     if (mLogFd >= 0) line(text, false);
+    if (mOptions.frameWindow) mOptions.frameWindow->offer(frame, mClientId, index);
     if (!mOptions.dumpFramesDir.isEmpty() && index % mOptions.dumpEvery == 0) dump(frame, index, now);
     if (mOptions.printFps) {
         if (mWindowStart == 0) mWindowStart = now;

@@ -66,6 +66,9 @@ bool CommandTarget::run(const std::string& line, std::string* reason) {
     } else if (command == "release-mute") {
         mMuteHeld = false;
         sent = state(wcp::STREAMING_STATE_UNMUTE, wcp::STREAMING_STATE_CHANGE_REASON_NONE);
+    } else if (command == "pause" || command == "play") {
+        sent = state(command == "pause" ? wcp::STREAMING_STATE_PAUSED : wcp::STREAMING_STATE_PLAYING,
+                     wcp::STREAMING_STATE_CHANGE_REASON_NONE);
     } else if (command == "stop") {
         sent = state(wcp::STREAMING_STATE_STOPPED, wcp::STREAMING_STATE_CHANGE_REASON_NONE);
     } else if (command == "fullscreen") {

@@ -6,6 +6,7 @@
 //   hold-mute             the receiver holds the sound off (state mute, reason "MuteIsOn")
 //   release-mute          the receiver lets the sound go again (state unmute, no reason)
 //   fullscreen <id>       show client <id> full screen (-1: nobody)
+//   pause | play          the receiver paused or resumed the stream (state paused, playing)
 //   stop                  the receiver stopped the stream (state stopped)
 //   lock | unlock         the receiver's lock state (Basic.ServerState)
 //   config <id>=<value>…  a configuration update (Basic.ConfigNotify)

@@ -1,0 +1,664 @@
+#!/usr/bin/python3
+"""End-to-end runs of the sender application against the test receiver, driven as a person would.
+
+Each run has a desk of its own: an Xvfb screen of 1920x1080 with openbox for the sender, a second
+small Xvfb screen for the receiver's window, a private D-Bus session bus and PulseAudio daemon, a
+temporary HOME. It runs inside a private network namespace (testing/netns-run), so the receiver
+advertises itself over mDNS where nothing leaves the machine, on port 3140 of that namespace's
+loopback. Every process is started here and stopped by its process id. Clicks go to positions in
+the pages' design units divided by the size ratio the application picks for a 1920x1080 screen;
+each step leaves a PNG of the screen under the shots folder, and the receiver's output is the
+evidence of what arrived.
+
+    e2e.py --build BUILD_DIR --shots SHOTS_DIR SCENARIO
+SCENARIO: walk | receiver-killed | app-killed | leak-check
+"""
+
+import argparse
+import datetime
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+# The size ratio for a 1920x1080 screen (sender/qml/sizeRatio.js).
+RATIO = 1.1
+LOGIN_CODE = "4739"
+WRONG_CODE = "1111"
+MODERATOR_PASSWORD = "e2e-moderator-secret"
+RECEIVER_ADDRESS = "127.0.0.2"
+RECEIVER_NAME = "Room E2E"
+# The sender's keepalive time-out (the control plane client's default); the pages get 10 s more.
+KEEPALIVE_TIMEOUT_S = 30
+
+
+class Failure(Exception):
+    pass
+
+
+def design(x, y):
+    """A point of a page in design units, as pixels of the window."""
+    return round(x / RATIO), round(y / RATIO)
+
+
+# Points of the main window (design units from its top left corner, the title bar included).
+MAIN = {
+    "close": (22, 15),
+    "first_room": (250, 303),
+    "code_join": (249, 396),
+    "exit": (42, 65),
+    "mirroring": (249, 308),
+}
+
+
+class Process:
+    def __init__(self, name, popen, log):
+        self.name, self.popen, self.log = name, popen, log
+
+    @property
+    def pid(self):
+        return self.popen.pid
+
+    def alive(self):
+        return self.popen.poll() is None
+
+    def stop(self, grace=5.0):
+        if not self.alive():
+            return self.popen.returncode
+        self.popen.send_signal(signal.SIGTERM)
+        try:
+            return self.popen.wait(grace)
+        except subprocess.TimeoutExpired:
+            self.popen.kill()
+            return self.popen.wait()
+
+    def text(self):
+        with open(self.log, errors="replace") as f:
+            return f.read()
+
+
+def wait_for(what, condition, timeout):
+    """Polls condition until it gives a true value; a Failure naming `what` after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(0.1)
+
+
+class Desk:
+    def __init__(self, build, shots, scenario):
+        self.build = build
+        self.shots = os.path.join(shots, scenario)
+        shutil.rmtree(self.shots, ignore_errors=True)
+        os.makedirs(self.shots)
+        self.tmp = tempfile.mkdtemp(prefix="e2e-" + scenario + "-")
+        os.chmod(self.tmp, 0o700)
+        self.home = self.dir("home")
+        self.runtime = self.dir("run")
+        self.processes = []
+        self.shot_number = 0
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.home,
+            "XDG_RUNTIME_DIR": self.runtime,
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "XDG_DATA_HOME": os.path.join(self.home, ".local/share"),
+            "LANG": "C.UTF-8",
+            "TMPDIR": self.tmp,
+            "QT_QPA_PLATFORM": "xcb",
+        }
+        self.receiver = None
+        self.app = None
+        self.app_runs = 0
+
+    def dir(self, name):
+        path = os.path.join(self.tmp, name)
+        os.makedirs(path, mode=0o700, exist_ok=True)
+        return path
+
+    # --- processes ---
+    def start(self, name, argv, env=None, stdin=subprocess.DEVNULL, pass_fds=()):
+        log = os.path.join(self.tmp, name + ".log")
+        out = open(log, "ab")
+        popen = subprocess.Popen(argv, stdin=stdin, stdout=out, stderr=subprocess.STDOUT, env=env or self.env,
+                                 pass_fds=pass_fds, start_new_session=True)
+        out.close()
+        process = Process(name, popen, log)
+        self.processes.append(process)
+        return process
+
+    def close(self):
+        for process in reversed(self.processes):
+            process.stop()
+        for process in self.processes:
+            dest = os.path.join(self.shots, process.name + ".log")
+            if os.path.exists(process.log):
+                shutil.copyfile(process.log, dest)
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def xvfb(self, name, size):
+        read, write = os.pipe()
+        process = self.start(name, ["Xvfb", "-displayfd", str(write), "-nolisten", "tcp", "-noreset",
+                                    "-screen", "0", size + "x24"], pass_fds=(write,))
+        os.close(write)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read, 16)
+            if not chunk:
+                raise Failure(name + " did not start: " + process.text())
+            number += chunk
+        os.close(read)
+        return ":" + number.decode().strip()
+
+    def up(self):
+        self.display = self.xvfb("xvfb-sender", "1920x1080")
+        self.receiver_display = self.xvfb("xvfb-receiver", "1280x720")
+        self.env["DISPLAY"] = self.display
+        self.start("openbox", ["openbox", "--sm-disable"])
+        wait_for("openbox", lambda: "_NET_SUPPORTING_WM_CHECK" in self.x("xprop", "-root", check=False), 20)
+        read, write = os.pipe()
+        self.start("dbus", ["dbus-daemon", "--session", "--nofork", "--print-address=" + str(write),
+                            "--address=unix:path=" + os.path.join(self.runtime, "bus")], pass_fds=(write,))
+        os.close(write)
+        address = b""
+        while not address.endswith(b"\n"):
+            chunk = os.read(read, 256)
+            if not chunk:
+                raise Failure("dbus-daemon did not start")
+            address += chunk
+        os.close(read)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
+        pulse = self.dir("pulse")
+        socket = os.path.join(pulse, "native")
+        with open(os.path.join(pulse, "default.pa"), "w") as f:
+            f.write("load-module module-native-protocol-unix socket=%s auth-anonymous=1\n" % socket)
+            f.write("load-module module-null-sink sink_name=e2e_speakers rate=48000\n")
+            f.write("load-module module-null-sink sink_name=e2e_headset rate=48000\n")
+            # The virtual audio driver's stand-in, as its set-up loads it: the shared sound goes there.
+            f.write("load-module module-null-sink sink_name=Brisquel_Audio rate=48000 "
+                    "sink_properties=device.description=Brisquel_Audio\n")
+            f.write("set-default-sink e2e_speakers\n")
+            f.write("set-default-source e2e_headset.monitor\n")
+        self.env["PULSE_SERVER"] = "unix:" + socket
+        self.env["PULSE_RUNTIME_PATH"] = pulse
+        self.start("pulseaudio", ["pulseaudio", "-n", "-F", os.path.join(pulse, "default.pa"), "--daemonize=no",
+                                  "--exit-idle-time=-1", "--use-pid-file=no", "--log-target=stderr"])
+        wait_for("PulseAudio", lambda: self.sound_defaults()[0] == "e2e_speakers", 20)
+        self.defaults = self.sound_defaults()
+        pattern = self.start("pattern", [self.tool("e2e_helper"), "pattern"])
+        wait_for("the pattern window", lambda: "pattern up" in pattern.text(), 20)
+
+    def tool(self, name):
+        return os.path.join(self.build, "sender/tests/e2e", name)
+
+    def x(self, *argv, check=True):
+        result = subprocess.run(argv, env=self.env, capture_output=True, text=True)
+        if check and result.returncode != 0:
+            raise Failure(" ".join(argv) + ": " + result.stderr.strip())
+        return result.stdout
+
+    def sound_defaults(self):
+        result = subprocess.run(["pactl", "info"], env=self.env, capture_output=True, text=True)
+        sink = re.search(r"^Default Sink: (.*)$", result.stdout, re.M)
+        source = re.search(r"^Default Source: (.*)$", result.stdout, re.M)
+        return (sink.group(1) if sink else None, source.group(1) if source else None)
+
+    # --- the receiver ---
+    def start_receiver(self, *extra):
+        env = dict(self.env, DISPLAY=self.receiver_display)
+        presenters = os.path.join(self.tmp, "presenters.json")
+        with open(presenters, "w") as f:
+            f.write('[{"name": "Alice"}, {"name": "Bob"}]\n')
+        self.frames = self.dir("frames")
+        argv = [os.path.join(self.build, "tools/receiver/receiver"), "--address", RECEIVER_ADDRESS, "--port", "3140",
+                "--code", LOGIN_CODE, "--name", RECEIVER_NAME, "--mdns", "--mdns-hostname", RECEIVER_NAME,
+                "--window", "--print-fps", "--dump-frames", self.frames, "--dump-every", "15",
+                "--moderator-password", MODERATOR_PASSWORD, "--log", os.path.join(self.tmp, "messages.log"),
+                "--rtsp-port", "0"] + list(extra)
+        self.receiver = self.start("receiver", argv, env=env, stdin=subprocess.PIPE)
+        wait_for("the receiver", lambda: "listening on" in self.receiver.text(), 30)
+
+    def command(self, line):
+        """One stdin command of the receiver's user; waits for its answer."""
+        before = self.receiver.text().count("command ")
+        self.receiver.popen.stdin.write((line + "\n").encode())
+        self.receiver.popen.stdin.flush()
+        wait_for("the receiver's answer to " + line, lambda: self.receiver.text().count("command ") > before, 10)
+        answer = [l for l in self.receiver.text().splitlines() if l.startswith("command ")][-1]
+        if not answer.startswith("command done"):
+            raise Failure(answer)
+
+    # --- the application ---
+    def start_app(self):
+        self.app_runs += 1
+        self.app = self.start("app-%d" % self.app_runs, [os.path.join(self.build, "sender/lumenweave")])
+        self.main_window = wait_for("the main window", self.find_main_window, 30)
+
+    def find_main_window(self):
+        ids = self.x("xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid), check=False).split()
+        for wid in ids:
+            geometry = self.geometry(wid)
+            # The main window is 500 x 835 design units.
+            if geometry and abs(geometry[2] - round(500 / RATIO)) <= 2:
+                return wid
+        return None
+
+    def geometry(self, wid):
+        text = self.x("xdotool", "getwindowgeometry", "--shell", wid, check=False)
+        values = dict(re.findall(r"^(\w+)=(\d+)$", text, re.M))
+        if not all(k in values for k in ("X", "Y", "WIDTH", "HEIGHT")):
+            return None
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def app_windows(self):
+        """Geometries of the application's visible windows."""
+        ids = self.x("xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid), check=False).split()
+        return [g for g in (self.geometry(w) for w in ids) if g]
+
+    def click_main(self, name):
+        x, y = design(*MAIN[name])
+        # The pages may put up a new main window (after a disconnect): found afresh each time.
+        self.main_window = wait_for("the main window", self.find_main_window, 10)
+        left, top, _, _ = self.geometry(self.main_window)
+        self.click(left + x, top + y)
+
+    def click(self, x, y):
+        self.x("xdotool", "mousemove", "--sync", str(x), str(y))
+        self.x("xdotool", "click", "1")
+
+    def type(self, text):
+        self.x("xdotool", "type", "--delay", "60", text)
+
+    def key(self, name):
+        self.x("xdotool", "key", name)
+
+    def app_text(self):
+        return self.app.text()
+
+    def state_entries(self):
+        return re.findall(r"entry => (\w+)", self.app_text())
+
+    def wait_state(self, state, timeout=20, after=0):
+        """Waits for the state machine to enter `state` after the first `after` entries."""
+        wait_for("state " + state, lambda: state in self.state_entries()[after:], timeout)
+
+    def entries(self):
+        return len(self.state_entries())
+
+    def shot(self, name, display=None):
+        self.shot_number += 1
+        path = os.path.join(self.shots, "%02d-%s.png" % (self.shot_number, name))
+        env = dict(self.env, DISPLAY=display or self.display)
+        result = subprocess.run([self.tool("e2e_helper"), "grab", path], env=env, capture_output=True, text=True)
+        if result.returncode != 0:
+            raise Failure("screenshot %s: %s" % (name, result.stderr.strip()))
+        colours = re.search(r"colours=(\d+)", result.stdout)
+        print("shot", path, result.stdout.strip(), flush=True)
+        return int(colours.group(1)) if colours else 0
+
+    # --- the receiver's evidence ---
+    def fps_lines(self):
+        return re.findall(r"^fps client=(\d+) session=(\d+) ([\d.]+) (\d+)x(\d+)$", self.receiver.text(), re.M)
+
+    def dumps(self):
+        return sorted(f for f in os.listdir(self.frames) if f.endswith(".ppm"))
+
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    match = re.match(rb"P6\n(\d+) (\d+)\n255\n", data)
+    return int(match.group(1)), int(match.group(2)), data[match.end():]
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+    print("ok:", message, flush=True)
+
+
+KNOWN_FAULTS = []
+
+
+def check_known_fault(condition, message, fault):
+    """An assertion of the sound behaviour that a known fault still breaks: the run goes on to the
+    end, so the steps after it are checked too, and then fails naming the fault."""
+    if condition:
+        print("ok:", message, flush=True)
+        return True
+    print("KNOWN FAULT:", message, "--", fault, flush=True)
+    KNOWN_FAULTS.append(message + " (" + fault + ")")
+    return False
+
+
+# --- the steps ---
+
+def log_in(desk):
+    """The room list shows the advertised receiver; a wrong code, then the right one."""
+    desk.shot("room-list-searching")
+    wait_for("the receiver in the room list",
+             lambda: RECEIVER_NAME in desk.app_text() or RECEIVER_ADDRESS in desk.app_text(), 30)
+    desk.shot("room-list")
+    start = desk.entries()
+    desk.click_main("first_room")
+    desk.wait_state("stateWaitInputLoginCode", after=start)
+    desk.shot("login-code")
+    start = desk.entries()
+    desk.type(WRONG_CODE)
+    desk.click_main("code_join")
+    # A wrong code leads back to the code page, with the error line.
+    desk.wait_state("stateWaitInputLoginCode", after=start)
+    desk.shot("login-code-wrong")
+    start = desk.entries()
+    desk.type(LOGIN_CODE)
+    desk.click_main("code_join")
+    desk.wait_state("stateWaitStartStreaming", after=start)
+    desk.shot("sharing-page")
+
+
+def share(desk, shots=True):
+    start = desk.entries()
+    fps_before = len(desk.fps_lines())
+    desk.click_main("mirroring")
+    picker = wait_for("the picker", lambda: [g for g in desk.app_windows() if g[2] > 600], 20)
+    if shots:
+        desk.shot("picker")
+    left, top, width, height = picker[0]
+    x, y = design(*PICKER_SHARE)
+    desk.click(left + width - x, top + height - y)
+    desk.wait_state("stateStreamingStarted", after=start, timeout=30)
+    wait_for("1920x1080 frames at the receiver",
+             lambda: [l for l in desk.fps_lines()[fps_before:] if l[3:] == ("1920", "1080")], 30)
+
+
+# OK in the question window the receiver's unmute request brings up (360 x 180 design units).
+QUESTION_OK = (105, 168)
+# Share in the picker, in design units from its bottom right corner.
+PICKER_SHARE = (89, 46)
+# The control bar's buttons: (corner, x, y) in design units from its top left or top right corner.
+BAR = {
+    "pause": ("left", 43, 105),
+    "full_split": ("left", 121, 105),
+    "sound": ("left", 199, 105),
+    "stop": ("right", 43, 105),
+}
+
+
+def control_bar(desk):
+    """The control bar's geometry: the application's window 150 design units high."""
+    bars = [g for g in desk.app_windows() if abs(g[3] - round(150 / RATIO)) <= 2]
+    return bars[0] if bars else None
+
+
+def click_bar(desk, name):
+    corner, x, y = BAR[name]
+    left, top, width, _ = wait_for("the control bar", lambda: control_bar(desk), 20)
+    x, y = design(x, y)
+    desk.click(left + x if corner == "left" else left + width - x, top + y)
+
+
+def stop_from_bar(desk):
+    """Returns the number of state entries before the stop."""
+    start = desk.entries()
+    click_bar(desk, "stop")
+    desk.wait_state("stateWaitStartStreaming", after=start)
+    return start
+
+
+def scenario_walk(desk):
+    desk.start_receiver()
+    desk.start_app()
+    log_in(desk)
+
+    # Mirroring, the picker, Share: the receiver shows the pattern, the control bar is on screen.
+    share(desk)
+    desk.shot("sharing")
+    colours = desk.shot("receiver-window", display=desk.receiver_display)
+    check(colours > 50, "the receiver's window shows a picture (%d colours)" % colours)
+    wait_for("two dumped frames", lambda: len(desk.dumps()) >= 2, 20)
+    first, last = desk.dumps()[0], desk.dumps()[-1]
+    a, b = read_ppm(os.path.join(desk.frames, first)), read_ppm(os.path.join(desk.frames, last))
+    check(a[:2] == (1920, 1080) and a[2] != b[2], "the received screen moves (%s, %s)" % (first, last))
+    check(control_bar(desk) is not None, "the control bar is on screen")
+
+    # Paused and playing from the receiver; mute from the bar and on the receiver's request; full
+    # and split.
+    for command, state in (("pause", "stateStreamingPaused"), ("play", "stateStreamingStarted")):
+        start = desk.entries()
+        desk.command(command)
+        desk.wait_state(state, after=start)
+        desk.shot("receiver-" + command)
+    # The bar's sound button flips between mute and unmute, each sent to the receiver.
+    actions = []
+    for press in range(2):
+        mark = len(desk.app_text())
+        click_bar(desk, "sound")
+        found = wait_for("a mute or unmute from the bar",
+                         lambda: re.search(r'"method":"Streaming.Control","params":\{"Action":"(mute|unmute)"',
+                                           desk.app_text()[mark:]), 15)
+        actions.append(found.group(1))
+        desk.shot("bar-" + found.group(1))
+    check(sorted(actions) == ["mute", "unmute"], "the bar's sound button mutes and unmutes (%s)" % actions)
+    # The receiver's mute request asks the user first; OK mutes. Its unmute request is only noted.
+    mark = len(desk.app_text())
+    desk.command("request-mute")
+    question = wait_for("the question on the receiver's mute request",
+                        lambda: [g for g in desk.app_windows() if abs(g[2] - round(360 / RATIO)) <= 3], 15)
+    desk.shot("receiver-request-mute-question")
+    x, y = design(*QUESTION_OK)
+    desk.click(question[0][0] + x, question[0][1] + y)
+    wait_for("the sender's mute on the receiver's request",
+             lambda: re.search(r'"method":"Streaming.Control","params":\{"Action":"mute"', desk.app_text()[mark:]), 15)
+    desk.shot("receiver-request-mute")
+    mark = len(desk.app_text())
+    desk.command("request-unmute")
+    wait_for("the receiver's unmute request noted", lambda: "unmuteStreamingRequest" in desk.app_text()[mark:], 15)
+    client = desk.fps_lines()[-1][0]
+    for command in ("fullscreen " + client, "fullscreen -1"):
+        desk.command(command)
+        desk.shot("receiver-" + command.replace(" ", "-"))
+
+    # Stop from the bar: back on the sharing page, still connected, the bar gone.
+    start = stop_from_bar(desk)
+    desk.shot("stopped")
+    fault = "the bar's stop in the started state leaves the bar on screen and disconnects"
+    bar_gone = check_known_fault(wait_or_none(lambda: control_bar(desk) is None, 5),
+                                 "the control bar is gone after stop", fault)
+    connected = check_known_fault(
+        wait_or_none(lambda: not [e for e in desk.state_entries()[start:] if "Discovery" in e], 3, settle=True),
+        "still connected after stop, on the sharing page", fault)
+    if not bar_gone:
+        desk.shot("stopped-bar-left")
+
+    # Disconnect, then quit from the main window.
+    if connected:
+        start = desk.entries()
+        desk.click_main("exit")
+        wait_for("the room list", lambda: [e for e in desk.state_entries()[start:] if "Discover" in e], 20)
+        desk.shot("disconnected")
+    quit_app(desk)
+
+
+def wait_or_none(condition, timeout, settle=False):
+    """True once condition holds (or, with settle, when it still holds at the end); else False."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value and not settle:
+            return True
+        if not value and settle:
+            return False
+        time.sleep(0.1)
+    return bool(condition())
+
+
+def quit_app(desk):
+    # Whatever page is up, the main window's close button ends the application.
+    start = desk.entries()
+    desk.click_main("close")
+    desk.wait_state("stateEnd", after=start)
+    code = desk.app.popen.wait(20)
+    check(code == 0, "the application exits with 0 (%d)" % code)
+    left = subprocess.run(["pgrep", "-s", str(desk.app.pid)], capture_output=True, text=True).stdout.split()
+    check(not left, "no process of the application is left (%s)" % left)
+    check_log(desk)
+    check(desk.sound_defaults() == desk.defaults, "the sound defaults are restored (%s)" % (desk.sound_defaults(),))
+
+
+def app_log(desk):
+    folder = os.path.join(desk.home, ".lumenweave")
+    text = ""
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else []:
+        with open(os.path.join(folder, name), errors="replace") as f:
+            text += f.read()
+    return text
+
+
+def check_log(desk):
+    text = app_log(desk)
+    check("stateStreamingStarted" in text, "the log holds the session")
+    check(not re.search(r"(?<!\d)" + LOGIN_CODE + r"(?!\d)", text), "the log never holds the login code")
+    check(MODERATOR_PASSWORD not in text, "the log never holds the moderator password")
+
+
+def scenario_receiver_killed(desk):
+    desk.start_receiver()
+    desk.start_app()
+    log_in(desk)
+    share(desk, shots=False)
+    desk.shot("sharing")
+    start = desk.entries()
+    os.kill(desk.receiver.pid, signal.SIGKILL)
+    desk.receiver.popen.wait()
+    # The failure screen or the room list, within the keepalive time-out.
+    reached = wait_for("the failure screen or the room list",
+                       lambda: [e for e in desk.state_entries()[start:]
+                                if e in ("stateConnectFail", "stateStartDeviceDiscovery", "stateWaitConnect")],
+                       KEEPALIVE_TIMEOUT_S + 10)
+    desk.shot("receiver-gone")
+    print("reached", reached, flush=True)
+    check(desk.app.alive(), "the application lives on")
+    quit_app(desk)
+
+
+def scenario_app_killed(desk):
+    desk.start_receiver()
+    desk.start_app()
+    log_in(desk)
+    share(desk, shots=False)
+    desk.shot("sharing")
+    during = desk.sound_defaults()
+    check(during != desk.defaults, "the sound defaults move to the virtual device while sharing (%s)" % (during,))
+    killed = datetime.datetime.now()
+    os.kill(desk.app.pid, signal.SIGKILL)
+    desk.app.popen.wait()
+    # The log kept its last second: its newest line was written less than a second before the kill
+    # (the application logs several lines a second while sharing).
+    stamps = re.findall(r"^(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}) ", app_log(desk), re.M)
+    check(stamps, "the log file has lines")
+    newest = datetime.datetime.strptime(stamps[-1], "%Y-%m-%d %H:%M:%S.%f")
+    gap = (killed - newest).total_seconds()
+    check(gap < 1.0, "the log kept its last second (newest line %.3f s before the kill)" % gap)
+    desk.start_app()
+    wait_for("the sound defaults restored at the next start", lambda: desk.sound_defaults() == desk.defaults, 20)
+    desk.shot("next-start")
+    quit_app(desk)
+
+
+def process_counts(pid):
+    return len(os.listdir("/proc/%d/task" % pid)), len(os.listdir("/proc/%d/fd" % pid))
+
+
+# After the first cycle has warmed everything up, ten cycles may leave this many more (pools that
+# grow on demand, a cached font or picture file).
+THREAD_TOLERANCE = 2
+FD_TOLERANCE = 4
+
+
+def scenario_leak_check(desk):
+    desk.start_receiver()
+    desk.start_app()
+    log_in(desk)
+    counts = []
+    for cycle in range(10):
+        share(desk, shots=cycle == 0)
+        # Stopped by the receiver: the road back to the sharing page that keeps the connection.
+        start = desk.entries()
+        desk.command("stop")
+        desk.wait_state("stateWaitStartStreaming", after=start)
+        # Until the known fault of the stop is mended the stop also disconnects: the room, the code
+        # once more, then the sharing page.
+        if not wait_or_none(lambda: not [e for e in desk.state_entries()[start:] if "Discovery" in e], 3, settle=True):
+            print("cycle", cycle + 1, "disconnected on stop (known fault); logging in again", flush=True)
+            desk.wait_state("stateWaitConnect", after=start)
+            start = desk.entries()
+            desk.click_main("first_room")
+            desk.wait_state("stateWaitInputLoginCode", after=start)
+            start = desk.entries()
+            desk.type(LOGIN_CODE)
+            desk.click_main("code_join")
+            desk.wait_state("stateWaitStartStreaming", after=start)
+        wait_for("the control bar gone", lambda: control_bar(desk) is None, 10)
+        counts.append(process_counts(desk.app.pid))
+        print("cycle", cycle + 1, "threads, descriptors:", counts[-1], flush=True)
+    desk.shot("after-ten-cycles")
+    threads, fds = counts[0]
+    check(counts[-1][0] <= threads + THREAD_TOLERANCE,
+          "threads after ten cycles %d, after the first %d" % (counts[-1][0], threads))
+    check(counts[-1][1] <= fds + FD_TOLERANCE,
+          "descriptors after ten cycles %d, after the first %d" % (counts[-1][1], fds))
+    quit_app(desk)
+
+
+SCENARIOS = {
+    "walk": scenario_walk,
+    "receiver-killed": scenario_receiver_killed,
+    "app-killed": scenario_app_killed,
+    "leak-check": scenario_leak_check,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build", required=True)
+    parser.add_argument("--shots", required=True)
+    parser.add_argument("scenario", choices=sorted(SCENARIOS))
+    args = parser.parse_args()
+    desk = Desk(os.path.abspath(args.build), os.path.abspath(args.shots), args.scenario)
+    try:
+        desk.up()
+        SCENARIOS[args.scenario](desk)
+    except Failure as failure:
+        if desk.app and desk.app.alive():
+            print("application windows (x, y, width, height):", desk.app_windows(), flush=True)
+        try:
+            desk.shot("failure")
+        except Exception:
+            pass
+        desk.close()
+        for name in ("receiver", "app-1"):
+            path = os.path.join(desk.shots, name + ".log")
+            if os.path.exists(path):
+                print("--- last lines of", name)
+                with open(path, errors="replace") as f:
+                    print("".join(f.readlines()[-40:]))
+        print("FAILED:", failure, "(screenshots and logs in %s)" % desk.shots, flush=True)
+        return 1
+    desk.close()
+    if KNOWN_FAULTS:
+        print("FAILED on known faults:", "; ".join(KNOWN_FAULTS), "(screenshots and logs in %s)" % desk.shots)
+        return 1
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,91 @@
+// Two helpers of the end-to-end run, on the X display in DISPLAY:
+//   e2e_helper grab FILE.png     the whole screen as a PNG; prints "colours=<n> size=<w>x<h>"
+//   e2e_helper pattern           a window of colour bars and a frame counter redrawn 30 times a
+//                                second, the moving picture the sender shares; prints "pattern up"
+//                                once it is on screen, runs until it is terminated
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QRasterWindow>
+#include <QScreen>
+#include <QSet>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+class PatternWindow : public QRasterWindow {
+public:
+    PatternWindow() {
+        setTitle("e2e pattern");
+        setGeometry(560, 140, 800, 600);
+        connect(&mTimer, &QTimer::timeout, this, [this] {
+            ++mFrame;
+            update();
+        });
+        mTimer.start(33);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        static const QColor bars[] = {Qt::white, Qt::yellow, Qt::cyan, Qt::green, Qt::magenta, Qt::red, Qt::blue};
+        const int count = int(sizeof bars / sizeof bars[0]);
+        for (int i = 0; i < count; ++i) painter.fillRect(i * width() / count, 0, width() / count + 1, height(), bars[i]);
+        // A block that walks across the bars, so every frame differs from the one before.
+        painter.fillRect(int(mFrame * 7 % width()), height() / 2 - 40, 80, 80, Qt::black);
+        painter.fillRect(0, height() - 120, width(), 120, Qt::black);
+        QFont font = painter.font();
+        font.setPixelSize(90);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(0, height() - 120, width(), 120), Qt::AlignCenter, QString("frame %1").arg(mFrame));
+        if (!mAnnounced) {
+            mAnnounced = true;
+            std::printf("pattern up\n");
+            std::fflush(stdout);
+        }
+    }
+
+private:
+    QTimer mTimer;
+    long mFrame = 0;
+    bool mAnnounced = false;
+};
+
+int grab(const char* file) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        std::fprintf(stderr, "e2e_helper: no screen\n");
+        return 1;
+    }
+    const QImage image = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    if (image.isNull() || !image.save(file, "PNG")) {
+        std::fprintf(stderr, "e2e_helper: cannot write %s\n", file);
+        return 1;
+    }
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); x += 2) colours.insert(row[x]);
+    }
+    std::printf("colours=%d size=%dx%d\n", int(colours.size()), image.width(), image.height());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "grab") == 0) return grab(argv[2]);
+    if (argc == 2 && std::strcmp(argv[1], "pattern") == 0) {
+        PatternWindow window;
+        window.show();
+        return app.exec();
+    }
+    std::fprintf(stderr, "usage: e2e_helper grab FILE.png | e2e_helper pattern\n");
+    return 2;
+}
