@@ -36,6 +36,11 @@ public:
         std::lock_guard<std::mutex> lock(mutex());
         return static_cast<int>(std::count(lines().begin(), lines().end(), line));
     }
+    static int countContaining(const std::string& part) {
+        std::lock_guard<std::mutex> lock(mutex());
+        return static_cast<int>(std::count_if(lines().begin(), lines().end(),
+                                              [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+    }
 
 private:
     static std::mutex& mutex() {
