@@ -5,7 +5,6 @@
 
 #include <QGuiApplication>
 #include <QMetaObject>
-#include <QSettings>
 
 #include <nlohmann/json.hpp>
 
@@ -66,16 +65,8 @@ std::string expectedFragment(const Event& e) {
     return "\"events\":[{\"name\":\"" + name + "\", \"params\":{\"" + name + "\":\"" + e.value + "\"}}]}";
 }
 
-void writeSetting(const char* key, const std::string& value) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "vorune", "sender");
-    settings.setValue(key, QString::fromStdString(value));
-    settings.sync();
-}
-
-std::string readSetting(const char* key) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "vorune", "sender");
-    return settings.value(key).toString().toStdString();
-}
+using bridgetest::readSetting;
+using bridgetest::writeSetting;
 
 void invokeAll(NativeUiManager& bridge) {
     for (const Event& e : kCatalogue) {
