@@ -60,16 +60,8 @@ void settle(std::chrono::milliseconds span = 400ms) {
 }
 
 
-void writeSetting(const char* key, const std::string& value) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "vorune", "sender");
-    settings.setValue(key, QString::fromStdString(value));
-    settings.sync();
-}
-
-std::string readSetting(const char* key) {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "vorune", "sender");
-    return settings.value(key).toString().toStdString();
-}
+using bridgetest::readSetting;
+using bridgetest::writeSetting;
 
 // Records the bridge's signals as text, on whichever thread they are emitted.
 class Signals : public sessiontest::CallLog {

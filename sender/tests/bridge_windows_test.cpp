@@ -27,8 +27,6 @@
 #include "testing/processes.h"
 #include "x_test_support.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <X11/Xlib.h>
@@ -344,20 +342,7 @@ const char* const kTwoScreens = "BRIDGE_WINDOWS_TWO_SCREENS";
 
 TEST(TwoScreens, EachIdServesItsScreen) {
     if (std::getenv(kTwoScreens) == nullptr) {
-        char self[4096];
-        ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-        ASSERT_GT(n, 0);
-        self[n] = '\0';
-        std::string filter = "--gtest_filter=TwoScreens.*";
-        char* argv[] = {self, filter.data(), nullptr};
-        setenv(kTwoScreens, "1", 1);
-        pid_t child = -1;
-        int spawned = posix_spawn(&child, self, nullptr, nullptr, argv, environ);
-        unsetenv(kTwoScreens);
-        ASSERT_EQ(spawned, 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the two-screen run failed: see its output";
+        EXPECT_TRUE(bridgetest::runAgainWith(kTwoScreens, "TwoScreens.*")) << "the two-screen run failed: see its output";
         return;
     }
     ASSERT_EQ(QGuiApplication::screens().size(), 2);

@@ -307,15 +307,11 @@ void NativeUiManager::joinWorkers() {
 }
 
 void NativeUiManager::addEvent(const std::string& name) {
-    if (mAnalyticsSender) mAnalyticsSender->add_event("\"events\":[{\"name\":\"" + name + "\"}]}");
+    if (mAnalyticsSender) mAnalyticsSender->add_event(eventFragment(name));
 }
 
 void NativeUiManager::addTimedEvent(const std::string& name, std::chrono::system_clock::time_point since) {
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now() - since).count();
-    if (mAnalyticsSender) {
-        mAnalyticsSender->add_event("\"events\":[{\"name\":\"" + name + "\", \"params\":{\"" + name + "\":\"" +
-                                    std::to_string(seconds) + "\"}}]}");
-    }
+    addEventWithValue(name, elapsedSeconds(since, std::chrono::system_clock::now()));
 }
 
 void NativeUiManager::invokeTimer(QTimer* timer, const char* slot, int interval) {

@@ -314,6 +314,65 @@ public:
     void connectChangeFail() override;
     void getWifiBeaconDataSuccess() override;
 
+    // ==== Desktop services (native_ui_manager_desktop.cpp) and the analytics invokables
+    // ==== (native_ui_manager_analytics_events.cpp) ====
+public:
+    Q_INVOKABLE void askMicrophonePermission();
+    Q_INVOKABLE void askScreenRecordingPermission();
+    // Each sets up what it can of its virtual device, off the main thread, and emits its signal on
+    // the main thread once the attempt is over (whatever its outcome: the log says which).
+    Q_INVOKABLE void installAllDriver();
+    Q_INVOKABLE void installAudioDriver();
+    Q_INVOKABLE void installCameraDriver();
+    Q_INVOKABLE void openFilePath(QString path);
+    // Returns at once; the picture is taken and saved half a second later (the event loop runs on).
+    Q_INVOKABLE void captureAndSave(int windowid, QString path);
+
+    Q_INVOKABLE void REMOTE_VIEW_SCREENSHOT_event();
+    Q_INVOKABLE void REMOTE_VIEW_SAVE_event();
+    Q_INVOKABLE void SETTINGS_ONLINE_USER_MANUAL_event();
+    Q_INVOKABLE void MODERATOR_MIRROR_event();
+    Q_INVOKABLE void MODERATOR_DRAG_AND_DROP_event();
+    Q_INVOKABLE void MODERATOR_STOP_event();
+    Q_INVOKABLE void MODERATOR_STOP_All_event();
+    Q_INVOKABLE void MODERATOR_REMOVE_event();
+    Q_INVOKABLE void MODERATOR_DISCONNECT_ALL_event();
+    Q_INVOKABLE void MODERATOR_PERMISSION_PROJECTION_ENABLE_event();
+    Q_INVOKABLE void MODERATOR_PERMISSION_PROJECTION_DISABLE_event();
+    Q_INVOKABLE void MODERATOR_PERMISSION_AUDIO_ENABLE_event();
+    Q_INVOKABLE void MODERATOR_PERMISSION_AUDIO_DISABLE_event();
+    Q_INVOKABLE void MODERATOR_PERMISSION_REMOTE_VIEW_ENABLE_event();
+    Q_INVOKABLE void MODERATOR_PERMISSION_REMOTE_VIEW_DISABLE_event();
+    Q_INVOKABLE void MODERATOR_PERMISSION_SCREEEN_CONTROL_ENABLE_event();
+    Q_INVOKABLE void MODERATOR_PERMISSION_SCREEEN_CONTROL_DISABLE_event();
+    Q_INVOKABLE void MODERATOR_PERMISSION_SMART_CONTROL_ENABLE_event();
+    Q_INVOKABLE void MODERATOR_PERMISSION_SMART_CONTROL_DISABLE_event();
+    Q_INVOKABLE void MIRROR_ANNOTATION_event();
+    Q_INVOKABLE void MIRROR_LASER_POINTER_event();
+    Q_INVOKABLE void MIRROR_ANNOTATION_PEN_event();
+    Q_INVOKABLE void MIRROR_ANNOTATION_ERASER_event();
+    Q_INVOKABLE void MIRROR_ANNOTATION_SAVE_event();
+
+    // The analytics fragments, as the collection service's reports expect them to the character:
+    // an event alone, and one with a single string parameter named like the event.
+    static std::string eventFragment(const std::string& name);
+    static std::string eventFragment(const std::string& name, const std::string& value);
+    // Whole seconds from since to now, truncated, in decimal.
+    static std::string elapsedSeconds(std::chrono::system_clock::time_point since,
+                                      std::chrono::system_clock::time_point now);
+
+signals:
+    void audioDriverInstalled();
+    void cameraDriverInstalled();
+    void allDriverInstalled();
+
+private:
+    void addEventWithValue(const std::string& name, const std::string& value);
+    // Adds the virtual audio device on a worker thread, then emits done on the main thread.
+    void setUpAudioDriver(void (NativeUiManager::*done)());
+    void logCameraDriverSetUp();
+    // ==== end of desktop services and analytics invokables ====
+
 public slots:
     void audioTimeoutTask();
     void requestNetworkStatsTask();

@@ -61,12 +61,4 @@ bool NativeUiManager::isCameraDriverInstalled() {
 }
 int NativeUiManager::getDockHOffset() { return mSystemController ? mSystemController->getDockHPosition() : 0; }
 int NativeUiManager::getDockVOffset() { return mSystemController ? mSystemController->getDockVPosition() : 0; }
-QString NativeUiManager::getHomeDirectory() {
-    return mSystemController ? QString::fromStdString(mSystemController->getHomeDirectory()) : QString();
-}
-QString NativeUiManager::getPicturesDirectory() {
-    const QString home = getHomeDirectory();
-    return home.isEmpty() ? home : home + "Pictures/";
-}
-
 }  // namespace Sender
