@@ -31,27 +31,10 @@ using wcpsourceprovider::ModerationSessionInfo;
 
 namespace {
 
-std::mutex gLogMutex;
-std::vector<std::string> gLog;
-
-void captureLog(QtMsgType, const QMessageLogContext&, const QString& text) {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    gLog.push_back(text.toStdString());
-}
-
-int loggedContaining(const std::string& part) {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    int n = 0;
-    for (const auto& l : gLog) n += l.find(part) != std::string::npos;
-    return n;
-}
+int loggedContaining(const std::string& part) { return bridgetest::LogCapture::containing(part); }
 
 using bridgetest::eventually;
-
-void settle(std::chrono::milliseconds span = 400ms) {
-    auto end = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using bridgetest::settle;
 
 // Runs a callback on a thread of its own, as the session controller's thread would.
 void fromSessionThread(const std::function<void()>& work) { std::thread(work).join(); }
@@ -169,14 +152,9 @@ std::string timed(const std::string& name, int seconds) {
 
 class BridgeModeration : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        gLog.clear();
-    }
+    void SetUp() override { bridgetest::LogCapture::clear(); }
     void TearDown() override {
-        if (!HasFailure()) return;
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        for (const auto& line : gLog) std::cerr << "log: " << line << "\n";
+        if (HasFailure()) bridgetest::LogCapture::dump();
     }
     std::vector<std::string> events() { return bridge.analyticsSender()->queuedEvents(); }
 
@@ -642,19 +620,4 @@ TEST_F(ReceiverBridge, RemoteViewStartsStopsAndClosesThroughTheSessionController
     EXPECT_TRUE(bridge.close());
 }
 
-int main(int argc, char** argv) {
-    sendertest::TempDir home{"bridge-moderation-home"};
-    setenv("HOME", home.path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home.path() + "/config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", home.path().c_str(), 1);
-    setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + home.path() + "/no-system-bus").c_str(), 1);
-    sendertest::XvfbServer xvfb;
-    if (!xvfb.start()) {
-        fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    QGuiApplication app(argc, argv);
-    qInstallMessageHandler(captureLog);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return bridgetest::runUnderXvfb(argc, argv, {.home = "bridge-moderation-home"}); }
