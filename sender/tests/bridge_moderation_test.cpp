@@ -600,6 +600,21 @@ TEST_F(ReceiverBridge, LaserPointerAndAnnotationsThroughTheSessionController) {
     EXPECT_TRUE(bridge.close());
 }
 
+TEST_F(ReceiverBridge, ASplitLayoutStartAnnouncesTheSharedWindowFittedToTheReceiversHeight) {
+    connected();
+    // The platform's window controller reports the shared window's bounds on its own thread.
+    fromSessionThread([&] { bridge.windowBoundData(7, 40, 30, 1280, 1024); });
+    ASSERT_TRUE(eventually([&] { return bridge.windowRect() == QRect(40, 30, 1280, 1024); }));
+    bridge.startSLRemoteAnnotation();
+    ASSERT_TRUE(eventually([&] { return seen.count("remoteSLAnnotationResult 1") == 1; }));
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"RemoteAnnotation.SLSourceSetupNotify\""));
+    EXPECT_EQ(receiver.messages("RECV", "\"ImageHeight\":1080,\"ImageWidth\":1350"), 1) << receiver.log();
+    EXPECT_EQ(loggedContaining("the shared window's bounds are unknown"), 0);
+    bridge.stopSLRemoteAnnotation();
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"RemoteAnnotation.SLClose\""));
+    EXPECT_TRUE(bridge.close());
+}
+
 TEST_F(ReceiverBridge, RemoteViewStartsStopsAndClosesThroughTheSessionController) {
     connected();
     bridge.analyticsSender()->stop_sending();
