@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -23,6 +24,15 @@
 #include "session_test_support.h"
 #include "support/client_harness.h"
 #include "testing/processes.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <X11/XWDFile.h>
+#include <X11/Xlib.h>
+#include <X11/cursorfont.h>
 
 using namespace std::chrono_literals;
 using Sender::NativeUiManager;
@@ -375,18 +385,86 @@ TEST_F(BridgeModeration, LaserAndAnnotationReportsAndTheirEvents) {
     EXPECT_TRUE(events().empty());
 }
 
+namespace {
+
+// A visible pointer on the test's X server (its root has no cursor of its own), and what of it a
+// viewer of the display sees: the lit pixels around it in the server's own screen picture.
+class VisiblePointer {
+public:
+    VisiblePointer() : mDisplay(XOpenDisplay(nullptr)) {
+        if (mDisplay == nullptr) return;
+        Window root = DefaultRootWindow(mDisplay);
+        mCursor = XCreateFontCursor(mDisplay, XC_left_ptr);
+        XDefineCursor(mDisplay, root, mCursor);
+        XWarpPointer(mDisplay, None, root, 0, 0, 0, 0, kX, kY);
+        XSync(mDisplay, False);
+    }
+    ~VisiblePointer() {
+        if (mDisplay == nullptr) return;
+        XUndefineCursor(mDisplay, DefaultRootWindow(mDisplay));
+        XFreeCursor(mDisplay, mCursor);
+        XCloseDisplay(mDisplay);
+    }
+    bool ready() const { return mDisplay != nullptr; }
+
+    // -1 when the picture cannot be read.
+    static int litPixels() {
+        const std::string file = bridgetest::framebufferFolder() + "/Xvfb_screen0";
+        int fd = open(file.c_str(), O_RDONLY);
+        if (fd < 0) return -1;
+        const off_t size = lseek(fd, 0, SEEK_END);
+        void* mapped = size > off_t(sizeof(XWDFileHeader)) ? mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
+        close(fd);
+        if (mapped == MAP_FAILED) return -1;
+        const auto* bytes = static_cast<const unsigned char*>(mapped);
+        const auto* header = reinterpret_cast<const XWDFileHeader*>(bytes);
+        const size_t offset = ntohl(header->header_size) + ntohl(header->ncolors) * sizeof(XWDColor);
+        const size_t line = ntohl(header->bytes_per_line);
+        const size_t width = ntohl(header->pixmap_width), height = ntohl(header->pixmap_height);
+        int lit = -1;
+        if (ntohl(header->bits_per_pixel) == 32 && offset + line * height <= size_t(size)) {
+            lit = 0;
+            for (size_t y = kY; y < std::min<size_t>(height, kY + 32); ++y) {
+                for (size_t x = kX; x < std::min<size_t>(width, kX + 32); ++x) {
+                    uint32_t pixel;
+                    std::memcpy(&pixel, bytes + offset + y * line + x * 4, sizeof(pixel));
+                    lit += (pixel & 0xffffff) != 0;
+                }
+            }
+        }
+        munmap(mapped, size);
+        return lit;
+    }
+    static bool shown() { return litPixels() > 0; }
+    static bool hidden() { return litPixels() == 0; }
+
+private:
+    static constexpr int kX = 200, kY = 150;
+    Display* mDisplay;
+    Cursor mCursor = 0;
+};
+
+}  // namespace
+
 TEST_F(BridgeModeration, TheLocalLaserPointerHidesTheCursorOnce) {
+    VisiblePointer pointer;
+    ASSERT_TRUE(pointer.ready());
+    ASSERT_TRUE(eventually(VisiblePointer::shown, 5s)) << "lit pixels: " << VisiblePointer::litPixels();
     // Two starts hide once, so one stop shows the cursor again; a further stop has nothing to undo.
     bridge.startLocalLaserPointer();
     bridge.startLocalLaserPointer();
+    EXPECT_TRUE(eventually(VisiblePointer::hidden, 5s));
     EXPECT_EQ(loggedContaining("MouseUnhide cursor status"), 0);
     bridge.stopLocalLaserPointer();
+    EXPECT_TRUE(eventually(VisiblePointer::shown, 5s));
     EXPECT_EQ(loggedContaining("MouseUnhide cursor status = '0'"), 1);
     bridge.stopLocalLaserPointer();
     bridge.unhideCursor();
     EXPECT_EQ(loggedContaining("MouseUnhide cursor status = '0'"), 1);
     bridge.hideCursor();
+    EXPECT_TRUE(eventually(VisiblePointer::hidden, 5s));
     bridge.unhideCursor();
+    EXPECT_TRUE(eventually(VisiblePointer::shown, 5s));
     EXPECT_EQ(loggedContaining("MouseUnhide cursor status = '0'"), 2);
 }
 
@@ -635,4 +713,4 @@ TEST_F(ReceiverBridge, RemoteViewStartsStopsAndClosesThroughTheSessionController
     EXPECT_TRUE(bridge.close());
 }
 
-int main(int argc, char** argv) { return bridgetest::runUnderXvfb(argc, argv, {.home = "bridge-moderation-home"}); }
+int main(int argc, char** argv) { return bridgetest::runUnderXvfb(argc, argv, {.home = "bridge-moderation-home", .framebuffer = true}); }

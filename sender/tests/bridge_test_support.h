@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "testing/processes.h"
 
 namespace bridgetest {
@@ -98,7 +100,12 @@ struct XvfbMain {
     int screens = 1;
     bool noSystemBus = true;
     bool captureLog = true;
+    // The server's screen pictures (cursor included) in framebufferFolder().
+    bool framebuffer = false;
 };
+
+// Where runUnderXvfb had the server keep its screen pictures ("Xvfb_screen0", ...).
+inline std::string framebufferFolder() { return std::string(std::getenv("HOME")) + "/screens"; }
 
 // The main of a bridge test: a private home, a private X server (the session controller measures
 // the screens), the GUI application and, unless told otherwise, the log capture.
@@ -106,6 +113,10 @@ inline int runUnderXvfb(int argc, char** argv, const XvfbMain& setup) {
     sendertest::TempDir home{setup.home};
     usePrivateHome(home.path(), setup.noSystemBus);
     sendertest::XvfbServer xvfb;
+    if (setup.framebuffer) {
+        mkdir(framebufferFolder().c_str(), 0700);
+        xvfb.setFramebufferFolder(framebufferFolder());
+    }
     if (!xvfb.start(setup.width, setup.height, 24, setup.screens)) {
         std::fprintf(stderr, "Xvfb did not start\n");
         return 1;
