@@ -143,17 +143,6 @@ TEST_F(AddressChoice, AFailedJoinReportsAFailedConnectionInAnyState) {
 }
 
 int main(int argc, char** argv) {
-    sendertest::TempDir home{"bridge-nm-home"};
-    setenv("HOME", home.path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home.path() + "/config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", home.path().c_str(), 1);
-    // The session controller measures the screens: a private X server.
-    sendertest::XvfbServer xvfb;
-    if (!xvfb.start()) {
-        fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    QGuiApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    // The system bus is dbusmock's, set up by each test.
+    return bridgetest::runUnderXvfb(argc, argv, {.home = "bridge-nm-home", .noSystemBus = false, .captureLog = false});
 }

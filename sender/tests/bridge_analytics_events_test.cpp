@@ -120,7 +120,7 @@ TEST_F(AnalyticsEvents, EachInvokablePostsItsEventInOrder) {
             EXPECT_EQ(event["params"], (nlohmann::json{{e.name, e.value}}));
         }
     }
-    EXPECT_EQ(bridgetest::LogCapture::countContaining(kSecret), 0);
+    EXPECT_EQ(bridgetest::LogCapture::containing(kSecret), 0);
 }
 
 TEST_F(AnalyticsEvents, WithASettingEmptyTheyQueueAndNothingIsPosted) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bridge/analytics_sender.h"
+#include "bridge_test_support.h"
 #include "testing/https_server.h"
 
 using namespace std::chrono_literals;
@@ -28,14 +29,6 @@ const std::string kMeasurementId = "G-TEST4ANALY";
 const std::string kSecret = "Secret_for_the_tests_0";
 const std::string kInstance = "0123456789abcdef0123456789abcdef";
 
-std::mutex gLogMutex;
-std::vector<std::string> gLog;
-
-void captureLog(QtMsgType, const QMessageLogContext&, const QString& text) {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    gLog.push_back(text.toStdString());
-}
-
 class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
@@ -43,7 +36,7 @@ public:
         static char name[] = "bridge_analytics_tests";
         static char* argv[] = {name, nullptr};
         app = new QCoreApplication(argc, argv);
-        qInstallMessageHandler(captureLog);
+        qInstallMessageHandler(bridgetest::LogCapture::handler);
     }
     QCoreApplication* app = nullptr;
 };
@@ -56,13 +49,14 @@ firebase::Settings settingsFor(const HttpsTestServer& server) {
     return {server.hostAndPort(), kMeasurementId, kSecret, server.caFile()};
 }
 
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 20s) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(5ms);
+using bridgetest::eventually;
+
+// A line that starts with `start` and has `part` in it.
+bool loggedStartingWith(const std::string& start, const std::string& part = "") {
+    for (const auto& line : bridgetest::LogCapture::lines()) {
+        if (line.rfind(start, 0) == 0 && line.find(part) != std::string::npos) return true;
     }
-    return true;
+    return false;
 }
 
 }  // namespace
@@ -71,12 +65,11 @@ class Analytics : public ::testing::Test {
 protected:
     void TearDown() override {
         // Neither the secret nor the query that carries it ever reaches a log line.
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        for (const auto& line : gLog) {
+        for (const auto& line : bridgetest::LogCapture::lines()) {
             EXPECT_EQ(line.find(kSecret), std::string::npos) << line;
             EXPECT_EQ(line.find("api_secret"), std::string::npos) << line;
         }
-        gLog.clear();
+        bridgetest::LogCapture::clear();
     }
     HttpsTestServer server;
 };
@@ -223,13 +216,7 @@ TEST_F(Analytics, AnIssuerNotTrustedFailsTheCheckAndTheEventStays) {
     sender.add_event(fragment("MIRROR"));
     sender.start_sending();
     // The handshake fails before any request reaches the server; the event is kept.
-    ASSERT_TRUE(eventually([&] {
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        for (const auto& line : gLog) {
-            if (line.rfind("firebase::run ", 0) == 0 && line.find("HTTP status") != std::string::npos) return true;
-        }
-        return false;
-    }));
+    ASSERT_TRUE(eventually([&] { return loggedStartingWith("firebase::run ", "HTTP status"); }));
     EXPECT_TRUE(server.requests().empty());
     EXPECT_EQ(sender.queuedEvents(), std::vector<std::string>{fragment("MIRROR")});
 }
@@ -243,13 +230,7 @@ TEST_F(Analytics, AHostThatNeverAnswersBlocksNeitherAddEventNorTheEnd) {
     sender->start_sending();
     sender->add_event(fragment("FIRST"));
     // The first post is under way: it hangs on the silent host.
-    ASSERT_TRUE(eventually([&] {
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        for (const auto& line : gLog) {
-            if (line.rfind("firebase::run {", 0) == 0) return true;
-        }
-        return false;
-    }));
+    ASSERT_TRUE(eventually([&] { return loggedStartingWith("firebase::run {"); }));
     for (int i = 0; i < 100; ++i) sender->add_event(fragment("MORE"));
     EXPECT_EQ(sender->queuedEvents().size(), 101u);
     auto before = std::chrono::steady_clock::now();

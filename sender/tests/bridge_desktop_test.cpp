@@ -68,9 +68,9 @@ bool isLink(const std::string& path) {
 
 // Asks for a picture and waits for the outcome's log line, the event loop running meanwhile.
 void captureAndWait(NativeUiManager& bridge, int windowid, const std::string& path, const std::string& outcome) {
-    const int before = LogCapture::countContaining(outcome);
+    const int before = LogCapture::containing(outcome);
     bridge.captureAndSave(windowid, QString::fromStdString(path));
-    ASSERT_TRUE(eventually([&] { return LogCapture::countContaining(outcome) > before; }, 20s)) << outcome;
+    ASSERT_TRUE(eventually([&] { return LogCapture::containing(outcome) > before; }, 20s)) << outcome;
 }
 
 class Desktop : public ::testing::Test {
@@ -99,7 +99,7 @@ TEST_F(Desktop, APictureOfThePrimaryScreenForAnyIndexButItsOwn) {
             ranMeanwhile = true;
             existedMeanwhile = QFileInfo::exists(QString::fromStdString(file));
         });
-        ASSERT_TRUE(eventually([&] { return LogCapture::countContaining("saved to " + file) == 1; }));
+        ASSERT_TRUE(eventually([&] { return LogCapture::containing("saved to " + file) == 1; }));
         EXPECT_TRUE(ranMeanwhile);
         EXPECT_FALSE(existedMeanwhile);
         const QImage picture(QString::fromStdString(file));
@@ -207,7 +207,7 @@ TEST_F(Desktop, AFileIsHandedToTheDesktopAsOneUrl) {
         for (const QUrl& url : opener.opened) opened.push_back(url.toLocalFile().toStdString());
         EXPECT_EQ(opened, c.opened);
         if (c.log) {
-            EXPECT_EQ(LogCapture::countContaining(c.log), 1);
+            EXPECT_EQ(LogCapture::containing(c.log), 1);
         }
     }
     QDesktopServices::unsetUrlHandler("file");
@@ -248,20 +248,20 @@ TEST_F(Desktop, TheAudioDeviceJoinsTheUsersSoundServerAndTheCameraNeedsTheAdmini
     EXPECT_EQ(seen, (std::vector<std::string>{"all there", "audio there"}));
     EXPECT_EQ(audioDeviceSinks(pulse), 1);
     EXPECT_TRUE(bridge.isMicrophonePermitted());
-    EXPECT_EQ(LogCapture::countContaining("installAudioDriver: the virtual audio device Brisquel was added"), 1);
-    EXPECT_EQ(LogCapture::countContaining("installAudioDriver: the virtual audio device Brisquel is there already"), 1);
+    EXPECT_EQ(LogCapture::containing("installAudioDriver: the virtual audio device Brisquel was added"), 1);
+    EXPECT_EQ(LogCapture::containing("installAudioDriver: the virtual audio device Brisquel is there already"), 1);
 
     // Again: there already.
     bridge.installAudioDriver();
     ASSERT_TRUE(eventually([&] { return seen.size() == 3; }));
     EXPECT_EQ(seen.back(), "audio there");
     EXPECT_EQ(audioDeviceSinks(pulse), 1);
-    EXPECT_EQ(LogCapture::countContaining("installAudioDriver: the virtual audio device Brisquel is there already"), 2);
+    EXPECT_EQ(LogCapture::containing("installAudioDriver: the virtual audio device Brisquel is there already"), 2);
 
     // The camera: said, not done, and signalled all the same.
     bridge.installCameraDriver();
     EXPECT_EQ(seen.back(), "camera");
-    EXPECT_EQ(LogCapture::countContaining("which only the administrator can set up"), 2);  // with everything, and alone
+    EXPECT_EQ(LogCapture::containing("which only the administrator can set up"), 2);  // with everything, and alone
     EXPECT_EQ(bridge.isCameraDriverInstalled(), camera);
     EXPECT_EQ(QDir::currentPath(), workingFolder);
 }
@@ -276,7 +276,7 @@ TEST_F(Desktop, WithoutASoundServerTheSignalStillComesAndNothingIsThere) {
         QObject::connect(&bridge, &NativeUiManager::audioDriverInstalled, [&] { ++signalled; });
         bridge.installAudioDriver();
         ASSERT_TRUE(eventually([&] { return signalled == 1; }));
-        EXPECT_EQ(LogCapture::countContaining("installAudioDriver: no sound server reachable"), 1);
+        EXPECT_EQ(LogCapture::containing("installAudioDriver: no sound server reachable"), 1);
         EXPECT_FALSE(bridge.isAudioDriverInstalled());
     }
     previous ? setenv("PULSE_SERVER", saved.c_str(), 1) : unsetenv("PULSE_SERVER");

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -24,6 +25,15 @@
 #include "support/client_harness.h"
 #include "testing/processes.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <X11/XWDFile.h>
+#include <X11/Xlib.h>
+#include <X11/cursorfont.h>
+
 using namespace std::chrono_literals;
 using Sender::NativeUiManager;
 using wcpsourceprovider::ModerationClientInfo;
@@ -31,27 +41,10 @@ using wcpsourceprovider::ModerationSessionInfo;
 
 namespace {
 
-std::mutex gLogMutex;
-std::vector<std::string> gLog;
-
-void captureLog(QtMsgType, const QMessageLogContext&, const QString& text) {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    gLog.push_back(text.toStdString());
-}
-
-int loggedContaining(const std::string& part) {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    int n = 0;
-    for (const auto& l : gLog) n += l.find(part) != std::string::npos;
-    return n;
-}
+int loggedContaining(const std::string& part) { return bridgetest::LogCapture::containing(part); }
 
 using bridgetest::eventually;
-
-void settle(std::chrono::milliseconds span = 400ms) {
-    auto end = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using bridgetest::settle;
 
 // Runs a callback on a thread of its own, as the session controller's thread would.
 void fromSessionThread(const std::function<void()>& work) { std::thread(work).join(); }
@@ -169,14 +162,9 @@ std::string timed(const std::string& name, int seconds) {
 
 class BridgeModeration : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        gLog.clear();
-    }
+    void SetUp() override { bridgetest::LogCapture::clear(); }
     void TearDown() override {
-        if (!HasFailure()) return;
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        for (const auto& line : gLog) std::cerr << "log: " << line << "\n";
+        if (HasFailure()) bridgetest::LogCapture::dump();
     }
     std::vector<std::string> events() { return bridge.analyticsSender()->queuedEvents(); }
 
@@ -397,18 +385,86 @@ TEST_F(BridgeModeration, LaserAndAnnotationReportsAndTheirEvents) {
     EXPECT_TRUE(events().empty());
 }
 
+namespace {
+
+// A visible pointer on the test's X server (its root has no cursor of its own), and what of it a
+// viewer of the display sees: the lit pixels around it in the server's own screen picture.
+class VisiblePointer {
+public:
+    VisiblePointer() : mDisplay(XOpenDisplay(nullptr)) {
+        if (mDisplay == nullptr) return;
+        Window root = DefaultRootWindow(mDisplay);
+        mCursor = XCreateFontCursor(mDisplay, XC_left_ptr);
+        XDefineCursor(mDisplay, root, mCursor);
+        XWarpPointer(mDisplay, None, root, 0, 0, 0, 0, kX, kY);
+        XSync(mDisplay, False);
+    }
+    ~VisiblePointer() {
+        if (mDisplay == nullptr) return;
+        XUndefineCursor(mDisplay, DefaultRootWindow(mDisplay));
+        XFreeCursor(mDisplay, mCursor);
+        XCloseDisplay(mDisplay);
+    }
+    bool ready() const { return mDisplay != nullptr; }
+
+    // -1 when the picture cannot be read.
+    static int litPixels() {
+        const std::string file = bridgetest::framebufferFolder() + "/Xvfb_screen0";
+        int fd = open(file.c_str(), O_RDONLY);
+        if (fd < 0) return -1;
+        const off_t size = lseek(fd, 0, SEEK_END);
+        void* mapped = size > off_t(sizeof(XWDFileHeader)) ? mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
+        close(fd);
+        if (mapped == MAP_FAILED) return -1;
+        const auto* bytes = static_cast<const unsigned char*>(mapped);
+        const auto* header = reinterpret_cast<const XWDFileHeader*>(bytes);
+        const size_t offset = ntohl(header->header_size) + ntohl(header->ncolors) * sizeof(XWDColor);
+        const size_t line = ntohl(header->bytes_per_line);
+        const size_t width = ntohl(header->pixmap_width), height = ntohl(header->pixmap_height);
+        int lit = -1;
+        if (ntohl(header->bits_per_pixel) == 32 && offset + line * height <= size_t(size)) {
+            lit = 0;
+            for (size_t y = kY; y < std::min<size_t>(height, kY + 32); ++y) {
+                for (size_t x = kX; x < std::min<size_t>(width, kX + 32); ++x) {
+                    uint32_t pixel;
+                    std::memcpy(&pixel, bytes + offset + y * line + x * 4, sizeof(pixel));
+                    lit += (pixel & 0xffffff) != 0;
+                }
+            }
+        }
+        munmap(mapped, size);
+        return lit;
+    }
+    static bool shown() { return litPixels() > 0; }
+    static bool hidden() { return litPixels() == 0; }
+
+private:
+    static constexpr int kX = 200, kY = 150;
+    Display* mDisplay;
+    Cursor mCursor = 0;
+};
+
+}  // namespace
+
 TEST_F(BridgeModeration, TheLocalLaserPointerHidesTheCursorOnce) {
+    VisiblePointer pointer;
+    ASSERT_TRUE(pointer.ready());
+    ASSERT_TRUE(eventually(VisiblePointer::shown, 5s)) << "lit pixels: " << VisiblePointer::litPixels();
     // Two starts hide once, so one stop shows the cursor again; a further stop has nothing to undo.
     bridge.startLocalLaserPointer();
     bridge.startLocalLaserPointer();
+    EXPECT_TRUE(eventually(VisiblePointer::hidden, 5s));
     EXPECT_EQ(loggedContaining("MouseUnhide cursor status"), 0);
     bridge.stopLocalLaserPointer();
+    EXPECT_TRUE(eventually(VisiblePointer::shown, 5s));
     EXPECT_EQ(loggedContaining("MouseUnhide cursor status = '0'"), 1);
     bridge.stopLocalLaserPointer();
     bridge.unhideCursor();
     EXPECT_EQ(loggedContaining("MouseUnhide cursor status = '0'"), 1);
     bridge.hideCursor();
+    EXPECT_TRUE(eventually(VisiblePointer::hidden, 5s));
     bridge.unhideCursor();
+    EXPECT_TRUE(eventually(VisiblePointer::shown, 5s));
     EXPECT_EQ(loggedContaining("MouseUnhide cursor status = '0'"), 2);
 }
 
@@ -622,6 +678,21 @@ TEST_F(ReceiverBridge, LaserPointerAndAnnotationsThroughTheSessionController) {
     EXPECT_TRUE(bridge.close());
 }
 
+TEST_F(ReceiverBridge, ASplitLayoutStartAnnouncesTheSharedWindowFittedToTheReceiversHeight) {
+    connected();
+    // The platform's window controller reports the shared window's bounds on its own thread.
+    fromSessionThread([&] { bridge.windowBoundData(7, 40, 30, 1280, 1024); });
+    ASSERT_TRUE(eventually([&] { return bridge.windowRect() == QRect(40, 30, 1280, 1024); }));
+    bridge.startSLRemoteAnnotation();
+    ASSERT_TRUE(eventually([&] { return seen.count("remoteSLAnnotationResult 1") == 1; }));
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"RemoteAnnotation.SLSourceSetupNotify\""));
+    EXPECT_EQ(receiver.messages("RECV", "\"ImageHeight\":1080,\"ImageWidth\":1350"), 1) << receiver.log();
+    EXPECT_EQ(loggedContaining("the shared window's bounds are unknown"), 0);
+    bridge.stopSLRemoteAnnotation();
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"RemoteAnnotation.SLClose\""));
+    EXPECT_TRUE(bridge.close());
+}
+
 TEST_F(ReceiverBridge, RemoteViewStartsStopsAndClosesThroughTheSessionController) {
     connected();
     bridge.analyticsSender()->stop_sending();
@@ -642,19 +713,4 @@ TEST_F(ReceiverBridge, RemoteViewStartsStopsAndClosesThroughTheSessionController
     EXPECT_TRUE(bridge.close());
 }
 
-int main(int argc, char** argv) {
-    sendertest::TempDir home{"bridge-moderation-home"};
-    setenv("HOME", home.path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home.path() + "/config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", home.path().c_str(), 1);
-    setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + home.path() + "/no-system-bus").c_str(), 1);
-    sendertest::XvfbServer xvfb;
-    if (!xvfb.start()) {
-        fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    QGuiApplication app(argc, argv);
-    qInstallMessageHandler(captureLog);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return bridgetest::runUnderXvfb(argc, argv, {.home = "bridge-moderation-home", .framebuffer = true}); }

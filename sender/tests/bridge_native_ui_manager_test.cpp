@@ -29,36 +29,11 @@ using Sender::NativeUiManager;
 
 namespace {
 
-std::mutex gLogMutex;
-std::vector<std::string> gLog;
-
-void captureLog(QtMsgType, const QMessageLogContext&, const QString& text) {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    gLog.push_back(text.toStdString());
-}
-
-bool logged(const std::string& line) {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    for (const auto& l : gLog) {
-        if (l == line) return true;
-    }
-    return false;
-}
-
-int loggedContaining(const std::string& part) {
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    int n = 0;
-    for (const auto& l : gLog) n += l.find(part) != std::string::npos;
-    return n;
-}
-
 using bridgetest::eventually;
+using bridgetest::settle;
 
-void settle(std::chrono::milliseconds span = 400ms) {
-    auto end = std::chrono::steady_clock::now() + span;
-    while (std::chrono::steady_clock::now() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
+bool logged(const std::string& line) { return bridgetest::LogCapture::logged(line); }
+int loggedContaining(const std::string& part) { return bridgetest::LogCapture::containing(part); }
 
 using bridgetest::readSetting;
 using bridgetest::writeSetting;
@@ -84,6 +59,7 @@ public:
         });
         on(&NativeUiManager::configUpdated, [this] { record("configUpdated"); });
         on(&NativeUiManager::fullScreenStreamingResult, [this](bool r) { record("fullScreenStreamingResult " + std::to_string(r)); });
+        on(&NativeUiManager::splitScreenStreamingResult, [this](bool r) { record("splitScreenStreamingResult " + std::to_string(r)); });
         on(&NativeUiManager::stopStreamingRequest, [this] { record("stopStreamingRequest"); });
         on(&NativeUiManager::queryDeviceListFinish, [this] { record("queryDeviceListFinish"); });
     }
@@ -118,14 +94,9 @@ public:
 
 class Bridge : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        gLog.clear();
-    }
+    void SetUp() override { bridgetest::LogCapture::clear(); }
     void TearDown() override {
-        if (!HasFailure()) return;
-        std::lock_guard<std::mutex> lock(gLogMutex);
-        for (const auto& line : gLog) std::cerr << "log: " << line << "\n";
+        if (HasFailure()) bridgetest::LogCapture::dump();
     }
     sendertest::TempDir dir{"bridge-test"};
     sessiontest::RecordingDataPlane* plane = nullptr;
@@ -291,6 +262,44 @@ TEST_F(Bridge, OpenFailures) {
     }
     EXPECT_TRUE(logged("resetPermission: nothing to reset on this desktop (screen capture needs access to the display)") ||
                 loggedContaining("canRecordScreen:1") > 0);
+    // A Wi-Fi manager that refuses to open (it is open already) or to start (it was closed in
+    // between): open fails with its line, makes neither discovery nor a session controller, keeps
+    // no manager, and a later open starts cleanly.
+    struct WifiCase {
+        bool refuseAtStart;
+        const char* line;
+    };
+    for (WifiCase c : {WifiCase{false, "Open Wifi Manager fail!"}, WifiCase{true, "Start Wifi Manager fail!"}}) {
+        SCOPED_TRACE(c.line);
+        bridgetest::LogCapture::clear();
+        NativeUiManager bridge;
+        NativeUiManager::Seams seams = recordingSeams(dir.path(), &plane);
+        int steps = 0;
+        seams.wifiManagerStep = [&](Sender::WifiManager& manager, bool beforeStart) {
+            ++steps;
+            if (beforeStart != c.refuseAtStart) return;
+            if (beforeStart) {
+                manager.close();
+            } else {
+                manager.open();
+            }
+        };
+        bridge.setSeams(seams);
+        EXPECT_FALSE(bridge.open());
+        EXPECT_EQ(loggedContaining(c.line), 1);
+        EXPECT_EQ(steps, c.refuseAtStart ? 2 : 1);
+        EXPECT_EQ(bridge.wifiManager(), nullptr);
+        EXPECT_EQ(bridge.sessionController(), nullptr);
+        EXPECT_EQ(bridge.sessionThread(), nullptr);
+        EXPECT_EQ(loggedContaining("DeviceDiscovery::"), 0);
+        EXPECT_EQ(loggedContaining("SessionController::open"), 0);
+        seams.wifiManagerStep = nullptr;
+        bridge.setSeams(seams);
+        EXPECT_TRUE(bridge.open());
+        EXPECT_NE(bridge.wifiManager(), nullptr);
+        EXPECT_NE(bridge.sessionController(), nullptr);
+        EXPECT_TRUE(bridge.close());
+    }
 }
 
 // ---- Connecting ----
@@ -595,6 +604,19 @@ TEST_F(Sharing, StartConfirmationsAndStops) {
     std::thread([&] { bridge.sessionFullScreenStateNotify(); }).join();
     ASSERT_TRUE(eventually([&] { return seen.count("fullScreenStreamingResult 1") == 2; }));
     EXPECT_EQ(queued("MIRROR_CONTROL_FULLSCREEN"), 1);
+    // The same for split screen: asked for, it reaches the receiver and its confirmation counts once.
+    const int controls = receiver.messages("RECV", "\"Streaming.Control\"");
+    bridge.splitScreenStreaming();
+    ASSERT_TRUE(eventually([&] { return seen.count("splitScreenStreamingResult 1") == 1; }));
+    EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Control\""), controls + 1);
+    std::thread([&] { bridge.sessionSplitScreenStateNotify(); }).join();
+    ASSERT_TRUE(eventually([&] { return seen.count("splitScreenStreamingResult 1") == 2; }));
+    EXPECT_EQ(queued("MIRROR_CONTROL_SPLITSCREEN"), 1);
+    EXPECT_EQ(queued("MIRROR_CONTROL_FULLSCREEN"), 1);
+    // The standby reminder's split: a split request of its own, and its event within the minute.
+    bridge.forceSplitScreenStreaming();
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Split\""));
+    EXPECT_EQ(queued("MIRROR_STANDBY_SPLIT_IN_ONE_MINUTE") + queued("MIRROR_STANDBY_SPLIT"), 1);
 
     // A stop while the pages wait to share again keeps the connection.
     bridge.stateChangeNotify(6);
@@ -634,20 +656,4 @@ TEST_F(Sharing, AnUnansweredMuteTimesOutOnceAndBlocksTheNextRequestUntilThen) {
     EXPECT_TRUE(bridge.close());
 }
 
-int main(int argc, char** argv) {
-    sendertest::TempDir home{"bridge-home"};
-    setenv("HOME", home.path().c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (home.path() + "/config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", home.path().c_str(), 1);
-    // No NetworkManager: a system bus address where nothing listens.
-    setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + home.path() + "/no-system-bus").c_str(), 1);
-    sendertest::XvfbServer xvfb;
-    if (!xvfb.start()) {
-        fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    QGuiApplication app(argc, argv);
-    qInstallMessageHandler(captureLog);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return bridgetest::runUnderXvfb(argc, argv, {.home = "bridge-home"}); }

@@ -378,16 +378,8 @@ TEST(TwoScreens, EachIdServesItsScreen) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    sendertest::TempDir home{"bridge-windows-home"};
-    bridgetest::usePrivateHome(home.path());
-    sendertest::XvfbServer xvfb;
-    const bool twoScreens = std::getenv(kTwoScreens) != nullptr;
-    if (!(twoScreens ? xvfb.start(640, 480, 24, 2) : xvfb.start(1280, 1024))) {
-        fprintf(stderr, "Xvfb did not start\n");
-        return 1;
+    if (std::getenv(kTwoScreens) != nullptr) {
+        return bridgetest::runUnderXvfb(argc, argv, {.home = "bridge-windows-home", .width = 640, .height = 480, .screens = 2});
     }
-    QGuiApplication app(argc, argv);
-    qInstallMessageHandler(bridgetest::LogCapture::handler);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return bridgetest::runUnderXvfb(argc, argv, {.home = "bridge-windows-home", .width = 1280, .height = 1024});
 }

@@ -97,6 +97,7 @@ bool XvfbServer::start(int width, int height, int depth, int screens) {
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     std::vector<std::string> argv{"Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-noreset"};
     for (int i = 0; i < screens; ++i) argv.insert(argv.end(), {"-screen", std::to_string(i), screen});
+    if (!mFramebufferFolder.empty()) argv.insert(argv.end(), {"-fbdir", mFramebufferFolder});
     bool started = mProcess.start(argv);
     close(fds[1]);
     if (!started) {

@@ -128,11 +128,13 @@ bool NativeUiManager::open() {
         }
         mWifiManager = std::make_unique<WifiManager>(std::move(wifiController));
         mWifiManager->setControlCallback(this);
+        if (mSeams.wifiManagerStep) mSeams.wifiManagerStep(*mWifiManager, false);
         if (!mWifiManager->open()) {
             qDebug("Open Wifi Manager fail!");
             mWifiManager.reset();
             return false;
         }
+        if (mSeams.wifiManagerStep) mSeams.wifiManagerStep(*mWifiManager, true);
         if (!mWifiManager->start()) {
             qDebug("Start Wifi Manager fail!");
             mWifiManager->close();

@@ -71,6 +71,9 @@ public:
         QString sessionSettingsFolder;
         // The Wi-Fi controller; null for the platform factory's.
         std::function<std::unique_ptr<SenderPlatform::WifiDeviceController>()> wifiController;
+        // Called with the new Wi-Fi manager right before open calls its open, and again right before
+        // its start (first argument false, then true): tests put the manager in a state that refuses.
+        std::function<void(WifiManager&, bool beforeStart)> wifiManagerStep;
         // The session controller's connect port.
         int32_t port = 3140;
     };

@@ -2,14 +2,14 @@
 // the pages read with them at acceptance: permissions, virtual devices, panels and folders.
 #include "bridge/native_ui_manager.h"
 
-#include <QDebug>
+#include "bridge/invokable_trace.h"
 
 namespace Sender {
 
 namespace {
 template <typename T, typename Getter>
 T featureOr(FeatureManager* features, const char* name, T otherwise, Getter getter) {
-    qDebug("NativeUiManager::%s", name);
+    InvokableTrace trace(name);
     return features ? (features->*getter)() : otherwise;
 }
 }  // namespace
@@ -43,20 +43,21 @@ bool NativeUiManager::getSmartLaserPointerEnabled() {
 }
 
 bool NativeUiManager::isScreenRecordingPermitted() {
-    qDebug("NativeUiManager::isScreenRecordingPermitted");
+    InvokableTrace trace(__func__);
     return mSystemController && mSystemController->getScreenRecordingPermission();
 }
 bool NativeUiManager::isMicrophonePermitted() {
-    qDebug("NativeUiManager::isMicrophonePermitted");
-    // The microphone counts only with the virtual audio device that carries the shared sound.
-    return mSystemController && mSystemController->getMicrophonePermission() && mSystemController->getAudioDevice();
+    InvokableTrace trace(__func__);
+    // The controller's answer already requires the virtual audio device (as found at its start and at
+    // each isAudioDriverInstalled), so the device is not probed a second time here.
+    return mSystemController && mSystemController->getMicrophonePermission();
 }
 bool NativeUiManager::isAudioDriverInstalled() {
-    qDebug("NativeUiManager::isAudioDriverInstalled");
+    InvokableTrace trace(__func__);
     return mSystemController && mSystemController->getAudioDevice();
 }
 bool NativeUiManager::isCameraDriverInstalled() {
-    qDebug("NativeUiManager::isCameraDriverInstalled");
+    InvokableTrace trace(__func__);
     return mSystemController && mSystemController->getCameraDevice();
 }
 int NativeUiManager::getDockHOffset() { return mSystemController ? mSystemController->getDockHPosition() : 0; }

@@ -50,9 +50,13 @@ public:
     void stop();
     const std::string& display() const { return mDisplay; }
     pid_t pid() const { return mProcess.pid(); }
+    // Before start: the server keeps each screen's picture, the cursor drawn in, in an XWD file
+    // "Xvfb_screen<N>" in `folder` (what a viewer of the display would see, unlike XGetImage).
+    void setFramebufferFolder(std::string folder) { mFramebufferFolder = std::move(folder); }
 
 private:
     ChildProcess mProcess;
+    std::string mFramebufferFolder;
     std::string mDisplay;
     std::string mPreviousDisplay;
     bool mHadDisplay = false;

@@ -1,0 +1,104 @@
+// The bridge on the real data plane, as the application builds it: a share to the test receiver's
+// answerer comes up end to end, and the network rating is fed by the peer connection's own
+// statistics rather than by a table. Under Xvfb, without a sound server, with private settings.
+#include <gtest/gtest.h>
+
+// The engine's headers before Qt's: Qt's keyword macros break them.
+#include "peer_test_support.h"
+#include "session/session_data_plane_webrtc.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bridge/native_ui_manager.h"
+#include "bridge_test_support.h"
+#include "session_test_support.h"
+#include "testing/processes.h"
+
+using namespace std::chrono_literals;
+using bridgetest::eventually;
+using bridgetest::LogCapture;
+using Sender::NativeUiManager;
+
+namespace {
+
+class Ratings : public sessiontest::CallLog {
+public:
+    explicit Ratings(NativeUiManager& bridge) {
+        auto on = [&](auto signal, auto describe) { QObject::connect(&bridge, signal, &bridge, describe, Qt::DirectConnection); };
+        on(&NativeUiManager::connectionAcceptResult, [this](bool r, QString) { record("connectionAcceptResult " + std::to_string(r)); });
+        on(&NativeUiManager::startStreamingResult, [this](bool r, bool s) {
+            record("startStreamingResult " + std::to_string(r) + " " + std::to_string(s));
+        });
+        on(&NativeUiManager::poorNetwork, [this] { record("poorNetwork"); });
+        on(&NativeUiManager::fineNetwork, [this] { record("fineNetwork"); });
+    }
+};
+
+// The round-trip times the bridge read from the statistics reports, in seconds.
+std::vector<double> roundTripTimes() {
+    std::vector<double> times;
+    const std::string prefix = "currentRoundTripTime=";
+    for (const auto& line : LogCapture::lines()) {
+        if (line.rfind(prefix, 0) == 0) times.push_back(std::strtod(line.c_str() + prefix.size(), nullptr));
+    }
+    return times;
+}
+
+}  // namespace
+
+TEST(BridgeOnWebrtc, AShareIsRatedFromThePeerConnectionsOwnRoundTripTimes) {
+    LogCapture::clear();
+    sendertest::TempDir dir("bridge-webrtc");
+    sessiontest::ReceiverProcess receiver;
+    const int port = receiver.start({});
+    ASSERT_GT(port, 0);
+
+    NativeUiManager bridge;
+    Ratings seen(bridge);
+    NativeUiManager::Seams seams;
+    seams.dataPlane = Sender::webrtcSessionDataPlaneFactory();
+    seams.sessionSettingsFolder = QString::fromStdString(dir.path());
+    seams.port = port;
+    bridge.setSeams(seams);
+    ASSERT_TRUE(bridge.open());
+    bridge.stateChangeNotify(3);
+    bridge.connectByIP("127.0.0.1");
+    ASSERT_TRUE(eventually([&] { return seen.count("connectionAcceptResult 1") == 1; }));
+    ASSERT_TRUE(eventually([&] { return bridge.sessionController()->sessionId() > 0; }));
+    bridge.stateChangeNotify(6);
+
+    // The peer connection comes up through the receiver; nothing stands in for the engine.
+    bridge.startStreaming(1, 0);
+    ASSERT_TRUE(eventually([&] { return seen.count("startStreamingResult 1 1") == 1; }, 60s)) << receiver.log();
+    bridge.stateChangeNotify(8);
+
+    // A report every few seconds: the first four fill the window, the fifth is rated on the mean.
+    ASSERT_TRUE(eventually([&] { return seen.count("poorNetwork") + seen.count("fineNetwork") >= 1 &&
+                                        LogCapture::containing("mNetworkRTT avg=") >= 1; },
+                           90s))
+        << "reports: " << LogCapture::containing("RTC Stats = ");
+    const std::vector<double> times = roundTripTimes();
+    ASSERT_GE(times.size(), 5u);
+    for (double rtt : times) {
+        EXPECT_GE(rtt, 0.0);
+        EXPECT_LT(rtt, 0.4) << "a loopback round trip";
+    }
+    // Loopback is a fine network: read in seconds, its round trips stay far below every threshold.
+    EXPECT_GE(seen.count("fineNetwork"), 1);
+    EXPECT_EQ(seen.count("poorNetwork"), 0);
+
+    bridge.stateChangeNotify(6);
+    bridge.stopStreaming();
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Close\""));
+    EXPECT_TRUE(bridge.close());
+    EXPECT_EQ(LogCapture::containing("Timers cannot be started from another thread"), 0);
+    EXPECT_EQ(LogCapture::containing("Timers cannot be stopped from another thread"), 0);
+    if (HasFailure()) LogCapture::dump();
+}
+
+int main(int argc, char** argv) {
+    pctest::noSoundServer();
+    return bridgetest::runUnderXvfb(argc, argv, {.home = "bridge-webrtc-home"});
+}
