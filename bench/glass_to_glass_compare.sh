@@ -15,7 +15,7 @@ echo "load before: $(uptime)"
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 for run in $(seq 1 "$runs"); do
-  line=$("$ours" --benchmark_filter='^glassToGlass$' --benchmark_format=json 2>/dev/null |
+  line=$("$ours" --benchmark_filter='^glassToGlass/' --benchmark_format=json 2>/dev/null |
     /usr/bin/python3 -c 'import json,sys
 b=json.load(sys.stdin)["benchmarks"][0]
 if b.get("error_occurred"): sys.exit("video path: " + b.get("error_message", "failed"))

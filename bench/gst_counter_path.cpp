@@ -82,12 +82,12 @@ struct Pipeline {
     ~Pipeline() { stop(); }
 };
 
-// False at the end of the stream or after 5 s without a byte (a pipeline that stalled).
-bool readFrame(int fd, std::vector<uint8_t>& frame) {
+// False at the end of the stream or after `waitMs` without a byte (a pipeline that stalled).
+bool readFrame(int fd, std::vector<uint8_t>& frame, int waitMs) {
     size_t have = 0;
     while (have < frame.size()) {
         pollfd ready{fd, POLLIN, 0};
-        if (poll(&ready, 1, 5000) <= 0) return false;
+        if (poll(&ready, 1, waitMs) <= 0) return false;
         ssize_t n = read(fd, frame.data() + have, frame.size() - have);
         if (n <= 0) return false;
         have += size_t(n);
@@ -130,12 +130,17 @@ int main(int argc, char** argv) {
     videopath::CounterPainter painter(screen);
     std::vector<uint8_t> frame(kFrameBytes);
     std::vector<double> latency, psnr, interval;
-    const auto start = Clock::now();
-    const auto measureFrom = start + std::chrono::seconds(warmupSeconds);
+    // The pipelines' start (the plug-in registry, x264's set-up) is not measured: the warm-up
+    // counts from the first picture, as the video path's counts from the capture's start.
+    if (!readFrame(receiver.output, frame, 30000)) {
+        std::fprintf(stderr, "no frame came through the pipeline\n");
+        return 1;
+    }
+    const auto measureFrom = Clock::now() + std::chrono::seconds(warmupSeconds);
     const auto measureUntil = measureFrom + std::chrono::seconds(measureSeconds);
     Clock::time_point previous{};
     int frames = 0;
-    while (readFrame(receiver.output, frame)) {
+    while (readFrame(receiver.output, frame, 5000)) {
         const auto now = Clock::now();
         if (now >= measureUntil) break;
         if (now < measureFrom) continue;

@@ -55,7 +55,7 @@ void connectToFirstFrame(benchmark::State& state) {
         return;
     }
     videopath::CounterPainter painter(screen);
-    std::vector<double> seconds;
+    std::vector<double> seconds, accepted, opened;
     long rssKb = 0;
     for (auto _ : state) {
         sendertest::TempDir dir("session-connect-bench");
@@ -81,18 +81,22 @@ void connectToFirstFrame(benchmark::State& state) {
         if (error.empty()) session.run([&] { connected = controller->connect("127.0.0.1", port); });
         if (error.empty() && connected != 0) error = "connect failed";
         if (error.empty() && !handler.waitFor("sessionConnectionAcceptResult true")) error = "not accepted";
+        const long long acceptedAt = monotonicNs();
         while (error.empty() && controller->sessionId() <= 0) {
             if (monotonicNs() - start > 10'000'000'000LL) error = "no session id";
             std::this_thread::sleep_for(1ms);
         }
         if (error.empty() && controller->openSession(1, 0) != 0) error = "openSession failed";
-        long long frameAt = 0;
+        long long frameAt = 0, openedAt = 0;
         while (error.empty() && (frameAt = firstFullSizeFrame(frameLog)) == 0) {
+            if (!openedAt && handler.count("sessionOpenReslt true") > 0) openedAt = monotonicNs();
             if (monotonicNs() - start > 20'000'000'000LL) error = "no 1920x1080 frame decoded";
             std::this_thread::sleep_for(2ms);
         }
         if (error.empty()) {
             seconds.push_back((frameAt - start) / 1e9);
+            accepted.push_back((acceptedAt - start) / 1e9);
+            opened.push_back(((openedAt ? openedAt : frameAt) - start) / 1e9);
             state.SetIterationTime(seconds.back());
             std::this_thread::sleep_for(10s);
             rssKb = std::max(rssKb, residentKb());
@@ -105,11 +109,17 @@ void connectToFirstFrame(benchmark::State& state) {
             return;
         }
     }
-    std::sort(seconds.begin(), seconds.end());
-    auto at = [&](double fraction) { return seconds[size_t(fraction * double(seconds.size() - 1) + 0.5)] * 1000; };
-    state.counters["first_frame_median_ms"] = at(0.5);
-    state.counters["first_frame_p95_ms"] = at(0.95);
-    state.counters["first_frame_max_ms"] = seconds.back() * 1000;
+    auto at = [](std::vector<double> values, double fraction) {
+        std::sort(values.begin(), values.end());
+        return values[size_t(fraction * double(values.size() - 1) + 0.5)] * 1000;
+    };
+    // Where the time goes: the receiver's acceptance, the streaming session reported open (its
+    // peer connection up), the first decoded picture.
+    state.counters["accepted_median_ms"] = at(accepted, 0.5);
+    state.counters["session_open_median_ms"] = at(opened, 0.5);
+    state.counters["first_frame_median_ms"] = at(seconds, 0.5);
+    state.counters["first_frame_p95_ms"] = at(seconds, 0.95);
+    state.counters["first_frame_max_ms"] = at(seconds, 1.0);
     state.counters["rss_sharing_max_kb"] = double(rssKb);
 }
 
