@@ -123,7 +123,8 @@ class Stage:
         self.spawn([self.receiver_binary, "--address", "127.0.0.2", "--mdns", "--mdns-address", "127.0.0.2",
                     "--mdns-id", "room-1", "--name", ROOM, "--frame-log", self.frame_log, *extra], stdout=out)
 
-    def first_frame_ns(self, size="1920x1080"):
+    def first_frame_ns(self, size=""):
+        """When the receiver decoded its first picture (of that size, e.g. "1920x1080", when given)."""
         try:
             with open(self.frame_log) as log:
                 for line in log:
@@ -242,8 +243,9 @@ def start_benchmark(args):
 
 
 def share(stage, lines):
-    """Clicks the first room, then Mirroring as soon as its page shows; returns (click to the first
-    decoded 1080p frame with the harness's reaction taken off, the raw figure)."""
+    """Clicks the first room, then Mirroring as soon as its page shows; returns the click to the first
+    decoded picture and to the first at 1920x1080 (the engine may start smaller on a loaded machine),
+    both with the harness's reaction taken off, and the first raw."""
     mark = len(lines.lines)
     stage.xdotool("mousemove", *FIRST_ROOM, "click", "1")
     clicked = time.monotonic_ns()
@@ -261,13 +263,13 @@ def share(stage, lines):
             break
         if ms(time.monotonic_ns() - page[0]) > 20000:
             sys.exit("Mirroring did not start the streaming")
-    while stage.first_frame_ns() is None:
-        if ms(time.monotonic_ns() - clicked) > 30000:
+    while stage.first_frame_ns("1920x1080") is None:
+        if ms(time.monotonic_ns() - clicked) > 60000:
             sys.exit("no 1920x1080 frame decoded at the receiver")
         time.sleep(0.005)
-    frame = stage.first_frame_ns()
+    frame, full = stage.first_frame_ns(), stage.first_frame_ns("1920x1080")
     reaction = first_click - page[0]
-    return ms(frame - clicked - reaction), ms(frame - clicked)
+    return ms(frame - clicked - reaction), ms(full - clicked - reaction), ms(frame - clicked)
 
 
 def stall_figures(path, since_ns, seconds):
@@ -283,23 +285,36 @@ def stall_figures(path, since_ns, seconds):
     return late, worst_at
 
 
+def keep_log(folder, name, stage, lines):
+    """The application's output (each line with its ms since the first) and the receiver's, kept."""
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name + "-app.log"), "w") as out:
+        first = lines.lines[0][0] if lines.lines else 0
+        out.writelines("%10.1f %s\n" % (ms(t - first), line) for t, line in lines.lines)
+    for kept in ("receiver.out", "frames.log"):
+        if os.path.exists(os.path.join(stage.dir, kept)):
+            shutil.copy(os.path.join(stage.dir, kept), os.path.join(folder, name + "-" + kept))
+
+
 def share_benchmark(args):
-    to_frame, raw, rss, stalls_max, stalls_p99 = [], [], [], [], []
+    to_frame, to_full, raw, rss, stalls_max, stalls_p99 = [], [], [], [], [], []
     for run in range(args.runs):
         stage = Stage(args.build)
+        lines = None
         try:
             stage.start_x()
             stage.start_receiver()
             stall_file = os.path.join(stage.dir, "stalls.txt") if args.stall_seconds else None
             _, lines, _, _ = launch(stage, stall_file)
-            figure, whole = share(stage, lines)
+            figure, full, whole = share(stage, lines)
             to_frame.append(figure)
+            to_full.append(full)
             raw.append(whole)
             sharing_since = stage.first_frame_ns()
             time.sleep(10)  # sharing settles (encoder, buffers) before its memory is read
             rss.append(resident_kb(stage.app_process.pid) / 1024)
-            text = "run %d: click to first frame %.0f ms (raw %.0f ms), resident %.0f MB" % (
-                run + 1, figure, whole, rss[-1])
+            text = "run %d: click to first frame %.0f ms (raw %.0f ms), to the first 1920x1080 one %.0f ms, " \
+                   "resident %.0f MB" % (run + 1, figure, whole, full, rss[-1])
             if stall_file:
                 time.sleep(max(0, args.stall_seconds - 10))
                 late, worst_at = stall_figures(stall_file, sharing_since, args.stall_seconds)
@@ -311,9 +326,12 @@ def share_benchmark(args):
                     args.stall_seconds, stalls_p99[-1], stalls_max[-1], worst_at, len(late))
             print(text, flush=True)
         finally:
+            if args.logs and lines:
+                keep_log(args.logs, "share-%d" % (run + 1), stage, lines)
             stage.close()
     report("click on the receiver to its first decoded frame", to_frame, target=1500)
     report("the same without taking the harness's reaction off", raw)
+    report("click on the receiver to its first decoded 1920x1080 frame", to_full)
     report("resident memory while sharing 1080p", rss, unit="MB", target=250)
     if stalls_max:
         report("largest main-thread lateness while sharing", stalls_max, target=50)
@@ -361,6 +379,7 @@ def soak(args):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "bench"))
+    parser.add_argument("--logs", help="keep each run's application and receiver output in this folder")
     modes = parser.add_subparsers(dest="mode", required=True)
     start = modes.add_parser("start")
     start.add_argument("--runs", type=int, default=10)

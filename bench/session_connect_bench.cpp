@@ -1,6 +1,7 @@
 // From `connect` to the first 1920x1080 picture the test receiver decodes: the session controller on
 // the real data plane (no login code, the streaming session opened as soon as the receiver accepts),
-// tools/receiver as a process writing a line per decoded frame, a private Xvfb showing the counter
+// tools/receiver as a process writing a line per decoded frame (the first picture of any size is
+// reported too), a private Xvfb showing the counter
 // screen. Also the resident memory of this process (controller, engine, capture, encoder) after
 // 10 s of sharing. A fresh receiver and controller for every iteration.
 #include <benchmark/benchmark.h>
@@ -32,11 +33,12 @@ long residentKb() {
     return 0;
 }
 
-// The monotonic time (ns) of the first 1920x1080 line in the receiver's frame log, 0 before it.
-long long firstFullSizeFrame(const std::string& frameLog) {
+// The monotonic time (ns) of the first line in the receiver's frame log holding the fragment, 0
+// before it.
+long long firstFrame(const std::string& frameLog, const std::string& fragment) {
     std::ifstream log(frameLog);
     for (std::string line; std::getline(log, line);) {
-        if (line.find("size=1920x1080") == std::string::npos) continue;
+        if (line.find(fragment) == std::string::npos) continue;
         auto at = line.find("time_ns=");
         if (at != std::string::npos) return std::atoll(line.c_str() + at + 8);
     }
@@ -55,7 +57,7 @@ void connectToFirstFrame(benchmark::State& state) {
         return;
     }
     videopath::CounterPainter painter(screen);
-    std::vector<double> seconds, accepted, opened;
+    std::vector<double> seconds, accepted, opened, anySize;
     long rssKb = 0;
     for (auto _ : state) {
         sendertest::TempDir dir("session-connect-bench");
@@ -88,7 +90,7 @@ void connectToFirstFrame(benchmark::State& state) {
         }
         if (error.empty() && controller->openSession(1, 0) != 0) error = "openSession failed";
         long long frameAt = 0, openedAt = 0;
-        while (error.empty() && (frameAt = firstFullSizeFrame(frameLog)) == 0) {
+        while (error.empty() && (frameAt = firstFrame(frameLog, "size=1920x1080")) == 0) {
             if (!openedAt && handler.count("sessionOpenReslt true") > 0) openedAt = monotonicNs();
             if (monotonicNs() - start > 20'000'000'000LL) error = "no 1920x1080 frame decoded";
             std::this_thread::sleep_for(2ms);
@@ -97,6 +99,8 @@ void connectToFirstFrame(benchmark::State& state) {
             seconds.push_back((frameAt - start) / 1e9);
             accepted.push_back((acceptedAt - start) / 1e9);
             opened.push_back(((openedAt ? openedAt : frameAt) - start) / 1e9);
+            // The engine may start below 1920x1080 on a loaded machine and step up.
+            anySize.push_back((firstFrame(frameLog, "size=") - start) / 1e9);
             state.SetIterationTime(seconds.back());
             std::this_thread::sleep_for(10s);
             rssKb = std::max(rssKb, residentKb());
@@ -117,6 +121,7 @@ void connectToFirstFrame(benchmark::State& state) {
     // peer connection up), the first decoded picture.
     state.counters["accepted_median_ms"] = at(accepted, 0.5);
     state.counters["session_open_median_ms"] = at(opened, 0.5);
+    state.counters["first_any_size_median_ms"] = at(anySize, 0.5);
     state.counters["first_frame_median_ms"] = at(seconds, 0.5);
     state.counters["first_frame_p95_ms"] = at(seconds, 0.95);
     state.counters["first_frame_max_ms"] = at(seconds, 1.0);
