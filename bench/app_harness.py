@@ -245,7 +245,7 @@ def start_benchmark(args):
 def share(stage, lines):
     """Clicks the first room, then Mirroring as soon as its page shows; returns the click to the first
     decoded picture and to the first at 1920x1080 (the engine may start smaller on a loaded machine),
-    both with the harness's reaction taken off, and the first raw."""
+    both with the harness's reaction taken off, the first raw, and where the time went."""
     mark = len(lines.lines)
     stage.xdotool("mousemove", *FIRST_ROOM, "click", "1")
     clicked = time.monotonic_ns()
@@ -259,7 +259,8 @@ def share(stage, lines):
     while True:
         stage.xdotool("mousemove", *MIRRORING, "click", "1")
         first_click = first_click or time.monotonic_ns()
-        if lines.wait(r"entry => stateStreamingStart", 0.2, mark):
+        accepted = lines.wait(r"entry => stateStreamingStart", 0.2, mark)
+        if accepted:
             break
         if ms(time.monotonic_ns() - page[0]) > 20000:
             sys.exit("Mirroring did not start the streaming")
@@ -269,7 +270,10 @@ def share(stage, lines):
         time.sleep(0.005)
     frame, full = stage.first_frame_ns(), stage.first_frame_ns("1920x1080")
     reaction = first_click - page[0]
-    return ms(frame - clicked - reaction), ms(full - clicked - reaction), ms(frame - clicked)
+    # Where the time went: the click to the page, the page to the click the card took, that to the
+    # first picture.
+    breakdown = (ms(page[0] - clicked), ms(accepted[0] - page[0]), ms(frame - accepted[0]))
+    return ms(frame - clicked - reaction), ms(full - clicked - reaction), ms(frame - clicked), breakdown
 
 
 def stall_figures(path, since_ns, seconds):
@@ -297,7 +301,7 @@ def keep_log(folder, name, stage, lines):
 
 
 def share_benchmark(args):
-    to_frame, to_full, raw, rss, stalls_max, stalls_p99 = [], [], [], [], [], []
+    to_frame, to_full, raw, rss, stalls_max, stalls_p99, parts = [], [], [], [], [], [], []
     for run in range(args.runs):
         stage = Stage(args.build)
         lines = None
@@ -306,7 +310,8 @@ def share_benchmark(args):
             stage.start_receiver()
             stall_file = os.path.join(stage.dir, "stalls.txt") if args.stall_seconds else None
             _, lines, _, _ = launch(stage, stall_file)
-            figure, full, whole = share(stage, lines)
+            figure, full, whole, breakdown = share(stage, lines)
+            parts.append(breakdown)
             to_frame.append(figure)
             to_full.append(full)
             raw.append(whole)
@@ -314,7 +319,8 @@ def share_benchmark(args):
             time.sleep(10)  # sharing settles (encoder, buffers) before its memory is read
             rss.append(resident_kb(stage.app_process.pid) / 1024)
             text = "run %d: click to first frame %.0f ms (raw %.0f ms), to the first 1920x1080 one %.0f ms, " \
-                   "resident %.0f MB" % (run + 1, figure, whole, full, rss[-1])
+                   "resident %.0f MB; click to page %.0f ms, page to the click Mirroring took %.0f ms, " \
+                   "that to the first frame %.0f ms" % (run + 1, figure, whole, full, rss[-1], *breakdown)
             if stall_file:
                 time.sleep(max(0, args.stall_seconds - 10))
                 late, worst_at = stall_figures(stall_file, sharing_since, args.stall_seconds)
@@ -332,6 +338,9 @@ def share_benchmark(args):
     report("click on the receiver to its first decoded frame", to_frame, target=1500)
     report("the same without taking the harness's reaction off", raw)
     report("click on the receiver to its first decoded 1920x1080 frame", to_full)
+    report("  of it: the click to the Mirroring page", [p[0] for p in parts])
+    report("  of it: the page to the click on Mirroring that was taken", [p[1] for p in parts])
+    report("  of it: Mirroring taken to the first decoded frame", [p[2] for p in parts])
     report("resident memory while sharing 1080p", rss, unit="MB", target=250)
     if stalls_max:
         report("largest main-thread lateness while sharing", stalls_max, target=50)
