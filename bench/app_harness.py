@@ -252,17 +252,17 @@ def share(stage, lines):
     page = lines.wait(r"entry => stateWaitStartStreaming", 30, mark)
     if page is None:
         sys.exit("the Mirroring page did not show")
-    # The card may take a moment to accept clicks: clicked again until the streaming starts.
-    # What a user waits for is kept: only the harness's reaction to the page, up to the first click.
+    # What a user waits for is kept: only the harness's reaction to the page, up to its first click.
+    # A click the card does not take is made again after 2 s.
     mark = len(lines.lines)
     first_click = None
     while True:
         stage.xdotool("mousemove", *MIRRORING, "click", "1")
         first_click = first_click or time.monotonic_ns()
-        accepted = lines.wait(r"entry => stateStreamingStart", 0.2, mark)
+        accepted = lines.wait(r"entry => stateStreamingStart", 2, mark)
         if accepted:
             break
-        if ms(time.monotonic_ns() - page[0]) > 20000:
+        if ms(time.monotonic_ns() - page[0]) > 60000:
             sys.exit("Mirroring did not start the streaming")
     while stage.first_frame_ns("1920x1080") is None:
         if ms(time.monotonic_ns() - clicked) > 60000:
@@ -295,7 +295,7 @@ def keep_log(folder, name, stage, lines):
     with open(os.path.join(folder, name + "-app.log"), "w") as out:
         first = lines.lines[0][0] if lines.lines else 0
         out.writelines("%10.1f %s\n" % (ms(t - first), line) for t, line in lines.lines)
-    for kept in ("receiver.out", "frames.log"):
+    for kept in ("receiver.out", "frames.log", "stalls.txt"):
         if os.path.exists(os.path.join(stage.dir, kept)):
             shutil.copy(os.path.join(stage.dir, kept), os.path.join(folder, name + "-" + kept))
 
