@@ -120,8 +120,10 @@ class Stage:
     def start_receiver(self, *extra):
         self.frame_log = os.path.join(self.dir, "frames.log")
         out = open(os.path.join(self.dir, "receiver.out"), "wb")
+        # Feature 227 off: Mirroring shares the whole screen at once, without the window choice.
         self.spawn([self.receiver_binary, "--address", "127.0.0.2", "--mdns", "--mdns-address", "127.0.0.2",
-                    "--mdns-id", "room-1", "--name", ROOM, "--frame-log", self.frame_log, *extra], stdout=out)
+                    "--mdns-id", "room-1", "--name", ROOM, "--features", "227=0", "--frame-log", self.frame_log,
+                    *extra], stdout=out)
 
     def first_frame_ns(self, size=""):
         """When the receiver decoded its first picture (of that size, e.g. "1920x1080", when given)."""
