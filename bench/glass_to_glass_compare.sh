@@ -21,8 +21,12 @@ b=json.load(sys.stdin)["benchmarks"][0]
 if b.get("error_occurred"): sys.exit("video path: " + b.get("error_message", "failed"))
 print("ours latency_median_ms=%.1f latency_p95_ms=%.1f fps=%.1f psnr_median_db=%.1f interval_median_ms=%.1f interval_p95_ms=%.1f" % tuple(b[k] for k in ("latency_median_ms","latency_p95_ms","fps","psnr_median_db","interval_median_ms","interval_p95_ms")))')
   echo "run $run: $line"; echo "$line" >>"$results"
-  line=$("$theirs" 10)
-  echo "run $run: $line"; echo "$line" >>"$results"
+  # A pipeline that fails (it prints why) is reported and the runs go on.
+  if line=$("$theirs" 10); then
+    echo "run $run: $line"; echo "$line" >>"$results"
+  else
+    echo "run $run: the GStreamer pipeline failed"
+  fi
 done
 echo "load after: $(uptime)"
 /usr/bin/python3 - "$results" <<'PY'
