@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
     screen.draw(0);
     const int port = freeUdpPort();
     const std::string caps = "application/x-rtp,media=video,encoding-name=H264,clock-rate=90000,payload=96";
+    // Nothing asks this pipeline for a key frame (no feedback, unlike the video path): one a second
+    // (key-int-max=30), so a receiving pipeline that came up late still decodes within a second.
     Pipeline receiver, sender;
     if (!receiver.start({"udpsrc", "address=127.0.0.1", "port=" + std::to_string(port), "caps=" + caps, "!",
                          "rtph264depay", "!", "avdec_h264", "!", "videoconvert", "!",
@@ -120,7 +122,7 @@ int main(int argc, char** argv) {
                         true) ||
         !sender.start({"ximagesrc", "use-damage=false", "show-pointer=false", "!", "video/x-raw,framerate=30/1", "!",
                        "videoconvert", "!", "video/x-raw,format=I420", "!", "x264enc", "tune=zerolatency",
-                       "speed-preset=superfast", "!", "rtph264pay", "config-interval=1", "pt=96", "!", "udpsink",
+                       "speed-preset=superfast", "key-int-max=30", "!", "rtph264pay", "config-interval=1", "pt=96", "!", "udpsink",
                        "host=127.0.0.1", "port=" + std::to_string(port), "sync=false"},
                       false)) {
         std::fprintf(stderr, "gst-launch-1.0 did not start\n");
