@@ -17,6 +17,13 @@
 
 #include <memory>
 
+#ifdef SENDER_STALL_PROBE
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#endif
+
 #include "shell/logger.h"
 #include "shell/native_rtsp_video.h"
 #include "shell/ui_bridge.h"
@@ -71,6 +78,32 @@ QString getTranslationFile() {
     }
 }
 
+#ifdef SENDER_STALL_PROBE
+// Measuring builds only: a 10 ms timer on the main thread; each firing writes the monotonic time and
+// how late it came (both in microseconds) to the file SENDER_STALL_PROBE_FILE names. The largest
+// lateness is the longest the event loop was kept from its events.
+void startStallProbe(QCoreApplication& app) {
+    const QByteArray path = qgetenv("SENDER_STALL_PROBE_FILE");
+    if (path.isEmpty()) return;
+    FILE* out = std::fopen(path.constData(), "w");
+    if (!out) return;
+    std::setvbuf(out, nullptr, _IOLBF, 0);  // the harness may end the process at any moment
+    auto* timer = new QTimer(&app);
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setInterval(10);
+    auto previous = std::chrono::steady_clock::now();
+    QObject::connect(timer, &QTimer::timeout, timer, [out, previous]() mutable {
+        const auto now = std::chrono::steady_clock::now();
+        const long long lateUs =
+            std::chrono::duration_cast<std::chrono::microseconds>(now - previous).count() - 10000;
+        previous = now;
+        const long long nowUs = std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count();
+        std::fprintf(out, "%lld %lld\n", nowUs, lateUs < 0 ? 0 : lateUs);
+    });
+    timer->start();
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +117,9 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     app.setWindowIcon(QIcon(":/logo_mac.ico"));
+#ifdef SENDER_STALL_PROBE
+    startStallProbe(app);
+#endif
 
     QTranslator translator;
     if (translator.load(getTranslationFile(), QString(), QString(), QString())) app.installTranslator(&translator);

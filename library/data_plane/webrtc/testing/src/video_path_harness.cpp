@@ -30,57 +30,10 @@
 #include "modules/audio_device/include/test_audio_device.h"
 #include "rtc_base/thread.h"
 #include "testing/processes.h"
-
-// Xlib last: its True/False macros break the headers above.
-#include <X11/Xlib.h>
+#include "video_testing/counter_screen.h"
 
 namespace videopath {
 namespace {
-
-constexpr int kBits = 16;
-constexpr int kBlock = 48;  // counter bits as 48x48 blocks along the top edge
-constexpr int kRegionX = 320, kRegionY = 180, kRegionW = 1280, kRegionH = 720;
-
-inline uint8_t stripeLuma(int x, int counter) { return ((x + counter * 8) / 32) % 2 ? 200 : 50; }
-
-class TestScreen {
-public:
-    bool open() {
-        mDisplay = XOpenDisplay(nullptr);
-        if (!mDisplay) return false;
-        Window root = DefaultRootWindow(mDisplay);
-        mGc = XCreateGC(mDisplay, root, 0, nullptr);
-        XWarpPointer(mDisplay, None, root, 0, 0, 0, 0, 1900, 1070);
-        fill(0, 0, 1920, 1080, 0x202020);
-        return true;
-    }
-    ~TestScreen() {
-        if (mDisplay) {
-            XFreeGC(mDisplay, mGc);
-            XCloseDisplay(mDisplay);
-        }
-    }
-    void draw(int counter) {
-        for (int x = 0; x < kRegionW; ++x) {
-            // One rectangle per stripe run.
-            int start = x;
-            uint8_t value = stripeLuma(x, counter);
-            while (x + 1 < kRegionW && stripeLuma(x + 1, counter) == value) ++x;
-            fill(kRegionX + start, kRegionY, x - start + 1, kRegionH, value * 0x010101u);
-        }
-        for (int bit = 0; bit < kBits; ++bit)
-            fill(bit * kBlock, 0, kBlock, kBlock, (counter >> bit) & 1 ? 0xFFFFFF : 0x000000);
-        XSync(mDisplay, False);
-    }
-
-private:
-    void fill(int x, int y, int w, int h, unsigned long rgb) {
-        XSetForeground(mDisplay, mGc, rgb);
-        XFillRectangle(mDisplay, DefaultRootWindow(mDisplay), mGc, x, y, w, h);
-    }
-    Display* mDisplay = nullptr;
-    GC mGc{};
-};
 
 // Reads each received frame: its size, the counter, and the pattern's PSNR against the picture that
 // counter stands for.
@@ -96,20 +49,8 @@ public:
             return;
         }
         ++mFullSize;
-        int counter = 0;
-        for (int bit = 0; bit < kBits; ++bit) {
-            if (i420->DataY()[(kBlock / 2) * i420->StrideY() + bit * kBlock + kBlock / 2] > 128) counter |= 1 << bit;
-        }
-        double sum = 0;
-        for (int y = kRegionY + 8; y < kRegionY + kRegionH - 8; y += 3)
-            for (int x = 0; x < kRegionW; ++x) {
-                // The screen draws with full-range values; the capture converts to video range.
-                const double expected = 16 + stripeLuma(x, counter) * 219.0 / 255.0;
-                const double d = i420->DataY()[y * i420->StrideY() + kRegionX + x] - expected;
-                sum += d * d;
-            }
-        const double mse = sum / (double((kRegionH - 16) / 3) * kRegionW);
-        mPsnr.push_back(mse < 1e-9 ? 99 : 10 * std::log10(255.0 * 255.0 / mse));
+        const int counter = readCounter(i420->DataY(), i420->StrideY());
+        mPsnr.push_back(patternPsnr(i420->DataY(), i420->StrideY(), counter));
         mCounters.emplace_back(counter, now);
     }
     std::mutex mMutex;
@@ -230,7 +171,7 @@ Result runVideoPath(const Options& runOptions) {
 
     sendertest::XvfbServer xvfb;
     if (!xvfb.start(1920, 1080, 24)) return fail("Xvfb did not start");
-    TestScreen screen;
+    CounterScreen screen;
     if (!screen.open()) return fail("no X display");
     screen.draw(0);
 
@@ -323,19 +264,7 @@ Result runVideoPath(const Options& runOptions) {
     }
 
     worker->BlockingCall([&] { capturer->Start(cricket::VideoFormat(1920, 1080, 33333333, cricket::FOURCC_I420)); });
-    std::map<int, std::chrono::steady_clock::time_point> drawn;
-    std::mutex drawnMutex;
-    std::atomic<bool> drawing{true};
-    std::thread painter([&] {
-        for (int counter = 1; drawing; ++counter) {
-            screen.draw(counter & 0xFFFF);
-            {
-                std::lock_guard<std::mutex> lock(drawnMutex);
-                drawn[counter & 0xFFFF] = std::chrono::steady_clock::now();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    });
+    CounterPainter painter(screen);
 
     // The capture loop (worker), the engine's encoder queue and our encoder session with the
     // threads x264 starts from it. Sessions may be made again (a new size): pinned once a second.
@@ -348,11 +277,9 @@ Result runVideoPath(const Options& runOptions) {
     auto latencies = [&](size_t from, size_t to) {
         std::vector<double> ms;
         std::lock_guard<std::mutex> lock(far.mMutex);
-        std::lock_guard<std::mutex> drawnLock(drawnMutex);
         for (size_t i = from; i < std::min(to, far.mCounters.size()); ++i) {
-            auto it = drawn.find(far.mCounters[i].first);
-            if (it != drawn.end())
-                ms.push_back(std::chrono::duration<double, std::milli>(far.mCounters[i].second - it->second).count());
+            if (auto drawnAt = painter.drawnAt(far.mCounters[i].first))
+                ms.push_back(std::chrono::duration<double, std::milli>(far.mCounters[i].second - *drawnAt).count());
         }
         std::sort(ms.begin(), ms.end());
         return ms;
@@ -418,8 +345,7 @@ Result runVideoPath(const Options& runOptions) {
         result.sourceFrames = sourceAfter - sourceBefore;
         result.encodedFrames = encodedAfter - encodedBefore;
     }
-    drawing = false;
-    painter.join();
+    painter.stop();
     busy = false;
     for (auto& thread : busyThreads) thread.join();
 

@@ -1,0 +1,412 @@
+#!/usr/bin/python3
+"""Measures the sender application as a user meets it, on a private Xvfb, with tools/receiver
+advertising itself over mDNS inside a private network namespace (the harness runs itself again
+through testing/netns-run, so nothing leaves by a real interface).
+
+  app_harness.py start [--runs N]     process start to the main window mapped (an X MapNotify seen by
+                                      xev) and to the room list showing the advertised receiver
+  app_harness.py share [--runs N] [--stall-seconds S]
+                                      the click on the receiver to its first decoded frame (Mirroring
+                                      clicked as soon as its page shows; the harness's own reaction
+                                      to the page taken off), the application's resident memory while
+                                      sharing 1080p, and with a stall-probe build (SENDER_STALL_PROBE)
+                                      the main thread's lateness over S seconds of sharing
+  app_harness.py soak [--minutes M]   shares for M minutes, samples resident memory and threads every
+                                      10 s, prints the slopes after the first 2 minutes
+
+Options common to all: --build DIR (default build/bench). Not run in CI.
+"""
+import argparse
+import os
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+NETNS_RUN = os.path.join(ROOT, "testing", "netns-run")
+ROOM = "Room 1"
+
+
+def ms(ns):
+    return ns / 1e6
+
+
+def percentile(values, fraction):
+    values = sorted(values)
+    return values[int(fraction * (len(values) - 1) + 0.5)] if values else 0.0
+
+
+def only_loopback():
+    import socket  # /sys/class/net shows the namespace sysfs was mounted in, not ours
+    return [name for _, name in socket.if_nameindex()] == ["lo"]
+
+
+class Lines:
+    """Reads a child's output in a thread; each line kept with the monotonic time it was read."""
+
+    def __init__(self, stream):
+        self.lines = []
+        self.cond = threading.Condition()
+        threading.Thread(target=self._read, args=(stream,), daemon=True).start()
+
+    def _read(self, stream):
+        for raw in iter(stream.readline, b""):
+            now = time.monotonic_ns()
+            with self.cond:
+                self.lines.append((now, raw.decode("utf-8", "replace").rstrip("\n")))
+                self.cond.notify_all()
+
+    def wait(self, pattern, timeout, start=0):
+        """The (time, line) of the first line from index `start` matching the pattern, or None."""
+        regex = re.compile(pattern)
+        deadline = time.monotonic() + timeout
+        with self.cond:
+            while True:
+                for entry in self.lines[start:]:
+                    if regex.search(entry[1]):
+                        return entry
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    return None
+                self.cond.wait(left)
+
+
+class Stage:
+    """Xvfb, the receiver and the application's private home, torn down in reverse order."""
+
+    def __init__(self, build):
+        self.build = build
+        self.app = os.path.join(build, "sender", "lumenweave")
+        self.receiver_binary = os.path.join(build, "tools", "receiver", "receiver")
+        for binary in (self.app, self.receiver_binary):
+            if not os.access(binary, os.X_OK):
+                sys.exit("missing %s (scripts/build bench)" % binary)
+        self.dir = tempfile.mkdtemp(prefix="app-harness-")
+        self.children = []
+        self.env = dict(os.environ)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        # The font cache is kept between runs (a user's machine has one); the rest starts empty.
+        self.env["XDG_CACHE_HOME"] = os.path.join(tempfile.gettempdir(), "app-harness-cache-%d" % os.getuid())
+        self.env["LANG"] = self.env["LC_ALL"] = "C.UTF-8"
+        self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+
+    def spawn(self, argv, env=None, stdout=subprocess.DEVNULL, **kw):
+        child = subprocess.Popen(argv, env=env or self.env, stdout=stdout, stderr=subprocess.STDOUT,
+                                 stdin=subprocess.DEVNULL, start_new_session=True, **kw)
+        self.children.append(child)
+        return child
+
+    def start_x(self):
+        read, write = os.pipe()
+        self.spawn(["Xvfb", "-displayfd", str(write), "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
+                   pass_fds=(write,))
+        os.close(write)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read, 16)
+            if not chunk:
+                sys.exit("Xvfb did not start")
+            number += chunk
+        os.close(read)
+        self.env["DISPLAY"] = ":" + number.decode().strip()
+
+    def start_receiver(self, *extra):
+        self.frame_log = os.path.join(self.dir, "frames.log")
+        out = open(os.path.join(self.dir, "receiver.out"), "wb")
+        # Feature 227 off: Mirroring shares the whole screen at once, without the window choice.
+        self.spawn([self.receiver_binary, "--address", "127.0.0.2", "--mdns", "--mdns-address", "127.0.0.2",
+                    "--mdns-id", "room-1", "--name", ROOM, "--features", "227=0", "--frame-log", self.frame_log,
+                    *extra], stdout=out)
+
+    def first_frame_ns(self, size=""):
+        """When the receiver decoded its first picture (of that size, e.g. "1920x1080", when given)."""
+        try:
+            with open(self.frame_log) as log:
+                for line in log:
+                    if "size=" + size in line:
+                        return int(re.search(r"time_ns=(\d+)", line).group(1))
+        except FileNotFoundError:
+            pass
+        return None
+
+    def start_app(self, stall_file=None):
+        """Starts the application with an empty home; returns (start time, its output lines)."""
+        home = tempfile.mkdtemp(prefix="home-", dir=self.dir)
+        env = dict(self.env, HOME=home, XDG_CONFIG_HOME=home + "/.config", XDG_DATA_HOME=home + "/.local/share",
+                   XDG_RUNTIME_DIR=home)
+        if stall_file:
+            env["SENDER_STALL_PROBE_FILE"] = stall_file
+        started = time.monotonic_ns()
+        self.app_process = self.spawn([self.app], env=env, stdout=subprocess.PIPE)
+        return started, Lines(self.app_process.stdout)
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True).stdout
+
+    def close(self):
+        for child in reversed(self.children):
+            if child.poll() is None:
+                os.killpg(child.pid, signal.SIGTERM)
+                try:
+                    child.wait(5)
+                except subprocess.TimeoutExpired:
+                    os.killpg(child.pid, signal.SIGKILL)
+                    child.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def watch_maps(stage):
+    """xev on the root window: MapNotify of top-level windows, each with the time it was read."""
+    xev = stage.spawn(["xev", "-root", "-event", "substructure", "-event", "property"], stdout=subprocess.PIPE)
+    lines = Lines(xev.stdout)
+    # xev prints nothing before its first event: a property set on the root shows it is listening.
+    for _ in range(50):
+        subprocess.run(["xprop", "-root", "-f", "_HARNESS_READY", "8s", "-set", "_HARNESS_READY", "1"], env=stage.env)
+        if lines.wait("PropertyNotify", 0.1):
+            return lines
+    sys.exit("xev does not report events")
+
+
+def resident_kb(pid):
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def threads(pid):
+    return len(os.listdir("/proc/%d/task" % pid))
+
+
+def report(name, values, unit="ms", target=None):
+    text = "%s: median %.1f %s, p95 %.1f %s, max %.1f %s (%d runs)" % (
+        name, statistics.median(values), unit, percentile(values, 0.95), unit, max(values), unit, len(values))
+    if target is not None:
+        text += ", target < %g %s: %s" % (target, unit, "met" if statistics.median(values) < target else "MISSED")
+    print(text, flush=True)
+
+
+def wait_top_level_map(lines, timeout):
+    """The time xev read the first MapNotify of a window that is not override-redirect."""
+    deadline = time.monotonic() + timeout
+    seen = 0
+    while time.monotonic() < deadline:
+        entry = lines.wait(r"override NO", deadline - time.monotonic(), seen)
+        if entry is None:
+            return None
+        index = lines.lines.index(entry)
+        if index > 0 and lines.lines[index - 1][1].startswith("MapNotify"):
+            return entry[0]
+        seen = index + 1
+    return None
+
+
+# Where the pages put what is clicked, in the main window at (0, 0) on a 1920x1080 screen: the first
+# room of the list and the Mirroring card.
+FIRST_ROOM = ("125", "276")
+MIRRORING = ("227", "211")
+
+
+def launch(stage, stall_file=None):
+    """Starts the application; returns its start time, output, map time and room-list time."""
+    maps = watch_maps(stage)
+    started, lines = stage.start_app(stall_file)
+    mapped = wait_top_level_map(maps, 30)
+    listed = lines.wait(r"mDeviceList size = [1-9]", 30)
+    if mapped is None or listed is None:
+        sys.exit("the main window or the room list did not show; the last lines:\n" +
+                 "\n".join(l for _, l in lines.lines[-30:]))
+    return started, lines, mapped, listed[0]
+
+
+def start_benchmark(args):
+    to_window, to_list = [], []
+    for run in range(args.runs):
+        stage = Stage(args.build)
+        try:
+            stage.start_x()
+            stage.start_receiver()
+            started, _, mapped, listed = launch(stage)
+            to_window.append(ms(mapped - started))
+            to_list.append(ms(listed - started))
+            print("run %d: window mapped %.0f ms, room list %.0f ms" % (run + 1, to_window[-1], to_list[-1]), flush=True)
+        finally:
+            stage.close()
+    report("start to the main window mapped", to_window, target=1000)
+    report("start to the first room list (the list reaching the pages)", to_list)
+
+
+def share(stage, lines):
+    """Clicks the first room, then Mirroring as soon as its page shows; returns the click to the first
+    decoded picture and to the first at 1920x1080 (the engine may start smaller on a loaded machine),
+    both with the harness's reaction taken off, the first raw, and where the time went."""
+    mark = len(lines.lines)
+    stage.xdotool("mousemove", *FIRST_ROOM, "click", "1")
+    clicked = time.monotonic_ns()
+    page = lines.wait(r"entry => stateWaitStartStreaming", 30, mark)
+    if page is None:
+        sys.exit("the Mirroring page did not show")
+    # What a user waits for is kept: only the harness's reaction to the page, up to its first click.
+    # A click the card does not take is made again after 2 s.
+    mark = len(lines.lines)
+    first_click = None
+    while True:
+        stage.xdotool("mousemove", *MIRRORING, "click", "1")
+        first_click = first_click or time.monotonic_ns()
+        accepted = lines.wait(r"entry => stateStreamingStart", 2, mark)
+        if accepted:
+            break
+        if ms(time.monotonic_ns() - page[0]) > 60000:
+            sys.exit("Mirroring did not start the streaming")
+    while stage.first_frame_ns("1920x1080") is None:
+        if ms(time.monotonic_ns() - clicked) > 60000:
+            sys.exit("no 1920x1080 frame decoded at the receiver")
+        time.sleep(0.005)
+    frame, full = stage.first_frame_ns(), stage.first_frame_ns("1920x1080")
+    reaction = first_click - page[0]
+    # Where the time went: the click to the page, the page to the click the card took, that to the
+    # first picture.
+    breakdown = (ms(page[0] - clicked), ms(accepted[0] - page[0]), ms(frame - accepted[0]))
+    return ms(frame - clicked - reaction), ms(full - clicked - reaction), ms(frame - clicked), breakdown
+
+
+def stall_figures(path, since_ns, seconds):
+    """The probe's lateness (ms) over the seconds from since_ns, and when (s after it) the largest was."""
+    late, worst_at, worst = [], 0.0, -1.0
+    with open(path) as samples:
+        for line in samples:
+            at_us, late_us = map(int, line.split())
+            if since_ns / 1000 <= at_us <= since_ns / 1000 + seconds * 1e6:
+                late.append(late_us / 1000)
+                if late[-1] > worst:
+                    worst, worst_at = late[-1], (at_us - since_ns / 1000) / 1e6
+    return late, worst_at
+
+
+def keep_log(folder, name, stage, lines):
+    """The application's output (each line with its ms since the first) and the receiver's, kept."""
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name + "-app.log"), "w") as out:
+        first = lines.lines[0][0] if lines.lines else 0
+        out.writelines("%10.1f %s\n" % (ms(t - first), line) for t, line in lines.lines)
+    for kept in ("receiver.out", "frames.log", "stalls.txt"):
+        if os.path.exists(os.path.join(stage.dir, kept)):
+            shutil.copy(os.path.join(stage.dir, kept), os.path.join(folder, name + "-" + kept))
+
+
+def share_benchmark(args):
+    to_frame, to_full, raw, rss, stalls_max, stalls_p99, parts = [], [], [], [], [], [], []
+    for run in range(args.runs):
+        stage = Stage(args.build)
+        lines = None
+        try:
+            stage.start_x()
+            stage.start_receiver()
+            stall_file = os.path.join(stage.dir, "stalls.txt") if args.stall_seconds else None
+            _, lines, _, _ = launch(stage, stall_file)
+            figure, full, whole, breakdown = share(stage, lines)
+            parts.append(breakdown)
+            to_frame.append(figure)
+            to_full.append(full)
+            raw.append(whole)
+            sharing_since = stage.first_frame_ns()
+            time.sleep(10)  # sharing settles (encoder, buffers) before its memory is read
+            rss.append(resident_kb(stage.app_process.pid) / 1024)
+            text = "run %d: click to first frame %.0f ms (raw %.0f ms), to the first 1920x1080 one %.0f ms, " \
+                   "resident %.0f MB; click to page %.0f ms, page to the click Mirroring took %.0f ms, " \
+                   "that to the first frame %.0f ms" % (run + 1, figure, whole, full, rss[-1], *breakdown)
+            if stall_file:
+                time.sleep(max(0, args.stall_seconds - 10))
+                late, worst_at = stall_figures(stall_file, sharing_since, args.stall_seconds)
+                if not late:
+                    sys.exit("the stall probe wrote nothing: is this a SENDER_STALL_PROBE build?")
+                stalls_max.append(max(late))
+                stalls_p99.append(percentile(late, 0.99))
+                text += ", main-thread lateness over %d s: p99 %.1f ms, max %.1f ms at +%.1f s (%d firings)" % (
+                    args.stall_seconds, stalls_p99[-1], stalls_max[-1], worst_at, len(late))
+            print(text, flush=True)
+        finally:
+            if args.logs and lines:
+                keep_log(args.logs, "share-%d" % (run + 1), stage, lines)
+            stage.close()
+    report("click on the receiver to its first decoded frame", to_frame, target=1500)
+    report("the same without taking the harness's reaction off", raw)
+    report("click on the receiver to its first decoded 1920x1080 frame", to_full)
+    report("  of it: the click to the Mirroring page", [p[0] for p in parts])
+    report("  of it: the page to the click on Mirroring that was taken", [p[1] for p in parts])
+    report("  of it: Mirroring taken to the first decoded frame", [p[2] for p in parts])
+    report("resident memory while sharing 1080p", rss, unit="MB", target=250)
+    if stalls_max:
+        report("largest main-thread lateness while sharing", stalls_max, target=50)
+        report("p99 main-thread lateness while sharing", stalls_p99)
+
+
+def slope_per_hour(samples):
+    """Least-squares slope of (seconds, value) pairs, per hour."""
+    n = len(samples)
+    mean_t = sum(t for t, _ in samples) / n
+    mean_v = sum(v for _, v in samples) / n
+    var = sum((t - mean_t) ** 2 for t, _ in samples)
+    return 3600 * sum((t - mean_t) * (v - mean_v) for t, v in samples) / var if var else 0.0
+
+
+def soak(args):
+    stage = Stage(args.build)
+    try:
+        stage.start_x()
+        stage.start_receiver()
+        _, lines, _, _ = launch(stage)
+        share(stage, lines)
+        pid = stage.app_process.pid
+        began = time.monotonic()
+        samples = []
+        while time.monotonic() - began < args.minutes * 60:
+            if stage.app_process.poll() is not None:
+                sys.exit("the application ended during the soak")
+            elapsed = time.monotonic() - began
+            samples.append((elapsed, resident_kb(pid) / 1024, threads(pid)))
+            print("%6.0f s: resident %.1f MB, %d threads" % samples[-1], flush=True)
+            time.sleep(10 - (time.monotonic() - began) % 10)
+        frames = sum(1 for _ in open(stage.frame_log))
+    finally:
+        stage.close()
+    after = [s for s in samples if s[0] >= args.warmup * 60]
+    if len(after) < 2:
+        sys.exit("too short a soak for slopes after the warm-up")
+    print("soak of %d min, %d frames decoded at the receiver; after %d min of warm-up: resident %.1f -> %.1f MB "
+          "(slope %+.2f MB/h), threads %d -> %d (slope %+.2f /h)" % (
+              args.minutes, frames, args.warmup, after[0][1], after[-1][1], slope_per_hour([(t, r) for t, r, _ in after]),
+              after[0][2], after[-1][2], slope_per_hour([(t, n) for t, _, n in after])))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--build", default=os.path.join(ROOT, "build", "bench"))
+    parser.add_argument("--logs", help="keep each run's application and receiver output in this folder")
+    modes = parser.add_subparsers(dest="mode", required=True)
+    start = modes.add_parser("start")
+    start.add_argument("--runs", type=int, default=10)
+    sharing = modes.add_parser("share")
+    sharing.add_argument("--runs", type=int, default=5)
+    sharing.add_argument("--stall-seconds", type=int, default=60)
+    soaking = modes.add_parser("soak")
+    soaking.add_argument("--minutes", type=int, default=30)
+    soaking.add_argument("--warmup", type=int, default=2)
+    args = parser.parse_args()
+    if not only_loopback():
+        os.execv(NETNS_RUN, [NETNS_RUN, sys.executable, os.path.abspath(__file__), *sys.argv[1:]])
+    print("load: " + subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip(), flush=True)
+    {"start": start_benchmark, "share": share_benchmark, "soak": soak}[args.mode](args)
+    print("load: " + subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip(), flush=True)
+
+
+if __name__ == "__main__":
+    main()
