@@ -1,6 +1,7 @@
 // One capture step of the screen capturer on a private Xvfb display: X11 capture, cursor overlay,
 // I420 conversion and, for a screen that is not 1920x1080, the fit. Reports the median and 95th
-// percentile of the step and the heap allocations per step once the capturer has settled.
+// percentile of the step and the heap allocations per step once the capturer has settled; and the
+// loop run by its own pacer on a thread of its own, with the frame rate it settles at.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -91,8 +92,50 @@ void captureStep(benchmark::State& state) {
     capturer->Stop();
 }
 
+// The pacer aims at 30 frames a second and keeps within 27..33 on a machine with a core to spare;
+// on a loaded one the rate is what the processor leaves.
+void pacedLoop(benchmark::State& state) {
+    rtc::LogMessage::LogToDebug(rtc::LS_WARNING);
+    sendertest::XvfbServer xvfb;
+    if (!xvfb.start(1920, 1080, 24)) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    auto thread = rtc::Thread::Create();
+    thread->Start();
+    DroppingSink sink;
+    auto capturer = thread->BlockingCall([&] {
+        webrtc::DesktopCaptureOptions options = webrtc::DesktopCaptureOptions::CreateDefault();
+        auto desktop = webrtc::DesktopCapturer::CreateScreenCapturer(options);
+        desktop->SelectSource(webrtc::kFullDesktopScreenId);
+        auto made = rtc::make_ref_counted<DataPlaneWebrtc::MacDesktopCapturer>(std::move(desktop), options, nullptr, nullptr, 0);
+        static_cast<rtc::VideoSourceInterface<webrtc::VideoFrame>*>(made.get())->AddOrUpdateSink(&sink, rtc::VideoSinkWants());
+        made->Start(cricket::VideoFormat(1920, 1080, 33333333, cricket::FOURCC_I420));
+        return made;
+    });
+    // The pacer judges every two seconds: a few rounds to settle.
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    double fps = 0.0;
+    for (auto _ : state) {
+        const int before = thread->BlockingCall([&] { return sink.frames; });
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        const int after = thread->BlockingCall([&] { return sink.frames; });
+        fps = (after - before) / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["fps"] = fps;
+    state.counters["post_delay_ms"] = thread->BlockingCall([&] { return capturer->PostDelay(); });
+    thread->BlockingCall([&] {
+        static_cast<rtc::VideoSourceInterface<webrtc::VideoFrame>*>(capturer.get())->RemoveSink(&sink);
+        capturer->Stop();
+        capturer = nullptr;
+    });
+    thread->Stop();
+}
+
 }  // namespace
 
 // A 1080p screen (capture and convert) and a 1440p one (capture, convert and fit).
 BENCHMARK(captureStep)->Args({1920, 1080})->Args({2560, 1440})->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(pacedLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

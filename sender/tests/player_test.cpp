@@ -51,7 +51,9 @@ public:
         std::vector<std::string> argv = {"/usr/bin/python3", RTSP_SOURCE, "--address", "127.0.0.1", "--port", "0"};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         if (!mProcess.start(argv, {}, mLog)) return;
-        await([&] { return output().contains("rtsp port "); }, 10000);
+        // Python and GStreamer take their time to start on a busy machine: wait for the line or the
+        // end of the process; the bound only keeps a wedged start from holding the run.
+        await([&] { return output().contains("rtsp port ") || !mProcess.running(); }, 90000);
         const QString text = output();
         const int at = text.indexOf("rtsp port ");
         if (at >= 0) mPort = text.mid(at + 10).section('\n', 0, 0).trimmed().toInt();

@@ -272,8 +272,13 @@ TEST_F(ReceiverFacadeTest, AReceiverThatDropsTheCallShowsInTheStatesPassedUp) {
         return iceReached(0, CommonDataPlane::kIceDisconnected) || iceReached(0, CommonDataPlane::kIceFailed);
     }, 45000)) << receiver.output();
     EXPECT_NE(receiver.output().find("dropping the call"), std::string::npos);
+    // A lost call goes on from disconnected to failed by itself, and each change is passed up as it
+    // happens: the last state passed up meets the connection's own once it stops changing.
     auto* client = facade.clientForTesting(CommonDataPlane::kStreaming);
-    EXPECT_EQ(callback.iceStates().back().second, int(client->peerConnection()->ice_connection_state()));
+    EXPECT_TRUE(until([&] {
+        return callback.iceStates().back().second == int(client->peerConnection()->ice_connection_state());
+    })) << callback.iceStates().back().second << " passed up, the connection is in "
+        << int(client->peerConnection()->ice_connection_state());
     facade.stop(CommonDataPlane::kStreaming);
     facade.close(CommonDataPlane::kStreaming);
 }

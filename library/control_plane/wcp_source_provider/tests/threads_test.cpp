@@ -74,6 +74,16 @@ TEST_F(ClientFixture, OperationsFromSeveralThreadsWhileTheConnectionEnds) {
         },
     };
     std::vector<std::thread> threads;
+    // Also when an assertion below ends the test early: no thread may outlive the source it uses.
+    struct Joiner {
+        std::atomic<bool>& stop;
+        std::vector<std::thread>& threads;
+        ~Joiner() {
+            stop = true;
+            for (auto& thread : threads)
+                if (thread.joinable()) thread.join();
+        }
+    } joiner{stopThreads, threads};
     for (auto& job : work) {
         threads.emplace_back([&, job] {
             for (int i = 0; !stopThreads.load(); ++i) job(i);
@@ -86,6 +96,7 @@ TEST_F(ClientFixture, OperationsFromSeveralThreadsWhileTheConnectionEnds) {
     while (calls.load() < afterClose + 200) std::this_thread::yield();
     stopThreads = true;
     for (auto& thread : threads) thread.join();
+    threads.clear();
 
     EXPECT_EQ(unexpected.load(), 0);
     EXPECT_EQ(app.count("disconnectResult"), 1);

@@ -2,6 +2,7 @@
 #include "client_harness.h"
 
 #include <condition_variable>
+#include <mutex>
 
 #include <QFile>
 #include <chrono>
@@ -41,7 +42,18 @@ public:
         if (silent.load()) return;
         QByteArray frame(data, static_cast<int>(size));
         QWebSocket* socket = mSocket;
-        QMetaObject::invokeMethod(socket, [socket, frame] { socket->sendBinaryMessage(frame); }, Qt::AutoConnection);
+        // Qt's event queue hands the call over with locks ThreadSanitizer cannot see (Qt is not
+        // built with it): the lock, held while the call is made and taken first when it runs, shows
+        // it that the frame was complete before the receiver thread read it. Recursive, because on
+        // the socket's own thread the call runs at once.
+        std::lock_guard<std::recursive_mutex> lock(handOver());
+        QMetaObject::invokeMethod(
+            socket,
+            [socket, frame] {
+                std::lock_guard<std::recursive_mutex> ran(handOver());
+                socket->sendBinaryMessage(frame);
+            },
+            Qt::AutoConnection);
     }
     void sendKeepAlive() override { onSendKeepAliveMessageStr(); }
     void onChannelKeepAliveTimeout() override {
@@ -51,6 +63,10 @@ public:
     std::atomic<bool> silent{false};
 
 private:
+    static std::recursive_mutex& handOver() {
+        static std::recursive_mutex mutex;
+        return mutex;
+    }
     QWebSocket* mSocket;
 };
 

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "capture_test_support.h"
@@ -200,20 +203,58 @@ TEST_F(XvfbCaptureTest, WindowCaptureAndItsEnd) {
     EXPECT_TRUE(mCapturer->IsRunning());
 }
 
-TEST_F(XvfbCaptureTest, PacedAtAboutThirtyFramesPerSecond) {
+// Every step of the loop waits the pause the pacer set before it, under any load: between two
+// frames the capture thread is off the processor for at least that pause, so the loop never
+// captures back to back, never runs two chains of steps at once, and keeps delivering. (The rate
+// itself, about 30 a second, needs a core to spare: capture_benchmark measures it.)
+TEST_F(XvfbCaptureTest, EveryStepWaitsThePacersPauseAndTheFramesKeepComing) {
+    // On the capture thread, as each frame arrives: the time, the thread's processor time, and the
+    // pause in force since the step before (the pacer sets it after delivering, before posting the
+    // next step).
+    class GapSink : public rtc::VideoSinkInterface<webrtc::VideoFrame> {
+    public:
+        explicit GapSink(const MacDesktopCapturer& capturer) : mCapturer(capturer) {}
+        void OnFrame(const webrtc::VideoFrame&) override {
+            timespec cpu{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+            const int64_t wallUs =
+                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+            std::lock_guard<std::mutex> lock(mutex);
+            steps.push_back({wallUs, int64_t(cpu.tv_sec) * 1000000 + cpu.tv_nsec / 1000, mCapturer.PostDelay()});
+        }
+        struct Step {
+            int64_t wallUs, cpuUs;
+            int pauseMs;
+        };
+        std::mutex mutex;
+        std::vector<Step> steps;
+
+    private:
+        const MacDesktopCapturer& mCapturer;
+    };
     drawBars();
     startCapturer(screen, webrtc::kFullDesktopScreenId, 0);
-    std::this_thread::sleep_for(std::chrono::seconds(6));
-    size_t before = mSink.count();
-    auto t0 = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    size_t after = mSink.count();
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    double fps = (after - before) / seconds;
-    RecordProperty("fps", std::to_string(fps));
-    std::printf("delivered %.1f frames per second, post delay %d ms\n", fps, mCapturer->PostDelay());
-    EXPECT_GE(fps, 27.0);
-    EXPECT_LE(fps, 33.0);
+    GapSink gaps(*mCapturer);
+    source()->AddOrUpdateSink(&gaps, rtc::VideoSinkWants());
+    // Long enough for the pacer to have judged and changed its pause a few times.
+    ASSERT_TRUE(mSink.waitFor(150, 60000));
+    source()->RemoveSink(&gaps);
+
+    std::lock_guard<std::mutex> lock(gaps.mutex);
+    ASSERT_GE(gaps.steps.size(), 100u);
+    int shortGaps = 0;
+    for (size_t i = 1; i < gaps.steps.size(); ++i) {
+        const auto& before = gaps.steps[i - 1];
+        const auto& step = gaps.steps[i];
+        EXPECT_GE(step.pauseMs, DataPlaneWebrtc::capture::CapturePacer::kMinPostDelay);
+        // Waiting for a processor or for the X server only lengthens the time off it. The thread's
+        // delayed tasks count whole milliseconds: a pause may end up to 1 ms early.
+        const int64_t offProcessorUs = (step.wallUs - before.wallUs) - (step.cpuUs - before.cpuUs);
+        if (offProcessorUs < (step.pauseMs - 1) * 1000 && ++shortGaps <= 5)
+            ADD_FAILURE() << "step " << i << " was off the processor " << offProcessorUs << " us, the pause was "
+                          << step.pauseMs << " ms";
+    }
+    EXPECT_EQ(shortGaps, 0);
 }
 
 // A process without Qt or a desktop on a server nobody has used: the atoms WebRTC's window
