@@ -365,6 +365,8 @@ TEST_F(Update, ThePerUserFolderIsPrivateAndPlantedLinksAreNotFollowed) {
 
 // ---- The download ----
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 TEST_F(Update, ProgressIsTheFractionOfTheLength) {
     auto bridge = makeBridge();
     UpdateSignals seen(*bridge);
@@ -374,7 +376,16 @@ TEST_F(Update, ProgressIsTheFractionOfTheLength) {
     bridge->downloadProgress(900, -1);
     EXPECT_EQ(seen.percentages, (std::vector<int>{50, 50, 50}));
     EXPECT_EQ(bridge->getDownloadPercentage(), 0.5);
+    // Only losing the network fails the download.
+    bridge->networkStatusChanged(QNetworkAccessManager::Accessible);
+    bridge->networkStatusChanged(QNetworkAccessManager::UnknownAccessibility);
+    EXPECT_TRUE(seen.lines.empty());
+    EXPECT_EQ(bridge->getDownloadPercentage(), 0.5);
+    bridge->networkStatusChanged(QNetworkAccessManager::NotAccessible);
+    EXPECT_EQ(seen.lines, std::vector<std::string>{"DownloadFail"});
+    EXPECT_EQ(bridge->getDownloadPercentage(), -1);
 }
+#pragma GCC diagnostic pop
 
 struct DownloadCase {
     const char* name;

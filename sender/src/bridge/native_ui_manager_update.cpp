@@ -56,6 +56,7 @@ const char* const kReplyFileName = "Upgrade.xml";
 const char* const kCheckPath = "/api/OTA/LatestOTAByProduct/";
 // A detached signature is a few hundred bytes; anything much larger is not one.
 constexpr qint64 kMaxSignatureBytes = 64 * 1024;
+constexpr qint64 kPackageReadBufferBytes = 256 * 1024;
 
 class NetworkConfigurationOnlineCheck : public OnlineCheck {
 public:
@@ -120,6 +121,21 @@ QByteArray readOwnFile(const QString& path, qint64 limit, bool* ok) {
     }
     ::close(fd);
     return data;
+}
+
+// The saved check reply as JSON (a text that is no object counts as an empty one); false, logged,
+// when it is missing or no JSON.
+bool readReply(const QString& path, QJsonObject* reply) {
+    bool read = false;
+    QByteArray text = readOwnFile(path, 16 * 1024 * 1024, &read);
+    QJsonParseError error{};
+    QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (!read || error.error != QJsonParseError::NoError) {
+        qDebug("parsing error");
+        return false;
+    }
+    *reply = document.object();
+    return true;
 }
 
 // A new file at path, created by this call: whatever stood there (a file, a planted link) is
@@ -374,16 +390,11 @@ void NativeUiManager::downloadXmlFinished() {
     mLatestVersion.clear();
     mMinimumVersion.clear();
 
-    bool read = false;
-    QByteArray text = readOwnFile(mDownloadedFilePath, 16 * 1024 * 1024, &read);
-    QJsonParseError error{};
-    QJsonDocument document = QJsonDocument::fromJson(text, &error);
-    if (!read || error.error != QJsonParseError::NoError) {
-        qDebug("parsing error");
+    QJsonObject reply;
+    if (!readReply(mDownloadedFilePath, &reply)) {
         emit upgradeResultDownloadFail();
         return;
     }
-    const QJsonObject reply = document.object();
     const QString version = runningVersion();
 
     if (reply.value(QLatin1String("product")).isObject()) {
@@ -488,16 +499,12 @@ void NativeUiManager::startUpgradeSW(bool launching) {
     // A transfer still running is cut off first: one is current at a time.
     releaseTransfer();
     const QString folder = updateFolder();
-    bool read = false;
-    QByteArray text = readOwnFile(folder + QLatin1Char('/') + kReplyFileName, 16 * 1024 * 1024, &read);
-    QJsonParseError error{};
-    QJsonDocument document = QJsonDocument::fromJson(text, &error);
-    if (!read || error.error != QJsonParseError::NoError) {
-        qDebug("parsing error");
+    QJsonObject reply;
+    if (!readReply(folder + QLatin1Char('/') + kReplyFileName, &reply)) {
         emit upgradeResultServerFail();
         return;
     }
-    const QJsonValue softwares = document.object().value(QLatin1String("softwares"));
+    const QJsonValue softwares = reply.value(QLatin1String("softwares"));
     if (!softwares.isArray()) return;
     // One download at a time: the last entry with a name and an address is the one fetched, as the
     // last entry's version is the one announced.
@@ -540,6 +547,9 @@ void NativeUiManager::startUpgradeSW(bool launching) {
     QObject::connect(manager, &QNetworkAccessManager::networkAccessibleChanged, this,
                      &NativeUiManager::networkStatusChanged, Qt::UniqueConnection);
     mNetworkReply = manager->get(updateRequest(url));
+    // A bounded buffer keeps the network thread from queueing the whole package as events ahead of
+    // the main thread's timers and input.
+    mNetworkReply->setReadBufferSize(kPackageReadBufferBytes);
     mUpgradeLaunching = launching;
     QObject::connect(mNetworkReply, &QNetworkReply::finished, this, &NativeUiManager::downloadPackageFinished);
     QObject::connect(mNetworkReply, &QNetworkReply::readyRead, this, &NativeUiManager::readFileFromNetwork);
