@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -33,6 +34,10 @@ std::string decodeBase64(const std::string& text) {
 bool HttpsTestServer::start(const std::vector<int>& answers, int defaultStatus) {
     stop();
     const std::string& d = mDir.path();
+    // A started server is a fresh one: the port is read from its own log, and neither the requests
+    // nor the routes of an earlier run are left.
+    for (const char* file : {"/server.log", "/requests.jsonl", "/routes.json"}) std::remove((d + file).c_str());
+    mRoutes.clear();
     {
         std::ofstream ext(d + "/server.ext");
         ext << "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n";
@@ -52,7 +57,7 @@ bool HttpsTestServer::start(const std::vector<int>& answers, int defaultStatus) 
     for (int status : answers) answerList += (answerList.empty() ? "" : ",") + std::to_string(status);
     std::vector<std::string> argv = {"/usr/bin/python3", HTTPS_SERVER_SCRIPT, "--cert", d + "/server.pem",
                                      "--key", d + "/server.key", "--record", d + "/requests.jsonl",
-                                     "--default", std::to_string(defaultStatus)};
+                                     "--default", std::to_string(defaultStatus), "--routes", d + "/routes.json"};
     if (!answerList.empty()) argv.insert(argv.end(), {"--answers", answerList});
     if (!mProcess.start(argv, {}, d + "/server.log")) return false;
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
@@ -90,13 +95,38 @@ std::vector<RecordedRequest> HttpsTestServer::requests() const {
             for (auto& [key, value] : entry["headers"].items()) {
                 std::string lower = key;
                 for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                if (lower == "content-type" && value.is_string()) request.contentType = value.get<std::string>();
+                if (!value.is_string()) continue;
+                if (lower == "content-type") request.contentType = value.get<std::string>();
+                request.headers[lower] = value.get<std::string>();
             }
         }
         request.body = decodeBase64(entry.value("body", ""));
         out.push_back(std::move(request));
     }
     return out;
+}
+
+void HttpsTestServer::setRoute(const std::string& path, const HttpsRoute& route) {
+    const std::string& d = mDir.path();
+    // A body file of its own for every call: an answer being sent keeps reading the old one.
+    std::string file = "route-" + std::to_string(mRouteFiles++) + ".bin";
+    std::ofstream(d + "/" + file, std::ios::binary | std::ios::trunc) << route.body;
+    mRoutes[path] = {route, file};
+    nlohmann::json routes = nlohmann::json::object();
+    for (const auto& [routePath, entryOf] : mRoutes) {
+        const HttpsRoute& answer = entryOf.first;
+        nlohmann::json entry = {{"status", answer.status}, {"file", entryOf.second}};
+        if (answer.length == "right" || answer.length == "short" || answer.length == "missing") {
+            entry["length"] = answer.length;
+        } else {
+            entry["length"] = std::stoll(answer.length);
+        }
+        if (answer.closeAfter >= 0) entry["close_after"] = answer.closeAfter;
+        routes[routePath] = entry;
+    }
+    // The server reads the file for every request: it sees either the old routes or the new ones.
+    std::ofstream(d + "/routes.json.new", std::ios::trunc) << routes.dump();
+    std::rename((d + "/routes.json.new").c_str(), (d + "/routes.json").c_str());
 }
 
 bool HttpsTestServer::waitForRequests(size_t n, std::chrono::milliseconds limit) const {

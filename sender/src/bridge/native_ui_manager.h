@@ -16,6 +16,11 @@
 
 #include <QObject>
 
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -36,6 +41,7 @@
 
 #include "bridge/analytics_sender.h"
 #include "bridge/moderation_thumbnails.h"
+#include "bridge/online_check.h"
 #include "discovery/device_discovery.h"
 #include "platform/factories.h"
 #include "session/feature_manager.h"
@@ -552,6 +558,78 @@ private:
     std::mutex mWorkerMutex;
     std::list<std::thread> mWorkers;
     std::atomic<int> mConnectsInFlight{0};
+
+    // ==== Update check and self-upgrade (native_ui_manager_update.cpp) ====
+    // Main thread only: the pages call these, and the transfers' signals arrive on the main thread.
+public:
+    Q_INVOKABLE void startCheckNewSWVersion();
+    Q_INVOKABLE bool isHaveNewVersion();
+    Q_INVOKABLE void startUpgradeSW(bool launching);
+    Q_INVOKABLE double getDownloadPercentage();
+    Q_INVOKABLE void overwriteAndRelaunch();
+    // Handlers of the current transfer's signals; each does nothing once that transfer is released.
+    Q_INVOKABLE void downloadXmlFinished();
+    Q_INVOKABLE void downloadPackageFinished();
+    Q_INVOKABLE void readFileFromNetwork();
+    Q_INVOKABLE void downloadProgress(qlonglong bytesRead, qlonglong totalBytes);
+    Q_INVOKABLE void downloadXMLErrorOccurred(QNetworkReply::NetworkError errCode);
+    Q_INVOKABLE void downloadPackageErrorOccurred(QNetworkReply::NetworkError errCode);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    Q_INVOKABLE void networkStatusChanged(QNetworkAccessManager::NetworkAccessibility netAcc);
+#pragma GCC diagnostic pop
+    // Seams for the tests: the online pre-check, and the running version in place of getVersion's.
+    void setOnlineCheck(std::unique_ptr<OnlineCheck> check) { mOnlineCheck = std::move(check); }
+    void setRunningVersion(const QString& version) { mRunningVersion = version; }
+    // The per-user folder (0700) the check reply and the package are written to.
+    static QString updateFolder();
+
+signals:
+    void upgradeResultNoInternet();
+    void upgradeResultFoundNewVersion(bool optional);
+    void upgradeResultServerFail();
+    void upgradeResultDownloadFinished();
+    void upgradeResultPercentageChanged(int value);
+    void upgradeResultDownloadFail();
+    void upgradeResultAnnouncements(QString latestVersion, QString announcement);
+
+private:
+    // The settings store is gone after close: reads are then empty, writes dropped.
+    std::string updateSetting(const char* key);
+    void writeUpdateSetting(const char* key, const QString& value);
+    QString runningVersion();
+    QNetworkAccessManager* updateNetworkManager();
+    QNetworkRequest updateRequest(const QUrl& url);
+    // Runs the first-start notes from the settings, then reports the failed check.
+    void failCheck();
+    // Disconnects, aborts and releases the current transfer and its file, with no signal.
+    void releaseTransfer();
+    void finishDownloadFile();
+    void signatureFinished();
+    void endPackageTransfer();
+
+    // Deletes the access manager with its replies cut off from the bridge first.
+    struct NetworkManagerDeleter {
+        void operator()(QNetworkAccessManager* manager) const;
+    };
+    std::unique_ptr<QNetworkAccessManager, NetworkManagerDeleter> mNetworkAccessManager;
+    QNetworkReply* mNetworkReply = nullptr;
+    std::unique_ptr<QFile> mDownloadFile;
+    // mDownloadFile's path (a file opened on a descriptor has no name of its own).
+    QString mDownloadFileName;
+    std::unique_ptr<OnlineCheck> mOnlineCheck;
+    QString mRunningVersion;
+    QString mNewVersion = QStringLiteral("up to date");
+    double mDownloadPercentage = 0;
+    QString mDownloadedFilePath;
+    QString mLatestVersion;
+    QString mMinimumVersion;
+    QString mAnnouncements;
+    bool mUpgradeLaunching = false;
+    // The package's address while its transfer or its signature's runs.
+    QString mPackageUri;
+    bool mFetchingSignature = false;
+    // ==== end of the update check ====
 };
 
 }  // namespace Sender

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testing/processes.h"
@@ -14,8 +16,20 @@ struct RecordedRequest {
     std::string method;
     std::string path;  // with the query
     std::string contentType;
+    std::map<std::string, std::string> headers;  // names in lower case
     std::string body;  // the bytes as received
     int status = 0;    // the answer given
+};
+
+// The answer to every GET of one path, in place of the status lists.
+struct HttpsRoute {
+    int status = 200;
+    std::string body;
+    // What Content-Length claims: "right" (the body's size), "short" (half of it), "missing" (the
+    // connection's end ends the body) or a number.
+    std::string length = "right";
+    // When not negative, the connection is cut after that many bytes of the body.
+    long long closeAfter = -1;
 };
 
 class HttpsTestServer {
@@ -31,6 +45,8 @@ public:
     // The CA that issued the server's certificate (PEM).
     std::string caFile() const { return mDir.path() + "/ca.pem"; }
     std::vector<RecordedRequest> requests() const;
+    // Serves `route` for GETs of `path` (with its query) from the next request on.
+    void setRoute(const std::string& path, const HttpsRoute& route);
     // Waits until at least n requests were recorded.
     bool waitForRequests(size_t n, std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
 
@@ -38,6 +54,9 @@ private:
     TempDir mDir{"https-server"};
     ChildProcess mProcess;
     int mPort = 0;
+    // Each path's answer and the file its body lies in.
+    std::map<std::string, std::pair<HttpsRoute, std::string>> mRoutes;
+    int mRouteFiles = 0;
 };
 
 }  // namespace sendertest
