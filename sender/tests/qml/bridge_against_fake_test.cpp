@@ -21,7 +21,7 @@ std::string differences(const char* kind) {
 // up here as an extra line).
 TEST(BridgeAgainstFake, RealBridgeHasNothingTheFakeLacks) { EXPECT_EQ(differences("extra: "), ""); }
 
-// The whole interface, once every slice of the bridge exists (enable it then).
-TEST(BridgeAgainstFake, DISABLED_RealBridgeHasEverythingTheFakeHas) { EXPECT_EQ(differences("missing: "), ""); }
+// The whole interface: what the pages may call, the real bridge has.
+TEST(BridgeAgainstFake, RealBridgeHasEverythingTheFakeHas) { EXPECT_EQ(differences("missing: "), ""); }
 
 }  // namespace
