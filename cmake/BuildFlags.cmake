@@ -31,3 +31,11 @@ if(SENDER_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
 endif()
+
+# gold links the WebRTC-heavy executables about ten times faster than the default linker (the archive
+# of WebRTC is large); it comes with binutils, so it is always there.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-fuse-ld=gold" SENDER_LINKER_GOLD)
+if(SENDER_LINKER_GOLD)
+  add_link_options(-fuse-ld=gold)
+endif()

@@ -1,3 +1,31 @@
+# The test executables share one precompiled header of the heavy headers nearly all of them read
+# (GoogleTest, GoogleMock, the JSON library): parsing them took a good part of each test file's
+# compile time. A test compiled with flags the header does not fit falls back to the plain
+# headers (GCC checks), so the sharing never changes what a test means. clang (the fuzz build) has
+# stricter rules and builds no tests that would gain.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_executable(sender_test_pch_host ${CMAKE_CURRENT_LIST_DIR}/test_pch_host.cpp)
+  target_link_libraries(sender_test_pch_host PRIVATE GTest::gmock GTest::gtest nlohmann_json::nlohmann_json)
+  target_precompile_headers(sender_test_pch_host PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+    <algorithm> <atomic> <chrono> <condition_variable> <functional> <map> <memory> <mutex> <optional>
+    <set> <string> <thread> <vector>)
+  target_compile_options(sender_test_pch_host PRIVATE $<$<CONFIG:Release>:-O1> -fPIC)
+  set(SENDER_TEST_PCH sender_test_pch_host)
+endif()
+
+# Test code is compiled with less optimisation than the code under test: its own speed does not
+# matter, and -O2 took half as long again to compile the larger test files. The libraries keep -O2.
+function(sender_test_build_settings target)
+  if(SENDER_TEST_PCH)
+    target_precompile_headers(${target} REUSE_FROM ${SENDER_TEST_PCH})
+    # Executables that link Qt are compiled with -fPIC (Qt asks for it), the others with -fPIE; one
+    # header fits only one of them, so every test takes -fPIC.
+    target_compile_options(${target} PRIVATE -fPIC)
+  endif()
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+endfunction()
+
 # sender_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT seconds] [NETNS])
 # One GoogleTest executable; every test case becomes its own CTest test so that ctest -j spreads them.
 # NETNS runs the executable (listing and cases) inside a private network namespace of its own
@@ -8,6 +36,7 @@ function(sender_add_test)
     set(T_TIMEOUT 120)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
+  sender_test_build_settings(${T_NAME})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest GTest::gtest_main)
   if(T_NETNS)
     set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/testing/netns-run)
