@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
+import SenderPageTest 1.0
 
 // A picture of each window as it looks with typical contents, saved into the working folder (run
 // under openbox by with_openbox.py), with a few pixels checked against the palette.
@@ -16,6 +17,7 @@ Item {
     QtObject { id: sfproMedium; property string name: "SF Pro Text" }
     QtObject { id: sfproRegular; property string name: "SF Pro Text" }
     RecordingMachine { id: smManager }
+    Component { id: panelComponent; Window { flags: Qt.Window | Qt.FramelessWindowHint; color: "#2c3b48" } }
 
     TestCase {
         name: "WindowShots"
@@ -56,6 +58,40 @@ Item {
             var image = shoot("control_bar")
             compare(colour(image, 200, 20), "#415284")
             compare(colour(image, 82, 90), "#ffffff")
+        }
+
+        // A panel window reserving an edge through its strut, as a desktop's dock does: openbox shrinks
+        // the work area, the offsets follow it, and the bar keeps clear of the panel.
+        function test_control_bar_beside_panel_data() {
+            return [{ tag: "right", x: 1920 - 80, y: 0, width: 80, height: 1080, struts: [0, 80, 0, 0] },
+                    { tag: "bottom", x: 0, y: 1080 - 70, width: 1920, height: 70, struts: [0, 0, 0, 70] }]
+        }
+        function test_control_bar_beside_panel(data) {
+            var panel = panelComponent.createObject(null, { x: data.x, y: data.y, width: data.width, height: data.height })
+            try {
+                panel.show()
+                verify(waitForRendering(panel.contentItem))
+                var s = data.struts
+                verify(PageTestSupport.reserveStrut(panel, s[0], s[1], s[2], s[3]))
+                tryVerify(function() { var area = PageTestSupport.availableGeometry()
+                                       return area.width === 1920 - s[0] - s[1] && area.height === 1080 - s[2] - s[3] }, 20000)
+                // What the platform reads from the same work area (its rules are tested with it).
+                smManager.answers.getDockHOffset = function() { var a = PageTestSupport.availableGeometry(); return 1920 - a.x - a.width }
+                smManager.answers.getDockVOffset = function() { var a = PageTestSupport.availableGeometry(); return 1080 - a.y - a.height }
+                show("ControlBarWindow2.qml", { title: "Meeting Room 3", annotationEnabled: true,
+                                                microphonePermitted: true, audioDriverInstalled: true })
+                window.setPosition()
+                tryVerify(function() { return window.x === 1920 - 43 - window.width - s[1] && window.y === 1080 - 32 - window.height - s[3] })
+                verify(window.x + window.width <= panel.x || window.y + window.height <= panel.y,
+                       "bar " + window.x + "," + window.y + " overlaps the panel")
+                wait(100)
+                var path = "control_bar_beside_" + data.tag + "_panel.png"
+                verify(PageTestSupport.grabScreen(path))
+                compare(PageTestSupport.screenPixel(window.x + 200, window.y + 20), "#415284")
+                compare(PageTestSupport.screenPixel(panel.x + panel.width / 2, panel.y + panel.height / 2), "#2c3b48")
+            } finally {
+                panel.destroy()
+            }
         }
 
         function test_standby_reminder() {
