@@ -13,6 +13,17 @@
 #include "fake_bridge.h"
 #include "testing/processes.h"
 
+#ifdef SENDER_QML_REAL_PLAYER
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <string>
+
+#include "shell/native_rtsp_video.h"
+#endif
+
 namespace {
 
 class Setup : public QObject {
@@ -35,6 +46,10 @@ public:
         // The application runs on QApplication (the tray icon and its menu need Qt Widgets on a
         // desktop without a native tray); made here, the test runner uses it instead of its own.
         mApp = std::make_unique<QApplication>(sArgc, sArgv);
+#ifdef SENDER_QML_REAL_PLAYER
+        qmlRegisterType<NativeRtspVideo>("NativeRtspVideo", 1, 0, "NativeRtspVideo");
+        startRtspSource();
+#endif
     }
 
 public slots:
@@ -49,9 +64,38 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("qmlSourceDir"),
                                                   QStringLiteral(SENDER_QML_SOURCE_DIR));
         control->clearLog();
+#ifdef SENDER_QML_REAL_PLAYER
+        engine->rootContext()->setContextProperty(
+            QStringLiteral("rtspSourceUrl"),
+            mRtspPort > 0 ? QStringLiteral("rtsp://127.0.0.1:%1/screen").arg(mRtspPort) : QString());
+#endif
     }
 
 private:
+#ifdef SENDER_QML_REAL_PLAYER
+    // The test receiver's remote-view source on loopback, on a free port it prints once it serves.
+    void startRtspSource() {
+        const std::string log = mRtspDir.path() + "/source.log";
+        if (!mRtspSource.start({"/usr/bin/python3", RTSP_SOURCE, "--address", "127.0.0.1", "--port", "0"}, {}, log))
+            return;
+        QElapsedTimer timer;
+        timer.start();
+        while (mRtspPort == 0 && timer.elapsed() < 20000 && mRtspSource.running()) {
+            QFile file(QString::fromStdString(log));
+            const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+            const int at = text.indexOf(QStringLiteral("rtsp port "));
+            if (at >= 0 && text.indexOf('\n', at) > at)
+                mRtspPort = text.mid(at + 10).section('\n', 0, 0).trimmed().toInt();
+            else
+                QThread::msleep(20);
+        }
+        if (mRtspPort == 0)
+            std::fprintf(stderr, "the RTSP source did not start\n");
+    }
+    sendertest::TempDir mRtspDir{"rtsp-source"};
+    sendertest::ChildProcess mRtspSource;
+    int mRtspPort = 0;
+#endif
     static inline int sArgc = 1;
     static inline char sName[] = "sender_qml_tests";
     static inline char* sArgv[] = {sName, nullptr};
