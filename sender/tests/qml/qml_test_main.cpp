@@ -13,6 +13,14 @@
 #include "fake_bridge.h"
 #include "testing/processes.h"
 
+#ifdef SENDER_QML_RECEIVER_THUMBNAILS
+#include <QImage>
+#include <QPixmap>
+
+#include "bridge/image_provider.h"
+#include "thumbnail_batch.h"
+#endif
+
 #ifdef SENDER_QML_REAL_PLAYER
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -64,6 +72,17 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("qmlSourceDir"),
                                                   QStringLiteral(SENDER_QML_SOURCE_DIR));
         control->clearLog();
+#ifdef SENDER_QML_RECEIVER_THUMBNAILS
+        // The bridge's own thumbnail store, holding the pictures the test receiver sends a moderator
+        // for its first four presenters, as the bridge decodes them from the preview channel.
+        auto* previews = new ImageProvider("black");
+        for (int presenter = 0; presenter < 4; ++presenter) {
+            const testreceiver::ThumbnailPicture picture = testreceiver::presenterPicture(presenter, QSize(320, 180));
+            previews->updateView(presenter, QPixmap::fromImage(QImage::fromData(
+                reinterpret_cast<const uchar*>(picture.bytes.data()), static_cast<int>(picture.bytes.size()))));
+        }
+        engine->addImageProvider(QStringLiteral("previewImageProvider"), previews);
+#endif
 #ifdef SENDER_QML_REAL_PLAYER
         engine->rootContext()->setContextProperty(
             QStringLiteral("rtspSourceUrl"),

@@ -50,6 +50,14 @@ Item {
             return image
         }
         function colour(image, x, y) { return String(image.pixel(x, y)) }
+        // The visible items named `name` below `item`, in the order of the tree.
+        function findAll(item, name) {
+            var found = item.objectName === name && item.visible ? [item] : []
+            var kids = item.children || []
+            for (var i = 0; i < kids.length; ++i)
+                found = found.concat(findAll(kids[i], name))
+            return found
+        }
 
         function test_control_bar() {
             show("ControlBarWindow2.qml", { title: "Meeting Room 3", annotationEnabled: true,
@@ -163,6 +171,26 @@ Item {
             window.updateIconState()
             window.updatePreview()
             var image = shoot("moderation_window")
+            // Each place shows its presenter's picture as the receiver sent it: the slot's own hue in
+            // the band above its first light bar, black around the 16:9 picture; the third presenter
+            // has no sound control and is covered.
+            var previews = findAll(window.contentItem, "preview")
+            compare(previews.length, 3)
+            var cover = findAll(window.contentItem, "standbyCover")
+            compare(cover.length, 1)
+            var coverCentre = cover[0].mapToItem(null, cover[0].width / 2, 10)
+            compare(colour(image, coverCentre.x, coverCentre.y), "#93a9c9")
+            for (var k = 0; k < 2; ++k) {
+                var preview = previews[k]
+                var pictureHeight = preview.width * 9 / 16, top = (preview.height - pictureHeight) / 2
+                var band = preview.mapToItem(null, preview.width / 2, top + pictureHeight / (2 * (k + 1) + 1) / 2)
+                var above = preview.mapToItem(null, preview.width / 2, top / 2)
+                var want = Qt.hsva(((k * 137) % 360) / 360, 200 / 255, 160 / 255, 1)
+                var got = image.pixel(band.x, band.y)
+                verify(Math.abs(got.r - want.r) < 0.05 && Math.abs(got.g - want.g) < 0.05 && Math.abs(got.b - want.b) < 0.05,
+                       "place " + k + ": " + got + " is not " + want)
+                compare(colour(image, above.x, above.y), "#000000")
+            }
             compare(colour(image, 960, 10), "#415284")
             compare(colour(image, window.width - 10, 600), "#f8f8f8")
             compare(colour(image, 20, 100), "#000000")
