@@ -164,6 +164,8 @@ Rectangle {
                 anchors.leftMargin: 102 / h_ratio
                 width: parent.width - (102 + 30) / h_ratio
                 anchors.verticalCenter: parent.verticalCenter
+                // Set, so that a mirrored layout puts a Latin name beside its discs too.
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 text: model.name
                 color: "#444444"

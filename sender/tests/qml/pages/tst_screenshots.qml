@@ -249,6 +249,10 @@ Item {
             compare(findChild(work, "label_oss").effectiveHorizontalAlignment, startAlignment)
             verify(onStartSide(findChild(work, "label_oss")), "licence label")
             verify(!onStartSide(findChild(work, "more_oss")), "licence button on the far side")
+            // A room's Latin name starts beside its discs.
+            var row = findChild(work.formConnection, "deviceList").itemAtIndex(0)
+            compare(findChild(row, "rowName").effectiveHorizontalAlignment, startAlignment)
+            verify(onStartSide(findChild(row, "disc1")), "colour discs")
         }
 
         function test_substitute_families_data() {
