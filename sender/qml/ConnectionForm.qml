@@ -84,7 +84,8 @@ Rectangle {
         radius: 10 / h_ratio
         color: "#F2F2F2"
         Image {
-            x: 20 / h_ratio
+            anchors.left: parent.left
+            anchors.leftMargin: 20 / h_ratio
             anchors.verticalCenter: parent.verticalCenter
             width: 24 / h_ratio
             height: 24 / v_ratio
@@ -95,8 +96,9 @@ Rectangle {
         TextField {
             id: ipInput
             objectName: "ipInput"
-            x: 61 / h_ratio
-            width: parent.width - x - 10 / h_ratio
+            anchors.left: parent.left
+            anchors.leftMargin: 61 / h_ratio
+            width: parent.width - (61 + 10) / h_ratio
             anchors.verticalCenter: parent.verticalCenter
             background: Item {}
             color: "#444444"
@@ -137,7 +139,8 @@ Rectangle {
             color: rowArea.containsMouse ? "#EAF0F7" : "white"
             Rectangle {
                 objectName: "disc1"
-                x: 34 / h_ratio
+                anchors.left: parent.left
+                anchors.leftMargin: 34 / h_ratio
                 anchors.verticalCenter: parent.verticalCenter
                 width: 26 / h_ratio
                 height: width
@@ -147,7 +150,8 @@ Rectangle {
             Rectangle {
                 objectName: "disc2"
                 visible: model.color_1 !== model.color_2
-                x: 47 / h_ratio
+                anchors.left: parent.left
+                anchors.leftMargin: 47 / h_ratio
                 anchors.verticalCenter: parent.verticalCenter
                 width: 26 / h_ratio
                 height: width
@@ -156,9 +160,12 @@ Rectangle {
             }
             Text {
                 objectName: "rowName"
-                x: 102 / h_ratio
-                width: parent.width - x - 30 / h_ratio
+                anchors.left: parent.left
+                anchors.leftMargin: 102 / h_ratio
+                width: parent.width - (102 + 30) / h_ratio
                 anchors.verticalCenter: parent.verticalCenter
+                // Set, so that a mirrored layout puts a Latin name beside its discs too.
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 text: model.name
                 color: "#444444"

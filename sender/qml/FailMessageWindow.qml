@@ -86,7 +86,8 @@ ApplicationWindow {
         radius: 42.5 / failWindow.v_ratio
         color: buttonArea.containsMouse ? "#1d9add" : "#425064"
         Image {
-            x: 42 / failWindow.h_ratio
+            anchors.left: parent.left
+            anchors.leftMargin: 42 / failWindow.h_ratio
             anchors.verticalCenter: parent.verticalCenter
             width: 20 / failWindow.h_ratio
             height: 20 / failWindow.v_ratio

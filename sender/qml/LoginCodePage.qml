@@ -30,7 +30,8 @@ Rectangle {
         color: "#415284"
         IconButton {
             objectName: "exitButton"
-            x: 23 / h_ratio
+            anchors.left: parent.left
+            anchors.leftMargin: 23 / h_ratio
             anchors.verticalCenter: parent.verticalCenter
             width: 40 / h_ratio
             height: 40 / v_ratio
@@ -58,7 +59,9 @@ Rectangle {
 
     Text {
         id: notice
-        x: 65 / h_ratio
+        objectName: "notice"
+        anchors.left: parent.left
+        anchors.leftMargin: 65 / h_ratio
         y: 121 / v_ratio
         text: qsTr("Please enter the Login Code")
         color: "#444444"
@@ -68,7 +71,11 @@ Rectangle {
 
     Row {
         id: digits
-        x: 65 / h_ratio
+        objectName: "digits"
+        // A code reads left to right in every language; the row sits in the middle either way.
+        LayoutMirroring.enabled: false
+        LayoutMirroring.childrenInherit: true
+        anchors.horizontalCenter: parent.horizontalCenter
         anchors.top: notice.bottom
         anchors.topMargin: 25 / v_ratio
         spacing: 23 / h_ratio
@@ -120,7 +127,8 @@ Rectangle {
         id: errorLine
         objectName: "errorLine"
         visible: false
-        x: 65 / h_ratio
+        anchors.left: parent.left
+        anchors.leftMargin: 65 / h_ratio
         y: 263 / v_ratio
         text: qsTr("Incorrect Login Code. Please try again.")
         color: "#ea4025"

@@ -20,7 +20,8 @@ Item {
         color: "white"
         Text {
             id: sorryText
-            x: 44 / occupied.h_ratio
+            anchors.left: parent.left
+            anchors.leftMargin: 44 / occupied.h_ratio
             y: 32 / occupied.v_ratio
             text: qsTr("Sorry...")
             color: "black"
@@ -30,7 +31,7 @@ Item {
             font.letterSpacing: 1
         }
         Text {
-            x: sorryText.x
+            anchors.left: sorryText.left
             anchors.top: sorryText.bottom
             anchors.topMargin: 27 / occupied.v_ratio
             width: 280 / occupied.h_ratio

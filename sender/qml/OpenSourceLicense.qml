@@ -36,7 +36,8 @@ Rectangle {
         height: 89.6 / v_ratio
         IconButton {
             objectName: "ossBack"
-            x: 11.2 / h_ratio
+            anchors.left: parent.left
+            anchors.leftMargin: 11.2 / h_ratio
             y: 25.2 / v_ratio
             width: 56 / h_ratio
             height: 56 / v_ratio

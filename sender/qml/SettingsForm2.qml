@@ -38,7 +38,8 @@ Rectangle {
 
     Rectangle {
         objectName: "settingsBox"
-        x: 69 / h_ratio
+        anchors.left: parent.left
+        anchors.leftMargin: 69 / h_ratio
         y: 170 / v_ratio
         width: 362 / h_ratio
         height: 446 / v_ratio
@@ -76,6 +77,8 @@ Rectangle {
             spacing: 14 / v_ratio
 
             Text {
+                objectName: "userNameLabel"
+                width: parent.width
                 text: qsTr("User Name")
                 color: "#444444"
                 font.family: root.default_font_family
@@ -131,6 +134,7 @@ Rectangle {
             }
 
             Text {
+                width: parent.width
                 text: qsTr("Version")
                 color: "#444444"
                 font.family: root.default_font_family
@@ -142,6 +146,7 @@ Rectangle {
                 height: 30 / v_ratio
                 Text {
                     objectName: "versionText"
+                    anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     width: parent.width - (root.updateAvailable ? updateButton.width + 8 / h_ratio : 0)
                     elide: Text.ElideRight
@@ -174,6 +179,8 @@ Rectangle {
                     width: parent.width
                     height: 44 / v_ratio
                     Text {
+                        objectName: "label_" + modelData.key
+                        anchors.left: parent.left
                         anchors.verticalCenter: parent.verticalCenter
                         width: parent.width - 40 / h_ratio
                         wrapMode: Text.Wrap

@@ -13,6 +13,25 @@
 #include "fake_bridge.h"
 #include "testing/processes.h"
 
+#ifdef SENDER_QML_RECEIVER_THUMBNAILS
+#include <QImage>
+#include <QPixmap>
+
+#include "bridge/image_provider.h"
+#include "thumbnail_batch.h"
+#endif
+
+#ifdef SENDER_QML_REAL_PLAYER
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <string>
+
+#include "shell/native_rtsp_video.h"
+#endif
+
 namespace {
 
 class Setup : public QObject {
@@ -35,6 +54,10 @@ public:
         // The application runs on QApplication (the tray icon and its menu need Qt Widgets on a
         // desktop without a native tray); made here, the test runner uses it instead of its own.
         mApp = std::make_unique<QApplication>(sArgc, sArgv);
+#ifdef SENDER_QML_REAL_PLAYER
+        qmlRegisterType<NativeRtspVideo>("NativeRtspVideo", 1, 0, "NativeRtspVideo");
+        startRtspSource();
+#endif
     }
 
 public slots:
@@ -49,9 +72,49 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("qmlSourceDir"),
                                                   QStringLiteral(SENDER_QML_SOURCE_DIR));
         control->clearLog();
+#ifdef SENDER_QML_RECEIVER_THUMBNAILS
+        // The bridge's own thumbnail store, holding the pictures the test receiver sends a moderator
+        // for its first four presenters, as the bridge decodes them from the preview channel.
+        auto* previews = new ImageProvider("black");
+        for (int presenter = 0; presenter < 4; ++presenter) {
+            const testreceiver::ThumbnailPicture picture = testreceiver::presenterPicture(presenter, QSize(320, 180));
+            previews->updateView(presenter, QPixmap::fromImage(QImage::fromData(
+                reinterpret_cast<const uchar*>(picture.bytes.data()), static_cast<int>(picture.bytes.size()))));
+        }
+        engine->addImageProvider(QStringLiteral("previewImageProvider"), previews);
+#endif
+#ifdef SENDER_QML_REAL_PLAYER
+        engine->rootContext()->setContextProperty(
+            QStringLiteral("rtspSourceUrl"),
+            mRtspPort > 0 ? QStringLiteral("rtsp://127.0.0.1:%1/screen").arg(mRtspPort) : QString());
+#endif
     }
 
 private:
+#ifdef SENDER_QML_REAL_PLAYER
+    // The test receiver's remote-view source on loopback, on a free port it prints once it serves.
+    void startRtspSource() {
+        const std::string log = mRtspDir.path() + "/source.log";
+        if (!mRtspSource.start({"/usr/bin/python3", RTSP_SOURCE, "--address", "127.0.0.1", "--port", "0"}, {}, log))
+            return;
+        QElapsedTimer timer;
+        timer.start();
+        while (mRtspPort == 0 && timer.elapsed() < 20000 && mRtspSource.running()) {
+            QFile file(QString::fromStdString(log));
+            const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+            const int at = text.indexOf(QStringLiteral("rtsp port "));
+            if (at >= 0 && text.indexOf('\n', at) > at)
+                mRtspPort = text.mid(at + 10).section('\n', 0, 0).trimmed().toInt();
+            else
+                QThread::msleep(20);
+        }
+        if (mRtspPort == 0)
+            std::fprintf(stderr, "the RTSP source did not start\n");
+    }
+    sendertest::TempDir mRtspDir{"rtsp-source"};
+    sendertest::ChildProcess mRtspSource;
+    int mRtspPort = 0;
+#endif
     static inline int sArgc = 1;
     static inline char sName[] = "sender_qml_tests";
     static inline char* sArgv[] = {sName, nullptr};

@@ -13,6 +13,15 @@
 #include <QFontInfo>
 #include <QGlyphRun>
 #include <QTextLayout>
+#include <QGuiApplication>
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QRect>
+#include <QScreen>
+#include <QStringList>
+#include <QWindow>
 
 #include <memory>
 
@@ -74,9 +83,47 @@ public:
         return missing;
     }
 
+    // Makes a shown window a panel that reserves the given edges of the screen, as a desktop's dock
+    // does (the window manager shrinks the work area); false if xprop could not set it.
+    Q_INVOKABLE bool reserveStrut(QObject* object, int left, int right, int top, int bottom) const {
+        auto* window = qobject_cast<QWindow*>(object);
+        if (window == nullptr)
+            return false;
+        const QString id = QString::number(window->winId());
+        const int w = window->screen()->geometry().width(), h = window->screen()->geometry().height();
+        const QString strut = QStringLiteral("%1, %2, %3, %4, 0, %5, 0, %5, 0, %6, 0, %6")
+                                  .arg(left).arg(right).arg(top).arg(bottom).arg(h - 1).arg(w - 1);
+        return runXprop({QStringLiteral("-id"), id, QStringLiteral("-f"), QStringLiteral("_NET_WM_WINDOW_TYPE"),
+                         QStringLiteral("32a"), QStringLiteral("-set"), QStringLiteral("_NET_WM_WINDOW_TYPE"),
+                         QStringLiteral("_NET_WM_WINDOW_TYPE_DOCK")}) &&
+               runXprop({QStringLiteral("-id"), id, QStringLiteral("-f"), QStringLiteral("_NET_WM_STRUT_PARTIAL"),
+                         QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_NET_WM_STRUT_PARTIAL"), strut});
+    }
+
+    // The work area the window manager publishes for the primary screen.
+    Q_INVOKABLE QRect availableGeometry() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    // The whole primary screen as the X server shows it, every window on it, saved as a PNG and
+    // kept for screenPixel().
+    Q_INVOKABLE bool grabScreen(const QString& path) {
+        mScreen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        return !mScreen.isNull() && mScreen.save(path, "PNG");
+    }
+    // "#rrggbb" of a pixel of the last grabScreen(), empty outside it.
+    Q_INVOKABLE QString screenPixel(int x, int y) const {
+        return mScreen.valid(x, y) ? QColor(mScreen.pixel(x, y)).name() : QString();
+    }
+
 private:
+    static bool runXprop(const QStringList& arguments) {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), arguments);
+        return xprop.waitForFinished(20000) && xprop.exitStatus() == QProcess::NormalExit && xprop.exitCode() == 0;
+    }
+
     QQmlEngine* mEngine;
     std::unique_ptr<QTranslator> mTranslator;
+    QImage mScreen;
 };
 
 }  // namespace sendertest

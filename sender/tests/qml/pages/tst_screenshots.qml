@@ -92,7 +92,10 @@ Item {
                 var name = findChild(list.itemAtIndex(1), "rowName")
                 verify(name.truncated, "the long name is elided")
                 verify(name.x + name.width <= list.width)
-                var disc = findChild(list.itemAtIndex(0), "disc1").mapToItem(fixture, 5 / fixture.h_ratio, 13 / fixture.v_ratio)
+                // The first disc's outer edge, which the second one overlaps from the inner side.
+                var first = findChild(list.itemAtIndex(0), "disc1")
+                var edge = Qt.application.layoutDirection === Qt.RightToLeft ? first.width - 5 / fixture.h_ratio : 5 / fixture.h_ratio
+                var disc = first.mapToItem(fixture, edge, 13 / fixture.v_ratio)
                 near(rgb(image, Math.round(disc.x), Math.round(disc.y)), [0xe4, 0x00, 0x2b], "colour disc")
             }
             // A disabled card carries a white veil at 0.4.
@@ -202,6 +205,54 @@ Item {
                 list[i][1]()
                 list[i][2](shoot(list[i][0], data.tag))
             }
+        }
+
+        // Arabic and Persian mirror the login-code page and the settings: what sits on the left in
+        // English sits on the right, the code's fields keep their order, labels align to the far side.
+        function test_mirrored_pages_data() {
+            return [{ tag: "en", mirrored: false }, { tag: "sa", mirrored: true }, { tag: "ir", mirrored: true }]
+        }
+        function test_mirrored_pages(data) {
+            verify(PageTestSupport.useCatalogue(data.tag), data.tag + ".qm")
+            tryCompare(Qt.application, "layoutDirection", data.mirrored ? Qt.RightToLeft : Qt.LeftToRight)
+            var page = fixture.width
+            // True when the item's middle lies on the side the layout starts from.
+            var onStartSide = function(item) {
+                var middle = item.mapToItem(fixture, item.width / 2, 0).x
+                return data.mirrored ? middle > page / 2 : middle < page / 2
+            }
+            var startAlignment = data.mirrored ? Text.AlignRight : Text.AlignLeft
+            var login = fixture.pageLoginCode
+            reset()
+            fixture.show(login)
+            login.resetTextFieldFocus()
+            shoot("login_code_layout", data.tag)
+            verify(onStartSide(findChild(login, "exitButton")), "exit button")
+            verify(onStartSide(findChild(login, "notice")), "login code prompt")
+            var first = findChild(login, "codeField1").mapToItem(fixture, 0, 0).x
+            var last = findChild(login, "codeField4").mapToItem(fixture, 0, 0).x
+            verify(first < last, "the code's fields left to right")
+            var digits = findChild(login, "digits")
+            fuzzyCompare(digits.mapToItem(fixture, digits.width / 2, 0).x, page / 2, 1)
+            login.showIncorrect()
+            verify(onStartSide(findChild(login, "errorLine")), "error line")
+
+            var work = fixture.pageWork
+            reset()
+            fixture.show(work)
+            work.showSettings()
+            shoot("settings_layout", data.tag)
+            verify(onStartSide(findChild(work, "settingsHeading")), "settings heading")
+            verify(!onStartSide(findChild(work, "settingsClose")), "close button on the far side")
+            verify(!onStartSide(findChild(work, "editSaveButton")), "edit button on the far side")
+            compare(findChild(work, "userNameLabel").effectiveHorizontalAlignment, startAlignment)
+            compare(findChild(work, "label_oss").effectiveHorizontalAlignment, startAlignment)
+            verify(onStartSide(findChild(work, "label_oss")), "licence label")
+            verify(!onStartSide(findChild(work, "more_oss")), "licence button on the far side")
+            // A room's Latin name starts beside its discs.
+            var row = findChild(work.formConnection, "deviceList").itemAtIndex(0)
+            compare(findChild(row, "rowName").effectiveHorizontalAlignment, startAlignment)
+            verify(onStartSide(findChild(row, "disc1")), "colour discs")
         }
 
         function test_substitute_families_data() {

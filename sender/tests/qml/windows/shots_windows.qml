@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
+import SenderPageTest 1.0
 
 // A picture of each window as it looks with typical contents, saved into the working folder (run
 // under openbox by with_openbox.py), with a few pixels checked against the palette.
@@ -16,6 +17,7 @@ Item {
     QtObject { id: sfproMedium; property string name: "SF Pro Text" }
     QtObject { id: sfproRegular; property string name: "SF Pro Text" }
     RecordingMachine { id: smManager }
+    Component { id: panelComponent; Window { flags: Qt.Window | Qt.FramelessWindowHint; color: "#2c3b48" } }
 
     TestCase {
         name: "WindowShots"
@@ -48,6 +50,14 @@ Item {
             return image
         }
         function colour(image, x, y) { return String(image.pixel(x, y)) }
+        // The visible items named `name` below `item`, in the order of the tree.
+        function findAll(item, name) {
+            var found = item.objectName === name && item.visible ? [item] : []
+            var kids = item.children || []
+            for (var i = 0; i < kids.length; ++i)
+                found = found.concat(findAll(kids[i], name))
+            return found
+        }
 
         function test_control_bar() {
             show("ControlBarWindow2.qml", { title: "Meeting Room 3", annotationEnabled: true,
@@ -56,6 +66,40 @@ Item {
             var image = shoot("control_bar")
             compare(colour(image, 200, 20), "#415284")
             compare(colour(image, 82, 90), "#ffffff")
+        }
+
+        // A panel window reserving an edge through its strut, as a desktop's dock does: openbox shrinks
+        // the work area, the offsets follow it, and the bar keeps clear of the panel.
+        function test_control_bar_beside_panel_data() {
+            return [{ tag: "right", x: 1920 - 80, y: 0, width: 80, height: 1080, struts: [0, 80, 0, 0] },
+                    { tag: "bottom", x: 0, y: 1080 - 70, width: 1920, height: 70, struts: [0, 0, 0, 70] }]
+        }
+        function test_control_bar_beside_panel(data) {
+            var panel = panelComponent.createObject(null, { x: data.x, y: data.y, width: data.width, height: data.height })
+            try {
+                panel.show()
+                verify(waitForRendering(panel.contentItem))
+                var s = data.struts
+                verify(PageTestSupport.reserveStrut(panel, s[0], s[1], s[2], s[3]))
+                tryVerify(function() { var area = PageTestSupport.availableGeometry()
+                                       return area.width === 1920 - s[0] - s[1] && area.height === 1080 - s[2] - s[3] }, 20000)
+                // What the platform reads from the same work area (its rules are tested with it).
+                smManager.answers.getDockHOffset = function() { var a = PageTestSupport.availableGeometry(); return 1920 - a.x - a.width }
+                smManager.answers.getDockVOffset = function() { var a = PageTestSupport.availableGeometry(); return 1080 - a.y - a.height }
+                show("ControlBarWindow2.qml", { title: "Meeting Room 3", annotationEnabled: true,
+                                                microphonePermitted: true, audioDriverInstalled: true })
+                window.setPosition()
+                tryVerify(function() { return window.x === 1920 - 43 - window.width - s[1] && window.y === 1080 - 32 - window.height - s[3] })
+                verify(window.x + window.width <= panel.x || window.y + window.height <= panel.y,
+                       "bar " + window.x + "," + window.y + " overlaps the panel")
+                wait(100)
+                var path = "control_bar_beside_" + data.tag + "_panel.png"
+                verify(PageTestSupport.grabScreen(path))
+                compare(PageTestSupport.screenPixel(window.x + 200, window.y + 20), "#415284")
+                compare(PageTestSupport.screenPixel(panel.x + panel.width / 2, panel.y + panel.height / 2), "#2c3b48")
+            } finally {
+                panel.destroy()
+            }
         }
 
         function test_standby_reminder() {
@@ -127,6 +171,26 @@ Item {
             window.updateIconState()
             window.updatePreview()
             var image = shoot("moderation_window")
+            // Each place shows its presenter's picture as the receiver sent it: the slot's own hue in
+            // the band above its first light bar, black around the 16:9 picture; the third presenter
+            // has no sound control and is covered.
+            var previews = findAll(window.contentItem, "preview")
+            compare(previews.length, 3)
+            var cover = findAll(window.contentItem, "standbyCover")
+            compare(cover.length, 1)
+            var coverCentre = cover[0].mapToItem(null, cover[0].width / 2, 10)
+            compare(colour(image, coverCentre.x, coverCentre.y), "#93a9c9")
+            for (var k = 0; k < 2; ++k) {
+                var preview = previews[k]
+                var pictureHeight = preview.width * 9 / 16, top = (preview.height - pictureHeight) / 2
+                var band = preview.mapToItem(null, preview.width / 2, top + pictureHeight / (2 * (k + 1) + 1) / 2)
+                var above = preview.mapToItem(null, preview.width / 2, top / 2)
+                var want = Qt.hsva(((k * 137) % 360) / 360, 200 / 255, 160 / 255, 1)
+                var got = image.pixel(band.x, band.y)
+                verify(Math.abs(got.r - want.r) < 0.05 && Math.abs(got.g - want.g) < 0.05 && Math.abs(got.b - want.b) < 0.05,
+                       "place " + k + ": " + got + " is not " + want)
+                compare(colour(image, above.x, above.y), "#000000")
+            }
             compare(colour(image, 960, 10), "#415284")
             compare(colour(image, window.width - 10, 600), "#f8f8f8")
             compare(colour(image, 20, 100), "#000000")

@@ -1,0 +1,84 @@
+import QtQuick 2.15
+import QtQuick.Window 2.15
+import QtTest 1.15
+
+// The remote-view window with the application's player against the test receiver's RTSP source
+// (colour bars, 16:9) on loopback: the picture letterboxed inside a taller window, and sources that
+// cannot be opened leaving the window black.
+Item {
+    id: root
+
+    QtObject { id: mainWindow; property real h_ratio: 1; property real v_ratio: 1; property real font_ratio: 1 }
+    QtObject { id: robotoRegular; property string name: "Roboto" }
+    QtObject { id: arialRegular; property string name: "Arial" }
+    RecordingMachine { id: smManager }
+
+    TestCase {
+        name: "RemoteViewRealPlayer"
+        when: windowShown
+        property var window: null
+
+        function init() {
+            smManager.reset()
+            verify(rtspSourceUrl !== "", "the RTSP source did not start")
+            var component = Qt.createComponent("qrc:///RemoteViewWindow.qml")
+            verify(component.status === Component.Ready, component.errorString())
+            // Taller than the stream's 16:9.
+            window = component.createObject(null, { width: 1600, height: 1000 })
+            window.show()
+            verify(waitForRendering(window.contentItem))
+        }
+        function cleanup() {
+            if (window) {
+                window.rtspVideo.close()
+                window.destroy()
+            }
+            window = null
+        }
+
+        // Within 40 of each channel of [red, green, blue].
+        function near(colour, want) {
+            return Math.abs(colour.r * 255 - want[0]) <= 40 && Math.abs(colour.g * 255 - want[1]) <= 40
+                && Math.abs(colour.b * 255 - want[2]) <= 40
+        }
+
+        function test_bars_are_letterboxed() {
+            var video = window.rtspVideo
+            verify(video.open(rtspSourceUrl))
+            // The top two thirds of the bars: white on the left, blue on the right.
+            var picture = null
+            tryVerify(function() {
+                var image = grabImage(video)
+                var top = video.getLayoutY(), left = video.getLayoutX()
+                var height = video.height - 2 * top, width = video.width - 2 * left
+                picture = { image: image, top: top, left: left, width: width, height: height }
+                return top > 0 && near(image.pixel(left + width / 14, top + height / 3), [255, 255, 255])
+                    && near(image.pixel(left + 13 * width / 14, top + height / 3), [0, 0, 255])
+            }, 20000, "the bars never showed")
+            // A 16:9 picture across the whole width, the bars above and below it black.
+            compare(picture.left, 0)
+            fuzzyCompare(picture.width / picture.height, 16 / 9, 0.02)
+            compare(String(picture.image.pixel(video.width / 2, picture.top / 2)), "#000000")
+            compare(String(picture.image.pixel(video.width / 2, video.height - picture.top / 2)), "#000000")
+            grabImage(window.contentItem).save("remote_view_real_player.png")
+        }
+
+        function test_a_source_that_cannot_open_leaves_the_window_black_data() {
+            var port = rtspSourceUrl.split(":")[2].split("/")[0]
+            return [{ tag: "refused", url: "rtsp://127.0.0.1:1/screen" },
+                    { tag: "unknown path", url: "rtsp://127.0.0.1:" + port + "/nothing" },
+                    { tag: "not an address", url: "rtsp://" }]
+        }
+        function test_a_source_that_cannot_open_leaves_the_window_black(data) {
+            var video = window.rtspVideo
+            verify(!video.open(data.url))
+            verify(window.visible)
+            waitForRendering(window.contentItem)
+            var image = grabImage(video)
+            compare(String(image.pixel(video.width / 2, video.height / 2)), "#000000")
+            compare(String(image.pixel(100, 100)), "#000000")
+            // The window is still usable: the real source opens afterwards.
+            verify(video.open(rtspSourceUrl))
+        }
+    }
+}
