@@ -4,6 +4,9 @@ import QtQuick.Window 2.15
 // A transparent overlay over the shared screen or window: pen, eraser, local laser pointer, save.
 Window {
     id: annotation
+    // A right-to-left catalogue (Arabic, Persian) mirrors the whole window.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
 
     enum ControlType { Laser, Pen, Eraser, Clean, Save }
 

@@ -36,6 +36,7 @@ Rectangle {
         width: 440 / h_ratio
         height: 60 / v_ratio
         Text {
+            anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("Room list")
             color: "#231F20"

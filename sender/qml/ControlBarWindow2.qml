@@ -4,6 +4,9 @@ import QtQuick.Window 2.15
 // The small bar that accompanies a running share: pause, placement, sound, annotation, stop.
 Window {
     id: controlBar
+    // A right-to-left catalogue (Arabic, Persian) mirrors the whole window.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
 
     property real h_ratio: mainWindow.h_ratio
     property real v_ratio: mainWindow.v_ratio
@@ -81,10 +84,12 @@ Window {
     function moderationAudioLock() { moderationAudio = false }
     function moderationAudioUnlock() { moderationAudio = true; controlBar.show() }
 
-    function moderationStop() {
+    // Without a share behind it the bar has nothing to control: it goes before the machine leaves.
+    function stopShare() {
         closeControlBarWindowOnly()
         smManager.eventStop("")
     }
+    function moderationStop() { stopShare() }
 
     function closeAnnotationWindow() { annotationButton.icon = "qrc:///icon_annotation.svg" }
     function updatefloatingmode(state) { fullSplitButton.enabled = !state }
@@ -270,7 +275,7 @@ Window {
                 icon: "qrc:///icon_stopshare.svg"
                 hoverShown: false
                 cursor: Qt.PointingHandCursor
-                onClicked: smManager.eventStop("")
+                onClicked: controlBar.stopShare()
                 Rectangle {
                     anchors.fill: parent
                     radius: 10

@@ -5,6 +5,9 @@ import QtQuick.Controls 2.15
 // A full-size failure notice with one button that either goes back or retries.
 ApplicationWindow {
     id: failWindow
+    // A right-to-left catalogue (Arabic, Persian) mirrors the whole window.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
 
     enum ClickType { Back, Retry }
 

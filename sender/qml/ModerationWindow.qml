@@ -5,6 +5,9 @@ import QtQuick.Controls 2.15
 // The moderator's window: the receiver's four places, the presenters on screen and those waiting.
 ApplicationWindow {
     id: moderation
+    // A right-to-left catalogue (Arabic, Persian) mirrors the whole window.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
 
     property real h_ratio: mainWindow.h_ratio
     property real v_ratio: mainWindow.v_ratio

@@ -4,6 +4,9 @@ import QtQuick.Window 2.15
 // The note about a poor network; drawn in fixed pixels.
 Window {
     id: networkWindow
+    // A right-to-left catalogue (Arabic, Persian) mirrors the whole window.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
 
     property real font_ratio: mainWindow.font_ratio
 

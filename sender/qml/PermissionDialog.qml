@@ -5,6 +5,9 @@ import QtQuick.Window 2.15
 // frame with its own texts and action.
 Window {
     id: dialog
+    // A right-to-left catalogue (Arabic, Persian) mirrors the whole window.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
 
     property real h_ratio: mainWindow.h_ratio
     property real v_ratio: mainWindow.v_ratio

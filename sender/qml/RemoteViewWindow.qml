@@ -5,6 +5,9 @@ import QtQuick.Controls 2.15
 // Plays the receiver's screen and lets the presenter save it, annotate it and point at it.
 ApplicationWindow {
     id: remoteView
+    // A right-to-left catalogue (Arabic, Persian) mirrors the whole window.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
 
     enum ControlType { Shift, Pen, Markerpen, Eraser, Clean, Undo, Redo, Save, ZoomIn, ZoomOut, Resize, Laser, None }
     enum PointerColorType { POINTER_COLOR_RED, POINTER_COLOR_GREEN, POINTER_COLOR_BLUE, POINTER_COLOR_YELLOW }

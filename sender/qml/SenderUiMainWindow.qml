@@ -4,6 +4,12 @@ import QtQuick.Controls 2.13
 
 ApplicationWindow {
     id: mainWindow
+    // A right-to-left catalogue (Arabic, Persian) mirrors the whole window.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
+    // Qt takes the layout direction from this message of the loaded catalogue ("RTL" or "LTR").
+    readonly property string layoutDirectionMessage: QT_TRANSLATE_NOOP("QGuiApplication", "QT_LAYOUT_DIRECTION",
+        "Translate this string to the string 'LTR' in left-to-right languages or to 'RTL' in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.")
     property var smManager: UiManager {}
     // Chosen once, before the window shows (a binding would re-read the machine's cache it fills).
     property var ratio: [1, 1]

@@ -59,7 +59,8 @@ Rectangle {
         }
         Text {
             objectName: "settingsHeading"
-            x: 41 / h_ratio
+            anchors.left: parent.left
+            anchors.leftMargin: 41 / h_ratio
             y: 44 / v_ratio
             text: qsTr("Settings")
             color: "#231F20"
@@ -88,6 +89,7 @@ Rectangle {
                     id: nameInput
                     objectName: "userNameInput"
                     enabled: false
+                    anchors.left: parent.left
                     width: parent.width - 40 / h_ratio
                     anchors.verticalCenter: parent.verticalCenter
                     background: Item {}

@@ -4,6 +4,9 @@ import QtQuick.Window 2.15
 // Shown while the receiver does not yet show this sender: offers the split layout.
 Window {
     id: reminder
+    // A right-to-left catalogue (Arabic, Persian) mirrors the whole window.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
 
     property real h_ratio: mainWindow.h_ratio
     property real v_ratio: mainWindow.v_ratio

@@ -58,7 +58,9 @@ Rectangle {
 
     Row {
         id: buttons
-        x: 14
+        // Anchored rather than placed, so a mirrored layout takes the buttons to the other side.
+        anchors.left: parent.left
+        anchors.leftMargin: 14
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
         Repeater {

@@ -79,7 +79,8 @@ Rectangle {
 
     Rectangle {
         visible: root.minimumButton_enabled
-        x: 10
+        anchors.left: parent.left
+        anchors.leftMargin: 10
         anchors.verticalCenter: parent.verticalCenter
         width: 15
         height: 15

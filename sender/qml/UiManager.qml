@@ -294,6 +294,13 @@ DSM.StateMachine {
         mainWindow.show()
         mainWindow.pageWork.formConnection.controlSwitchToSearchMode()
     }
+    // The receiver answers a stop on the session's thread, often before this transition's target is
+    // entered (the capture is torn down in between), and the bridge ends the connection unless it
+    // then records the sharing page or moderation: it learns where the machine goes first.
+    function stopSharing(nextState) {
+        nativeUiManager.stateChangeNotify(nextState)
+        nativeUiManager.stopStreaming()
+    }
     function backToSharingPage() {
         mainWindow.pageWaitStartStreaming.resetModeration()
         mainWindow.pageWaitStartStreaming.visible = true
@@ -615,7 +622,7 @@ DSM.StateMachine {
             targetState: stateWaitStartStreaming
             onTriggered: {
                 closeNetworkWindow()
-                nativeUiManager.stopStreaming()
+                stopSharing(nativeUiManager.ui_STATE_WAIT_START_STREAMING())
                 mainWindow.pageConnecting.visible = false
                 backToSharingPage()
             }
@@ -643,7 +650,7 @@ DSM.StateMachine {
             onTriggered: {
                 closeNetworkWindow()
                 closeStandbyReminder()
-                nativeUiManager.stopStreaming()
+                stopSharing(nativeUiManager.ui_STATE_WAIT_START_STREAMING())
                 backToSharingPage()
             }
         }
@@ -681,7 +688,7 @@ DSM.StateMachine {
             onTriggered: {
                 closeNetworkWindow()
                 timerCheckStreamingStatus.stop()
-                nativeUiManager.stopStreaming()
+                stopSharing(nativeUiManager.ui_STATE_WAIT_START_STREAMING())
                 backToSharingPage()
             }
         }
@@ -757,7 +764,7 @@ DSM.StateMachine {
         DSM.SignalTransition {
             signal: root.eventStop
             targetState: stateModeration
-            onTriggered: { closeNetworkWindow(); nativeUiManager.stopStreaming() }
+            onTriggered: { closeNetworkWindow(); stopSharing(nativeUiManager.ui_STATE_MODERATION()) }
         }
         DSM.SignalTransition { signal: root.eventClose; targetState: stateEnd }
     }
@@ -769,7 +776,7 @@ DSM.StateMachine {
         DSM.SignalTransition {
             signal: root.eventStop
             targetState: stateModeration
-            onTriggered: { closeNetworkWindow(); nativeUiManager.stopStreaming() }
+            onTriggered: { closeNetworkWindow(); stopSharing(nativeUiManager.ui_STATE_MODERATION()) }
         }
         DSM.SignalTransition {
             signal: root.eventPause
@@ -803,7 +810,7 @@ DSM.StateMachine {
         DSM.SignalTransition {
             signal: root.eventStop
             targetState: stateModeration
-            onTriggered: { timerCheckStreamingStatus.stop(); closeNetworkWindow(); nativeUiManager.stopStreaming() }
+            onTriggered: { timerCheckStreamingStatus.stop(); closeNetworkWindow(); stopSharing(nativeUiManager.ui_STATE_MODERATION()) }
         }
         DSM.SignalTransition {
             signal: root.eventFail

@@ -5,6 +5,9 @@ import QtQuick.Controls 2.15
 // A two-button question; with the time-out on, no answer counts as "NO".
 ApplicationWindow {
     id: messageWindow
+    // A right-to-left catalogue (Arabic, Persian) mirrors the whole window.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
 
     property real h_ratio: mainWindow.h_ratio
     property real v_ratio: mainWindow.v_ratio

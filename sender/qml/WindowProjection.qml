@@ -5,6 +5,9 @@ import QtQuick.Controls 2.15
 // Picks what to share: one of at most two screens, or one application window.
 ApplicationWindow {
     id: picker
+    // A right-to-left catalogue (Arabic, Persian) mirrors the whole window.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
 
     // The sharing types of the whole interface, as the bridge's startStreaming takes them.
     enum ControlType { None, Fullscreen, Window, MEDIA, FILE, TEXT, CAMERA, BINARY, ANY2ANY, VIDEO, Meeting }

@@ -140,14 +140,14 @@ MachineTestCase {
               timeline: ["pageConnecting.visible=", "pageWaitStartStreaming.visible=",
                          "pageWaitStartStreaming.streamingLocked", scn] },
             { from: "STREAMING_STARTING", event: "eventStop", to: "WAIT_START_STREAMING",
-              timeline: ["stopStreaming", "pageConnecting.visible="].concat(backToSharingPage) },
+              timeline: [scn, "stopStreaming", "pageConnecting.visible="].concat(backToSharingPage) },
             { from: "STREAMING_STARTING", event: "eventFail", args: [0], to: "CONNECT_FAIL",
               timeline: ["disconnect", "pageConnecting.visible=", "pageWaitStartStreaming.visible="].concat(
                          failureScreen, [scn]) },
             { from: "STREAMING_STARTING", event: "eventClose", to: "END", timeline: end },
 
             { from: "STREAMING_STARTED", event: "eventStop", to: "WAIT_START_STREAMING",
-              timeline: ["networkWindow.closeNetworkWindow", "stopStreaming"].concat(backToSharingPage) },
+              timeline: ["networkWindow.closeNetworkWindow", scn, "stopStreaming"].concat(backToSharingPage) },
             { from: "STREAMING_STARTED", event: "eventPause", to: "STREAMING_PAUSED",
               timeline: ["controlBar.updatePauseResumeIcon", scn] },
             { from: "STREAMING_STARTED", event: "eventSkip", to: "STREAMING_STARTED", timeline: [scn] },
@@ -160,7 +160,7 @@ MachineTestCase {
             { from: "STREAMING_PAUSED", event: "eventResume", to: "STREAMING_STARTED",
               timeline: ["controlBar.updatePauseResumeIcon", scn] },
             { from: "STREAMING_PAUSED", event: "eventStop", to: "WAIT_START_STREAMING",
-              timeline: ["networkWindow.closeNetworkWindow", "stopStreaming"].concat(backToSharingPage) },
+              timeline: ["networkWindow.closeNetworkWindow", scn, "stopStreaming"].concat(backToSharingPage) },
             { from: "STREAMING_PAUSED", event: "eventFail", args: [0], to: "CONNECT_FAIL",
               timeline: failureScreen.concat([scn]) },
             { from: "STREAMING_PAUSED", event: "eventDisconnect", to: "START_DEVICE_DISCOVERY",
@@ -186,11 +186,11 @@ MachineTestCase {
               timeline: failWindowMade.concat([scn]) },
             { from: "MODERATION_STREAMING_STARTING", event: "eventFail", args: [0], to: "MODERATION", timeline: [scn] },
             { from: "MODERATION_STREAMING_STARTING", event: "eventStop", to: "MODERATION",
-              timeline: ["stopStreaming", scn] },
+              timeline: [scn, "stopStreaming", scn] },
             { from: "MODERATION_STREAMING_STARTING", event: "eventClose", to: "END", timeline: end },
 
             { from: "MODERATION_STREAMING_STARTED", event: "eventStop", to: "MODERATION",
-              timeline: ["stopStreaming", scn] },
+              timeline: [scn, "stopStreaming", scn] },
             { from: "MODERATION_STREAMING_STARTED", event: "eventPause", to: "MODERATION_STREAMING_PAUSED",
               timeline: ["controlBar.updatePauseResumeIcon", scn] },
             { from: "MODERATION_STREAMING_STARTED", event: "eventExit", to: "STREAMING_STARTED", timeline: [scn] },
@@ -204,7 +204,7 @@ MachineTestCase {
               timeline: ["controlBar.updatePauseResumeIcon", scn] },
             { from: "MODERATION_STREAMING_PAUSED", event: "eventExit", to: "STREAMING_PAUSED", timeline: [scn] },
             { from: "MODERATION_STREAMING_PAUSED", event: "eventStop", to: "MODERATION",
-              timeline: ["stopStreaming", scn] },
+              timeline: [scn, "stopStreaming", scn] },
             { from: "MODERATION_STREAMING_PAUSED", event: "eventFail", args: [0], to: "CONNECT_FAIL",
               timeline: moderationFail },
             { from: "MODERATION_STREAMING_PAUSED", event: "eventDisconnect", to: "START_DEVICE_DISCOVERY",
@@ -234,6 +234,16 @@ MachineTestCase {
         compare(fakeBridge.timeline(), row.timeline)
         var entries = fakeBridge.calls().filter(function(c) { return c.name === scn })
         compare(entries[entries.length - 1].args, [stateValue(row.to)], "the entry reports the new state")
+        // The receiver's answer to a stop may come before the entry: the bridge must know the target
+        // by then, or it takes the stop for the end of the connection.
+        var recorded = null
+        var all = fakeBridge.calls()
+        for (var i = 0; i < all.length; ++i) {
+            if (all[i].name === scn)
+                recorded = all[i].args[0]
+            else if (all[i].name === "stopStreaming")
+                compare(recorded, stateValue(row.to), "the state the bridge records when the stop goes out")
+        }
     }
 
     // The events every state may see, with arguments; each state lists some of them.

@@ -7,6 +7,9 @@ import "qrc:/sizeRatio.js" as SizeRatio
 // "mainWindow.smManager" as they do in the application.
 Rectangle {
     id: mainWindow
+    // As the main window: a right-to-left catalogue mirrors the pages.
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
     property StubManager smManager: StubManager { form: workPage.formConnection }
     readonly property var ratio: SizeRatio.ratioOnce(Screen, Qt.platform.pluginName)
     readonly property real h_ratio: ratio[0]

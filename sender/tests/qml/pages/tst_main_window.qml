@@ -41,6 +41,41 @@ TestCase {
         compare([image.red(5, 50), image.green(5, 50), image.blue(5, 50)], [0x41, 0x52, 0x84])
     }
 
+    // Arabic and Persian mirror the window (title bar buttons, the settings button, the spinner go to
+    // the other side); a left-to-right catalogue and none leave it as it is.
+    function test_layout_direction_data() {
+        return [{ tag: "sa", mirrored: true }, { tag: "ir", mirrored: true }, { tag: "de", mirrored: false },
+                { tag: "en", mirrored: false }]
+    }
+    function test_layout_direction(data) {
+        var root = window.contentItem.parent
+        var items = [findChild(window.pageWork, "settingsButton"), findChild(window.pageWork, "searchSpinner"),
+                     findChild(window.header, "titleButton_close")]
+        var before = []
+        for (var i = 0; i < items.length; ++i) {
+            verify(items[i], "item " + i)
+            before.push(items[i].mapToItem(root, 0, 0).x)
+        }
+        verify(PageTestSupport.useCatalogue(data.tag), data.tag + ".qm")
+        tryCompare(Qt.application, "layoutDirection", data.mirrored ? Qt.RightToLeft : Qt.LeftToRight)
+        waitForRendering(window.contentItem)
+        for (var j = 0; j < items.length; ++j) {
+            var x = items[j].mapToItem(root, 0, 0).x
+            var expected = data.mirrored ? root.width - before[j] - items[j].width : before[j]
+            fuzzyCompare(x, expected, 1, items[j].objectName)
+        }
+        var image = grabImage(root)
+        image.save(PageTestSupport.screenshotDir() + "/main_window_direction_" + data.tag + ".png")
+        // The top bar keeps its colour on both sides of the centre.
+        var barY = window.header.height + 5
+        var sides = [8, root.width - 8]
+        for (var k = 0; k < sides.length; ++k)
+            compare([image.red(sides[k], barY), image.green(sides[k], barY), image.blue(sides[k], barY)],
+                    [0x41, 0x52, 0x84])
+        PageTestSupport.useCatalogue("")
+        tryCompare(Qt.application, "layoutDirection", Qt.LeftToRight)
+    }
+
     function cleanupTestCase() {
         if (window)
             window.destroy()

@@ -133,7 +133,9 @@ Item {
                 ["work_unsupported", function() { fixture.show(work); work.showUnsupport() }, box("unsupportedOverlay", work, white)],
                 ["work_update_failed", function() { fixture.show(work); work.upgradeResultDownloadFail() }, box("updateFailedOverlay", work, white)],
                 ["settings", function() { fixture.show(work); work.showSettings() }, function(image) {
-                    var b = findChild(work, "settingsBox").mapToItem(fixture, 20, 20)
+                    // Above the heading, clear of the close button on either side.
+                    var settingsBox = findChild(work, "settingsBox")
+                    var b = settingsBox.mapToItem(fixture, settingsBox.width / 2, 12)
                     near(rgb(image, Math.round(b.x), Math.round(b.y)), white, "settings box")
                     near(rgb(image, 5, y0 + 10), covered(barColour), "cover over the top bar")
                 }],

@@ -242,8 +242,12 @@ Item {
 
         function test_stop_and_closes() {
             open({})
+            // The stop leaves no bar on screen: the machine's stop road does not close it.
             mouseClick(child(window.contentItem, "stopButton"))
             compare(smManager.callsOf("eventStop"), [[""]])
+            verify(!window.visible)
+            window = null
+            open({})
             window.closeControlBarWindow()
             compare(smManager.callsOf("eventDisconnect"), [[""]])
             verify(!window.visible)

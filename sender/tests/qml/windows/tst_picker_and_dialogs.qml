@@ -291,13 +291,15 @@ Item {
             return [{ tag: "OK", button: "okButton", ok: 1, no: 0 }, { tag: "NO", button: "noButton", ok: 0, no: 1 }]
         }
         function test_answers(data) {
-            var window = open({ text: "Do you want to switch audio to the other?", timeout_enabled: true, auto_close_timeout: 300 })
+            // The time-out is long enough that a loaded machine still clicks first (at 300 ms the
+            // window was sometimes gone before the click).
+            var window = open({ text: "Do you want to switch audio to the other?", timeout_enabled: true, auto_close_timeout: 2000 })
             mouseClick(child(window.contentItem, data.button))
             compare(okSpy.count, data.ok)
             compare(noSpy.count, data.no)
             verify(!window.visible)
             // The time-out adds no second answer.
-            wait(500)
+            wait(2500)
             compare(okSpy.count + noSpy.count, 1)
         }
 
