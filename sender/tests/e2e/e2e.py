@@ -52,6 +52,7 @@ MAIN = {
     "code_join": (249, 396),
     "exit": (42, 65),
     "mirroring": (249, 308),
+    "remote_view": (249, 470),
 }
 
 
@@ -216,13 +217,15 @@ class Desk:
         env = dict(self.env, DISPLAY=self.receiver_display)
         presenters = os.path.join(self.tmp, "presenters.json")
         with open(presenters, "w") as f:
-            f.write('[{"name": "Alice"}, {"name": "Bob"}]\n')
+            f.write('[{"name": "Alice", "id": "101"}, {"name": "Bob", "id": "102"}]\n')
         self.frames = self.dir("frames")
         argv = [os.path.join(self.build, "tools/receiver/receiver"), "--address", RECEIVER_ADDRESS, "--port", "3140",
                 "--code", LOGIN_CODE, "--name", RECEIVER_NAME, "--mdns", "--mdns-hostname", RECEIVER_NAME,
                 "--window", "--print-fps", "--dump-frames", self.frames, "--dump-every", "15",
                 "--moderator-password", MODERATOR_PASSWORD, "--log", os.path.join(self.tmp, "messages.log"),
-                "--rtsp-port", "0"] + list(extra)
+                "--rtsp-port", "0", "--presenters", presenters,
+                # Remote View and moderation offered on the sharing page.
+                "--features", "205=1,212=1"] + list(extra)
         self.receiver = self.start("receiver", argv, env=env, stdin=subprocess.PIPE)
         wait_for("the receiver", lambda: "listening on" in self.receiver.text(), 30)
 
@@ -293,11 +296,13 @@ class Desk:
     def entries(self):
         return len(self.state_entries())
 
-    def shot(self, name, display=None):
+    def shot(self, name, display=None, area=()):
+        """A PNG of the screen; gives the number of colours on it, or inside area (x, y, width, height)."""
         self.shot_number += 1
         path = os.path.join(self.shots, "%02d-%s.png" % (self.shot_number, name))
         env = dict(self.env, DISPLAY=display or self.display)
-        result = subprocess.run([self.tool("e2e_helper"), "grab", path], env=env, capture_output=True, text=True)
+        result = subprocess.run([self.tool("e2e_helper"), "grab", path] + [str(v) for v in area], env=env,
+                                capture_output=True, text=True)
         if result.returncode != 0:
             raise Failure("screenshot %s: %s" % (name, result.stderr.strip()))
         colours = re.search(r"colours=(\d+)", result.stdout)
@@ -325,20 +330,6 @@ def check(condition, message):
     print("ok:", message, flush=True)
 
 
-KNOWN_FAULTS = []
-
-
-def check_known_fault(condition, message, fault):
-    """An assertion of the sound behaviour that a known fault still breaks: the run goes on to the
-    end, so the steps after it are checked too, and then fails naming the fault."""
-    if condition:
-        print("ok:", message, flush=True)
-        return True
-    print("KNOWN FAULT:", message, "--", fault, flush=True)
-    KNOWN_FAULTS.append(message + " (" + fault + ")")
-    return False
-
-
 # --- the steps ---
 
 def log_in(desk):
@@ -347,9 +338,7 @@ def log_in(desk):
     wait_for("the receiver in the room list",
              lambda: RECEIVER_NAME in desk.app_text() or RECEIVER_ADDRESS in desk.app_text(), 30)
     desk.shot("room-list")
-    start = desk.entries()
-    desk.click_main("first_room")
-    desk.wait_state("stateWaitInputLoginCode", after=start)
+    click_first_room(desk)
     desk.shot("login-code")
     start = desk.entries()
     desk.type(WRONG_CODE)
@@ -362,6 +351,20 @@ def log_in(desk):
     desk.click_main("code_join")
     desk.wait_state("stateWaitStartStreaming", after=start)
     desk.shot("sharing-page")
+    # The sharing page and the bar name the receiver by the name its connect answer gives.
+    check("receiverName = " + RECEIVER_NAME in desk.app_text(), "the session names the receiver " + RECEIVER_NAME)
+
+
+def click_first_room(desk):
+    """The room list is rebuilt on every search round (each 5 s); a click that falls into a rebuild is
+    lost, so the room is clicked again, as a person would, when no code page follows."""
+    for attempt in range(3):
+        start = desk.entries()
+        desk.click_main("first_room")
+        if wait_or_none(lambda: "stateWaitInputLoginCode" in desk.state_entries()[start:], 8):
+            return
+        print("the click on the room was lost (attempt %d)" % (attempt + 1), flush=True)
+    raise Failure("the room list does not answer a click on the room")
 
 
 def share(desk, shots=True):
@@ -468,23 +471,57 @@ def scenario_walk(desk):
 
     # Stop from the bar: back on the sharing page, still connected, the bar gone.
     start = stop_from_bar(desk)
+    wait_for("the control bar gone after stop", lambda: control_bar(desk) is None, 10)
+    check(wait_or_none(lambda: not [e for e in desk.state_entries()[start:] if "Discovery" in e], 3, settle=True),
+          "still connected after stop, on the sharing page")
     desk.shot("stopped")
-    fault = "the bar's stop in the started state leaves the bar on screen and disconnects"
-    bar_gone = check_known_fault(wait_or_none(lambda: control_bar(desk) is None, 5),
-                                 "the control bar is gone after stop", fault)
-    connected = check_known_fault(
-        wait_or_none(lambda: not [e for e in desk.state_entries()[start:] if "Discovery" in e], 3, settle=True),
-        "still connected after stop, on the sharing page", fault)
-    if not bar_gone:
-        desk.shot("stopped-bar-left")
+    remote_view(desk)
 
     # Disconnect, then quit from the main window.
-    if connected:
-        start = desk.entries()
-        desk.click_main("exit")
-        wait_for("the room list", lambda: [e for e in desk.state_entries()[start:] if "Discover" in e], 20)
-        desk.shot("disconnected")
+    start = desk.entries()
+    desk.click_main("exit")
+    wait_for("the room list", lambda: [e for e in desk.state_entries()[start:] if "Discover" in e], 20)
+    desk.shot("disconnected")
     quit_app(desk)
+
+
+def messages(desk):
+    """The receiver's log of every message it received and sent."""
+    path = os.path.join(desk.tmp, "messages.log")
+    if not os.path.exists(path):
+        return ""
+    with open(path, errors="replace") as f:
+        return f.read()
+
+
+# The pattern window's right edge on the sender's screen (e2e_helper pattern, placed by openbox).
+PATTERN_RIGHT = 1380
+
+
+def remote_view(desk):
+    """Remote View plays the receiver's RTSP source in a window of its own; the window's close stops it."""
+    mark = len(messages(desk))
+    desk.click_main("remote_view")
+    # The remote-view window is 1600 x 900 pixels whatever the ratio.
+    window = wait_for("the remote-view window", lambda: [g for g in desk.app_windows() if g[2] >= 1000], 20)[0]
+    wait_for("the remote view started at the receiver", lambda: "RemoteStreaming.Start" in messages(desk)[mark:], 20)
+    # The source's picture on screen: many colours in the part of the window right of the pattern
+    # window, where the desk behind is plain black (the window's own background is black too).
+    left, top, width, height = window
+    beside = (PATTERN_RIGHT, top + 40, left + width - PATTERN_RIGHT, height - 80)
+    colours = wait_for("the receiver's source playing in the remote-view window",
+                       lambda: desk.shot("remote-view", area=beside) > 20 or None, 30)
+    check(colours, "the remote-view window plays the receiver's source")
+    mark = len(messages(desk))
+    ids = desk.x("xdotool", "search", "--onlyvisible", "--pid", str(desk.app.pid), check=False).split()
+    wid = [w for w in ids if (desk.geometry(w) or (0, 0, 0, 0))[2] >= 1000][0]
+    desk.x("xdotool", "windowactivate", "--sync", wid)
+    desk.key("alt+F4")
+    wait_for("the remote-view window closed", lambda: not [g for g in desk.app_windows() if g[2] >= 1000], 20)
+    wait_for("the remote view stopped at the receiver",
+             lambda: re.search(r"RemoteStreaming\.(Stop|Close)", messages(desk)[mark:]), 20)
+    check(desk.state_entries()[-1] == "stateWaitStartStreaming", "back on the sharing page after the remote view")
+    desk.shot("remote-view-closed")
 
 
 def wait_or_none(condition, timeout, settle=False):
@@ -594,18 +631,8 @@ def scenario_leak_check(desk):
         start = desk.entries()
         desk.command("stop")
         desk.wait_state("stateWaitStartStreaming", after=start)
-        # Until the known fault of the stop is mended the stop also disconnects: the room, the code
-        # once more, then the sharing page.
-        if not wait_or_none(lambda: not [e for e in desk.state_entries()[start:] if "Discovery" in e], 3, settle=True):
-            print("cycle", cycle + 1, "disconnected on stop (known fault); logging in again", flush=True)
-            desk.wait_state("stateWaitConnect", after=start)
-            start = desk.entries()
-            desk.click_main("first_room")
-            desk.wait_state("stateWaitInputLoginCode", after=start)
-            start = desk.entries()
-            desk.type(LOGIN_CODE)
-            desk.click_main("code_join")
-            desk.wait_state("stateWaitStartStreaming", after=start)
+        check(wait_or_none(lambda: not [e for e in desk.state_entries()[start:] if "Discovery" in e], 1, settle=True),
+              "cycle %d: still connected after the receiver's stop" % (cycle + 1))
         wait_for("the control bar gone", lambda: control_bar(desk) is None, 10)
         counts.append(process_counts(desk.app.pid))
         print("cycle", cycle + 1, "threads, descriptors:", counts[-1], flush=True)
@@ -653,9 +680,6 @@ def main():
         print("FAILED:", failure, "(screenshots and logs in %s)" % desk.shots, flush=True)
         return 1
     desk.close()
-    if KNOWN_FAULTS:
-        print("FAILED on known faults:", "; ".join(KNOWN_FAULTS), "(screenshots and logs in %s)" % desk.shots)
-        return 1
     print("passed")
     return 0
 
