@@ -29,7 +29,8 @@ import time
 RATIO = 1.1
 LOGIN_CODE = "4739"
 WRONG_CODE = "1111"
-MODERATOR_PASSWORD = "e2e-moderator-secret"
+# The password page takes at most eight characters unless the receiver's settings say more.
+MODERATOR_PASSWORD = "e2e-Mod7"
 RECEIVER_ADDRESS = "127.0.0.2"
 RECEIVER_NAME = "Room E2E"
 # The sender's keepalive time-out (the control plane client's default); the pages get 10 s more.
@@ -53,6 +54,7 @@ MAIN = {
     "exit": (42, 65),
     "mirroring": (249, 308),
     "remote_view": (249, 470),
+    "moderation": (410, 65),
 }
 
 
@@ -476,6 +478,7 @@ def scenario_walk(desk):
           "still connected after stop, on the sharing page")
     desk.shot("stopped")
     remote_view(desk)
+    moderation(desk)
 
     # Disconnect, then quit from the main window.
     start = desk.entries()
@@ -522,6 +525,55 @@ def remote_view(desk):
              lambda: re.search(r"RemoteStreaming\.(Stop|Close)", messages(desk)[mark:]), 20)
     check(desk.state_entries()[-1] == "stateWaitStartStreaming", "back on the sharing page after the remote view")
     desk.shot("remote-view-closed")
+
+
+def moderation(desk):
+    """The moderator request: a wrong password is refused on the page, the right one opens the
+    moderation window with the receiver's presenters and their thumbnails."""
+    desk.click_main("moderation")
+    desk.shot("moderator-password")
+    for password, accepted in (("wrong-12", False), (MODERATOR_PASSWORD, True)):
+        mark = len(desk.app_text())
+        start = desk.entries()
+        # The page puts the keyboard focus in its password field.
+        desk.key("ctrl+a")
+        desk.key("BackSpace")
+        desk.type(password)
+        desk.key("Return")
+        answer = wait_for("the receiver's answer to the moderator request",
+                          lambda: re.search(r'"result":\{"ClientID":"\d+","Status":"(\w+)"\}', desk.app_text()[mark:]), 15)
+        if accepted:
+            check(answer.group(1) == "success", "the moderator password is taken (%s)" % answer.group(1))
+            desk.wait_state("stateModeration", after=start)
+        else:
+            check(answer.group(1) == "invalid_password", "a wrong moderator password is refused (%s)" % answer.group(1))
+            check("stateModeration" not in desk.state_entries()[start:], "the refused request stays on the sharing page")
+            desk.shot("moderator-password-wrong")
+    window = wait_for("the moderation window", lambda: [g for g in desk.app_windows() if g[2] >= 1500], 20)[0]
+    wait_for("the presenters' thumbnails", lambda: "a thumbnail batch of 2 pictures" in desk.receiver.text(), 30)
+    desk.shot("moderation-window")
+    check(window, "the moderation window is on screen with the presenters")
+    left, top, width, _ = window
+    # The window fills the screen's height: openbox moves it up by its title bar's height after
+    # the position xdotool reports, so the points are taken from the screen's top instead.
+    top = 22
+    # Alice's share button in the standby list: the moderator puts her on the first split screen.
+    mark = len(messages(desk))
+    x, y = design(95, 680)
+    desk.click(left + width - x, top + y)
+    # The simulated presenters never share, so the row stays pending: the request is the evidence.
+    wait_for("the moderator's start of a presenter", lambda: "Moderation.Control" in messages(desk)[mark:], 15)
+    desk.shot("moderation-start")
+    # Leave, then "Leave the Room": the sharing page again.
+    x, y = design(140, 35)
+    desk.click(left + x, top + y)
+    desk.shot("moderation-leave-menu")
+    start = desk.entries()
+    x, y = design(221, 143)
+    desk.click(left + x, top + y)
+    desk.wait_state("stateWaitStartStreaming", after=start)
+    wait_for("the moderation window gone", lambda: not [g for g in desk.app_windows() if g[2] >= 1500], 15)
+    desk.shot("moderation-left")
 
 
 def wait_or_none(condition, timeout, settle=False):
