@@ -410,6 +410,17 @@ def click_bar(desk, name):
     desk.click(left + x if corner == "left" else left + width - x, top + y)
 
 
+def bar_button_colours(desk, name):
+    """The colours inside a bar button (the mouse is moved away first: no hover frame)."""
+    corner, x, y = BAR[name]
+    left, top, width, _ = wait_for("the control bar", lambda: control_bar(desk), 20)
+    x, y = design(x, y)
+    centre = left + x if corner == "left" else left + width - x
+    desk.x("xdotool", "mousemove", "--sync", "5", "5")
+    side = round(30 / RATIO)
+    return desk.shot("bar-" + name, area=(centre - side // 2, top + y - side // 2, side, side))
+
+
 def stop_from_bar(desk):
     """Returns the number of state entries before the stop."""
     start = desk.entries()
@@ -441,6 +452,8 @@ def scenario_walk(desk):
         desk.command(command)
         desk.wait_state(state, after=start)
         desk.shot("receiver-" + command)
+        # The pause button's icon is drawn on the white bar (more than the background's one colour).
+        check(bar_button_colours(desk, "pause") > 3, "the bar's pause button shows its icon after " + command)
     # The bar's sound button flips between mute and unmute, each sent to the receiver.
     actions = []
     for press in range(2):
@@ -470,6 +483,7 @@ def scenario_walk(desk):
     for command in ("fullscreen " + client, "fullscreen -1"):
         desk.command(command)
         desk.shot("receiver-" + command.replace(" ", "-"))
+        check(bar_button_colours(desk, "full_split") > 3, "the bar's full/split button shows its icon after " + command)
 
     # Stop from the bar: back on the sharing page, still connected, the bar gone.
     start = stop_from_bar(desk)
