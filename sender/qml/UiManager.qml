@@ -1441,6 +1441,7 @@ DSM.StateMachine {
         if (!window)
             return
         remoteView = window
+        window.show()
         if (window.rtspVideo.open(sessionUrl))
             console.log("remoteview link open ok")
         else

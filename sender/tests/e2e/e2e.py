@@ -29,7 +29,8 @@ import time
 RATIO = 1.1
 LOGIN_CODE = "4739"
 WRONG_CODE = "1111"
-MODERATOR_PASSWORD = "e2e-moderator-secret"
+# The password page takes at most eight characters unless the receiver's settings say more.
+MODERATOR_PASSWORD = "e2e-Mod7"
 RECEIVER_ADDRESS = "127.0.0.2"
 RECEIVER_NAME = "Room E2E"
 # The sender's keepalive time-out (the control plane client's default); the pages get 10 s more.
@@ -52,6 +53,8 @@ MAIN = {
     "code_join": (249, 396),
     "exit": (42, 65),
     "mirroring": (249, 308),
+    "remote_view": (249, 470),
+    "moderation": (410, 65),
 }
 
 
@@ -216,13 +219,15 @@ class Desk:
         env = dict(self.env, DISPLAY=self.receiver_display)
         presenters = os.path.join(self.tmp, "presenters.json")
         with open(presenters, "w") as f:
-            f.write('[{"name": "Alice"}, {"name": "Bob"}]\n')
+            f.write('[{"name": "Alice", "id": "101"}, {"name": "Bob", "id": "102"}]\n')
         self.frames = self.dir("frames")
         argv = [os.path.join(self.build, "tools/receiver/receiver"), "--address", RECEIVER_ADDRESS, "--port", "3140",
                 "--code", LOGIN_CODE, "--name", RECEIVER_NAME, "--mdns", "--mdns-hostname", RECEIVER_NAME,
                 "--window", "--print-fps", "--dump-frames", self.frames, "--dump-every", "15",
                 "--moderator-password", MODERATOR_PASSWORD, "--log", os.path.join(self.tmp, "messages.log"),
-                "--rtsp-port", "0"] + list(extra)
+                "--rtsp-port", "0", "--presenters", presenters,
+                # Remote View and moderation offered on the sharing page.
+                "--features", "205=1,212=1"] + list(extra)
         self.receiver = self.start("receiver", argv, env=env, stdin=subprocess.PIPE)
         wait_for("the receiver", lambda: "listening on" in self.receiver.text(), 30)
 
@@ -293,11 +298,13 @@ class Desk:
     def entries(self):
         return len(self.state_entries())
 
-    def shot(self, name, display=None):
+    def shot(self, name, display=None, area=()):
+        """A PNG of the screen; gives the number of colours on it, or inside area (x, y, width, height)."""
         self.shot_number += 1
         path = os.path.join(self.shots, "%02d-%s.png" % (self.shot_number, name))
         env = dict(self.env, DISPLAY=display or self.display)
-        result = subprocess.run([self.tool("e2e_helper"), "grab", path], env=env, capture_output=True, text=True)
+        result = subprocess.run([self.tool("e2e_helper"), "grab", path] + [str(v) for v in area], env=env,
+                                capture_output=True, text=True)
         if result.returncode != 0:
             raise Failure("screenshot %s: %s" % (name, result.stderr.strip()))
         colours = re.search(r"colours=(\d+)", result.stdout)
@@ -325,20 +332,6 @@ def check(condition, message):
     print("ok:", message, flush=True)
 
 
-KNOWN_FAULTS = []
-
-
-def check_known_fault(condition, message, fault):
-    """An assertion of the sound behaviour that a known fault still breaks: the run goes on to the
-    end, so the steps after it are checked too, and then fails naming the fault."""
-    if condition:
-        print("ok:", message, flush=True)
-        return True
-    print("KNOWN FAULT:", message, "--", fault, flush=True)
-    KNOWN_FAULTS.append(message + " (" + fault + ")")
-    return False
-
-
 # --- the steps ---
 
 def log_in(desk):
@@ -347,9 +340,7 @@ def log_in(desk):
     wait_for("the receiver in the room list",
              lambda: RECEIVER_NAME in desk.app_text() or RECEIVER_ADDRESS in desk.app_text(), 30)
     desk.shot("room-list")
-    start = desk.entries()
-    desk.click_main("first_room")
-    desk.wait_state("stateWaitInputLoginCode", after=start)
+    click_first_room(desk)
     desk.shot("login-code")
     start = desk.entries()
     desk.type(WRONG_CODE)
@@ -362,6 +353,20 @@ def log_in(desk):
     desk.click_main("code_join")
     desk.wait_state("stateWaitStartStreaming", after=start)
     desk.shot("sharing-page")
+    # The sharing page and the bar name the receiver by the name its connect answer gives.
+    check("receiverName = " + RECEIVER_NAME in desk.app_text(), "the session names the receiver " + RECEIVER_NAME)
+
+
+def click_first_room(desk):
+    """The room list is rebuilt on every search round (each 5 s); a click that falls into a rebuild is
+    lost, so the room is clicked again, as a person would, when no code page follows."""
+    for attempt in range(3):
+        start = desk.entries()
+        desk.click_main("first_room")
+        if wait_or_none(lambda: "stateWaitInputLoginCode" in desk.state_entries()[start:], 8):
+            return
+        print("the click on the room was lost (attempt %d)" % (attempt + 1), flush=True)
+    raise Failure("the room list does not answer a click on the room")
 
 
 def share(desk, shots=True):
@@ -405,6 +410,17 @@ def click_bar(desk, name):
     desk.click(left + x if corner == "left" else left + width - x, top + y)
 
 
+def bar_button_colours(desk, name):
+    """The colours inside a bar button (the mouse is moved away first: no hover frame)."""
+    corner, x, y = BAR[name]
+    left, top, width, _ = wait_for("the control bar", lambda: control_bar(desk), 20)
+    x, y = design(x, y)
+    centre = left + x if corner == "left" else left + width - x
+    desk.x("xdotool", "mousemove", "--sync", "5", "5")
+    side = round(30 / RATIO)
+    return desk.shot("bar-" + name, area=(centre - side // 2, top + y - side // 2, side, side))
+
+
 def stop_from_bar(desk):
     """Returns the number of state entries before the stop."""
     start = desk.entries()
@@ -436,6 +452,8 @@ def scenario_walk(desk):
         desk.command(command)
         desk.wait_state(state, after=start)
         desk.shot("receiver-" + command)
+        # The pause button's icon is drawn on the white bar (more than the background's one colour).
+        check(bar_button_colours(desk, "pause") > 3, "the bar's pause button shows its icon after " + command)
     # The bar's sound button flips between mute and unmute, each sent to the receiver.
     actions = []
     for press in range(2):
@@ -465,26 +483,111 @@ def scenario_walk(desk):
     for command in ("fullscreen " + client, "fullscreen -1"):
         desk.command(command)
         desk.shot("receiver-" + command.replace(" ", "-"))
+        check(bar_button_colours(desk, "full_split") > 3, "the bar's full/split button shows its icon after " + command)
 
     # Stop from the bar: back on the sharing page, still connected, the bar gone.
     start = stop_from_bar(desk)
+    wait_for("the control bar gone after stop", lambda: control_bar(desk) is None, 10)
+    check(wait_or_none(lambda: not [e for e in desk.state_entries()[start:] if "Discovery" in e], 3, settle=True),
+          "still connected after stop, on the sharing page")
     desk.shot("stopped")
-    fault = "the bar's stop in the started state leaves the bar on screen and disconnects"
-    bar_gone = check_known_fault(wait_or_none(lambda: control_bar(desk) is None, 5),
-                                 "the control bar is gone after stop", fault)
-    connected = check_known_fault(
-        wait_or_none(lambda: not [e for e in desk.state_entries()[start:] if "Discovery" in e], 3, settle=True),
-        "still connected after stop, on the sharing page", fault)
-    if not bar_gone:
-        desk.shot("stopped-bar-left")
+    remote_view(desk)
+    moderation(desk)
 
     # Disconnect, then quit from the main window.
-    if connected:
-        start = desk.entries()
-        desk.click_main("exit")
-        wait_for("the room list", lambda: [e for e in desk.state_entries()[start:] if "Discover" in e], 20)
-        desk.shot("disconnected")
+    start = desk.entries()
+    desk.click_main("exit")
+    wait_for("the room list", lambda: [e for e in desk.state_entries()[start:] if "Discover" in e], 20)
+    desk.shot("disconnected")
     quit_app(desk)
+
+
+def messages(desk):
+    """The receiver's log of every message it received and sent."""
+    path = os.path.join(desk.tmp, "messages.log")
+    if not os.path.exists(path):
+        return ""
+    with open(path, errors="replace") as f:
+        return f.read()
+
+
+# The pattern window's right edge on the sender's screen (e2e_helper pattern, placed by openbox).
+PATTERN_RIGHT = 1380
+
+
+def remote_view(desk):
+    """Remote View plays the receiver's RTSP source in a window of its own; the window's close stops it."""
+    mark = len(messages(desk))
+    desk.click_main("remote_view")
+    # The remote-view window is 1600 x 900 pixels whatever the ratio.
+    window = wait_for("the remote-view window", lambda: [g for g in desk.app_windows() if g[2] >= 1000], 20)[0]
+    wait_for("the remote view started at the receiver", lambda: "RemoteStreaming.Start" in messages(desk)[mark:], 20)
+    # The source's picture on screen: many colours in the part of the window right of the pattern
+    # window, where the desk behind is plain black (the window's own background is black too).
+    left, top, width, height = window
+    beside = (PATTERN_RIGHT, top + 40, left + width - PATTERN_RIGHT, height - 80)
+    colours = wait_for("the receiver's source playing in the remote-view window",
+                       lambda: desk.shot("remote-view", area=beside) > 20 or None, 30)
+    check(colours, "the remote-view window plays the receiver's source")
+    mark = len(messages(desk))
+    ids = desk.x("xdotool", "search", "--onlyvisible", "--pid", str(desk.app.pid), check=False).split()
+    wid = [w for w in ids if (desk.geometry(w) or (0, 0, 0, 0))[2] >= 1000][0]
+    desk.x("xdotool", "windowactivate", "--sync", wid)
+    desk.key("alt+F4")
+    wait_for("the remote-view window closed", lambda: not [g for g in desk.app_windows() if g[2] >= 1000], 20)
+    wait_for("the remote view stopped at the receiver",
+             lambda: re.search(r"RemoteStreaming\.(Stop|Close)", messages(desk)[mark:]), 20)
+    check(desk.state_entries()[-1] == "stateWaitStartStreaming", "back on the sharing page after the remote view")
+    desk.shot("remote-view-closed")
+
+
+def moderation(desk):
+    """The moderator request: a wrong password is refused on the page, the right one opens the
+    moderation window with the receiver's presenters and their thumbnails."""
+    desk.click_main("moderation")
+    desk.shot("moderator-password")
+    for password, accepted in (("wrong-12", False), (MODERATOR_PASSWORD, True)):
+        mark = len(desk.app_text())
+        start = desk.entries()
+        # The page puts the keyboard focus in its password field.
+        desk.key("ctrl+a")
+        desk.key("BackSpace")
+        desk.type(password)
+        desk.key("Return")
+        answer = wait_for("the receiver's answer to the moderator request",
+                          lambda: re.search(r'"result":\{"ClientID":"\d+","Status":"(\w+)"\}', desk.app_text()[mark:]), 15)
+        if accepted:
+            check(answer.group(1) == "success", "the moderator password is taken (%s)" % answer.group(1))
+            desk.wait_state("stateModeration", after=start)
+        else:
+            check(answer.group(1) == "invalid_password", "a wrong moderator password is refused (%s)" % answer.group(1))
+            check("stateModeration" not in desk.state_entries()[start:], "the refused request stays on the sharing page")
+            desk.shot("moderator-password-wrong")
+    window = wait_for("the moderation window", lambda: [g for g in desk.app_windows() if g[2] >= 1500], 20)[0]
+    wait_for("the presenters' thumbnails", lambda: "a thumbnail batch of 2 pictures" in desk.receiver.text(), 30)
+    desk.shot("moderation-window")
+    check(window, "the moderation window is on screen with the presenters")
+    left, top, width, _ = window
+    # The window fills the screen's height: openbox moves it up by its title bar's height after
+    # the position xdotool reports, so the points are taken from the screen's top instead.
+    top = 22
+    # Alice's share button in the standby list: the moderator puts her on the first split screen.
+    mark = len(messages(desk))
+    x, y = design(95, 680)
+    desk.click(left + width - x, top + y)
+    # The simulated presenters never share, so the row stays pending: the request is the evidence.
+    wait_for("the moderator's start of a presenter", lambda: "Moderation.Control" in messages(desk)[mark:], 15)
+    desk.shot("moderation-start")
+    # Leave, then "Leave the Room": the sharing page again.
+    x, y = design(140, 35)
+    desk.click(left + x, top + y)
+    desk.shot("moderation-leave-menu")
+    start = desk.entries()
+    x, y = design(221, 143)
+    desk.click(left + x, top + y)
+    desk.wait_state("stateWaitStartStreaming", after=start)
+    wait_for("the moderation window gone", lambda: not [g for g in desk.app_windows() if g[2] >= 1500], 15)
+    desk.shot("moderation-left")
 
 
 def wait_or_none(condition, timeout, settle=False):
@@ -594,18 +697,8 @@ def scenario_leak_check(desk):
         start = desk.entries()
         desk.command("stop")
         desk.wait_state("stateWaitStartStreaming", after=start)
-        # Until the known fault of the stop is mended the stop also disconnects: the room, the code
-        # once more, then the sharing page.
-        if not wait_or_none(lambda: not [e for e in desk.state_entries()[start:] if "Discovery" in e], 3, settle=True):
-            print("cycle", cycle + 1, "disconnected on stop (known fault); logging in again", flush=True)
-            desk.wait_state("stateWaitConnect", after=start)
-            start = desk.entries()
-            desk.click_main("first_room")
-            desk.wait_state("stateWaitInputLoginCode", after=start)
-            start = desk.entries()
-            desk.type(LOGIN_CODE)
-            desk.click_main("code_join")
-            desk.wait_state("stateWaitStartStreaming", after=start)
+        check(wait_or_none(lambda: not [e for e in desk.state_entries()[start:] if "Discovery" in e], 1, settle=True),
+              "cycle %d: still connected after the receiver's stop" % (cycle + 1))
         wait_for("the control bar gone", lambda: control_bar(desk) is None, 10)
         counts.append(process_counts(desk.app.pid))
         print("cycle", cycle + 1, "threads, descriptors:", counts[-1], flush=True)
@@ -653,9 +746,6 @@ def main():
         print("FAILED:", failure, "(screenshots and logs in %s)" % desk.shots, flush=True)
         return 1
     desk.close()
-    if KNOWN_FAULTS:
-        print("FAILED on known faults:", "; ".join(KNOWN_FAULTS), "(screenshots and logs in %s)" % desk.shots)
-        return 1
     print("passed")
     return 0
 

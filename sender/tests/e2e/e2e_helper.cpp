@@ -1,5 +1,6 @@
 // Two helpers of the end-to-end run, on the X display in DISPLAY:
-//   e2e_helper grab FILE.png     the whole screen as a PNG; prints "colours=<n> size=<w>x<h>"
+//   e2e_helper grab FILE.png [X Y W H]   the whole screen as a PNG; prints "colours=<n> size=<w>x<h>",
+//                                        the colours counted inside the given rectangle when there is one
 //   e2e_helper pattern           a window of colour bars and a frame counter redrawn 30 times a
 //                                second, the moving picture the sender shares; prints "pattern up"
 //                                once it is on screen, runs until it is terminated
@@ -7,12 +8,14 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QRect>
 #include <QRasterWindow>
 #include <QScreen>
 #include <QSet>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -56,7 +59,7 @@ private:
     bool mAnnounced = false;
 };
 
-int grab(const char* file) {
+int grab(const char* file, QRect area) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) {
         std::fprintf(stderr, "e2e_helper: no screen\n");
@@ -67,10 +70,11 @@ int grab(const char* file) {
         std::fprintf(stderr, "e2e_helper: cannot write %s\n", file);
         return 1;
     }
+    area = area.isNull() ? image.rect() : area.intersected(image.rect());
     QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 2) {
+    for (int y = area.top(); y <= area.bottom(); y += 2) {
         const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); x += 2) colours.insert(row[x]);
+        for (int x = area.left(); x <= area.right(); x += 2) colours.insert(row[x]);
     }
     std::printf("colours=%d size=%dx%d\n", int(colours.size()), image.width(), image.height());
     return 0;
@@ -80,12 +84,14 @@ int grab(const char* file) {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "grab") == 0) return grab(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "grab") == 0) return grab(argv[2], QRect());
+    if (argc == 7 && std::strcmp(argv[1], "grab") == 0)
+        return grab(argv[2], QRect(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])));
     if (argc == 2 && std::strcmp(argv[1], "pattern") == 0) {
         PatternWindow window;
         window.show();
         return app.exec();
     }
-    std::fprintf(stderr, "usage: e2e_helper grab FILE.png | e2e_helper pattern\n");
+    std::fprintf(stderr, "usage: e2e_helper grab FILE.png [X Y W H] | e2e_helper pattern\n");
     return 2;
 }

@@ -416,6 +416,17 @@ MachineTestCase {
             return l.indexOf("cannot load " + row.root + "ControlBarWindow2.qml") >= 0 }), "the error is logged")
     }
 
+    function test_remote_view_window_shown_when_the_stream_starts() {
+        createMachine()
+        driveTo("WAIT_START_STREAMING")
+        emit("startRemoteStreamingWithUrl", [1, "rtsp://192.0.2.10/live", true])
+        verify(machine.remoteView !== null)
+        // Shown before the stream is opened into it.
+        var names = fakeBridge.noteNames()
+        compare(names.slice(names.length - 2), ["remoteView.show", "remoteView.rtspVideo.open"])
+        machine.stopRemoteView()
+    }
+
     function test_references_dropped_when_the_machine_destroys_a_window() {
         createMachine()
         driveTo("WAIT_START_STREAMING")

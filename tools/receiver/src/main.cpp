@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSocketNotifier>
+#include <QStringList>
 
 #include <csignal>
 #include <cstdio>
@@ -38,6 +39,10 @@ bool asksForWindow(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Read before the application exists: Qt's X11 platform takes "--name" (and "--display") out of
+    // argv for itself, which lost the receiver's name whenever it had a window.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     std::unique_ptr<QCoreApplication> application;
     if (asksForWindow(argc, argv) && !getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY") && !getenv("QT_QPA_PLATFORM")) {
         fprintf(stderr, "receiver: --window needs a display (DISPLAY is not set)\n");
@@ -53,7 +58,7 @@ int main(int argc, char** argv) {
     }
     QCoreApplication& app = *application;
     QString error;
-    auto options = testreceiver::parseOptions(app.arguments(), &error);
+    auto options = testreceiver::parseOptions(arguments, &error);
     if (!options) {
         fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
         return error.startsWith("Usage") ? 0 : 2;

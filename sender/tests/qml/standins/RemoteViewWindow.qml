@@ -17,6 +17,7 @@ QtObject {
         function controlRender(mode) { fakeBridge.note(window.who + ".rtspVideo.controlRender", [mode]) }
     }
 
+    function show() { fakeBridge.note(who + ".show", []) }
     function enableAdvRemoteViewBtn(enabled) { fakeBridge.note(who + ".enableAdvRemoteViewBtn", [enabled]) }
     function onRemoteAnnotationCountEnable() { fakeBridge.note(who + ".onRemoteAnnotationCountEnable", []) }
     function onRemoteAnnotationCountDisable() { fakeBridge.note(who + ".onRemoteAnnotationCountDisable", []) }
