@@ -291,15 +291,17 @@ TEST(BareServerCapture, WindowSelectedAndCapturedAndStrayErrorsSurvived) {
     EXPECT_NEAR(lumaAt(frame, frame.width() / 2, frame.height() / 2), 145, 4);  // BT.601 green
     EXPECT_EQ(log.count("X error outside a trap ignored"), 0) << "the capture met a missing atom";
 
+    static_cast<rtc::VideoSourceInterface<webrtc::VideoFrame>*>(capturer.get())->RemoveSink(&sink);
+    thread->BlockingCall([&] { capturer = nullptr; });
+    thread->Stop();
+
     // The window capturer's own traps have swapped the error handler in and out meanwhile: an
-    // error nobody traps is still ours to ignore, not the end of the process.
+    // error nobody traps is still ours to ignore, not the end of the process. The capture is over
+    // first: while one of WebRTC's traps is set, the process-wide handler is WebRTC's, which aborts
+    // on an error from any other connection (its check that the error is its display's).
     const int before = log.count("X error outside a trap ignored");
     XMapWindow(display, window + 1000);
     XSync(display, False);
     EXPECT_EQ(log.count("X error outside a trap ignored"), before + 1);
-
-    static_cast<rtc::VideoSourceInterface<webrtc::VideoFrame>*>(capturer.get())->RemoveSink(&sink);
-    thread->BlockingCall([&] { capturer = nullptr; });
-    thread->Stop();
     XCloseDisplay(display);
 }
