@@ -24,6 +24,9 @@ function(sender_test_build_settings target)
     target_compile_options(${target} PRIVATE -fPIC)
   endif()
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+  # A test executable of several files is compiled as one: they read the same heavy headers (Qt,
+  # WebRTC, the libraries under test), which are then parsed and instantiated once.
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
 # sender_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT seconds] [NETNS])

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "known_devices/ip_address.h"
+#include "test_address.h"
 #include "known_devices/quillory.h"
 
 namespace {
@@ -21,7 +22,7 @@ Quillory::pairing_record convert(const std::string& text) {
     return libquillory::json_to_pairing_record_t(value);
 }
 
-uint32_t address(const char* text) { return ip::to_uint32(ip::from_string(text)); }
+using knowndevicestest::address;
 
 // The conversions write their entry and exit lines; the test output stays readable without them.
 class PairingRecord : public ::testing::Test {

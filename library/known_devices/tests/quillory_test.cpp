@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "known_devices/ip_address.h"
+#include "test_address.h"
 #include "known_devices/quillory.h"
 #include "known_devices/sha1.h"
 
@@ -59,7 +60,7 @@ std::string colored(const std::string& id, int color1, int color2) {
     return record(id, "10.1.0.1", "", 5, json({{"color_info_t", {{color1}, {color2}}}}).dump());
 }
 
-uint32_t address(const char* text) { return ip::to_uint32(ip::from_string(text)); }
+using knowndevicestest::address;
 
 std::pair<int, int> ownColors(Quillory& quillory) {
     const json info = json::parse(quillory.getMyInfo());

@@ -13,12 +13,6 @@ namespace {
 
 using namespace sessiontest;
 
-std::string idOf(const std::string& frame) { return std::to_string(Json::parse(frame).at("id").get<int>()); }
-
-std::string response(const std::string& id, const std::string& result) {
-    return R"({"id":)" + id + R"(,"jsonrpc":"2.0","result":)" + result + "}";
-}
-
 std::string methodOf(const std::string& frame) {
     Json json = Json::parse(frame);
     return json.contains("method") ? json["method"].get<std::string>() : std::string();

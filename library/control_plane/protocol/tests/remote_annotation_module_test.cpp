@@ -151,11 +151,11 @@ protected:
     AnnotationRecorder serverCalls;
 };
 
-using Op = std::function<int(RemoteAnnotationModule&)>;
+using AnnotationOp = std::function<int(RemoteAnnotationModule&)>;
 
 struct SendCase {
     const char* label;
-    Op op;
+    AnnotationOp op;
     const char* expected;  // "{id}" stands for the request id; empty: nothing is sent
     const char* log;       // expected log fragment when refused
 };
@@ -272,7 +272,7 @@ TEST_F(RemoteAnnotationTest, ServerRoleRefusesClientRequests) {
 
 struct ReplyCase {
     const char* label;
-    Op request;
+    AnnotationOp request;
     const char* result;    // the JSON of "result"
     const char* upcall;    // empty: none
     const char* record;    // expected record

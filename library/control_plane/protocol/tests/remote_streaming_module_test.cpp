@@ -78,12 +78,12 @@ protected:
     StreamingRecorder serverCalls;
 };
 
-using Op = std::function<int(RemoteStreamingModule&)>;
+using StreamingOp = std::function<int(RemoteStreamingModule&)>;
 
 TEST_F(RemoteStreamingTest, ClientOperationsSendExactFrames) {
     const struct {
         const char* label;
-        Op op;
+        StreamingOp op;
         const char* expected;
     } cases[] = {
         {"open", [](auto& m) { return m.open(7); },
@@ -146,7 +146,7 @@ TEST_F(RemoteStreamingTest, RepliesBecomeRecordsOrAreDropped) {
     const char* kInvalidOpen = "RemoteStreamingModule::jsonResponseMessageHandler Invalid open response.";
     const struct {
         const char* label;
-        Op request;
+        StreamingOp request;
         const char* result;
         const char* upcall;  // empty: none
         const char* record;

@@ -131,6 +131,13 @@ struct ReceiverPolicy {
 };
 
 // The sender's six optional modules, as the control plane client sets them up.
+// Frame texts for the exact expected replies: the id of a request frame as a decimal text, and a
+// result reply to it.
+inline std::string idOf(const std::string& frame) { return std::to_string(Json::parse(frame).at("id").get<int>()); }
+inline std::string response(const std::string& id, const std::string& result) {
+    return R"({"id":)" + id + R"(,"jsonrpc":"2.0","result":)" + result + "}";
+}
+
 inline const std::vector<std::string>& senderSetupModules() {
     static const std::vector<std::string> names = {"Streaming", "RemoteStreaming", "RemoteControl",
                                                    "Moderation", "LaserPointer", "RemoteAnnotation"};

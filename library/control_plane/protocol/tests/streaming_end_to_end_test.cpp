@@ -19,14 +19,8 @@ using namespace sessiontest;
 using wcp::StreamingModule;
 using wcp::LaserPointerModule;
 
-// The id of a request frame as a decimal text, for building the exact expected replies.
-std::string idOf(const std::string& frame) { return std::to_string(Json::parse(frame).at("id").get<int>()); }
-
 std::string request(const std::string& id, const std::string& method, const std::string& params) {
     return R"({"id":)" + id + R"(,"jsonrpc":"2.0","method":")" + method + R"(","params":)" + params + "}";
-}
-std::string response(const std::string& id, const std::string& result) {
-    return R"({"id":)" + id + R"(,"jsonrpc":"2.0","result":)" + result + "}";
 }
 std::string notification(const std::string& method, const std::string& params) {
     return R"({"jsonrpc":"2.0","method":")" + method + R"(","params":)" + params + "}";
