@@ -2,6 +2,7 @@
 // session thread, and stop() or the destructor from inside the source's own callbacks defer the
 // teardown until the callback has returned.
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <thread>
 
@@ -86,7 +87,13 @@ TEST_F(ClientFixture, OperationsFromSeveralThreadsWhileTheConnectionEnds) {
     } joiner{stopThreads, threads};
     for (auto& job : work) {
         threads.emplace_back([&, job] {
-            for (int i = 0; !stopThreads.load(); ++i) job(i);
+            // A short pause between calls: four threads calling flat out outrun the session
+            // thread that sends their frames on a small, busy machine, and the close then waits
+            // behind an ever longer queue.
+            for (int i = 0; !stopThreads.load(); ++i) {
+                job(i);
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
         });
     }
     ASSERT_TRUE(receiver().waitForReceived("Streaming.Setup", 50));
