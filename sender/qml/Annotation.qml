@@ -331,7 +331,8 @@ Window {
         height: 0.056 * annotation.default_height
         radius: 0.384 * height
         color: "#415284"
-        x: toolbar.x + 0.013 * annotation.default_width
+        x: annotation.LayoutMirroring.enabled ? toolbar.x + toolbar.width - width - 0.013 * annotation.default_width
+                                              : toolbar.x + 0.013 * annotation.default_width
         y: toolbar.y - height - 2
         Row {
             anchors.centerIn: parent
@@ -392,7 +393,8 @@ Window {
         }
 
         Row {
-            x: 0.042 * toolbar.wideWidth
+            anchors.left: parent.left
+            anchors.leftMargin: 0.042 * toolbar.wideWidth
             y: 0.077 * toolbar.height
             spacing: 0.024 * toolbar.wideWidth
             OverlayToolButton {
@@ -475,7 +477,8 @@ Window {
         border.width: 1
         Text {
             objectName: "saveNoticeText"
-            x: 30
+            anchors.left: parent.left
+            anchors.leftMargin: 30
             anchors.verticalCenter: parent.verticalCenter
             width: 307
             wrapMode: Text.Wrap

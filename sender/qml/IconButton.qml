@@ -4,6 +4,8 @@ import QtQuick 2.13
 Rectangle {
     id: root
     property alias source: image.source
+    // For arrows and other pictures that point the reading way.
+    property alias mirrorImage: image.mirror
     property real imageWidth: width
     property real imageHeight: height
     property color baseColor: "transparent"

@@ -39,6 +39,8 @@ Rectangle {
             imageWidth: 24 / h_ratio
             imageHeight: 24 / v_ratio
             source: "qrc:///icon_login_exit.svg"
+            // Back points against the reading direction.
+            mirrorImage: LayoutMirroring.enabled
             onClicked: {
                 errorLine.visible = false
                 mainWindow.smManager.eventDisconnect("")

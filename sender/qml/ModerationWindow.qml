@@ -252,7 +252,8 @@ ApplicationWindow {
         }
 
         Row {
-            x: 14 / moderation.h_ratio
+            anchors.left: parent.left
+            anchors.leftMargin: 14 / moderation.h_ratio
             anchors.verticalCenter: parent.verticalCenter
             spacing: 8 / moderation.h_ratio
             Repeater {
@@ -289,7 +290,8 @@ ApplicationWindow {
         Rectangle {
             id: leaveButton
             objectName: "leaveButton"
-            x: 130 / moderation.h_ratio
+            anchors.left: parent.left
+            anchors.leftMargin: 130 / moderation.h_ratio
             y: 15 / moderation.v_ratio
             height: 40 / moderation.v_ratio
             width: leaveText.implicitWidth + 60 / moderation.h_ratio
@@ -377,6 +379,7 @@ ApplicationWindow {
     Item {
         id: pictureArea
         objectName: "pictureArea"
+        anchors.left: parent.left
         width: moderation.width - moderation.listWidth
         height: parent.height
 
@@ -480,7 +483,8 @@ ApplicationWindow {
             color: Qt.rgba(0, 0, 0, 0.5)
             MouseArea { anchors.fill: parent; hoverEnabled: true; acceptedButtons: Qt.AllButtons }
             Rectangle {
-                x: 680 / moderation.h_ratio
+                anchors.left: parent.left
+                anchors.leftMargin: 680 / moderation.h_ratio
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 100 / moderation.v_ratio
                 width: 556 / moderation.h_ratio
@@ -489,7 +493,8 @@ ApplicationWindow {
                 color: "white"
                 Text {
                     objectName: "lockText"
-                    x: 30 / moderation.h_ratio
+                    anchors.left: parent.left
+                    anchors.leftMargin: 30 / moderation.h_ratio
                     anchors.verticalCenter: parent.verticalCenter
                     width: 387 / moderation.h_ratio
                     wrapMode: Text.Wrap
@@ -541,14 +546,14 @@ ApplicationWindow {
         width: parent ? parent.width : 0
         height: 36 / moderation.v_ratio
         color: entryArea.containsMouse ? Qt.rgba(0x49 / 255, 0x96 / 255, 0xDA / 255, 0.15) : "transparent"
-        Text { id: entryText; x: 24 / moderation.h_ratio; anchors.verticalCenter: parent.verticalCenter; color: "#444444"; font.family: "Roboto"; font.pixelSize: entry.fontSize / moderation.font_ratio }
+        Text { id: entryText; anchors.left: parent.left; anchors.leftMargin: 24 / moderation.h_ratio; anchors.verticalCenter: parent.verticalCenter; color: "#444444"; font.family: "Roboto"; font.pixelSize: entry.fontSize / moderation.font_ratio }
         MouseArea { id: entryArea; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: entry.clicked() }
     }
 
     Rectangle {
         id: listColumn
         objectName: "listColumn"
-        x: pictureArea.width
+        anchors.right: parent.right
         width: moderation.listWidth
         height: parent.height
         color: "#f8f8f8"
@@ -562,7 +567,8 @@ ApplicationWindow {
             Image {
                 id: playingCollapse
                 objectName: "playingCollapseButton"
-                x: 20 / moderation.h_ratio
+                anchors.left: parent.left
+                anchors.leftMargin: 20 / moderation.h_ratio
                 anchors.verticalCenter: parent.verticalCenter
                 width: 24; height: 24
                 source: moderation.playingListCollapse ? "qrc:///icon_moderation_dropdown_collapse.svg" : "qrc:///icon_moderation_dropdown_open.svg"
@@ -619,7 +625,8 @@ ApplicationWindow {
                 model: 4
                 Row {
                     objectName: "playingPlaceholder" + index
-                    x: 20 / moderation.h_ratio
+                    anchors.left: parent.left
+                    anchors.leftMargin: 20 / moderation.h_ratio
                     y: index * 78 / moderation.v_ratio + 14 / moderation.v_ratio
                     spacing: 14 / moderation.h_ratio
                     readonly property bool highlighted: moderation.dropTarget === index
@@ -646,12 +653,14 @@ ApplicationWindow {
                     width: playingArea.width
                     height: 78 / moderation.v_ratio
                     color: "#f8f8f8"
-                    Initial { id: playingInitial; name: model.name; x: 20 / moderation.h_ratio; anchors.verticalCenter: parent.verticalCenter }
+                    Initial { id: playingInitial; name: model.name; anchors.left: parent.left; anchors.leftMargin: 20 / moderation.h_ratio; anchors.verticalCenter: parent.verticalCenter }
                     Text {
                         objectName: "nameText"
                         anchors.left: playingInitial.right
                         anchors.leftMargin: 14 / moderation.h_ratio
                         anchors.right: playingStop.left
+                        // Beside the initial whatever the name's script: at the layout's start.
+                        horizontalAlignment: Text.AlignLeft
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
                         text: model.name + (moderation.isModerator(model.clientID) ? " (" + qsTr("You") + ")" : "")
@@ -701,7 +710,8 @@ ApplicationWindow {
             height: 36 / moderation.v_ratio
             Image {
                 id: standbyCollapse
-                x: 20 / moderation.h_ratio
+                anchors.left: parent.left
+                anchors.leftMargin: 20 / moderation.h_ratio
                 anchors.verticalCenter: parent.verticalCenter
                 width: 24; height: 24
                 source: moderation.standbyListCollapse ? "qrc:///icon_moderation_dropdown_collapse.svg" : "qrc:///icon_moderation_dropdown_open.svg"
@@ -734,7 +744,8 @@ ApplicationWindow {
             id: searchBox
             anchors.top: standbyHeader.bottom
             anchors.topMargin: 37 / moderation.v_ratio
-            x: 20 / moderation.h_ratio
+            anchors.left: parent.left
+            anchors.leftMargin: 20 / moderation.h_ratio
             width: parent.width - 40 / moderation.h_ratio
             height: 44 / moderation.v_ratio
             radius: 14
@@ -743,7 +754,8 @@ ApplicationWindow {
             visible: !moderation.standbyListCollapse
             Image {
                 id: searchIcon
-                x: 12
+                anchors.left: parent.left
+                anchors.leftMargin: 12
                 anchors.verticalCenter: parent.verticalCenter
                 width: 20; height: 20
                 source: "qrc:///icon_moderation_search.svg"
@@ -829,12 +841,14 @@ ApplicationWindow {
                     property bool dropped: false
                     opacity: dropped ? 0 : 1
 
-                    Initial { id: standbyInitial; name: model.name; x: 20 / moderation.h_ratio; anchors.verticalCenter: parent.verticalCenter }
+                    Initial { id: standbyInitial; name: model.name; anchors.left: parent.left; anchors.leftMargin: 20 / moderation.h_ratio; anchors.verticalCenter: parent.verticalCenter }
                     Text {
                         objectName: "nameText"
                         anchors.left: standbyInitial.right
                         anchors.leftMargin: 14 / moderation.h_ratio
                         anchors.right: standbyButtons.left
+                        // Beside the initial whatever the name's script: at the layout's start.
+                        horizontalAlignment: Text.AlignLeft
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
                         text: model.name + (moderation.isModerator(model.clientID) ? " (" + qsTr("You") + ")" : "")
@@ -901,9 +915,13 @@ ApplicationWindow {
                             if (moderation.dragIndex !== index)
                                 return
                             var p = mapToItem(standbyList, mouse.x, mouse.y)
-                            rowContent.x = Math.min(0, mouse.x - grab.x + rowContent.x)
+                            // Rows are dragged out towards the picture area: left, or right when mirrored.
+                            var mirrored = moderation.LayoutMirroring.enabled
+                            var dragged = mouse.x - grab.x + rowContent.x
+                            rowContent.x = mirrored ? Math.max(0, dragged) : Math.min(0, dragged)
                             rowContent.y = rowContent.y + mouse.y - grab.y
-                            var inZone = p.x < -0.1 * standbyList.width || p.y < -(14 + 44 + 37 + 36 + 23) / moderation.v_ratio
+                            var sideways = mirrored ? p.x > 1.1 * standbyList.width : p.x < -0.1 * standbyList.width
+                            var inZone = sideways || p.y < -(14 + 44 + 37 + 36 + 23) / moderation.v_ratio
                             moderation.overDropZone = inZone
                             if (inZone && moderation.playingListCollapse) {
                                 // The list moves down with the playing area: keep the row under the mouse.
@@ -1024,7 +1042,8 @@ ApplicationWindow {
     Rectangle {
         objectName: "leaveMenu"
         visible: moderation.leaveMenuOpen
-        x: 130 / moderation.h_ratio
+        anchors.left: parent.left
+        anchors.leftMargin: 130 / moderation.h_ratio
         y: 9 / moderation.v_ratio
         z: 40
         width: Math.max(disconnectAllText.implicitWidth, leaveRoomText.implicitWidth) + 60 / moderation.h_ratio
@@ -1085,14 +1104,18 @@ ApplicationWindow {
         color: "white"
         readonly property real wantedX: moderation.width / 2 + ssidText.width / 2 + 10 / moderation.h_ratio
                                         + permissionButton.width / 2 - width / 2
-        x: wantedX + width > pictureArea.width ? pictureArea.width - width - 10 : wantedX
+        // Under the permission button, kept inside the picture area (on the left of the list, or on
+        // its right when mirrored).
+        readonly property real startX: Math.min(wantedX, pictureArea.width - width - 10)
+        x: moderation.LayoutMirroring.enabled ? moderation.width - startX - width : startX
 
         TextMetrics { id: hint1; font.family: "Roboto"; font.pixelSize: 16 / moderation.font_ratio; text: qsTr("Use devices to view slide of the running presentation.") }
         TextMetrics { id: hint2; font.family: "Roboto"; font.pixelSize: 16 / moderation.font_ratio; text: qsTr("Use devices to view and control display.") }
         TextMetrics { id: hint3; font.family: "Roboto"; font.pixelSize: 16 / moderation.font_ratio; text: qsTr("Use devices as a remote control to control display.") }
 
         Column {
-            x: 24 / moderation.h_ratio
+            anchors.left: parent.left
+            anchors.leftMargin: 24 / moderation.h_ratio
             y: 20 / moderation.v_ratio
             spacing: 10 / moderation.v_ratio
             Text { text: qsTr("Allow attendees to:"); color: "#415284"; font.family: "SF Pro Text"; font.pixelSize: 18 / moderation.font_ratio }

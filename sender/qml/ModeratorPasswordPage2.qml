@@ -19,7 +19,10 @@ Rectangle {
     x: 57 / h_ratio
     y: 99 / v_ratio
     width: 395 / h_ratio
-    height: 475 / v_ratio
+    // Grows when a catalogue's texts wrap to more lines than the English ones, so the error line
+    // always stays above the separator.
+    height: Math.max(475 / v_ratio, content.y + content.height + footerHeight)
+    readonly property real footerHeight: (20 + 3 + 20 + 51 + 29) / v_ratio
     radius: 5 / h_ratio
     color: "white"
 
@@ -37,6 +40,8 @@ Rectangle {
     }
 
     Column {
+        id: content
+        objectName: "moderatorContent"
         x: 44 / h_ratio
         y: 84 / v_ratio
         width: 307 / h_ratio
@@ -123,17 +128,26 @@ Rectangle {
                 color: root.moderatorAuthResult ? "#415284" : "#e4002b"
             }
         }
-        Text {
-            objectName: "passwordError"
-            visible: !root.moderatorAuthResult
-            text: qsTr("Incorrect password.")
-            color: "#e4002b"
-            font.family: "SF Pro Text"
-            font.pixelSize: 14 / font_ratio
+        // The line's room is kept while it is hidden, so showing it moves nothing.
+        Item {
+            width: parent.width
+            height: passwordError.height
+            Text {
+                id: passwordError
+                objectName: "passwordError"
+                visible: !root.moderatorAuthResult
+                width: parent.width
+                wrapMode: Text.Wrap
+                text: qsTr("Incorrect password.")
+                color: "#e4002b"
+                font.family: "SF Pro Text"
+                font.pixelSize: 14 / font_ratio
+            }
         }
     }
 
     Rectangle {
+        objectName: "moderatorSeparator"
         anchors.bottom: startButton.top
         anchors.bottomMargin: 20 / v_ratio
         width: parent.width

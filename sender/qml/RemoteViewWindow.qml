@@ -275,13 +275,15 @@ ApplicationWindow {
         id: toolArea
         objectName: "toolArea"
         visible: remoteView.advRemoteViewEnabled
-        x: 28 / remoteView.h_ratio
+        anchors.left: parent.left
+        anchors.leftMargin: 28 / remoteView.h_ratio
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 24 / remoteView.v_ratio
-        width: parent.width - x
+        anchors.right: parent.right
         height: 84 / remoteView.v_ratio
 
         Row {
+            anchors.left: parent.left
             visible: !remoteView.annotating && !remoteView.drawing
             spacing: 13 / remoteView.h_ratio
             ToolRoundButton {
@@ -305,6 +307,8 @@ ApplicationWindow {
         Rectangle {
             id: toolBar
             objectName: "toolBar"
+            // Starts at the layout's start; dragged from there.
+            x: remoteView.LayoutMirroring.enabled ? parent.width - width : 0
             visible: remoteView.annotating && !remoteView.drawing
             readonly property bool withLaser: remoteView.smartLaserPointerEnabled
             readonly property bool withAnnotation: remoteView.remoteAnnotationState
@@ -323,7 +327,8 @@ ApplicationWindow {
                 }
             }
             Row {
-                x: 22 / remoteView.h_ratio
+                anchors.left: parent.left
+                anchors.leftMargin: 22 / remoteView.h_ratio
                 y: 6 / remoteView.v_ratio
                 spacing: 11 / remoteView.h_ratio
                 ToolRoundButton {
@@ -377,14 +382,16 @@ ApplicationWindow {
             id: palette
             objectName: "palette"
             visible: false
-            x: toolBar.x + 28 / remoteView.h_ratio
+            x: remoteView.LayoutMirroring.enabled ? toolBar.x + toolBar.width - width - 28 / remoteView.h_ratio
+                                                 : toolBar.x + 28 / remoteView.h_ratio
             y: toolBar.y - height - 4 / remoteView.v_ratio
             width: 240 / remoteView.h_ratio
             height: 80 / remoteView.v_ratio
             radius: 32
             color: "#425064"
             Row {
-                x: 14 / remoteView.h_ratio
+                anchors.left: parent.left
+                anchors.leftMargin: 14 / remoteView.h_ratio
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 6 / remoteView.h_ratio
                 Repeater {
@@ -429,7 +436,8 @@ ApplicationWindow {
         color: "white"
         border.color: "#dddddd"
         Text {
-            x: 30
+            anchors.left: parent.left
+            anchors.leftMargin: 30
             anchors.verticalCenter: parent.verticalCenter
             width: 307
             wrapMode: Text.Wrap

@@ -226,8 +226,20 @@ Item {
             reset()
             fixture.show(login)
             login.resetTextFieldFocus()
-            shoot("login_code_layout", data.tag)
-            verify(onStartSide(findChild(login, "exitButton")), "exit button")
+            var loginShot = shoot("login_code_layout", data.tag)
+            var exit = findChild(login, "exitButton")
+            verify(onStartSide(exit), "exit button")
+            // The back arrow's tip, the only part of it on the button's middle row, lies on the
+            // side the layout starts from: left in English, right when mirrored.
+            var corner = exit.mapToItem(fixture, 0, 0)
+            var row = Math.round(corner.y + exit.height / 2)
+            var sum = 0, count = 0
+            for (var x = Math.ceil(corner.x); x < corner.x + exit.width; ++x) {
+                var c = rgb(loginShot, x, row)
+                if (c[0] > 200 && c[1] > 200 && c[2] > 200) { sum += x; ++count }
+            }
+            verify(count > 0, "the arrow drawn on the button's middle row")
+            compare(sum / count > corner.x + exit.width / 2, data.mirrored, "the back arrow points right")
             verify(onStartSide(findChild(login, "notice")), "login code prompt")
             var first = findChild(login, "codeField1").mapToItem(fixture, 0, 0).x
             var last = findChild(login, "codeField4").mapToItem(fixture, 0, 0).x
