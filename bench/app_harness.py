@@ -11,6 +11,10 @@ through testing/netns-run, so nothing leaves by a real interface).
                                       to the page taken off), the application's resident memory while
                                       sharing 1080p, and with a stall-probe build (SENDER_STALL_PROBE)
                                       the main thread's lateness over S seconds of sharing
+                                      [--perf DIR] also samples every thread of the application with
+                                      perf (on-CPU stacks and where each thread blocks, times on the
+                                      monotonic clock the probe writes) from its start to 3 s after
+                                      the first frame, into DIR/share-N.perf.data
   app_harness.py soak [--minutes M]   shares for M minutes, samples resident memory and threads every
                                       10 s, prints the slopes after the first 2 minutes
 
@@ -291,6 +295,29 @@ def stall_figures(path, since_ns, seconds):
     return late, worst_at
 
 
+def start_profiler(folder, run, pid):
+    """perf on the application's threads; the caller stops it. Its times are CLOCK_MONOTONIC, as the
+    stall probe's and the receiver's frame log are, so `perf script --time A,B` takes a stall's span."""
+    if not shutil.which("perf"):
+        sys.exit("--perf needs perf (linux-perf)")
+    os.makedirs(folder, exist_ok=True)
+    out = os.path.join(folder, "share-%d.perf.data" % (run + 1))
+    profiler = subprocess.Popen(["perf", "record", "-q", "-k", "CLOCK_MONOTONIC", "-o", out, "-F", "999",
+                                 "-e", "cpu-clock", "-e", "sched:sched_switch", "--call-graph", "dwarf,16384",
+                                 "-p", str(pid)], stdin=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    time.sleep(0.5)  # perf attaches
+    if profiler.poll() is not None:
+        sys.exit("perf did not start: " + profiler.stderr.read().decode(errors="replace"))
+    return profiler
+
+
+def stop_profiler(profiler, first_frame_ns):
+    while time.monotonic_ns() < first_frame_ns + 3_000_000_000:
+        time.sleep(0.05)
+    profiler.send_signal(signal.SIGINT)
+    profiler.wait()
+
+
 def keep_log(folder, name, stage, lines):
     """The application's output (each line with its ms since the first) and the receiver's, kept."""
     os.makedirs(folder, exist_ok=True)
@@ -312,7 +339,10 @@ def share_benchmark(args):
             stage.start_receiver()
             stall_file = os.path.join(stage.dir, "stalls.txt") if args.stall_seconds else None
             _, lines, _, _ = launch(stage, stall_file)
+            profiler = start_profiler(args.perf, run, stage.app_process.pid) if args.perf else None
             figure, full, whole, breakdown = share(stage, lines)
+            if profiler:
+                stop_profiler(profiler, stage.first_frame_ns())
             parts.append(breakdown)
             to_frame.append(figure)
             to_full.append(full)
@@ -397,6 +427,7 @@ def main():
     sharing = modes.add_parser("share")
     sharing.add_argument("--runs", type=int, default=5)
     sharing.add_argument("--stall-seconds", type=int, default=60)
+    sharing.add_argument("--perf", help="record each run's application with perf into this folder")
     soaking = modes.add_parser("soak")
     soaking.add_argument("--minutes", type=int, default=30)
     soaking.add_argument("--warmup", type=int, default=2)
