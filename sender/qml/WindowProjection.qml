@@ -67,6 +67,17 @@ ApplicationWindow {
 
     function timeStamp() { return new Date().getTime() }
 
+    // Centred on the screen the main window is on, inside its work area: left to itself the window
+    // manager may put a window this large partly past the screen's edge.
+    function placeOnScreen() {
+        if (mainWindow.screen)
+            screen = mainWindow.screen
+        var area = screen.availableGeometry
+        x = area.x + Math.max(0, (area.width - width) / 2)
+        y = area.y + Math.max(0, (area.height - height) / 2)
+    }
+    Component.onCompleted: placeOnScreen()
+
     header: TitleBarItem {
         window_id: picker
         titleBar_width: picker.width

@@ -35,6 +35,8 @@ RECEIVER_ADDRESS = "127.0.0.2"
 RECEIVER_NAME = "Room E2E"
 # The sender's keepalive time-out (the control plane client's default); the pages get 10 s more.
 KEEPALIVE_TIMEOUT_S = 30
+# How long discovery keeps a receiver's record without a fresh answer.
+ROOM_RECORD_LIFE_S = 15
 
 
 class Failure(Exception):
@@ -337,10 +339,11 @@ def check(condition, message):
 def log_in(desk):
     """The room list shows the advertised receiver; a wrong code, then the right one."""
     desk.shot("room-list-searching")
-    wait_for("the receiver in the room list",
-             lambda: RECEIVER_NAME in desk.app_text() or RECEIVER_ADDRESS in desk.app_text(), 30)
-    desk.shot("room-list")
-    click_first_room(desk)
+    wait_room_listed(desk)
+    # One click on the room is enough: the list keeps its rows when it is refreshed under the pointer.
+    start = desk.entries()
+    desk.click_main("first_room")
+    desk.wait_state("stateWaitInputLoginCode", after=start, timeout=8)
     desk.shot("login-code")
     start = desk.entries()
     desk.type(WRONG_CODE)
@@ -357,16 +360,31 @@ def log_in(desk):
     check("receiverName = " + RECEIVER_NAME in desk.app_text(), "the session names the receiver " + RECEIVER_NAME)
 
 
-def click_first_room(desk):
-    """The room list is rebuilt on every search round (each 5 s); a click that falls into a rebuild is
-    lost, so the room is clicked again, as a person would, when no code page follows."""
-    for attempt in range(3):
-        start = desk.entries()
-        desk.click_main("first_room")
-        if wait_or_none(lambda: "stateWaitInputLoginCode" in desk.state_entries()[start:], 8):
-            return
-        print("the click on the room was lost (attempt %d)" % (attempt + 1), flush=True)
-    raise Failure("the room list does not answer a click on the room")
+# The row of the room in the list as the pages fill it from the bridge (getDevice's log line).
+ROOM_ROW_LOGGED = 'host name = "%s"' % RECEIVER_NAME
+
+
+def room_row_area(desk):
+    """The first row of the room list on the screen (x, y, width, height)."""
+    left, top, _, _ = desk.geometry(desk.main_window)
+    x, y = design(*MAIN["first_room"])
+    half = round(30 / RATIO)
+    return left + round(40 / RATIO), top + y - half, round(420 / RATIO), 2 * half
+
+
+def room_row_colours(desk, name):
+    """The colours of the first row (the mouse moved away first: no hover colour)."""
+    desk.x("xdotool", "mousemove", "--sync", "5", "5")
+    return desk.shot(name, area=room_row_area(desk))
+
+
+def wait_room_listed(desk):
+    """Waits until the room's row is on the screen: its record reaches the log up to one search round
+    before the pages fill the list, and a click before that lands on nothing."""
+    wait_for("the receiver in the room list", lambda: ROOM_ROW_LOGGED in desk.app_text(), 30)
+    desk.main_window = wait_for("the main window", desk.find_main_window, 10)
+    # An empty row is one colour (white); the room's discs and name make many.
+    wait_for("the room's row on the screen", lambda: room_row_colours(desk, "room-list") > 10, 15)
 
 
 def share(desk, shots=True):
@@ -639,7 +657,9 @@ def scenario_receiver_killed(desk):
     share(desk, shots=False)
     desk.shot("sharing")
     start = desk.entries()
+    mark = len(desk.app_text())
     os.kill(desk.receiver.pid, signal.SIGKILL)
+    killed = time.monotonic()
     desk.receiver.popen.wait()
     # The failure screen or the room list, within the keepalive time-out.
     reached = wait_for("the failure screen or the room list",
@@ -649,6 +669,13 @@ def scenario_receiver_killed(desk):
     desk.shot("receiver-gone")
     print("reached", reached, flush=True)
     check(desk.app.alive(), "the application lives on")
+    # Its room leaves the list once its last record has aged out: a record lives 15 s, the store is
+    # swept each second and the list handed on every 5 s, so at most about 21 s after the last answer.
+    wait_for("the room gone from the list", lambda: "mDeviceList size = 0" in desk.app_text()[mark:],
+             ROOM_RECORD_LIFE_S + 10)
+    gone = time.monotonic() - killed
+    desk.shot("room-gone")
+    check(gone <= ROOM_RECORD_LIFE_S + 7, "the room leaves the list %.1f s after its receiver was killed" % gone)
     quit_app(desk)
 
 
