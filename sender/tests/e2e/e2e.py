@@ -300,18 +300,29 @@ class Desk:
     def entries(self):
         return len(self.state_entries())
 
-    def shot(self, name, display=None, area=()):
-        """A PNG of the screen; gives the number of colours on it, or inside area (x, y, width, height)."""
+    def grab(self, name, display=None, area=(), colour=()):
         self.shot_number += 1
         path = os.path.join(self.shots, "%02d-%s.png" % (self.shot_number, name))
         env = dict(self.env, DISPLAY=display or self.display)
-        result = subprocess.run([self.tool("e2e_helper"), "grab", path] + [str(v) for v in area], env=env,
-                                capture_output=True, text=True)
+        result = subprocess.run([self.tool("e2e_helper"), "grab", path] + [str(v) for v in area] + list(colour),
+                                env=env, capture_output=True, text=True)
         if result.returncode != 0:
             raise Failure("screenshot %s: %s" % (name, result.stderr.strip()))
-        colours = re.search(r"colours=(\d+)", result.stdout)
-        print("shot", path, result.stdout.strip(), flush=True)
+        print("shot", path, result.stdout.strip().replace("\n", " "), flush=True)
+        return result.stdout
+
+    def shot(self, name, display=None, area=()):
+        """A PNG of the screen; gives the number of colours on it, or inside area (x, y, width, height)."""
+        colours = re.search(r"colours=(\d+)", self.grab(name, display, area))
         return int(colours.group(1)) if colours else 0
+
+    def find(self, name, area, colour):
+        """A PNG of the screen; the centre of the pixels of about that colour ("#rrggbb") inside area, or None."""
+        box = re.search(r"box=(\d+),(\d+),(\d+),(\d+)", self.grab(name, area=area, colour=(colour,)))
+        if not box:
+            return None
+        x, y, w, h = (int(v) for v in box.groups())
+        return x + w // 2, y + h // 2
 
     # --- the receiver's evidence ---
     def fps_lines(self):
@@ -392,9 +403,12 @@ def share(desk, shots=True):
     fps_before = len(desk.fps_lines())
     desk.click_main("mirroring")
     picker = wait_for("the picker", lambda: [g for g in desk.app_windows() if g[2] > 600], 20)
-    if shots:
-        desk.shot("picker")
     left, top, width, height = picker[0]
+    if shots:
+        # Wholly on the screen it opened on, its previews drawn.
+        check(left >= 0 and top >= 0 and left + width <= SCREEN[0] and top + height <= SCREEN[1],
+              "the picker is on the screen (%d, %d, %d x %d)" % (left, top, width, height))
+        wait_for("the picker drawn", lambda: desk.shot("picker", area=(left, top, width, height)) > 20, 15)
     x, y = design(*PICKER_SHARE)
     desk.click(left + width - x, top + height - y)
     desk.wait_state("stateStreamingStarted", after=start, timeout=30)
@@ -402,8 +416,9 @@ def share(desk, shots=True):
              lambda: [l for l in desk.fps_lines()[fps_before:] if l[3:] == ("1920", "1080")], 30)
 
 
-# OK in the question window the receiver's unmute request brings up (360 x 180 design units).
-QUESTION_OK = (105, 168)
+# OK in the question window the receiver's mute request brings up (360 x 180 design units).
+QUESTION_OK = (105, 140)
+SCREEN = (1920, 1080)
 # Share in the picker, in design units from its bottom right corner.
 PICKER_SHARE = (89, 46)
 # The control bar's buttons: (corner, x, y) in design units from its top left or top right corner.
@@ -488,9 +503,15 @@ def scenario_walk(desk):
     desk.command("request-mute")
     question = wait_for("the question on the receiver's mute request",
                         lambda: [g for g in desk.app_windows() if abs(g[2] - round(360 / RATIO)) <= 3], 15)
-    desk.shot("receiver-request-mute-question")
+    # Sized to its content: both buttons inside the window, plain background below them.
+    left, top = question[0][:2]
     x, y = design(*QUESTION_OK)
-    desk.click(question[0][0] + x, question[0][1] + y)
+    button = (left + round(60 / RATIO), top + round(122 / RATIO), round(240 / RATIO), round(36 / RATIO))
+    below = (left + 2, top + round(164 / RATIO), round(356 / RATIO), round(14 / RATIO))
+    wait_for("the question's buttons drawn", lambda: desk.shot("receiver-request-mute-question", area=button) > 3, 10)
+    check(desk.shot("receiver-request-mute-question-bottom", area=below) <= 2,
+          "the question window ends below its buttons")
+    desk.click(left + x, top + y)
     wait_for("the sender's mute on the receiver's request",
              lambda: re.search(r'"method":"Streaming.Control","params":\{"Action":"mute"', desk.app_text()[mark:]), 15)
     desk.shot("receiver-request-mute")
@@ -581,6 +602,7 @@ def moderation(desk):
             check(answer.group(1) == "invalid_password", "a wrong moderator password is refused (%s)" % answer.group(1))
             check("stateModeration" not in desk.state_entries()[start:], "the refused request stays on the sharing page")
             desk.shot("moderator-password-wrong")
+    receiver_mark = len(desk.receiver.text())
     window = wait_for("the moderation window", lambda: [g for g in desk.app_windows() if g[2] >= 1500], 20)[0]
     wait_for("the presenters' thumbnails", lambda: "a thumbnail batch of 2 pictures" in desk.receiver.text(), 30)
     desk.shot("moderation-window")
@@ -589,13 +611,43 @@ def moderation(desk):
     # The window fills the screen's height: openbox moves it up by its title bar's height after
     # the position xdotool reports, so the points are taken from the screen's top instead.
     top = 22
-    # Alice's share button in the standby list: the moderator puts her on the first split screen.
+    # Alice's share button in the standby list: the moderator puts her on a split screen, and the
+    # receiver (she is one of its simulated presenters) shows her there.
     mark = len(messages(desk))
     x, y = design(95, 680)
     desk.click(left + width - x, top + y)
-    # The simulated presenters never share, so the row stays pending: the request is the evidence.
-    wait_for("the moderator's start of a presenter", lambda: "Moderation.Control" in messages(desk)[mark:], 15)
-    desk.shot("moderation-start")
+    wait_for("the moderator's start of Alice",
+             lambda: re.search(r'"method":"Moderation.Control","params":\{"Action":"start"[^}]*"PresenterID":"101"',
+                               messages(desk)[mark:]), 15)
+    wait_for("Alice's thumbnail batch", lambda: "a thumbnail batch of 1 pictures" in desk.receiver.text()[receiver_mark:], 30)
+    # Her picture in the first place: the place is black without one (the pictures are a hue each).
+    place_width, place_height = (width - round(moderation_list_width(width))) // 2, 480
+    first_place = (left + 20, top + design(0, 70)[1] + 20, place_width - 40, place_height - 40)
+    colours = wait_for("Alice's picture in the first place",
+                       lambda: desk.shot("moderation-placed", area=first_place) > 8 or None, 30)
+    check(colours, "the first split screen shows Alice's thumbnail")
+    # Stop in her playing row takes her off the split screen again.
+    mark = len(messages(desk))
+    x, y = design(95, 167)
+    desk.x("xdotool", "mousemove", "--sync", str(left + width - x), str(top + y))
+    desk.shot("moderation-playing-row")
+    desk.click(left + width - x, top + y)
+    wait_for("the moderator's stop of Alice",
+             lambda: re.search(r'"method":"Moderation.Control","params":\{"Action":"stop"[^}]*"PresenterID":"101"',
+                               messages(desk)[mark:]), 15)
+    wait_for("the first place empty again", lambda: desk.shot("moderation-stopped", area=first_place) <= 8, 30)
+    # Lock: taking a right away from the attendees in the permission menu locks them with that right.
+    header = (left + width // 2, top, width // 2 - 200, design(0, 70)[1])
+    button = wait_for("the permission button", lambda: desk.find("moderation-header", header, "#444444"), 10)
+    desk.click(*button)
+    menu = (left + width // 3, top + design(0, 70)[1], width // 2, 400)
+    box = wait_for("the permission menu", lambda: desk.find("moderation-permission-menu", menu, "#4996da"), 10)
+    mark = len(messages(desk))
+    desk.click(*box)
+    wait_for("the moderator's lock", lambda: re.search(r'"method":"Moderation.Control","params":\{"Action":"lock"',
+                                                       messages(desk)[mark:]), 15)
+    desk.shot("moderation-lock")
+    desk.click(*button)
     # Leave, then "Leave the Room": the sharing page again.
     x, y = design(140, 35)
     desk.click(left + x, top + y)
@@ -606,6 +658,11 @@ def moderation(desk):
     desk.wait_state("stateWaitStartStreaming", after=start)
     wait_for("the moderation window gone", lambda: not [g for g in desk.app_windows() if g[2] >= 1500], 15)
     desk.shot("moderation-left")
+
+
+def moderation_list_width(width):
+    """The moderation window's list column in pixels (a fifth of the window and 76 design units)."""
+    return width * 0.2 + 76 / RATIO
 
 
 def wait_or_none(condition, timeout, settle=False):
