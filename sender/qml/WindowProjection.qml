@@ -67,14 +67,13 @@ ApplicationWindow {
 
     function timeStamp() { return new Date().getTime() }
 
-    // Centred on the screen the main window is on, inside its work area: left to itself the window
-    // manager may put a window this large partly past the screen's edge.
+    // Centred on the screen the main window is on: left to itself the window manager may put a
+    // window this large partly past the screen's edge.
     function placeOnScreen() {
         if (mainWindow.screen)
             screen = mainWindow.screen
-        var area = screen.availableGeometry
-        x = area.x + Math.max(0, (area.width - width) / 2)
-        y = area.y + Math.max(0, (area.height - height) / 2)
+        x = screen.virtualX + Math.max(0, (screen.width - width) / 2)
+        y = screen.virtualY + Math.max(0, (screen.height - height) / 2)
     }
     Component.onCompleted: placeOnScreen()
 

@@ -316,13 +316,16 @@ class Desk:
         colours = re.search(r"colours=(\d+)", self.grab(name, display, area))
         return int(colours.group(1)) if colours else 0
 
-    def find(self, name, area, colour):
-        """A PNG of the screen; the centre of the pixels of about that colour ("#rrggbb") inside area, or None."""
+    def find_box(self, name, area, colour):
+        """A PNG of the screen; the box (x, y, width, height) of the pixels of about that colour
+        ("#rrggbb") inside area, or None."""
         box = re.search(r"box=(\d+),(\d+),(\d+),(\d+)", self.grab(name, area=area, colour=(colour,)))
-        if not box:
-            return None
-        x, y, w, h = (int(v) for v in box.groups())
-        return x + w // 2, y + h // 2
+        return tuple(int(v) for v in box.groups()) if box else None
+
+    def find(self, name, area, colour):
+        """The centre of find_box's box, or None."""
+        box = self.find_box(name, area, colour)
+        return (box[0] + box[2] // 2, box[1] + box[3] // 2) if box else None
 
     # --- the receiver's evidence ---
     def fps_lines(self):
@@ -419,6 +422,8 @@ def share(desk, shots=True):
 # OK in the question window the receiver's mute request brings up (360 x 180 design units).
 QUESTION_OK = (105, 140)
 SCREEN = (1920, 1080)
+# The test receiver's picture of its first simulated presenter (hue 0, saturation 200, value 160).
+ALICE_HUE = "#a02323"
 # Share in the picker, in design units from its bottom right corner.
 PICKER_SHARE = (89, 46)
 # The control bar's buttons: (corner, x, y) in design units from its top left or top right corner.
@@ -620,12 +625,15 @@ def moderation(desk):
              lambda: re.search(r'"method":"Moderation.Control","params":\{"Action":"start"[^}]*"PresenterID":"101"',
                                messages(desk)[mark:]), 15)
     wait_for("Alice's thumbnail batch", lambda: "a thumbnail batch of 1 pictures" in desk.receiver.text()[receiver_mark:], 30)
-    # Her picture in the first place: the place is black without one (the pictures are a hue each).
+    # Her picture in the first place: the test receiver's pictures are a hue each, hers red.
     place_width, place_height = (width - round(moderation_list_width(width))) // 2, 480
     first_place = (left + 20, top + design(0, 70)[1] + 20, place_width - 40, place_height - 40)
-    colours = wait_for("Alice's picture in the first place",
-                       lambda: desk.shot("moderation-placed", area=first_place) > 8 or None, 30)
-    check(colours, "the first split screen shows Alice's thumbnail")
+    desk.x("xdotool", "mousemove", "--sync", "5", "5")
+    picture = wait_for("Alice's picture in the first place",
+                       lambda: desk.find_box("moderation-placed", first_place, ALICE_HUE), 30)
+    check(picture[2] > place_width // 2 and picture[3] > place_height // 4,
+          "the first split screen shows Alice's thumbnail (%d x %d)" % picture[2:])
+    listed = len(desk.app_text())
     # Stop in her playing row takes her off the split screen again.
     mark = len(messages(desk))
     x, y = design(95, 167)
@@ -635,7 +643,10 @@ def moderation(desk):
     wait_for("the moderator's stop of Alice",
              lambda: re.search(r'"method":"Moderation.Control","params":\{"Action":"stop"[^}]*"PresenterID":"101"',
                                messages(desk)[mark:]), 15)
-    wait_for("the first place empty again", lambda: desk.shot("moderation-stopped", area=first_place) <= 8, 30)
+    # Both back on standby, her picture gone from the place.
+    wait_for("Alice back on standby", lambda: "mModerationList size = 2" in desk.app_text()[listed:], 15)
+    wait_for("the first place without her picture",
+             lambda: desk.find_box("moderation-stopped", first_place, ALICE_HUE) is None, 15)
     # Lock: taking a right away from the attendees in the permission menu locks them with that right.
     header = (left + width // 2, top, width // 2 - 200, design(0, 70)[1])
     button = wait_for("the permission button", lambda: desk.find("moderation-header", header, "#444444"), 10)

@@ -582,6 +582,7 @@ private:
             session.sessionId = "1";
             session.sessionType = wcp::MODERATION_SESSION_TYPE_SCREEN;
             session.state = 1;
+            session.audio = 0;  // sound on: a presenter without sound is shown as on standby
             session.position = static_cast<wcp::ModerationPosition>(at->second);
             client.clientStreaming = true;
             client.sessions = {session};
