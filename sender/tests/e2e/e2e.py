@@ -651,10 +651,13 @@ def moderation(desk):
     header = (left + width // 2, top, width // 2 - 200, design(0, 70)[1])
     button = wait_for("the permission button", lambda: desk.find("moderation-header", header, "#444444"), 10)
     desk.click(*button)
-    menu = (left + width // 3, top + design(0, 70)[1], width // 2, 400)
-    box = wait_for("the permission menu", lambda: desk.find("moderation-permission-menu", menu, "#4996da"), 10)
+    # The one right allowed by default (Remote View) is the menu's one ticked box, over the places.
+    header_height = design(0, 70)[1]
+    menu = (left + width // 3, top + header_height, width - round(moderation_list_width(width)) - width // 3, 400)
+    box = wait_for("the permission menu", lambda: desk.find_box("moderation-permission-menu", menu, "#4996da"), 10)
+    check(box[2] < 60 and box[3] < 60, "the permission menu shows one ticked box (%d x %d)" % box[2:])
     mark = len(messages(desk))
-    desk.click(*box)
+    desk.click(box[0] + box[2] // 2, box[1] + box[3] // 2)
     wait_for("the moderator's lock", lambda: re.search(r'"method":"Moderation.Control","params":\{"Action":"lock"',
                                                        messages(desk)[mark:]), 15)
     desk.shot("moderation-lock")
