@@ -147,6 +147,10 @@ class Desk:
             dest = os.path.join(self.shots, process.name + ".log")
             if os.path.exists(process.log):
                 shutil.copyfile(process.log, dest)
+        # The receiver's record of every message, the evidence of what the walk's clicks sent.
+        messages = os.path.join(self.tmp, "messages.log")
+        if os.path.exists(messages):
+            shutil.copyfile(messages, os.path.join(self.shots, "receiver-messages.log"))
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     def xvfb(self, name, size):
@@ -411,7 +415,9 @@ def share(desk, shots=True):
         # Wholly on the screen it opened on, its previews drawn.
         check(left >= 0 and top >= 0 and left + width <= SCREEN[0] and top + height <= SCREEN[1],
               "the picker is on the screen (%d, %d, %d x %d)" % (left, top, width, height))
-        wait_for("the picker drawn", lambda: desk.shot("picker", area=(left, top, width, height)) > 20, 15)
+        # Drawn: its title bar's colour across its top (clear of the main window on its left).
+        title = (left + 200, top + 2, width - 200, 20)
+        wait_for("the picker drawn", lambda: (desk.find_box("picker", title, "#415284") or (0, 0, 0))[2] > width - 260, 15)
     x, y = design(*PICKER_SHARE)
     desk.click(left + width - x, top + height - y)
     desk.wait_state("stateStreamingStarted", after=start, timeout=30)
