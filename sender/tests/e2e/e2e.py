@@ -428,8 +428,9 @@ def share(desk, shots=True):
 # OK in the question window the receiver's mute request brings up (360 x 180 design units).
 QUESTION_OK = (105, 140)
 SCREEN = (1920, 1080)
-# The test receiver's picture of its first simulated presenter (hue 0, saturation 200, value 160).
+# The test receiver's pictures of its simulated presenters (hues 0 and 137, saturation 200, value 160).
 ALICE_HUE = "#a02323"
+BOB_HUE = "#23a046"
 # Share in the picker, in design units from its bottom right corner.
 PICKER_SHARE = (89, 46)
 # The control bar's buttons: (corner, x, y) in design units from its top left or top right corner.
@@ -653,6 +654,23 @@ def moderation(desk):
     wait_for("Alice back on standby", lambda: "mModerationList size = 2" in desk.app_text()[listed:], 15)
     wait_for("the first place without her picture",
              lambda: desk.find_box("moderation-stopped", first_place, ALICE_HUE) is None, 15)
+    # The receiver's own user puts Bob on its second split screen: the first of the moderator's
+    # places shows him, the only one playing, until the receiver takes him off again.
+    listed = len(desk.app_text())
+    desk.command("place 102 1")
+    wait_for("Bob playing", lambda: "mModerationList size = 1" in desk.app_text()[listed:], 15)
+    picture = wait_for("Bob's picture in the first place",
+                       lambda: desk.find_box("moderation-receiver-placed", first_place, BOB_HUE), 30)
+    check(picture[2] > place_width // 2, "the receiver's place command shows Bob's thumbnail (%d x %d)" % picture[2:])
+    listed = len(desk.app_text())
+    desk.command("place 102 off")
+    wait_for("Bob back on standby", lambda: "mModerationList size = 2" in desk.app_text()[listed:], 15)
+    try:
+        desk.command("place 999 0")
+        refused = None
+    except Failure as failure:
+        refused = str(failure)
+    check(refused and "no simulated presenter 999" in refused, "the receiver refuses to place nobody (%s)" % refused)
     # Lock: taking a right away from the attendees in the permission menu locks them with that right.
     header = (left + width // 2, top, width // 2 - 200, design(0, 70)[1])
     button = wait_for("the permission button", lambda: desk.find("moderation-header", header, "#444444"), 10)
