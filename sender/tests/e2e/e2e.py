@@ -738,10 +738,17 @@ def app_log(desk):
     return text
 
 
+ENGINE_LINE = re.compile(r"^\S+ \S+ \([\w.]+\.cc:\d+\): ")
+
+
 def check_log(desk):
     text = app_log(desk)
     check("stateStreamingStarted" in text, "the log holds the session")
-    check(not re.search(r"(?<!\d)" + LOGIN_CODE + r"(?!\d)", text), "the log never holds the login code")
+    # The media engine's own lines ("(file.cc:line): ...") are full of timings and counters that
+    # hit any four digits now and then; the engine is never given the code.
+    ours = "\n".join(l for l in text.splitlines() if not ENGINE_LINE.search(l))
+    found = re.search(r"^.*(?<!\d)" + LOGIN_CODE + r"(?!\d).*$", ours, re.M)
+    check(not found, "the log never holds the login code (%s)" % (found.group(0)[:200] if found else "none"))
     check(MODERATOR_PASSWORD not in text, "the log never holds the moderator password")
 
 
