@@ -515,15 +515,16 @@ def scenario_walk(desk):
     desk.command("request-mute")
     question = wait_for("the question on the receiver's mute request",
                         lambda: [g for g in desk.app_windows() if abs(g[2] - round(360 / RATIO)) <= 3], 15)
-    # Sized to its content: both buttons inside the window, plain background below them.
-    left, top = question[0][:2]
+    # Sized to its content: the buttons (found by their colour in the window's lower half) end above
+    # its bottom edge. One grab a try: the question answers itself "NO" after 10 s.
+    left, top, width, height = question[0]
     x, y = design(*QUESTION_OK)
-    button = (left + round(60 / RATIO), top + round(122 / RATIO), round(240 / RATIO), round(36 / RATIO))
-    below = (left + 2, top + round(164 / RATIO), round(356 / RATIO), round(14 / RATIO))
-    wait_for("the question's buttons drawn", lambda: desk.shot("receiver-request-mute-question", area=button) > 3, 10)
-    check(desk.shot("receiver-request-mute-question-bottom", area=below) <= 2,
-          "the question window ends below its buttons")
+    lower = (left, top + height // 2, width, height - height // 2)
+    buttons = wait_for("the question's buttons drawn",
+                       lambda: desk.find_box("receiver-request-mute-question", lower, "#425064"), 8)
     desk.click(left + x, top + y)
+    check(buttons[1] + buttons[3] <= top + round(164 / RATIO),
+          "the question window ends below its buttons (buttons to %d, window to %d)" % (buttons[1] + buttons[3], top + height))
     wait_for("the sender's mute on the receiver's request",
              lambda: re.search(r'"method":"Streaming.Control","params":\{"Action":"mute"', desk.app_text()[mark:]), 15)
     desk.shot("receiver-request-mute")
