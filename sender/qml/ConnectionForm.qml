@@ -261,11 +261,14 @@ Rectangle {
         mainWindow.smManager.eventConnectByDeviceDiscovery(row.wifi_ip, row.mdns_ip, row.name, row.ssid,
                                                            row.color_1, row.color_2)
     }
+    // A hidden list has no row under the pointer: its stale rows go at once.
     function controlSwitchToEmptyWarning() {
+        endRefill()
         deviceListView.visible = false
         emptyWarning.visible = true
     }
     function controlSwitchToSearchMode() {
+        endRefill()
         deviceListView.visible = false
         emptyWarning.visible = false
         refreshButton.visible = false
@@ -277,11 +280,29 @@ Rectangle {
         deviceListView.visible = true
     }
     function clearIPInput() { ipInput.text = "" }
-    function clearDeviceListModel() { deviceListModel.clear() }
+    // A refresh refills the rows in place (the rows past the new list go once it is filled), so a
+    // click on a row is not lost to the list being rebuilt under the pointer every few seconds.
+    property int refilled: -1
+    function clearDeviceListModel() {
+        if (refilled < 0)
+            Qt.callLater(endRefill)
+        refilled = 0
+    }
+    function endRefill() {
+        if (refilled < 0)
+            return
+        DeviceList.trimDevices(deviceListModel, refilled)
+        refilled = -1
+    }
     function updateDeviceListModel(device_item) {
-        if (!DeviceList.appendDevice(deviceListModel, device_item))
+        var at = refilled < 0 ? deviceListModel.count : refilled
+        if (!DeviceList.placeDevice(deviceListModel, at, device_item)) {
             console.warn("ConnectionForm: a receiver entry of", device_item ? device_item.length : 0,
                          "fields, not 8, was left out")
+            return
+        }
+        if (refilled >= 0)
+            ++refilled
     }
     function updateCurrentSSID(ssid) { current_ssid = ssid }
 

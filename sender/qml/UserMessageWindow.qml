@@ -74,10 +74,12 @@ ApplicationWindow {
         }
     }
 
+    // The content starts under the 30-high title bar: the text sits right below it, the buttons below
+    // the text, and both end inside the window's 180.
     Text {
         objectName: "messageText"
         x: 20 / messageWindow.h_ratio
-        y: 30 / messageWindow.v_ratio
+        y: 0
         width: parent.width - 40 / messageWindow.h_ratio
         height: 90 / messageWindow.v_ratio
         horizontalAlignment: Text.AlignHCenter
@@ -107,7 +109,7 @@ ApplicationWindow {
 
     Row {
         anchors.horizontalCenter: parent.horizontalCenter
-        y: (30 + 90) / messageWindow.v_ratio
+        y: 90 / messageWindow.v_ratio
         spacing: 60 / messageWindow.h_ratio
         AnswerButton {
             objectName: "okButton"

@@ -67,6 +67,16 @@ ApplicationWindow {
 
     function timeStamp() { return new Date().getTime() }
 
+    // Centred on the screen the main window is on: left to itself the window manager may put a
+    // window this large partly past the screen's edge.
+    function placeOnScreen() {
+        if (mainWindow.screen)
+            screen = mainWindow.screen
+        x = screen.virtualX + Math.max(0, (screen.width - width) / 2)
+        y = screen.virtualY + Math.max(0, (screen.height - height) / 2)
+    }
+    Component.onCompleted: placeOnScreen()
+
     header: TitleBarItem {
         window_id: picker
         titleBar_width: picker.width

@@ -35,6 +35,8 @@ RECEIVER_ADDRESS = "127.0.0.2"
 RECEIVER_NAME = "Room E2E"
 # The sender's keepalive time-out (the control plane client's default); the pages get 10 s more.
 KEEPALIVE_TIMEOUT_S = 30
+# How long discovery keeps a receiver's record without a fresh answer.
+ROOM_RECORD_LIFE_S = 15
 
 
 class Failure(Exception):
@@ -145,6 +147,10 @@ class Desk:
             dest = os.path.join(self.shots, process.name + ".log")
             if os.path.exists(process.log):
                 shutil.copyfile(process.log, dest)
+        # The receiver's record of every message, the evidence of what the walk's clicks sent.
+        messages = os.path.join(self.tmp, "messages.log")
+        if os.path.exists(messages):
+            shutil.copyfile(messages, os.path.join(self.shots, "receiver-messages.log"))
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     def xvfb(self, name, size):
@@ -298,18 +304,32 @@ class Desk:
     def entries(self):
         return len(self.state_entries())
 
-    def shot(self, name, display=None, area=()):
-        """A PNG of the screen; gives the number of colours on it, or inside area (x, y, width, height)."""
+    def grab(self, name, display=None, area=(), colour=()):
         self.shot_number += 1
         path = os.path.join(self.shots, "%02d-%s.png" % (self.shot_number, name))
         env = dict(self.env, DISPLAY=display or self.display)
-        result = subprocess.run([self.tool("e2e_helper"), "grab", path] + [str(v) for v in area], env=env,
-                                capture_output=True, text=True)
+        result = subprocess.run([self.tool("e2e_helper"), "grab", path] + [str(v) for v in area] + list(colour),
+                                env=env, capture_output=True, text=True)
         if result.returncode != 0:
             raise Failure("screenshot %s: %s" % (name, result.stderr.strip()))
-        colours = re.search(r"colours=(\d+)", result.stdout)
-        print("shot", path, result.stdout.strip(), flush=True)
+        print("shot", path, result.stdout.strip().replace("\n", " "), flush=True)
+        return result.stdout
+
+    def shot(self, name, display=None, area=()):
+        """A PNG of the screen; gives the number of colours on it, or inside area (x, y, width, height)."""
+        colours = re.search(r"colours=(\d+)", self.grab(name, display, area))
         return int(colours.group(1)) if colours else 0
+
+    def find_box(self, name, area, colour):
+        """A PNG of the screen; the box (x, y, width, height) of the pixels of about that colour
+        ("#rrggbb") inside area, or None."""
+        box = re.search(r"box=(\d+),(\d+),(\d+),(\d+)", self.grab(name, area=area, colour=(colour,)))
+        return tuple(int(v) for v in box.groups()) if box else None
+
+    def find(self, name, area, colour):
+        """The centre of find_box's box, or None."""
+        box = self.find_box(name, area, colour)
+        return (box[0] + box[2] // 2, box[1] + box[3] // 2) if box else None
 
     # --- the receiver's evidence ---
     def fps_lines(self):
@@ -337,10 +357,11 @@ def check(condition, message):
 def log_in(desk):
     """The room list shows the advertised receiver; a wrong code, then the right one."""
     desk.shot("room-list-searching")
-    wait_for("the receiver in the room list",
-             lambda: RECEIVER_NAME in desk.app_text() or RECEIVER_ADDRESS in desk.app_text(), 30)
-    desk.shot("room-list")
-    click_first_room(desk)
+    wait_room_listed(desk)
+    # One click on the room is enough: the list keeps its rows when it is refreshed under the pointer.
+    start = desk.entries()
+    desk.click_main("first_room")
+    desk.wait_state("stateWaitInputLoginCode", after=start, timeout=8)
     desk.shot("login-code")
     start = desk.entries()
     desk.type(WRONG_CODE)
@@ -357,16 +378,31 @@ def log_in(desk):
     check("receiverName = " + RECEIVER_NAME in desk.app_text(), "the session names the receiver " + RECEIVER_NAME)
 
 
-def click_first_room(desk):
-    """The room list is rebuilt on every search round (each 5 s); a click that falls into a rebuild is
-    lost, so the room is clicked again, as a person would, when no code page follows."""
-    for attempt in range(3):
-        start = desk.entries()
-        desk.click_main("first_room")
-        if wait_or_none(lambda: "stateWaitInputLoginCode" in desk.state_entries()[start:], 8):
-            return
-        print("the click on the room was lost (attempt %d)" % (attempt + 1), flush=True)
-    raise Failure("the room list does not answer a click on the room")
+# The row of the room in the list as the pages fill it from the bridge (getDevice's log line).
+ROOM_ROW_LOGGED = 'host name = "%s"' % RECEIVER_NAME
+
+
+def room_row_area(desk):
+    """The first row of the room list on the screen (x, y, width, height)."""
+    left, top, _, _ = desk.geometry(desk.main_window)
+    x, y = design(*MAIN["first_room"])
+    half = round(30 / RATIO)
+    return left + round(40 / RATIO), top + y - half, round(420 / RATIO), 2 * half
+
+
+def room_row_colours(desk, name):
+    """The colours of the first row (the mouse moved away first: no hover colour)."""
+    desk.x("xdotool", "mousemove", "--sync", "5", "5")
+    return desk.shot(name, area=room_row_area(desk))
+
+
+def wait_room_listed(desk):
+    """Waits until the room's row is on the screen: its record reaches the log up to one search round
+    before the pages fill the list, and a click before that lands on nothing."""
+    wait_for("the receiver in the room list", lambda: ROOM_ROW_LOGGED in desk.app_text(), 30)
+    desk.main_window = wait_for("the main window", desk.find_main_window, 10)
+    # An empty row is one colour (white); the room's discs and name make many.
+    wait_for("the room's row on the screen", lambda: room_row_colours(desk, "room-list") > 10, 15)
 
 
 def share(desk, shots=True):
@@ -374,9 +410,14 @@ def share(desk, shots=True):
     fps_before = len(desk.fps_lines())
     desk.click_main("mirroring")
     picker = wait_for("the picker", lambda: [g for g in desk.app_windows() if g[2] > 600], 20)
-    if shots:
-        desk.shot("picker")
     left, top, width, height = picker[0]
+    if shots:
+        # Wholly on the screen it opened on, its previews drawn.
+        check(left >= 0 and top >= 0 and left + width <= SCREEN[0] and top + height <= SCREEN[1],
+              "the picker is on the screen (%d, %d, %d x %d)" % (left, top, width, height))
+        # Drawn: its title bar's colour across its top (clear of the main window on its left).
+        title = (left + 200, top + 2, width - 200, 20)
+        wait_for("the picker drawn", lambda: (desk.find_box("picker", title, "#415284") or (0, 0, 0))[2] > width - 260, 15)
     x, y = design(*PICKER_SHARE)
     desk.click(left + width - x, top + height - y)
     desk.wait_state("stateStreamingStarted", after=start, timeout=30)
@@ -384,8 +425,12 @@ def share(desk, shots=True):
              lambda: [l for l in desk.fps_lines()[fps_before:] if l[3:] == ("1920", "1080")], 30)
 
 
-# OK in the question window the receiver's unmute request brings up (360 x 180 design units).
-QUESTION_OK = (105, 168)
+# OK in the question window the receiver's mute request brings up (360 x 180 design units).
+QUESTION_OK = (105, 140)
+SCREEN = (1920, 1080)
+# The test receiver's pictures of its simulated presenters (hues 0 and 137, saturation 200, value 160).
+ALICE_HUE = "#a02323"
+BOB_HUE = "#23a046"
 # Share in the picker, in design units from its bottom right corner.
 PICKER_SHARE = (89, 46)
 # The control bar's buttons: (corner, x, y) in design units from its top left or top right corner.
@@ -470,9 +515,16 @@ def scenario_walk(desk):
     desk.command("request-mute")
     question = wait_for("the question on the receiver's mute request",
                         lambda: [g for g in desk.app_windows() if abs(g[2] - round(360 / RATIO)) <= 3], 15)
-    desk.shot("receiver-request-mute-question")
+    # Sized to its content: the buttons (found by their colour in the window's lower half) end above
+    # its bottom edge. One grab a try: the question answers itself "NO" after 10 s.
+    left, top, width, height = question[0]
     x, y = design(*QUESTION_OK)
-    desk.click(question[0][0] + x, question[0][1] + y)
+    lower = (left, top + height // 2, width, height - height // 2)
+    buttons = wait_for("the question's buttons drawn",
+                       lambda: desk.find_box("receiver-request-mute-question", lower, "#425064"), 8)
+    desk.click(left + x, top + y)
+    check(buttons[1] + buttons[3] <= top + round(164 / RATIO),
+          "the question window ends below its buttons (buttons to %d, window to %d)" % (buttons[1] + buttons[3], top + height))
     wait_for("the sender's mute on the receiver's request",
              lambda: re.search(r'"method":"Streaming.Control","params":\{"Action":"mute"', desk.app_text()[mark:]), 15)
     desk.shot("receiver-request-mute")
@@ -563,6 +615,7 @@ def moderation(desk):
             check(answer.group(1) == "invalid_password", "a wrong moderator password is refused (%s)" % answer.group(1))
             check("stateModeration" not in desk.state_entries()[start:], "the refused request stays on the sharing page")
             desk.shot("moderator-password-wrong")
+    receiver_mark = len(desk.receiver.text())
     window = wait_for("the moderation window", lambda: [g for g in desk.app_windows() if g[2] >= 1500], 20)[0]
     wait_for("the presenters' thumbnails", lambda: "a thumbnail batch of 2 pictures" in desk.receiver.text(), 30)
     desk.shot("moderation-window")
@@ -571,13 +624,69 @@ def moderation(desk):
     # The window fills the screen's height: openbox moves it up by its title bar's height after
     # the position xdotool reports, so the points are taken from the screen's top instead.
     top = 22
-    # Alice's share button in the standby list: the moderator puts her on the first split screen.
+    # Alice's share button in the standby list: the moderator puts her on a split screen, and the
+    # receiver (she is one of its simulated presenters) shows her there.
     mark = len(messages(desk))
     x, y = design(95, 680)
     desk.click(left + width - x, top + y)
-    # The simulated presenters never share, so the row stays pending: the request is the evidence.
-    wait_for("the moderator's start of a presenter", lambda: "Moderation.Control" in messages(desk)[mark:], 15)
-    desk.shot("moderation-start")
+    wait_for("the moderator's start of Alice",
+             lambda: re.search(r'"method":"Moderation.Control","params":\{"Action":"start"[^}]*"PresenterID":"101"',
+                               messages(desk)[mark:]), 15)
+    wait_for("Alice's thumbnail batch", lambda: "a thumbnail batch of 1 pictures" in desk.receiver.text()[receiver_mark:], 30)
+    # Her picture in the first place: the test receiver's pictures are a hue each, hers red.
+    place_width, place_height = (width - round(moderation_list_width(width))) // 2, 480
+    first_place = (left + 20, top + design(0, 70)[1] + 20, place_width - 40, place_height - 40)
+    desk.x("xdotool", "mousemove", "--sync", "5", "5")
+    picture = wait_for("Alice's picture in the first place",
+                       lambda: desk.find_box("moderation-placed", first_place, ALICE_HUE), 30)
+    check(picture[2] > place_width // 2 and picture[3] > place_height // 4,
+          "the first split screen shows Alice's thumbnail (%d x %d)" % picture[2:])
+    listed = len(desk.app_text())
+    # Stop in her playing row takes her off the split screen again.
+    mark = len(messages(desk))
+    x, y = design(95, 167)
+    desk.x("xdotool", "mousemove", "--sync", str(left + width - x), str(top + y))
+    desk.shot("moderation-playing-row")
+    desk.click(left + width - x, top + y)
+    wait_for("the moderator's stop of Alice",
+             lambda: re.search(r'"method":"Moderation.Control","params":\{"Action":"stop"[^}]*"PresenterID":"101"',
+                               messages(desk)[mark:]), 15)
+    # Both back on standby, her picture gone from the place.
+    wait_for("Alice back on standby", lambda: "mModerationList size = 2" in desk.app_text()[listed:], 15)
+    wait_for("the first place without her picture",
+             lambda: desk.find_box("moderation-stopped", first_place, ALICE_HUE) is None, 15)
+    # The receiver's own user puts Bob on its second split screen: the first of the moderator's
+    # places shows him, the only one playing, until the receiver takes him off again.
+    listed = len(desk.app_text())
+    desk.command("place 102 1")
+    wait_for("Bob playing", lambda: "mModerationList size = 1" in desk.app_text()[listed:], 15)
+    picture = wait_for("Bob's picture in the first place",
+                       lambda: desk.find_box("moderation-receiver-placed", first_place, BOB_HUE), 30)
+    check(picture[2] > place_width // 2, "the receiver's place command shows Bob's thumbnail (%d x %d)" % picture[2:])
+    listed = len(desk.app_text())
+    desk.command("place 102 off")
+    wait_for("Bob back on standby", lambda: "mModerationList size = 2" in desk.app_text()[listed:], 15)
+    try:
+        desk.command("place 999 0")
+        refused = None
+    except Failure as failure:
+        refused = str(failure)
+    check(refused and "no simulated presenter 999" in refused, "the receiver refuses to place nobody (%s)" % refused)
+    # Lock: taking a right away from the attendees in the permission menu locks them with that right.
+    header = (left + width // 2, top, width // 2 - 200, design(0, 70)[1])
+    button = wait_for("the permission button", lambda: desk.find("moderation-header", header, "#444444"), 10)
+    desk.click(*button)
+    # The one right allowed by default (Remote View) is the menu's one ticked box, over the places.
+    header_height = design(0, 70)[1]
+    menu = (left + width // 3, top + header_height, width - round(moderation_list_width(width)) - width // 3, 400)
+    box = wait_for("the permission menu", lambda: desk.find_box("moderation-permission-menu", menu, "#4996da"), 10)
+    check(box[2] < 60 and box[3] < 60, "the permission menu shows one ticked box (%d x %d)" % box[2:])
+    mark = len(messages(desk))
+    desk.click(box[0] + box[2] // 2, box[1] + box[3] // 2)
+    wait_for("the moderator's lock", lambda: re.search(r'"method":"Moderation.Control","params":\{"Action":"lock"',
+                                                       messages(desk)[mark:]), 15)
+    desk.shot("moderation-lock")
+    desk.click(*button)
     # Leave, then "Leave the Room": the sharing page again.
     x, y = design(140, 35)
     desk.click(left + x, top + y)
@@ -588,6 +697,11 @@ def moderation(desk):
     desk.wait_state("stateWaitStartStreaming", after=start)
     wait_for("the moderation window gone", lambda: not [g for g in desk.app_windows() if g[2] >= 1500], 15)
     desk.shot("moderation-left")
+
+
+def moderation_list_width(width):
+    """The moderation window's list column in pixels (a fifth of the window and 76 design units)."""
+    return width * 0.2 + 76 / RATIO
 
 
 def wait_or_none(condition, timeout, settle=False):
@@ -625,10 +739,17 @@ def app_log(desk):
     return text
 
 
+ENGINE_LINE = re.compile(r"^\S+ \S+ \([\w.]+\.cc:\d+\): ")
+
+
 def check_log(desk):
     text = app_log(desk)
     check("stateStreamingStarted" in text, "the log holds the session")
-    check(not re.search(r"(?<!\d)" + LOGIN_CODE + r"(?!\d)", text), "the log never holds the login code")
+    # The media engine's own lines ("(file.cc:line): ...") are full of timings and counters that
+    # hit any four digits now and then; the engine is never given the code.
+    ours = "\n".join(l for l in text.splitlines() if not ENGINE_LINE.search(l))
+    found = re.search(r"^.*(?<!\d)" + LOGIN_CODE + r"(?!\d).*$", ours, re.M)
+    check(not found, "the log never holds the login code (%s)" % (found.group(0)[:200] if found else "none"))
     check(MODERATOR_PASSWORD not in text, "the log never holds the moderator password")
 
 
@@ -639,7 +760,9 @@ def scenario_receiver_killed(desk):
     share(desk, shots=False)
     desk.shot("sharing")
     start = desk.entries()
+    mark = len(desk.app_text())
     os.kill(desk.receiver.pid, signal.SIGKILL)
+    killed = time.monotonic()
     desk.receiver.popen.wait()
     # The failure screen or the room list, within the keepalive time-out.
     reached = wait_for("the failure screen or the room list",
@@ -649,6 +772,13 @@ def scenario_receiver_killed(desk):
     desk.shot("receiver-gone")
     print("reached", reached, flush=True)
     check(desk.app.alive(), "the application lives on")
+    # Its room leaves the list once its last record has aged out: a record lives 15 s, the store is
+    # swept each second and the list handed on every 5 s, so at most about 21 s after the last answer.
+    wait_for("the room gone from the list", lambda: "mDeviceList size = 0" in desk.app_text()[mark:],
+             ROOM_RECORD_LIFE_S + 10)
+    gone = time.monotonic() - killed
+    desk.shot("room-gone")
+    check(gone <= ROOM_RECORD_LIFE_S + 7, "the room leaves the list %.1f s after its receiver was killed" % gone)
     quit_app(desk)
 
 

@@ -1,9 +1,12 @@
 // Two helpers of the end-to-end run, on the X display in DISPLAY:
 //   e2e_helper grab FILE.png [X Y W H]   the whole screen as a PNG; prints "colours=<n> size=<w>x<h>",
 //                                        the colours counted inside the given rectangle when there is one
+//   e2e_helper grab FILE.png X Y W H #RRGGBB   also prints "box=x,y,w,h", the pixels near that colour
+//                                        inside the rectangle (or "box=none")
 //   e2e_helper pattern           a window of colour bars and a frame counter redrawn 30 times a
 //                                second, the moving picture the sender shares; prints "pattern up"
 //                                once it is on screen, runs until it is terminated
+#include <QColor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -59,7 +62,24 @@ private:
     bool mAnnounced = false;
 };
 
-int grab(const char* file, QRect area) {
+// The bounding box of the pixels inside area within a small distance of colour (antialiased edges
+// keep only some pixels exact): "box=x,y,w,h", or "box=none".
+void printColourBox(const QImage& image, QRect area, QColor colour) {
+    constexpr int kTolerance = 24;
+    QRect box;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (std::abs(qRed(row[x]) - colour.red()) <= kTolerance && std::abs(qGreen(row[x]) - colour.green()) <= kTolerance &&
+                std::abs(qBlue(row[x]) - colour.blue()) <= kTolerance)
+                box = box.united(QRect(x, y, 1, 1));
+        }
+    }
+    if (box.isNull()) std::printf("box=none\n");
+    else std::printf("box=%d,%d,%d,%d\n", box.x(), box.y(), box.width(), box.height());
+}
+
+int grab(const char* file, QRect area, QColor colour = QColor()) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) {
         std::fprintf(stderr, "e2e_helper: no screen\n");
@@ -77,6 +97,7 @@ int grab(const char* file, QRect area) {
         for (int x = area.left(); x <= area.right(); x += 2) colours.insert(row[x]);
     }
     std::printf("colours=%d size=%dx%d\n", int(colours.size()), image.width(), image.height());
+    if (colour.isValid()) printColourBox(image, area, colour);
     return 0;
 }
 
@@ -85,13 +106,19 @@ int grab(const char* file, QRect area) {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "grab") == 0) return grab(argv[2], QRect());
-    if (argc == 7 && std::strcmp(argv[1], "grab") == 0)
-        return grab(argv[2], QRect(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])));
+    if ((argc == 7 || argc == 8) && std::strcmp(argv[1], "grab") == 0) {
+        QColor colour;
+        if (argc == 8 && !(colour = QColor(argv[7])).isValid()) {
+            std::fprintf(stderr, "e2e_helper: not a colour: %s\n", argv[7]);
+            return 2;
+        }
+        return grab(argv[2], QRect(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])), colour);
+    }
     if (argc == 2 && std::strcmp(argv[1], "pattern") == 0) {
         PatternWindow window;
         window.show();
         return app.exec();
     }
-    std::fprintf(stderr, "usage: e2e_helper grab FILE.png [X Y W H] | e2e_helper pattern\n");
+    std::fprintf(stderr, "usage: e2e_helper grab FILE.png [X Y W H [#RRGGBB]] | e2e_helper pattern\n");
     return 2;
 }

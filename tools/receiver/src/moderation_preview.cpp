@@ -43,14 +43,14 @@ void ModerationPreview::setup(const wcp::ModerationSetupNotificationParm& parm) 
     }
 }
 
-void ModerationPreview::sendThumbnails(size_t presenters) {
+void ModerationPreview::sendThumbnails(const std::vector<int>& presenters) {
     if (!mAnswerer) {
         std::printf("moderation client=%d: a thumbnail request without a preview connection\n", mClientId);
         std::fflush(stdout);
         return;
     }
     std::vector<ThumbnailPicture> pictures;
-    for (size_t i = 0; i < std::max<size_t>(presenters, 1); ++i) pictures.push_back(presenterPicture(static_cast<int>(i)));
+    for (int presenter : presenters) pictures.push_back(presenterPicture(presenter));
     std::vector<std::pair<std::string, bool>> messages;
     for (ThumbnailMessage& message : thumbnailAnswer(mOptions.media.thumbnails, pictures,
                                                      static_cast<size_t>(mOptions.media.thumbnailChunk)))

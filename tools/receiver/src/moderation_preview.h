@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "protocol/moderation_module.h"
 #include "receiver_options.h"
@@ -23,8 +24,8 @@ public:
     // A "Moderation.Setup" of the moderator: an offer makes a new connection (an earlier one is
     // dropped); a candidate goes to the connection there is.
     void setup(const wirelesscollaborationprotocol::ModerationSetupNotificationParm& parm);
-    // One batch with a picture per presenter (at least one); queued until the channel is open.
-    void sendThumbnails(size_t presenters);
+    // One batch with a picture per presenter named by its list position; queued until the channel is open.
+    void sendThumbnails(const std::vector<int>& presenters);
 
 private:
     wirelesscollaborationprotocol::ModerationModule* mModule;

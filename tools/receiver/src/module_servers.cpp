@@ -353,7 +353,11 @@ struct ModerationRoom {
     std::vector<class ModerationServer*> members;
     int moderator = -1;  // client id, -1 none
     std::optional<std::string> password;  // the --moderator-password until a change replaces it
+    // The simulated presenters on the receiver's screen: presenter id -> place of the split layout.
+    std::map<std::string, int> placed;
 };
+
+constexpr int kPlaces = 4;
 
 ModerationRoom& moderationRoom() {
     static ModerationRoom room;
@@ -363,7 +367,10 @@ ModerationRoom& moderationRoom() {
 // Moderation: the moderator password guards the moderator role; the presenter list comes from the
 // --presenters file ([{"name": "...", "id": "2", "streaming": true}, ...]) or names this sender only.
 // A granted role is told to the sender itself and to the others; a moderator's stop, disconnect, lock
-// and unlock go to the presenter it names; a password change is told to the other senders.
+// and unlock go to the presenter it names (a lock or unlock of presenter 0 to every other sender); a
+// password change is told to the other senders. The listed presenters that are no sender of this
+// receiver are simulated: the moderator's start puts one on a place of the split layout and its stop
+// takes it off again (so does the "place" command), each told to every sender in a list notification.
 class ModerationServer : public ModuleServer, public wcp::ModerationModule::ModerationModuleCallbackFunctionHandler {
 public:
     ModerationServer(wcp::ModerationModule* module, const ReceiverOptions& options, int clientId)
@@ -425,30 +432,64 @@ public:
     void listSyncRequest(wcp::ModerationListSyncRequestParm& parm) override {
         wcp::ModerationListSyncResponseParm reply;
         reply.messageId = parm.messageId;
-        reply.clients = mPresenters;
+        reply.clients = presentersNow();
         mModule->reportListSync(reply);
+    }
+
+    // Puts the simulated presenter on a place (-1: takes it off); false with a reason when it is no
+    // simulated presenter or the place is not one of the layout's.
+    static bool place(const std::string& presenterId, int where, std::string* reason) {
+        ModerationRoom& room = moderationRoom();
+        if (where < -1 || where >= kPlaces) {
+            *reason = "a place is 0 to 3, or off";
+            return false;
+        }
+        bool known = false;
+        for (ModerationServer* member : room.members) known = known || member->simulated(presenterId);
+        if (!known) {
+            *reason = room.members.empty() ? "no sender has moderation" : "no simulated presenter " + presenterId;
+            return false;
+        }
+        if (where < 0) room.placed.erase(presenterId);
+        else room.placed[presenterId] = where;
+        for (ModerationServer* member : room.members) {
+            wcp::ModerationListNotifyNotificationParm notification;
+            notification.clients = member->presentersNow();
+            member->mModule->listNotify(notification);
+        }
+        return true;
     }
     void controlRequest(wcp::ModerationControlRequestParm& parm) override {
         const int presenter = number(parm.presenterId, -1);
         ModerationRoom& room = moderationRoom();
-        bool forward = parm.action == wcp::MODERATION_CONTROL_STOP || parm.action == wcp::MODERATION_CONTROL_DISCONNECT ||
-                       parm.action == wcp::MODERATION_CONTROL_LOCK || parm.action == wcp::MODERATION_CONTROL_UNLOCK;
-        ModerationServer* target = nullptr;
+        const bool lock = parm.action == wcp::MODERATION_CONTROL_LOCK || parm.action == wcp::MODERATION_CONTROL_UNLOCK;
+        bool forward = parm.action == wcp::MODERATION_CONTROL_STOP || parm.action == wcp::MODERATION_CONTROL_DISCONNECT || lock;
+        const bool toPlace = (parm.action == wcp::MODERATION_CONTROL_START || parm.action == wcp::MODERATION_CONTROL_STOP) &&
+                             simulated(parm.presenterId);
+        std::vector<ModerationServer*> targets;
         for (ModerationServer* other : room.members) {
-            if (other->mClientId == presenter) target = other;
+            if (other->mClientId == presenter || (lock && presenter == 0 && other != this)) targets.push_back(other);
         }
-        if (forward && room.moderator != mClientId) {
+        if ((forward || toPlace) && room.moderator != mClientId) {
             mModule->reportControl(mClientId, presenter, number(parm.sessionId), wcp::MODERATION_ERROR_UNKNOWN);
             return;
         }
-        if (forward && target == nullptr) {
+        if (forward && !toPlace && targets.empty() && !(lock && presenter == 0)) {
             mModule->reportControl(mClientId, presenter, number(parm.sessionId), wcp::MODERATION_ERROR_CLIENT_DISCONNECTED);
             return;
         }
         mModule->reportControl(mClientId, presenter, number(parm.sessionId), wcp::MODERATION_ERROR_SUCCESS);
-        if (forward) target->mModule->requestControl(target->mClientId, parm.action, parm.permission);
-        // The moderator's preview: one batch of presenter pictures per thumbnail request.
-        if (parm.action == wcp::MODERATION_CONTROL_THUMBNAIL && mPreview) mPreview->sendThumbnails(mPresenters.size());
+        if (toPlace) {
+            std::string unused;
+            place(parm.presenterId, parm.action == wcp::MODERATION_CONTROL_START ? placeFor(parm) : -1, &unused);
+            return;
+        }
+        if (forward) {
+            for (ModerationServer* target : targets) target->mModule->requestControl(target->mClientId, parm.action, parm.permission);
+        }
+        // The moderator's preview: one batch of presenter pictures per thumbnail request (of those on
+        // the screen while any is).
+        if (parm.action == wcp::MODERATION_CONTROL_THUMBNAIL && mPreview) mPreview->sendThumbnails(pictured());
     }
     void passwordChangeRequest(wcp::ModerationPasswordChangeRequestParm& parm) override {
         ModerationRoom& room = moderationRoom();
@@ -509,6 +550,59 @@ private:
 
     static const std::string& password() { return *moderationRoom().password; }
 
+    bool simulated(const std::string& presenterId) const {
+        bool listed = false;
+        for (const auto& presenter : mPresenters) listed = listed || presenter.clientId == presenterId;
+        for (ModerationServer* member : moderationRoom().members) {
+            if (std::to_string(member->mClientId) == presenterId) return false;
+        }
+        return listed;
+    }
+
+    // The place the moderator asked for, or the first free one.
+    static int placeFor(const wcp::ModerationControlRequestParm& parm) {
+        if (parm.position >= wcp::MODERATION_POSITION_0 && parm.position <= wcp::MODERATION_POSITION_3) return parm.position;
+        const auto& placed = moderationRoom().placed;
+        for (int where = 0; where < kPlaces; ++where) {
+            bool taken = false;
+            for (const auto& [id, at] : placed) taken = taken || at == where;
+            if (!taken) return where;
+        }
+        return 0;
+    }
+
+    // The presenter list with a playing session for each simulated presenter on a place.
+    std::vector<wcp::ModerationClientInfo> presentersNow() const {
+        std::vector<wcp::ModerationClientInfo> clients = mPresenters;
+        const auto& placed = moderationRoom().placed;
+        for (auto& client : clients) {
+            auto at = placed.find(client.clientId);
+            if (at == placed.end()) continue;
+            wcp::ModerationSessionInfo session;
+            session.sessionId = "1";
+            session.sessionType = wcp::MODERATION_SESSION_TYPE_SCREEN;
+            session.state = 1;
+            session.audio = 0;  // sound on: a presenter without sound is shown as on standby
+            session.position = static_cast<wcp::ModerationPosition>(at->second);
+            client.clientStreaming = true;
+            client.sessions = {session};
+        }
+        return clients;
+    }
+
+    // Whose pictures a thumbnail batch carries (by list position): those on a place, in list order,
+    // as the moderator's playing list has them; every listed presenter while nobody is on a place.
+    std::vector<int> pictured() const {
+        std::vector<int> pictures;
+        const auto& placed = moderationRoom().placed;
+        for (size_t i = 0; i < mPresenters.size(); ++i) {
+            if (placed.count(mPresenters[i].clientId) != 0) pictures.push_back(static_cast<int>(i));
+        }
+        if (!pictures.empty()) return pictures;
+        for (size_t i = 0; i < std::max<size_t>(mPresenters.size(), 1); ++i) pictures.push_back(static_cast<int>(i));
+        return pictures;
+    }
+
     wcp::ModerationModule* mModule;
     const ReceiverOptions& mOptions;
     int mClientId;
@@ -532,6 +626,10 @@ std::unique_ptr<ModuleServer> makeRemoteControlServer(wcp::Module* module, wcp::
 }
 
 }  // namespace
+
+bool placePresenter(const std::string& presenterId, int where, std::string* reason) {
+    return ModerationServer::place(presenterId, where, reason);
+}
 
 void registerModuleServers() {
     registerModuleServer("Streaming", [](wcp::Module* module, wcp::Protocol* protocol, const ReceiverOptions& options,

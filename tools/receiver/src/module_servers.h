@@ -1,6 +1,12 @@
 #pragma once
 
+#include <string>
+
 namespace testreceiver {
+
+// Puts a simulated presenter of the moderation list on a place of the split layout (0 to 3; -1 takes
+// it off) and tells every sender with moderation; false with a reason when that cannot be.
+bool placePresenter(const std::string& presenterId, int where, std::string* reason);
 
 // Registers the receiver halves of the optional modules the receiver serves.
 void registerModuleServers();

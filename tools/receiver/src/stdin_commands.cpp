@@ -5,8 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <unistd.h>
+#include <optional>
 #include <vector>
 
+#include "module_servers.h"
 #include "protocol/basic_module.h"
 #include "protocol/json_access.h"
 #include "protocol/protocol.h"
@@ -31,6 +33,23 @@ void sendServerState(wcp::Protocol* protocol, const std::string& state) {
     std::string text = notification.dump();
     wcp::Message message(wcp::MESSAGE_TYPE_NOTIFICATION, text.data(), text.size());
     protocol->onMessageSend(&message);
+}
+
+// The commands for the receiver as a whole rather than for each sender; false when the line is
+// none of them. Answers the line itself.
+bool runRoomCommand(const std::string& line, std::string* reason) {
+    std::istringstream words(line);
+    std::string command, presenter, where;
+    words >> command;
+    if (command != "place") return false;
+    words >> presenter >> where;
+    auto at = where == "off" ? std::optional<int>(-1) : wcp::json::parseDecimal(where);
+    bool done = !presenter.empty() && at && placePresenter(presenter, *at, reason);
+    if (presenter.empty() || !at) *reason = "place takes a presenter id and a place (0 to 3, or off)";
+    if (done) printf("command done: %s\n", line.c_str());
+    else printf("command refused: %s: %s\n", line.c_str(), reason->c_str());
+    fflush(stdout);
+    return true;
 }
 
 }  // namespace
@@ -148,6 +167,7 @@ void StdinCommands::onReadable() {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
         std::string reason;
+        if (runRoomCommand(line, &reason)) continue;
         int done = 0;
         bool refused = targets().empty();
         if (refused) reason = "no sender";

@@ -11,6 +11,8 @@
 //   lock | unlock         the receiver's lock state (Basic.ServerState)
 //   config <id>=<value>…  a configuration update (Basic.ConfigNotify)
 //   remote-event <json>   one input event of the receiver's user (RemoteControl.Event params)
+//   place <id> <0..3|off> put a simulated presenter of the moderation list on a place of the split
+//                         layout, or take it off (told to every sender with moderation, once)
 // Each line is answered on standard output with "command done: <line> (<n> senders)" or
 // "command refused: <line>: <reason>".
 #pragma once

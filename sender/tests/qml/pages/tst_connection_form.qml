@@ -123,6 +123,28 @@ TestCase {
         }
     }
 
+    // A refresh under the pointer keeps the row whose record did not change, so a press before it
+    // and the release after it make one click; a changed record is rewritten in place, a gone one removed.
+    function test_refresh_keeps_unchanged_rows() {
+        addRow(0, "Board room", "", "#ff0000", "#00ff00", "0")
+        addRow(1, "Lab", "", "#123456", "#123456", "0")
+        addRow(2, "Hall", "", "#123456", "#123456", "0")
+        form.controlSwitchToListMode()
+        waitForRendering(form)
+        var first = row(0)
+        mousePress(first)
+        form.clearDeviceListModel()
+        addRow(0, "Board room", "", "#ff0000", "#00ff00", "0")
+        addRow(1, "Lab 2", "", "#123456", "#123456", "0")
+        wait(0)
+        compare(form.deviceModel.count, 2)
+        verify(row(0) === first, "the unchanged row kept")
+        compare(findChild(row(1), "rowName").text, "Lab 2")
+        mouseRelease(first)
+        compare(manager.names(), ["updateCurrentSSID", "eventConnectByDeviceDiscovery"])
+        compare(manager.argsOf("eventConnectByDeviceDiscovery")[2], "Board room")
+    }
+
     function test_equal_colours_show_one_disc() {
         addRow(0, "Two", "s", "#ff0000", "#00ff00", "0")
         addRow(1, "One", "s", "#123456", "#123456", "0")
