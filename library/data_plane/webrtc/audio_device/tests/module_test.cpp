@@ -251,7 +251,12 @@ TEST_F(ModuleOnPulse, PlaysToTheVirtualSinkAtTheEngineRate) {
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const auto start = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(10));
-    EXPECT_NEAR(transport.PlayRequestRate(start), 100.0, 2.0);
+    // The sink asks for 100 blocks a second. A busy machine can only make it fewer (the sink and
+    // the playout thread both wait for the processor: 94.6 to 97.5 with a dozen suites beside it);
+    // a wrong block size or a doubled request shows as far more or far fewer.
+    const double rate = transport.PlayRequestRate(start);
+    EXPECT_LE(rate, 102.0);
+    EXPECT_GE(rate, 90.0);
     // What the engine is told is what is buffered between it and the sink, counted once: well under
     // a second, not the idle sink's configured latency of two seconds.
     uint16_t playoutDelay = 0;
