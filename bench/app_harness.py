@@ -279,7 +279,7 @@ def share(stage, lines):
     # Where the time went: the click to the page, the page to the click the card took, that to the
     # first picture.
     breakdown = (ms(page[0] - clicked), ms(accepted[0] - page[0]), ms(frame - accepted[0]))
-    return ms(frame - clicked - reaction), ms(full - clicked - reaction), ms(frame - clicked), breakdown
+    return ms(frame - clicked - reaction), ms(full - clicked - reaction), ms(frame - clicked), breakdown, accepted[0]
 
 
 def stall_figures(path, since_ns, seconds):
@@ -331,6 +331,7 @@ def keep_log(folder, name, stage, lines):
 
 def share_benchmark(args):
     to_frame, to_full, raw, rss, stalls_max, stalls_p99, parts = [], [], [], [], [], [], []
+    stalls_from_start = []
     for run in range(args.runs):
         stage = Stage(args.build)
         lines = None
@@ -340,7 +341,7 @@ def share_benchmark(args):
             stall_file = os.path.join(stage.dir, "stalls.txt") if args.stall_seconds else None
             _, lines, _, _ = launch(stage, stall_file)
             profiler = start_profiler(args.perf, run, stage.app_process.pid) if args.perf else None
-            figure, full, whole, breakdown = share(stage, lines)
+            figure, full, whole, breakdown, share_started = share(stage, lines)
             if profiler:
                 stop_profiler(profiler, stage.first_frame_ns())
             parts.append(breakdown)
@@ -362,6 +363,11 @@ def share_benchmark(args):
                 stalls_p99.append(percentile(late, 0.99))
                 text += ", main-thread lateness over %d s: p99 %.1f ms, max %.1f ms at +%.1f s (%d firings)" % (
                     args.stall_seconds, stalls_p99[-1], stalls_max[-1], worst_at, len(late))
+                # The share's own start (the control bar appears about when the first frame is decoded,
+                # before or after it) counts from the moment the machine took the Mirroring click.
+                since_start, _ = stall_figures(stall_file, share_started, ms(sharing_since - share_started) / 1000 + 1)
+                stalls_from_start.append(max(since_start) if since_start else 0.0)
+                text += ", from the share's start to 1 s after its first frame: max %.1f ms" % stalls_from_start[-1]
             print(text, flush=True)
         finally:
             if args.logs and lines:
@@ -377,6 +383,8 @@ def share_benchmark(args):
     if stalls_max:
         report("largest main-thread lateness while sharing", stalls_max, target=50)
         report("p99 main-thread lateness while sharing", stalls_p99)
+        report("largest main-thread lateness from the share's start to 1 s after its first frame", stalls_from_start,
+               target=50)
 
 
 def slope_per_hour(samples):

@@ -111,6 +111,14 @@ Window {
 
     Component.onCompleted: updateAudioIcon()
 
+    // A new window's first frame is drawn while the event loop waits for it (the window system gets a
+    // finished frame); with the bar in it that kept the interface waiting some 80 ms on a software
+    // renderer, just as the share starts. The first frame goes out empty, the bar is drawn from the
+    // next one on, which nothing waits for.
+    property bool firstFrameDone: false
+    onFrameSwapped: firstFrameDone = true
+    Binding { target: controlBar.contentItem; property: "opacity"; value: controlBar.firstFrameDone ? 1 : 0 }
+
     component BarButton: Item {
         id: button
         property url icon

@@ -73,6 +73,9 @@ DSM.StateMachine {
     property var annotation: null
     property var permissionDialog2: null
     property var networkWindow: null
+    // The control bar made ahead while a share starts (see prepareControlBarWindow), or null.
+    property var barComponent: null
+    property var barIncubator: null
     // --- receiver features, copied from the bridge at acceptance and on configUpdated ---
     property bool windowProjectionEnabled: true
     property bool remoteViewEnabled: true
@@ -584,7 +587,10 @@ DSM.StateMachine {
 
     DSM.State {
         id: stateStreamingStarting
-        onEntered: enterState(nativeUiManager.ui_STATE_STREAMING_STARTING(), "stateStreamingStarting")
+        onEntered: {
+            enterState(nativeUiManager.ui_STATE_STREAMING_STARTING(), "stateStreamingStarting")
+            prepareControlBarWindow()
+        }
         onExited: { timerCheckStreamingStatus.stop(); exitState("stateStreamingStarting") }
         DSM.SignalTransition {
             signal: root.eventSuccess
@@ -743,7 +749,10 @@ DSM.StateMachine {
 
     DSM.State {
         id: stateModerationStreamingStarting
-        onEntered: enterState(nativeUiManager.ui_STATE_MODERATION_STREAMING_STARTING(), "stateModerationStreamingStarting")
+        onEntered: {
+            enterState(nativeUiManager.ui_STATE_MODERATION_STREAMING_STARTING(), "stateModerationStreamingStarting")
+            prepareControlBarWindow()
+        }
         onExited: { timerCheckStreamingStatus.stop(); exitState("stateModerationStreamingStarting") }
         DSM.SignalTransition {
             signal: root.eventSuccess
@@ -1253,8 +1262,40 @@ DSM.StateMachine {
         window.setPosition()
         window.hide()
     }
+    // Making the bar takes the event loop tens of milliseconds, too long a pause just as the share
+    // starts: it is made while the receiver answers the start, a few milliseconds between frames at a
+    // time, and stays hidden until showControlBarWindow takes it. One is kept at most.
+    function prepareControlBarWindow() {
+        if (barIncubator)
+            return
+        if (!barComponent)
+            barComponent = Qt.createComponent(windowComponentRoot + "ControlBarWindow2.qml", Component.Asynchronous)
+        if (barComponent.status === Component.Loading) {
+            barComponent.statusChanged.connect(prepareWhenLoaded)
+            return
+        }
+        if (barComponent.status === Component.Ready)
+            barIncubator = barComponent.incubateObject(null, {}, Qt.Asynchronous)
+        // A document that does not load is reported by makeWindow when the bar is asked for.
+    }
+    function prepareWhenLoaded() {
+        if (barComponent.status === Component.Loading)
+            return
+        barComponent.statusChanged.disconnect(prepareWhenLoaded)
+        prepareControlBarWindow()
+    }
+    // The bar made ahead, finished now if it is not yet; null when none could be made.
+    function takePreparedControlBar() {
+        var incubator = barIncubator
+        barIncubator = null
+        if (!incubator)
+            return null
+        if (incubator.status === Component.Loading)
+            incubator.forceCompletion()
+        return incubator.status === Component.Ready ? incubator.object : null
+    }
     function showControlBarWindow() {
-        var window = makeWindow("ControlBarWindow2.qml", function(w) {
+        var setUp = function(w) {
             w.microphonePermitted = microphonePermitted
             w.audioDriverInstalled = audioDriverInstalled
             w.moderationMode = moderationPresenter
@@ -1262,7 +1303,14 @@ DSM.StateMachine {
             w.moderationAudio = moderationUnlockAudio
             w.annotationEnabled = streamingAnnotationEnabled
             setBarTitle(w)
-        })
+        }
+        var window = takePreparedControlBar()
+        if (window) {
+            setUp(window)
+            window.updateAudioIcon()  // made before the share had its sound state
+        } else {
+            window = makeWindow("ControlBarWindow2.qml", setUp)
+        }
         if (!window)
             return
         controlBar = window

@@ -26,6 +26,7 @@
 
 #include "shell/logger.h"
 #include "shell/native_rtsp_video.h"
+#include "shell/render_loop.h"
 #include "shell/ui_bridge.h"
 
 namespace {
@@ -117,6 +118,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     app.setWindowIcon(QIcon(":/logo_mac.ico"));
+    if (const char* loop = senderui::chooseRenderLoop(); *loop)
+        qDebug().nospace() << "software OpenGL: the windows are drawn on the main thread (" << loop << ")";
 #ifdef SENDER_STALL_PROBE
     startStallProbe(app);
 #endif

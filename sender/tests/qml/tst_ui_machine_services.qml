@@ -319,8 +319,41 @@ MachineTestCase {
                         ["controlBar.title=", [row.title]]]
         if (row.height !== 30)
             expected.push(["controlBar.titleBarHeight=", [row.height]])
-        expected.push(["controlBar.setPosition", []], ["controlBar.show", []])
+        // The bar was made while the share started: its sound icon is read again once it is sharing.
+        expected.push(["controlBar.updateAudioIcon", []], ["controlBar.setPosition", []], ["controlBar.show", []])
         compare(bar.map(function(n) { return [n.name, n.args] }), expected)
+    }
+
+    // The bar is made while the receiver answers the start, and that one is shown; a start the
+    // receiver refuses keeps it for the next, so one is made at most.
+    function test_control_bar_made_while_the_share_starts_data() {
+        return [{ tag: "share", state: "STREAMING_STARTING" },
+                { tag: "moderated share", state: "MODERATION_STREAMING_STARTING" }]
+    }
+    function test_control_bar_made_while_the_share_starts(row) {
+        createMachine()
+        driveTo(row.state)
+        var incubator = machine.barIncubator
+        verify(incubator !== null)
+        tryCompare(incubator, "status", Component.Ready)
+        var made = incubator.object
+        compare(machine.controlBar, null)
+        raise("eventSuccess", [""])
+        compare(machine.controlBar, made)
+        compare(machine.barIncubator, null)
+    }
+    function test_control_bar_made_once_across_refused_starts() {
+        createMachine()
+        driveTo("STREAMING_STARTING")
+        var incubator = machine.barIncubator
+        tryCompare(incubator, "status", Component.Ready)
+        raise("eventReject", [""])
+        compare(machine.current_state, stateValue("WAIT_START_STREAMING"))
+        raise("eventStart", [1, 0])
+        compare(machine.current_state, stateValue("STREAMING_STARTING"))
+        compare(machine.barIncubator, incubator)
+        raise("eventSuccess", [""])
+        compare(machine.controlBar, incubator.object)
     }
 
     function test_moderation_window_properties() {

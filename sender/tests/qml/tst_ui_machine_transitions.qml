@@ -14,10 +14,11 @@ MachineTestCase {
     readonly property var failureScreen: ["mainWindow.hide", "formConnection.clearIPInput", "pageWork.showConnectingFailed",
                                           "pageWork.visible=", "mainWindow.show"]
     readonly property var end: [scn, "stopDeviceDiscovery", "close"]
+    // The bar made while the share started: set up, its sound icon read again, shown.
     readonly property var controlBarMade: ["controlBar.microphonePermitted=", "controlBar.audioDriverInstalled=",
         "controlBar.moderationMode=", "controlBar.moderationProjection=", "controlBar.moderationAudio=",
-        "controlBar.annotationEnabled=", "controlBar.title=", "mainWindow.hide", "controlBar.setPosition",
-        "controlBar.show"]
+        "controlBar.annotationEnabled=", "controlBar.title=", "controlBar.updateAudioIcon", "mainWindow.hide",
+        "controlBar.setPosition", "controlBar.show"]
     readonly property var failWindowMade: ["failMessageWindow.title=", "failMessageWindow.text=",
         "failMessageWindow.buttonText=", "failMessageWindow.mainImage=", "failMessageWindow.buttonImage=",
         "failMessageWindow.clickType=", "failMessageWindow.show", "mainWindow.hide"]

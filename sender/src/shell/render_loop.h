@@ -1,0 +1,18 @@
+#pragma once
+
+namespace senderui {
+
+// Whether the X server's OpenGL renders in hardware, asked of the server without making a context
+// (GLX_MESA_query_renderer). Known only where that extension answers: `known` says whether it did.
+bool glxRendererAccelerated(const char* display, bool* known);
+
+// Picks how Qt Quick draws, before the first window exists. Qt's default gives each window a render
+// thread and an OpenGL context of its own, and the event loop waits while a window's context is made
+// and its first frame drawn; on a software rasterizer (no graphics processor: Xvfb, many virtual
+// machines) that first frame compiles every shader again and held the interface up for a tenth of a
+// second each time a window first showed, as the control bar does when a share starts. There one
+// context on the main thread serves every window ("basic"). A QSG_RENDER_LOOP the user set is kept.
+// Returns the loop chosen, or an empty string where Qt's default stays.
+const char* chooseRenderLoop();
+
+}  // namespace senderui
