@@ -574,24 +574,41 @@ ApplicationWindow {
                 source: moderation.playingListCollapse ? "qrc:///icon_moderation_dropdown_collapse.svg" : "qrc:///icon_moderation_dropdown_open.svg"
                 MouseArea { anchors.fill: parent; onClicked: { moderation.hideAll(); moderation.playingListCollapse = !moderation.playingListCollapse } }
             }
+            // The title gives way to "Stop All" in a long language: the word is cut short, the count
+            // stays whole.
             Text {
+                id: playingTitle
                 objectName: "playingTitle"
                 anchors.left: playingCollapse.right
-                anchors.leftMargin: 10
+                anchors.leftMargin: 10 / moderation.h_ratio
+                anchors.right: stopAllButton.visible ? stopAllButton.left : parent.right
+                anchors.rightMargin: (stopAllButton.visible ? 10 : 28) / moderation.h_ratio
                 anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("Playing") + " (" + moderation.playingCount + ")"
+                horizontalAlignment: Text.AlignLeft
+                elide: Text.ElideRight
+                readonly property string countLabel: " (" + moderation.playingCount + ")"
+                text: playingWord.elidedText + countLabel
                 color: "#444444"
                 font.family: robotoMedium.name
                 font.weight: Font.Bold
                 font.pixelSize: 20 / moderation.font_ratio
+                TextMetrics {
+                    id: playingWord
+                    font: playingTitle.font
+                    text: qsTr("Playing")
+                    elide: Text.ElideRight
+                    elideWidth: Math.max(0, playingTitle.width - countMetrics.advanceWidth)
+                }
+                TextMetrics { id: countMetrics; font: playingTitle.font; text: playingTitle.countLabel }
             }
             Rectangle {
+                id: stopAllButton
                 objectName: "stopAllButton"
                 visible: moderation.playingCount > 0
                 anchors.right: parent.right
                 anchors.rightMargin: 28 / moderation.h_ratio
                 anchors.verticalCenter: parent.verticalCenter
-                width: stopAllText.implicitWidth + 30
+                width: stopAllText.implicitWidth + 30 / moderation.h_ratio
                 height: 30 / moderation.v_ratio
                 radius: 15
                 color: "transparent"
@@ -1098,7 +1115,8 @@ ApplicationWindow {
         visible: moderation.permissionMenuOpen
         z: 40
         y: 17 / moderation.v_ratio
-        width: Math.max(hint1.implicitWidth, hint2.implicitWidth, hint3.implicitWidth) + 88 / moderation.h_ratio
+        // As wide as what it holds: a hint's width depends on the font its script falls back to.
+        width: permissionContent.width + 46 / moderation.h_ratio
         height: 339 / moderation.v_ratio
         radius: 4
         color: "white"
@@ -1109,24 +1127,24 @@ ApplicationWindow {
         readonly property real startX: Math.min(wantedX, pictureArea.width - width - 10)
         x: moderation.LayoutMirroring.enabled ? moderation.width - startX - width : startX
 
-        TextMetrics { id: hint1; font.family: "Roboto"; font.pixelSize: 16 / moderation.font_ratio; text: qsTr("Use devices to view slide of the running presentation.") }
-        TextMetrics { id: hint2; font.family: "Roboto"; font.pixelSize: 16 / moderation.font_ratio; text: qsTr("Use devices to view and control display.") }
-        TextMetrics { id: hint3; font.family: "Roboto"; font.pixelSize: 16 / moderation.font_ratio; text: qsTr("Use devices as a remote control to control display.") }
-
+        // Every line starts on the reading side (a column places its items on the left otherwise).
         Column {
+            id: permissionContent
+            objectName: "permissionContent"
             anchors.left: parent.left
             anchors.leftMargin: 24 / moderation.h_ratio
             y: 20 / moderation.v_ratio
             spacing: 10 / moderation.v_ratio
-            Text { text: qsTr("Allow attendees to:"); color: "#415284"; font.family: "SF Pro Text"; font.pixelSize: 18 / moderation.font_ratio }
+            Text { anchors.left: parent.left; text: qsTr("Allow attendees to:"); color: "#415284"; font.family: "SF Pro Text"; font.pixelSize: 18 / moderation.font_ratio }
             Repeater {
                 model: [{ label: qsTr("Projection Control"), hint: "" },
                         { label: qsTr("Audio Control"), hint: "" },
-                        { label: qsTr("Remote View"), hint: hint1.text },
-                        { label: qsTr("Screen Control"), hint: hint2.text },
-                        { label: qsTr("Smart Control"), hint: hint3.text }]
+                        { label: qsTr("Remote View"), hint: qsTr("Use devices to view slide of the running presentation.") },
+                        { label: qsTr("Screen Control"), hint: qsTr("Use devices to view and control display.") },
+                        { label: qsTr("Smart Control"), hint: qsTr("Use devices as a remote control to control display.") }]
                 Column {
                     objectName: "permissionRow" + index
+                    anchors.left: parent.left
                     Row {
                         spacing: 10
                         Image {
@@ -1139,11 +1157,19 @@ ApplicationWindow {
                         }
                         Column {
                             anchors.verticalCenter: parent.verticalCenter
-                            Text { text: modelData.label; color: "#444444"; font.family: "SF Pro Text"; font.weight: Font.Medium; font.pixelSize: 18 / moderation.font_ratio }
-                            Text { visible: modelData.hint !== ""; text: modelData.hint; color: "#666666"; font.family: "Roboto"; font.weight: Font.Light; font.pixelSize: 16 / moderation.font_ratio }
+                            Text { anchors.left: parent.left; text: modelData.label; color: "#444444"; font.family: "SF Pro Text"; font.weight: Font.Medium; font.pixelSize: 18 / moderation.font_ratio }
+                            Text { anchors.left: parent.left; visible: modelData.hint !== ""; text: modelData.hint; color: "#666666"; font.family: "Roboto"; font.weight: Font.Light; font.pixelSize: 16 / moderation.font_ratio }
                         }
                     }
-                    Rectangle { visible: index === 1; width: permissionMenu.width - 48; height: 1; color: "#eeeeee" }
+                    // The line across the menu takes no width of the column, which sizes the menu (one
+                    // pixel: a column skips an item of no width).
+                    Item {
+                        visible: index === 1
+                        anchors.left: parent.left
+                        width: 1
+                        height: 1
+                        Rectangle { anchors.left: parent.left; width: permissionMenu.width - 48 / moderation.h_ratio; height: 1; color: "#eeeeee" }
+                    }
                 }
             }
         }

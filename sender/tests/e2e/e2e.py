@@ -474,14 +474,20 @@ def stop_from_bar(desk):
     return start
 
 
-def scenario_walk(desk):
+def start_session(desk, sharing=True, checks=False):
+    """The start every scenario makes: the receiver, the application, the log-in and, with
+    `sharing`, the first share and its screenshot ("sharing"); `checks` checks the picker on the way."""
     desk.start_receiver()
     desk.start_app()
     log_in(desk)
+    if sharing:
+        share(desk, shots=checks)
+        desk.shot("sharing")
 
+
+def scenario_walk(desk):
     # Mirroring, the picker, Share: the receiver shows the pattern, the control bar is on screen.
-    share(desk)
-    desk.shot("sharing")
+    start_session(desk, checks=True)
     colours = desk.shot("receiver-window", display=desk.receiver_display)
     check(colours > 50, "the receiver's window shows a picture (%d colours)" % colours)
     wait_for("two dumped frames", lambda: len(desk.dumps()) >= 2, 20)
@@ -676,10 +682,15 @@ def moderation(desk):
     header = (left + width // 2, top, width // 2 - 200, design(0, 70)[1])
     button = wait_for("the permission button", lambda: desk.find("moderation-header", header, "#444444"), 10)
     desk.click(*button)
-    # The one right allowed by default (Remote View) is the menu's one ticked box, over the places.
+    # The menu's white card over the black places (the area stops short of the light list column);
+    # the one right allowed by default (Remote View) is the one ticked box in its column of check
+    # boxes. The column starts below the menu's title, whose blue letters blend with the white into
+    # colours near the box's.
     header_height = design(0, 70)[1]
-    menu = (left + width // 3, top + header_height, width - round(moderation_list_width(width)) - width // 3, 400)
-    box = wait_for("the permission menu", lambda: desk.find_box("moderation-permission-menu", menu, "#4996da"), 10)
+    menu = (left + width // 3, top + header_height, width - round(moderation_list_width(width)) - width // 3 - 20, 400)
+    card = wait_for("the permission menu", lambda: desk.find_box("moderation-permission-menu", menu, "#ffffff"), 10)
+    check_boxes = (card[0] + design(20, 45)[0], card[1] + design(20, 45)[1], design(40, 0)[0], card[3] - design(0, 45)[1])
+    box = wait_for("the ticked box", lambda: desk.find_box("moderation-permission-boxes", check_boxes, "#4996da"), 10)
     check(box[2] < 60 and box[3] < 60, "the permission menu shows one ticked box (%d x %d)" % box[2:])
     mark = len(messages(desk))
     desk.click(box[0] + box[2] // 2, box[1] + box[3] // 2)
@@ -754,11 +765,7 @@ def check_log(desk):
 
 
 def scenario_receiver_killed(desk):
-    desk.start_receiver()
-    desk.start_app()
-    log_in(desk)
-    share(desk, shots=False)
-    desk.shot("sharing")
+    start_session(desk)
     start = desk.entries()
     mark = len(desk.app_text())
     os.kill(desk.receiver.pid, signal.SIGKILL)
@@ -783,11 +790,7 @@ def scenario_receiver_killed(desk):
 
 
 def scenario_app_killed(desk):
-    desk.start_receiver()
-    desk.start_app()
-    log_in(desk)
-    share(desk, shots=False)
-    desk.shot("sharing")
+    start_session(desk)
     during = desk.sound_defaults()
     check(during != desk.defaults, "the sound defaults move to the virtual device while sharing (%s)" % (during,))
     killed = datetime.datetime.now()
@@ -817,9 +820,7 @@ FD_TOLERANCE = 4
 
 
 def scenario_leak_check(desk):
-    desk.start_receiver()
-    desk.start_app()
-    log_in(desk)
+    start_session(desk, sharing=False)
     counts = []
     for cycle in range(10):
         share(desk, shots=cycle == 0)

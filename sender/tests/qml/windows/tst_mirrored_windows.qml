@@ -117,6 +117,24 @@ Item {
             var menuX = menu.mapToItem(window.contentItem, 0, 0).x
             verify(menuX >= area && menuX + menu.width <= area + item("pictureArea").width,
                    "the menu inside the places: " + menuX + " in " + area)
+            // Its white card lies under its content and over the black place: white all round the
+            // content, in the picture on screen.
+            verify(waitForRendering(window.contentItem))
+            shoot("moderation_permission_menu", data.tag)
+            var picture = grabImage(window.contentItem)
+            var content = item("permissionContent")
+            var corner = content.mapToItem(window.contentItem, 0, 0)
+            var ring = []
+            for (var py = corner.y; py <= corner.y + content.height; py += 20)
+                ring.push([corner.x - 10, py], [corner.x + content.width + 10, py])
+            for (var px = corner.x; px <= corner.x + content.width; px += 20)
+                ring.push([px, corner.y - 10], [px, corner.y + content.height + 10])
+            ring.forEach(function(p) {
+                var x = Math.round(p[0]), y = Math.round(p[1])
+                var rgb = [picture.red(x, y), picture.green(x, y), picture.blue(x, y)]
+                verify(rgb[0] > 250 && rgb[1] > 250 && rgb[2] > 250,
+                       "white under the permission menu at " + x + "," + y + ": " + rgb)
+            })
             mouseClick(item("permissionButton"))
 
             // A Latin name starts beside its initial.
