@@ -1,4 +1,4 @@
-// How the windows are drawn, chosen from what the X server's OpenGL is: Xvfb renders in software.
+// How the windows are drawn, chosen from what renders OpenGL: under Xvfb that is Mesa in software.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -10,35 +10,18 @@
 
 namespace {
 
-class RenderLoopOnXvfb : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(mServer.start(640, 480));
-        unsetenv("QSG_RENDER_LOOP");
-    }
-    void TearDown() override { unsetenv("QSG_RENDER_LOOP"); }
-
-    sendertest::XvfbServer mServer;
-};
-
-TEST_F(RenderLoopOnXvfb, TheServerTellsItsOpenGLIsNotAccelerated) {
-    bool known = false;
-    EXPECT_FALSE(senderui::glxRendererAccelerated(mServer.display().c_str(), &known));
-    EXPECT_TRUE(known);
-}
-
-TEST_F(RenderLoopOnXvfb, NoServerLeavesTheQuestionOpen) {
-    bool known = true;
-    EXPECT_TRUE(senderui::glxRendererAccelerated(":9999", &known));
-    EXPECT_FALSE(known);
-}
-
-TEST_F(RenderLoopOnXvfb, SoftwareOpenGLDrawsOnTheMainThreadUnlessTheUserChose) {
+TEST(RenderLoopOnXvfb, SoftwareOpenGLDrawsOnTheMainThreadUnlessTheUserChose) {
+    sendertest::XvfbServer server;
+    ASSERT_TRUE(server.start(640, 480));
     int argc = 1;
     char name[] = "shell_render_loop_test";
     char* argv[] = {name, nullptr};
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     QGuiApplication app(argc, argv);
+
+    QString renderer;
+    EXPECT_TRUE(senderui::softwareOpenGL(&renderer));
+    EXPECT_FALSE(renderer.isEmpty());
 
     setenv("QSG_RENDER_LOOP", "threaded", 1);
     EXPECT_STREQ(senderui::chooseRenderLoop(), "");
@@ -47,6 +30,18 @@ TEST_F(RenderLoopOnXvfb, SoftwareOpenGLDrawsOnTheMainThreadUnlessTheUserChose) {
     unsetenv("QSG_RENDER_LOOP");
     EXPECT_STREQ(senderui::chooseRenderLoop(), "basic");
     EXPECT_STREQ(std::getenv("QSG_RENDER_LOOP"), "basic");
+    unsetenv("QSG_RENDER_LOOP");
+}
+
+TEST(RenderLoopOffscreen, AnotherPlatformKeepsQtsChoice) {
+    int argc = 1;
+    char name[] = "shell_render_loop_test";
+    char* argv[] = {name, nullptr};
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    unsetenv("QSG_RENDER_LOOP");
+    QGuiApplication app(argc, argv);
+    EXPECT_STREQ(senderui::chooseRenderLoop(), "");
+    EXPECT_EQ(std::getenv("QSG_RENDER_LOOP"), nullptr);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QString>
+
 namespace senderui {
 
-// Whether the X server's OpenGL renders in hardware, asked of the server without making a context
-// (GLX_MESA_query_renderer). Known only where that extension answers: `known` says whether it did.
-bool glxRendererAccelerated(const char* display, bool* known);
+// Whether OpenGL renders in software here (Mesa's llvmpipe, softpipe or swrast), read from the
+// renderer a small context names; `renderer` gets that name (empty without OpenGL).
+bool softwareOpenGL(QString* renderer);
 
 // Picks how Qt Quick draws, before the first window exists. Qt's default gives each window a render
 // thread and an OpenGL context of its own, and the event loop waits while a window's context is made

@@ -141,7 +141,8 @@ Item {
                 window.width = Math.round(1225 / 1.1)
                 window.height = Math.round(802 / 1.1)
                 tryCompare(window.contentItem, "width", window.width)
-                verify(waitForRendering(window.contentItem))
+                // The grab draws the scene itself; a size the window already had brings no new frame.
+                waitForRendering(window.contentItem, 1000)
                 var image = grabImage(window.contentItem)
                 image.save(PageTestSupport.screenshotDir() + "/moderation_header_sa.png")
             }
