@@ -705,7 +705,9 @@ TEST_F(ReceiverBridge, RemoteViewStartsStopsAndClosesThroughTheSessionController
     EXPECT_EQ(seen.count("stopRemoteStreamingWithUrl 1"), 1);
     EXPECT_TRUE(receiver.waitForMessage("RECV", "\"RemoteStreaming.Close\""));
     EXPECT_EQ(events(), (std::vector<std::string>{fragment("REMOTE_VIEW"), timed("REMOTE_VIEW_TIME", 0)}));
-    // A close with nothing open sends nothing more.
+    // A close with nothing open sends nothing more (the view is closed once the receiver's answer to
+    // the first Close is in).
+    ASSERT_TRUE(eventually([&] { return loggedContaining("SessionController::remoteStreamingClosed clientId") == 1; }));
     int closes = receiver.messages("RECV", "\"RemoteStreaming.Close\"");
     bridge.closeRemoteStreaming();
     settle(300ms);

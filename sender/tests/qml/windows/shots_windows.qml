@@ -92,9 +92,11 @@ Item {
                 tryVerify(function() { return window.x === 1920 - 43 - window.width - s[1] && window.y === 1080 - 32 - window.height - s[3] })
                 verify(window.x + window.width <= panel.x || window.y + window.height <= panel.y,
                        "bar " + window.x + "," + window.y + " overlaps the panel")
-                wait(100)
                 var path = "control_bar_beside_" + data.tag + "_panel.png"
-                verify(PageTestSupport.grabScreen(path))
+                // The bar is drawn from its second frame on (its first goes out empty).
+                tryVerify(function() { return PageTestSupport.grabScreen(path)
+                                              && PageTestSupport.screenPixel(window.x + 200, window.y + 20) === "#415284" },
+                          5000, "the bar drawn on the screen")
                 compare(PageTestSupport.screenPixel(window.x + 200, window.y + 20), "#415284")
                 compare(PageTestSupport.screenPixel(panel.x + panel.width / 2, panel.y + panel.height / 2), "#2c3b48")
             } finally {
