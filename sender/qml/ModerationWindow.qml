@@ -785,6 +785,9 @@ ApplicationWindow {
                 anchors.leftMargin: 10
                 anchors.right: clearSearch.left
                 anchors.verticalCenter: parent.verticalCenter
+                // Tall enough for the hint too: in a script Roboto lacks, the hint falls back to a
+                // font with taller lines, which the clip would cut off at the top.
+                height: Math.max(implicitHeight, searchHint.implicitHeight)
                 clip: true
                 font.family: "Roboto"
                 font.pixelSize: 16 / moderation.font_ratio
@@ -798,6 +801,9 @@ ApplicationWindow {
                 }
                 onAccepted: if (moderation.searchState) moderation.runSearch()
                 Text {
+                    id: searchHint
+                    objectName: "searchHint"
+                    anchors.verticalCenter: parent.verticalCenter
                     visible: searchField.text.length === 0
                     text: qsTr("Search")
                     color: "#999999"
@@ -1117,7 +1123,9 @@ ApplicationWindow {
         y: 17 / moderation.v_ratio
         // As wide as what it holds: a hint's width depends on the font its script falls back to.
         width: permissionContent.width + 46 / moderation.h_ratio
-        height: 339 / moderation.v_ratio
+        // At least the drawn height, and as tall as what it holds: a script whose font has taller
+        // lines (Noto Kufi for Arabic and Persian) would run out of the card otherwise.
+        height: Math.max(339 / moderation.v_ratio, permissionContent.y + permissionContent.height + 24 / moderation.v_ratio)
         radius: 4
         color: "white"
         readonly property real wantedX: moderation.width / 2 + ssidText.width / 2 + 10 / moderation.h_ratio

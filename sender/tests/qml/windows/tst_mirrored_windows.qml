@@ -137,6 +137,13 @@ Item {
             })
             mouseClick(item("permissionButton"))
 
+            // The search hint, in whatever font its script falls back to, lies inside the field that
+            // clips it.
+            var field = item("searchField"), hint = item("searchHint")
+            verify(hint.visible, "search hint")
+            verify(hint.y >= 0 && hint.y + hint.height <= field.height,
+                   "the hint inside its field: " + hint.y + "+" + hint.height + " in " + field.height)
+
             // A Latin name starts beside its initial.
             var name = child(item("standbyRow1"), "nameText")
             compare(name.effectiveHorizontalAlignment, mirrored ? Text.AlignRight : Text.AlignLeft)
