@@ -65,8 +65,8 @@ double processCpuSeconds() {
     return ts.tv_sec + ts.tv_nsec * 1e-9;
 }
 
-// Records (and plays) for two seconds through the module; reports the process's CPU time per
-// second of audio and the wait for the first recorded block.
+// Records (and plays) for ten seconds through the module; reports the process's CPU time per
+// second of audio, the blocks a second each way and the wait for the first recorded block.
 void BM_ModuleOnPulse(benchmark::State& state) {
     const bool playout = state.range(0) != 0;
     sendertest::PulseAudioServer server;
@@ -87,6 +87,7 @@ void BM_ModuleOnPulse(benchmark::State& state) {
     });
     double firstBlockMs = 0.0;
     double cpuShare = 0.0;
+    double recordedRate = 0.0, playRate = 0.0;
     for (auto _ : state) {
         const int before = transport.RecordedBlocks();
         const auto start = std::chrono::steady_clock::now();
@@ -102,12 +103,16 @@ void BM_ModuleOnPulse(benchmark::State& state) {
         });
         audiotest::WaitFor([&] { return transport.RecordedBlocks() > before; });
         firstBlockMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        // A null sink that just became busy takes a moment to settle to its steady clock.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
         const double cpu0 = processCpuSeconds();
         const auto wall0 = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(2));
+        std::this_thread::sleep_for(std::chrono::seconds(10));
         cpuShare = (processCpuSeconds() - cpu0) /
                    std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        // The engine's block rate on both sides: 100 a second, as the sink's clock asks.
+        recordedRate = transport.RecordedBlockRate(wall0);
+        if (playout) playRate = transport.PlayRequestRate(wall0);
         worker->BlockingCall([&] {
             module->StopRecording();
             module->StopPlayout();
@@ -120,6 +125,8 @@ void BM_ModuleOnPulse(benchmark::State& state) {
     worker->Stop();
     state.counters["first_block_ms"] = firstBlockMs;
     state.counters["cpu_share_%"] = cpuShare * 100.0;
+    state.counters["recorded_blocks_per_s"] = recordedRate;
+    if (playout) state.counters["play_requests_per_s"] = playRate;
 }
 BENCHMARK(BM_ModuleOnPulse)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 

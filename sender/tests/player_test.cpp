@@ -146,6 +146,11 @@ protected:
     NativeRtspVideo* mVideo = nullptr;
 };
 
+bool near(const QRect& got, const QRect& want) {
+    return std::abs(got.x() - want.x()) <= 1 && std::abs(got.y() - want.y()) <= 1 &&
+           std::abs(got.width() - want.width()) <= 2 && std::abs(got.height() - want.height()) <= 2;
+}
+
 struct LayoutCase {
     const char* source;
     const char* variant;
@@ -169,7 +174,10 @@ TEST_F(PlayerTest, LetterboxesTheBarsWhereTheyBelong) {
         ASSERT_NE(video, nullptr);
         ASSERT_TRUE(video->open(source.url())) << gLog.join("\n").toStdString();
         ASSERT_TRUE(awaitPicture());
-        awaitBars(c.picture);
+        // A frame decoded from the middle of a picture group, or drawn while its lower part is still
+        // on the way, is dark below: wait for a whole picture where it belongs (the checks below say
+        // what is wrong if none comes).
+        await([&] { return barsAt(c.picture, 0.05, true) && barsAt(c.picture, 0.6, true) && near(pictureRect(), c.picture); });
         const QRect got = pictureRect();
         EXPECT_LE(std::abs(got.x() - c.picture.x()), 1);
         EXPECT_LE(std::abs(got.y() - c.picture.y()), 1);

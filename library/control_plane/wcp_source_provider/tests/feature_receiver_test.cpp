@@ -42,20 +42,42 @@ TEST_F(FeatureReceiver, StreamingSessionFromOpenToClose) {
     EXPECT_TRUE(LogCapture::contains("WCPSource::controlStreaming--"));
 }
 
-TEST_F(FeatureReceiver, RefusedOpenAndControlAfterDisconnect) {
-    connectTo({"--refuse", "streaming"}, "");
+// After a disconnect a control is refused, before the receiver's answer (the handler still there)
+// and after it (the handlers gone). Each case holds the answer back or waits for it, so that the
+// order is the case's, not the machine's.
+struct DisconnectCase {
+    const char* name;
+    bool receiverAnswersTheDisconnect;
+    const char* logLine;
+};
+void PrintTo(const DisconnectCase& c, std::ostream* out) { *out << c.name; }
+
+class FeatureReceiverAfterDisconnect : public FeatureFixture, public ::testing::WithParamInterface<DisconnectCase> {};
+
+TEST_P(FeatureReceiverAfterDisconnect, RefusedOpenAndControlAfterDisconnect) {
+    const DisconnectCase& c = GetParam();
+    std::vector<std::string> options = {"--refuse", "streaming"};
+    if (!c.receiverAnswersTheDisconnect) options.insert(options.end(), {"--unanswered", "Basic.Disconnect"});
+    connectTo(options, "");
     ASSERT_TRUE(features.waitFor("streamingModuleSetupOk"));
-    ASSERT_TRUE(features.waitFor("configSyncResult"));
     ASSERT_EQ(source->openStreaming(3), 0);
     ASSERT_TRUE(features.waitForFeature("streamingOpenFailure"));
     EXPECT_EQ(features.featureDetail("streamingOpenFailure"), "1 RejectNone");
 
     LogCapture::clear();
     source->disconnectSource();
+    if (c.receiverAnswersTheDisconnect) ASSERT_TRUE(features.waitFor("disconnectResult"));
     EXPECT_EQ(source->controlStreaming(3, STREAMING_CONTROL_PAUSE, STREAMING_FOCUS_NONE, STREAMING_POSITION_NONE, -1),
               WCP_ERROR_NOT_READY);
-    EXPECT_TRUE(LogCapture::contains("[PROVIDER][E] WCPSource::controlStreaming streaming not start"));
+    EXPECT_TRUE(LogCapture::contains(c.logLine));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BeforeAndAfterTheAnswer, FeatureReceiverAfterDisconnect,
+    ::testing::Values(
+        DisconnectCase{"BeforeTheAnswer", false, "[PROVIDER][E] WCPSource::controlStreaming streaming not start"},
+        DisconnectCase{"AfterTheAnswer", true, "[PROVIDER][E] WCPSource::controlStreaming streaming module not setup"}),
+    [](const ::testing::TestParamInfo<DisconnectCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FeatureReceiver, LaserPointerOpenSetupMoveClose) {
     connectTo({}, "");

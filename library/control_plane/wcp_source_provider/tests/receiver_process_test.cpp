@@ -150,8 +150,11 @@ TEST_F(ReceiverProcess, OversizedMessageClosesTheConnectionWithBoundedMemory) {
     resetPeakResident();
     long before = peakResidentKilobytes();
     ASSERT_GT(before, 0);
-    ASSERT_EQ(connectClient(port), 0);
-    ASSERT_TRUE(app.waitFor("disconnectResult", 1, std::chrono::seconds(60)));
+    // On a busy machine the receiver may take longer to push the first megabytes than the
+    // connection's 30 s time-out, which would then end it for the wrong reason: here only the limit
+    // may end it.
+    ASSERT_EQ(connectClient(port, "127.0.0.1", 3000, 600000), 0);
+    ASSERT_TRUE(app.waitFor("disconnectResult", 1, std::chrono::seconds(100)));
     ASSERT_TRUE(app.waitFor("channelDisestablished"));
     settle();
     EXPECT_EQ(app.count("disconnectResult"), 1);

@@ -104,8 +104,10 @@ TEST(H264Adapters, EncodeAndDecodeThroughTheEnginesInterfaces) {
                                        .set_timestamp_us(1234567 + i * 33000)
                                        .set_timestamp_rtp(9000 + i * 3000)
                                        .build();
-        // One at a time, as the engine's rate would give them: a burst would be left out.
-        ASSERT_TRUE(sink.waitUntil([&] { return sink.encoded.size() + 1 >= size_t(i); }));
+        // One at a time, as the engine's rate would give them: the session holds two frames at
+        // most, and one given while two are in it is left out (a busy machine is slow to finish
+        // the last), so the next goes in once the last one is out.
+        ASSERT_TRUE(sink.waitUntil([&] { return sink.encoded.size() >= size_t(i); }));
         ASSERT_EQ(encoder->Encode(frame, i == 0 ? &key : &delta), 0);
     }
     ASSERT_TRUE(sink.waitUntil([&] { return sink.encoded.size() == 3; }));

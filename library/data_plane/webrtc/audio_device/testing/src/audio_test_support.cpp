@@ -81,6 +81,11 @@ int32_t TestTransport::RecordedDataIsAvailable(const void* audioSamples, size_t 
 int32_t TestTransport::NeedMorePlayData(size_t nSamples, size_t, size_t nChannels, uint32_t samplesPerSec,
                                         void* audioSamples, size_t& nSamplesOut, int64_t* elapsed, int64_t* ntp) {
     std::lock_guard<std::mutex> lock(mMutex);
+    if (mPlayRequests == 0) {
+        mPlayFrames = nSamples;
+        mPlayRate = samplesPerSec;
+    }
+    mPlayShapesMatch = mPlayShapesMatch && nSamples == mPlayFrames && samplesPerSec == mPlayRate;
     ++mPlayRequests;
     mRequestTimes.push_back(std::chrono::steady_clock::now());
     auto* out = static_cast<int16_t*>(audioSamples);
@@ -151,6 +156,18 @@ double EventRate(const std::vector<std::chrono::steady_clock::time_point>& times
 bool TestTransport::AllBlocksWere(size_t frames, size_t channels, uint32_t rate) const {
     std::lock_guard<std::mutex> lock(mMutex);
     return mBlocks > 0 && mShapesMatch && mFrames == frames && mChannels == channels && mRate == rate;
+}
+
+bool TestTransport::AllPlayRequestsWere(size_t frames, uint32_t rate) const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mPlayRequests > 0 && mPlayShapesMatch && mPlayFrames == frames && mPlayRate == rate;
+}
+
+int TestTransport::PlayRequestsBetween(std::chrono::steady_clock::time_point from,
+                                       std::chrono::steady_clock::time_point to) const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return static_cast<int>(std::count_if(mRequestTimes.begin(), mRequestTimes.end(),
+                                          [&](const auto& t) { return t >= from && t <= to; }));
 }
 
 std::vector<int16_t> TestTransport::Recorded() const {

@@ -69,6 +69,10 @@ public:
     // When each recorded block reached the engine.
     std::vector<std::chrono::steady_clock::time_point> BlockTimes() const;
     bool AllBlocksWere(size_t frames, size_t channels, uint32_t rate) const;
+    // The same for what the engine was asked to play.
+    bool AllPlayRequestsWere(size_t frames, uint32_t rate) const;
+    // How many play requests came between the two times.
+    int PlayRequestsBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) const;
     std::vector<int16_t> Recorded() const;  // the first channel of every block
 
 private:
@@ -83,6 +87,9 @@ private:
     bool mShapesMatch = true;
     size_t mFrames = 0, mChannels = 0;
     uint32_t mRate = 0;
+    bool mPlayShapesMatch = true;
+    size_t mPlayFrames = 0;
+    uint32_t mPlayRate = 0;
     std::vector<int16_t> mRecorded;
 };
 
