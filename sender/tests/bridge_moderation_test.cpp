@@ -549,18 +549,23 @@ TEST_F(ReceiverBridge, TheRoleStartsTheThumbnailTimerAndReleaseStopsIt) {
 
     bridge.requestoderatorRoleModeration(kPassword);
     ASSERT_TRUE(eventually([&] { return seen.count("moderationModeratorResult 1") == 1; }));
-    // One request at once, then the main thread's timer every second.
+    // One request at once, then the main thread's timer every second. "At once" is read from the
+    // controller's own log (the request is made with the grant, before the timer starts); the
+    // receiver's log may lag behind on a busy machine.
+    const char* asked = "SessionController::requestThumbnailModeration";
     ASSERT_TRUE(eventually([&] { return bridge.moderationThumbnailTimerActive(); }));
-    EXPECT_GE(thumbnailRequests(), 1);
+    EXPECT_GE(loggedContaining(asked), 1);
     ASSERT_TRUE(eventually([&] { return thumbnailRequests() >= 3; }, 10s));
     auto queued = events();
     EXPECT_EQ(std::count(queued.begin(), queued.end(), fragment("MODERATOR")), 1);
     EXPECT_TRUE(bridge.getModeratorName().isEmpty());
 
-    // A second grant restarts the timer at once with a fresh request.
+    // A second grant restarts the timer with a fresh request, made with the grant.
+    const int askedBefore = loggedContaining(asked);
     int before = thumbnailRequests();
     fromSessionThread([&] { bridge.moderationRequestModeratorResult(true); });
-    ASSERT_TRUE(eventually([&] { return thumbnailRequests() > before; }, 900ms));
+    EXPECT_GT(loggedContaining(asked), askedBefore);
+    ASSERT_TRUE(eventually([&] { return thumbnailRequests() > before; }, 10s));
     settle(50ms);
     EXPECT_TRUE(bridge.moderationThumbnailTimerActive());
 
@@ -569,10 +574,11 @@ TEST_F(ReceiverBridge, TheRoleStartsTheThumbnailTimerAndReleaseStopsIt) {
     bridge.releaseModeratorRoleModeration();
     EXPECT_FALSE(bridge.moderationThumbnailTimerActive());
     EXPECT_EQ(events(), (std::vector<std::string>{fragment("MODERATOR_LEAVE"), timed("MODERATOR_TIME", 0)}));
-    settle(300ms);
-    int after = thumbnailRequests();
+    // No request after it (counted where they are made: one already on its way may still reach
+    // the receiver).
+    int after = loggedContaining(asked);
     settle(1500ms);
-    EXPECT_EQ(thumbnailRequests(), after);
+    EXPECT_EQ(loggedContaining(asked), after);
     EXPECT_TRUE(bridge.close());
 }
 

@@ -45,17 +45,23 @@ std::vector<int16_t> wavSamples(const std::string& bytes) {
 }
 
 // Frequency by upward zero crossings over the loud part of the recording.
+// The frequency of a tone from the median distance of its rising zero crossings after the first
+// loud sample: the gaps and concealed stretches a busy machine leaves spoil a few periods, a wrong
+// rate shifts them all.
 double toneFrequency(const std::vector<int16_t>& samples, int rate) {
-    size_t first = 0, crossings = 0, last = 0;
+    size_t first = 0;
     while (first < samples.size() && std::abs(samples[first]) < 1000) ++first;
+    std::vector<size_t> periods;
+    size_t last = 0;
     for (size_t i = first + 1; i < samples.size(); ++i) {
         if (samples[i - 1] < 0 && samples[i] >= 0) {
-            if (crossings == 0) first = i;
-            ++crossings;
+            if (last != 0) periods.push_back(i - last);
             last = i;
         }
     }
-    return crossings < 2 ? 0 : double(crossings - 1) * rate / double(last - first);
+    if (periods.empty()) return 0;
+    std::nth_element(periods.begin(), periods.begin() + periods.size() / 2, periods.end());
+    return double(rate) / double(periods[periods.size() / 2]);
 }
 
 // One streaming session of the test's sender, carried through the negotiation by pump().

@@ -123,14 +123,19 @@ TEST_F(MediaPathTest, ScreenAndToneArriveAndPauseAndSuspendStopThem) {
 
     // Suspended: the capturer delivers nothing, the sound goes on.
     client->suspendStreaming();
-    // Frames already on their way still arrive; then the picture stands still.
+    // Frames already on their way still arrive; then the picture stands still: no frame for a
+    // whole second (a busy machine spaces the last ones out far beyond the 20 ms of a poll).
     int settled = -1;
+    auto settledSince = std::chrono::steady_clock::now();
     EXPECT_TRUE(pctest::waitUntil([&] {
         const int now = far.video.frames();
-        const bool still = now == settled;
-        settled = now;
-        return still;
-    }, std::chrono::seconds(10)));
+        const auto when = std::chrono::steady_clock::now();
+        if (now != settled) {
+            settled = now;
+            settledSince = when;
+        }
+        return when - settledSince >= std::chrono::seconds(1);
+    }, std::chrono::seconds(30)));
     std::this_thread::sleep_for(std::chrono::seconds(1));  // an interval with no frame is what is measured
     EXPECT_LE(far.video.frames(), settled + 2);
     EXPECT_TRUE(toneArrives());

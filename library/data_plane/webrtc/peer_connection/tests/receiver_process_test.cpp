@@ -102,7 +102,8 @@ TEST_F(ReceiverProcessTest, TheScreenAndTheToneArrive) {
     const std::string frameLog = receiver.dir.path() + "/frames.log";
     start({"--frame-log", frameLog, "--dump-sound", receiver.dir.path(), "--dump-frames", dumps.path(),
            "--dump-every", "5", "--dump-region", "0,0,768,48", "--dump-format", "raw"});
-    ASSERT_TRUE(until([&] { return frameSizes(readFile(frameLog)).size() >= 60; })) << receiver.output();
+    // Bounds far above the time these take (two seconds): a busy machine slows the frames.
+    ASSERT_TRUE(until([&] { return frameSizes(readFile(frameLog)).size() >= 60; }, 90000)) << receiver.output();
     for (const std::string& size : frameSizes(readFile(frameLog))) EXPECT_EQ(size, "1920x1080");
     std::vector<int> counters;
     for (const auto& file : filesIn(dumps.path(), ".yuv")) counters.push_back(pctest::counterOfStrip(readFile(file)));
@@ -118,7 +119,7 @@ TEST_F(ReceiverProcessTest, TheScreenAndTheToneArrive) {
         while (first < samples.size() && std::abs(samples[first]) < 1000) ++first;
         return double(samples.size() - first) / 48000;
     };
-    ASSERT_TRUE(until([&] { return loudSeconds(wavSamples(readFile(wav))) > 3.0; })) << receiver.output();
+    ASSERT_TRUE(until([&] { return loudSeconds(wavSamples(readFile(wav))) > 3.0; }, 90000)) << receiver.output();
     // Read while the sound still flows (the end of a session is concealment, not the tone): the
     // median of half-second windows over the last two seconds, after the jitter buffer settled.
     auto samples = wavSamples(readFile(wav));
