@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -172,8 +173,20 @@ std::vector<unsigned long> clientList(Display* display) {
 std::string PrivateBus::start(const std::string& folder) {
     const std::string socket = folder + "/bus";
     const std::string address = "unix:path=" + socket;
-    if (!mProcess.start({"dbus-daemon", "--session", "--nofork", "--address=" + address})) return "";
-    if (!waitFor([&] { return access(socket.c_str(), F_OK) == 0; })) return "";
+    const std::string printed = folder + "/bus.out";
+    // The socket's file exists from its bind, a moment before the daemon takes connections; the
+    // address it prints says it is ready.
+    if (!mProcess.start({"dbus-daemon", "--session", "--nofork", "--print-address=1", "--address=" + address}, {},
+                        printed)) {
+        return "";
+    }
+    if (!waitFor([&] {
+            std::ifstream in(printed);
+            std::string line;
+            return static_cast<bool>(std::getline(in, line)) && line.rfind("unix:", 0) == 0;
+        }, std::chrono::seconds(30))) {
+        return "";
+    }
     return address;
 }
 
