@@ -29,11 +29,14 @@ TestCase {
     }
 
     // "Room list" and the spinner at start; with nothing found the empty warning within the
-    // machine's 5 s discovery time.
+    // machine's 5 s discovery time. (A busy machine may take those 5 s to show the window: the
+    // spinner is asked for while the search time runs.)
     function test_room_list_then_empty_warning() {
         var form = window.pageWork.formConnection
         verify(window.pageWork.visible)
-        verify(findChild(form, "searchSpinner").visible)
+        var spinner = findChild(form, "searchSpinner")
+        if (findChild(form, "searchTimer").running)
+            verify(spinner.visible, "the spinner while searching")
         tryVerify(function() { return findChild(form, "emptyWarning").visible }, 8000)
         var image = grabImage(window.contentItem.parent)
         image.save(PageTestSupport.screenshotDir() + "/main_window_empty_en.png")
