@@ -143,6 +143,35 @@ TEST(ReceiverAdvertisement, AnswersAQuerierOnItsPortAndTheGroup) {
     close(group);
 }
 
+// The length of a host name that makes the receiver's record (id "r", address 192.0.2.5, the other
+// members at their defaults) fit one TXT string at age 0 with a few bytes to spare, and outgrow it
+// at the ten-digit age a long-running receiver reaches.
+size_t youngOnlyHostname() {
+    const nlohmann::json record = {{"id", "r"},           {"hostname", ""},
+                                   {"ssid", "Test Receiver Network"}, {"ipaddr", "192.0.2.5"},
+                                   {"age", 0},            {"pwd", "0"},
+                                   {"solution", "Lumenweave"}, {"color_info_t", {{1}, {5}}}};
+    return 255 - 4 - (std::string("PAIRING_INFO=") + record.dump()).size();
+}
+
+// An empty name still makes a well-formed instance name: the whole answer reads.
+TEST(ReceiverAdvertisement, AnEmptyHostnameStillAnswersInFull) {
+    AnsweringProcess receiver;
+    ASSERT_TRUE(receiver.start({RECEIVER_BINARY, "--port", "0", "--mdns", "--mdns-address", "127.0.0.2",
+                                "--mdns-hostname", ""},
+                               "listening on"))
+        << receiver.output();
+    const int sock = mdns_socket_open_ipv4();
+    ASSERT_GE(sock, 0);
+    uint8_t buffer[512];
+    ASSERT_EQ(mdns_query_send(sock, mdns::kTypePtr, kService.data(), kService.size(), buffer, sizeof buffer, true), 0);
+    const Answer answer = receiveAnswer(sock);
+    EXPECT_EQ(answer.types, (std::vector<uint16_t>{12, 33, 16, 1}));
+    ASSERT_FALSE(answer.pairing.empty());
+    EXPECT_EQ(nlohmann::json::parse(answer.pairing)["hostname"], "");
+    mdns_socket_close(sock);
+}
+
 TEST(ReceiverAdvertisement, RefusesBadOptions) {
     struct Case {
         const char* what;
@@ -156,6 +185,11 @@ TEST(ReceiverAdvertisement, RefusesBadOptions) {
         {"age", {"--mdns-age", "-3"}, "--mdns-age needs a number of seconds"},
         {"address", {"--mdns-address", "::1"}, "--mdns-address needs an IPv4 address"},
         {"a record longer than one TXT string", {"--mdns-hostname", std::string(240, 'h')},
+         "a TXT string holds 255"},
+        // The age is the uptime unless given: a record that fits now but not with a ten-digit age
+        // would outgrow its TXT string one day.
+        {"a record that fits only while the receiver is young",
+         {"--mdns-id", "r", "--mdns-ipaddr", "192.0.2.5", "--mdns-hostname", std::string(youngOnlyHostname(), 'h')},
          "a TXT string holds 255"},
     };
     for (const auto& c : cases) {
