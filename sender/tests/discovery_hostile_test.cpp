@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -148,6 +150,32 @@ TEST_F(Hostile, SendsThatAlwaysFailAreTriedOncePerCycle) {
     EXPECT_GE(times[3] - times[1], 1800ms);
     EXPECT_LE(opened.load(), 6);
     EXPECT_EQ(log.count("mdns_query_send fail!"), 1);
+}
+
+// The query cycle runs on the steady clock: a wall clock set back an hour in the middle of a cycle
+// (by an administrator, or a time service catching up) does not hold the next queries for an hour.
+TEST_F(Hostile, AWallClockSetBackDoesNotHoldTheQueries) {
+    const std::string faketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+    ASSERT_EQ(access(faketime.c_str(), R_OK), 0) << "libfaketime is not installed (scripts/install-deps)";
+    sendertest::TempDir dir("clock");
+    const std::string offset = dir.path() + "/offset";
+    auto setOffset = [&](const std::string& text) {
+        std::ofstream(offset + ".new") << text << "\n";
+        ASSERT_EQ(std::rename((offset + ".new").c_str(), offset.c_str()), 0);
+    };
+    setOffset("+0");
+    QueryListener listener;
+    AnsweringProcess child;
+    ASSERT_TRUE(child.start({QUERY_CHILD}, "querying",
+                            {"LD_PRELOAD=" + faketime, "FAKETIME_TIMESTAMP_FILE=" + offset, "FAKETIME_NO_CACHE=1",
+                             "FAKETIME_DONT_FAKE_MONOTONIC=1"}))
+        << child.output();
+    ASSERT_TRUE(waitUntil([&] { return listener.queries().size() >= 2; }, 10s)) << "no query before the step";
+    setOffset("-1h");
+    const size_t before = listener.queries().size();
+    // Three more cycles of two queries each.
+    EXPECT_TRUE(waitUntil([&] { return listener.queries().size() >= before + 6; }, 20s))
+        << listener.queries().size() - before << " queries after the clock went back";
 }
 
 // Closed, discovery no longer reads the group: an answer sent after close stores nothing.

@@ -175,9 +175,10 @@ void QueryListener::run() {
     }
 }
 
-bool AnsweringProcess::start(const std::vector<std::string>& argv, const std::string& readyText) {
+bool AnsweringProcess::start(const std::vector<std::string>& argv, const std::string& readyText,
+                             const std::vector<std::string>& extraEnv) {
     const std::string out = mDir.path() + "/output.log";
-    if (!mProcess.start(argv, {}, out)) return false;
+    if (!mProcess.start(argv, extraEnv, out)) return false;
     // A responder that plays its table at start may have ended by the time it is seen ready.
     return waitUntil([&] { return readFile(out).find(readyText) != std::string::npos || !mProcess.running(); },
                      std::chrono::seconds(10)) &&

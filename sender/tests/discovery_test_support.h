@@ -95,7 +95,8 @@ private:
 // A process whose standard output goes to a file; start() waits for a line announcing it is ready.
 class AnsweringProcess {
 public:
-    bool start(const std::vector<std::string>& argv, const std::string& readyText);
+    bool start(const std::vector<std::string>& argv, const std::string& readyText,
+               const std::vector<std::string>& extraEnv = {});
     void stop() { mProcess.stop(); }
     std::string output() const;
     const std::string& folder() const { return mDir.path(); }
