@@ -54,6 +54,7 @@ struct Answer {
     std::vector<uint16_t> classes;
     std::string pairing;  // the PAIRING_INFO value
     std::string address;  // of the A record
+    std::string instance;  // the PTR record's target
 };
 
 int readAnswer(const sockaddr* from, int section, uint16_t type, uint16_t rclass, uint32_t, const void* data,
@@ -70,6 +71,10 @@ int readAnswer(const sockaddr* from, int section, uint16_t type, uint16_t rclass
     if (type == mdns::kTypeA && length == 4)
         answer->address = std::to_string(bytes[offset]) + "." + std::to_string(bytes[offset + 1]) + "." +
                           std::to_string(bytes[offset + 2]) + "." + std::to_string(bytes[offset + 3]);
+    if (type == mdns::kTypePtr) {
+        mdns::DnsReader reader(bytes, size, offset);
+        reader.readName(&answer->instance);
+    }
     if (type == mdns::kTypeTxt) {
         mdns::TxtPair pairs[mdns::kMaxTxtPairs];
         const size_t n = mdns_record_parse_txt(data, size, offset, length, pairs, mdns::kMaxTxtPairs);
@@ -154,8 +159,9 @@ size_t youngOnlyHostname() {
     return 255 - 4 - (std::string("PAIRING_INFO=") + record.dump()).size();
 }
 
-// An empty name still makes a well-formed instance name: the whole answer reads.
-TEST(ReceiverAdvertisement, AnEmptyHostnameStillAnswersInFull) {
+// An empty name still makes an instance name of its own: an empty first label would end the name
+// there, and the PTR record would point at the root.
+TEST(ReceiverAdvertisement, AnEmptyHostnameStillNamesTheInstance) {
     AnsweringProcess receiver;
     ASSERT_TRUE(receiver.start({RECEIVER_BINARY, "--port", "0", "--mdns", "--mdns-address", "127.0.0.2",
                                 "--mdns-hostname", ""},
@@ -167,6 +173,7 @@ TEST(ReceiverAdvertisement, AnEmptyHostnameStillAnswersInFull) {
     ASSERT_EQ(mdns_query_send(sock, mdns::kTypePtr, kService.data(), kService.size(), buffer, sizeof buffer, true), 0);
     const Answer answer = receiveAnswer(sock);
     EXPECT_EQ(answer.types, (std::vector<uint16_t>{12, 33, 16, 1}));
+    EXPECT_EQ(answer.instance, "receiver._wps_pairing._tcp.local.");
     ASSERT_FALSE(answer.pairing.empty());
     EXPECT_EQ(nlohmann::json::parse(answer.pairing)["hostname"], "");
     mdns_socket_close(sock);
