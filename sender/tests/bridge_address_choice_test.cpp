@@ -122,8 +122,8 @@ TEST_F(AddressChoice, TheReceiversNetworkAgainstTheMachines) {
 
 TEST_F(AddressChoice, EqualAddressesOnAnotherNetworkJoinItFirst) {
     openBridge();
-    // A join is taken once the Wi-Fi manager has read the interface's state (its first check can
-    // take a while on a loaded machine; a join asked for during it is not one of its events).
+    // The join starts once the Wi-Fi manager has read the interface's state (its first check can
+    // take a while on a loaded machine); waiting for that keeps this case about the address.
     ASSERT_TRUE(eventually([&] {
         const Sender::WIFI_MANAGER_SM_STATE state = bridge->wifiManager()->machineState();
         return state != Sender::ST_INIT && state != Sender::ST_CHECK_WIFI_STATE;
