@@ -3,15 +3,25 @@
 // The list waits for the quick report at the end of the first 1000 ms query cycle, so about 1 s is
 // the floor there; the store is reached as soon as the first answer is read.
 //
+// Under a flood: a host on the link sends mDNS answers from port 5353 as fast as it can while the
+// thread that owns discovery's multicast socket (the UI thread in the application) runs its event
+// loop; the longest time between two turns of that loop, the process's resident memory at its
+// peak, and the 1-minute load average when measured.
+//
 // Multicast is sent, so the benchmark runs only inside a private network namespace: started
 // anywhere else it runs itself again through testing/netns-run.
 #include <benchmark/benchmark.h>
 
 #include <net/if.h>
+#include <stdlib.h>
 #include <unistd.h>
+
+#include <QtGlobal>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -78,6 +88,68 @@ void BM_SearchToReceiver(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SearchToReceiver)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+double residentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// Where the application's logger would write every line: formatted and written, to nowhere.
+FILE* logSink = nullptr;
+void sinkLine(QtMsgType, const QMessageLogContext&, const QString& message) {
+    const QByteArray line = message.toLocal8Bit();
+    std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), logSink);
+    std::fputc('\n', logSink);
+}
+
+void BM_UnderFlood(benchmark::State& state) {
+    logSink = std::fopen("/dev/null", "w");
+    const QtMessageHandler previous = qInstallMessageHandler(sinkLine);
+    std::vector<double> stalls;
+    double peakResident = 0;
+    double residentBefore = residentMegabytes();
+    size_t largestStore = 0;
+    uint64_t sent = 0;
+    double load = 0;
+    for (auto _ : state) {
+        FakeBridge bridge;
+        Sender::DeviceDiscovery discovery;
+        discovery.setCallbackFunctionHandler(&bridge);
+        discovery.open();
+        discovery.setDeviceDiscoveryUpdateReport(true);
+        discovery.startSearchDevice(true, false);
+        DatagramFlood flood("127.0.0.2", 2000);
+        if (!flood.start(std::chrono::seconds(8))) {
+            state.SkipWithError("no flood socket");
+            break;
+        }
+        const LoopWatch watch = watchEventLoop(std::chrono::seconds(10), [&] {
+            peakResident = std::max(peakResident, residentMegabytes());
+            largestStore = std::max(largestStore, discovery.deviceListManager()->getDeviceInfoListSize());
+        });
+        flood.stop();
+        sent += flood.sent();
+        double loads[1] = {0};
+        if (getloadavg(loads, 1) == 1) load = loads[0];
+        discovery.setCallbackFunctionHandler(nullptr);
+        discovery.close();
+        stalls.push_back(static_cast<double>(watch.longestGap.count()));
+        state.SetIterationTime(static_cast<double>(watch.longestGap.count()) / 1000);
+    }
+    qInstallMessageHandler(previous);
+    std::fclose(logSink);
+    state.counters["longest_stall_ms"] = stalls.empty() ? 0 : *std::max_element(stalls.begin(), stalls.end());
+    state.counters["median_stall_ms"] = percentile(stalls, 0.5);
+    state.counters["rss_before_mb"] = residentBefore;
+    state.counters["rss_peak_mb"] = peakResident;
+    state.counters["store_peak_records"] = static_cast<double>(largestStore);
+    state.counters["datagrams_sent_per_s"] = stalls.empty() ? 0 : static_cast<double>(sent) / (8.0 * stalls.size());
+    state.counters["load_1min"] = load;
+}
+
+BENCHMARK(BM_UnderFlood)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

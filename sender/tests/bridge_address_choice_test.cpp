@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDBusVariant>
 #include <QGuiApplication>
 
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -59,14 +61,16 @@ protected:
         bridge.reset();
         NetworkManagerTest::TearDown();
     }
-    void openBridge() {
+    // `scanWait`: how long the controller waits for NetworkManager to finish a scan.
+    void openBridge(std::chrono::milliseconds scanWait = 5s) {
         bridge = std::make_unique<NativeUiManager>();
         NativeUiManager::Seams seams;
         seams.dataPlane = [](Sender::LogFunction) { return std::make_unique<sessiontest::RecordingDataPlane>(); };
         seams.sessionSettingsFolder = QString::fromStdString(mDir.path() + "/pins");
         seams.sourceMaker = &maker;
-        seams.wifiController = [] {
-            return platformtest::makeNetworkManagerController(std::make_unique<platformtest::FixedBeacons>(), 50ms);
+        seams.wifiController = [scanWait] {
+            return platformtest::makeNetworkManagerController(std::make_unique<platformtest::FixedBeacons>(), 50ms,
+                                                              scanWait);
         };
         // A port where nothing listens on any loopback address.
         seams.port = 9;
@@ -118,8 +122,8 @@ TEST_F(AddressChoice, TheReceiversNetworkAgainstTheMachines) {
 
 TEST_F(AddressChoice, EqualAddressesOnAnotherNetworkJoinItFirst) {
     openBridge();
-    // A join is taken once the Wi-Fi manager has read the interface's state (its first check can
-    // take a while on a loaded machine; a join asked for during it is not one of its events).
+    // The join starts once the Wi-Fi manager has read the interface's state (its first check can
+    // take a while on a loaded machine); waiting for that keeps this case about the address.
     ASSERT_TRUE(eventually([&] {
         const Sender::WIFI_MANAGER_SM_STATE state = bridge->wifiManager()->machineState();
         return state != Sender::ST_INIT && state != Sender::ST_CHECK_WIFI_STATE;
@@ -140,6 +144,23 @@ TEST_F(AddressChoice, AFailedJoinReportsAFailedConnectionInAnyState) {
     bridge->connectByDeviceDiscovery("127.0.0.4", "127.0.0.4", "Room", "ReceiverNet");
     ASSERT_TRUE(eventually([&] { return results.count("connectResult 0 0 0") == 1; }, 90s));
     EXPECT_TRUE(maker.seen().empty());
+}
+
+// Discovery's beacon thread runs the scans, and closing discovery waits for that thread: quitting
+// while a scan waits for NetworkManager must not wait as long as the scan would.
+TEST_F(AddressChoice, QuittingDuringABeaconScanDoesNotWaitForTheScan) {
+    // NetworkManager never stamps this scan as done: it would wait its whole time.
+    QDBusMessage added = mock("AddProperty", {QString("org.freedesktop.NetworkManager.Device.Wireless"),
+                                              QString("LastScan"), QVariant::fromValue(QDBusVariant(qlonglong(1)))},
+                              mDevice);
+    ASSERT_EQ(added.type(), QDBusMessage::ReplyMessage) << added.errorMessage().toStdString();
+    openBridge(150s);
+    ASSERT_TRUE(eventually([&] { return bridge->wifiManager()->machineState() == Sender::ST_DISCONNECT; }, 60s));
+    bridge->startDeviceDiscovery();  // queries and beacon scans
+    ASSERT_TRUE(eventually([&] { return callsOf(mDevice, "RequestScan") >= 1; }, 60s));
+    const auto begin = std::chrono::steady_clock::now();
+    bridge->close();
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 60s) << "closing waited for the scan";
 }
 
 int main(int argc, char** argv) {

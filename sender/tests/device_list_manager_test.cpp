@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -204,6 +205,65 @@ TEST(DeviceListManager, SourcesImportWhileTheStoreAges) {
     manager.stop();
     manager.setDeviceInfoKeepLifeTime(60);
     EXPECT_LE(manager.getDeviceInfoListSize(), 6000u);
+}
+
+// Anyone on the link can send records: the store takes a bounded share from each source and each
+// "id", and when it is full it makes room at the expense of the sender holding the most.
+TEST(DeviceListManager, StoreLimitsPerSourcePerIdAndInAll) {
+    constexpr size_t perSource = DeviceListManager::kMaxRecordsPerSource;
+    constexpr size_t perId = DeviceListManager::kMaxRecordsPerId;
+    auto raw = [](const std::string& json, const std::string& source, const std::string& id) {
+        return DevcieInfoRaw{json, SteadyClock::now(), source, id};
+    };
+    {
+        SCOPED_TRACE("one source, many ids: its newest records are refused, others still get in");
+        DeviceListManager manager(15);
+        manager.start();
+        for (size_t i = 0; i < perSource + 10; ++i)
+            EXPECT_EQ(manager.importDeviceRawInfo(raw("f" + std::to_string(i), "10.0.0.66", "f" + std::to_string(i))),
+                      i < perSource);
+        EXPECT_FALSE(manager.acceptsFrom("10.0.0.66"));
+        EXPECT_TRUE(manager.acceptsFrom("10.0.0.5"));
+        EXPECT_TRUE(manager.importDeviceRawInfo(raw("room", "10.0.0.5", "room")));
+        EXPECT_EQ(manager.getDeviceInfoListSize(), perSource + 1);
+        EXPECT_EQ(handedOut(manager).front(), "f0") << "what was stored first stays";
+        // Beacon records (our own scan, no source) are not held to a source's share.
+        for (size_t i = 0; i < perSource + 1; ++i) EXPECT_TRUE(manager.importDeviceRawInfo(raw("b", "", "b" + std::to_string(i))));
+        manager.stop();
+    }
+    {
+        SCOPED_TRACE("many sources claiming one id: the biggest claimant gives way");
+        DeviceListManager manager(15);
+        manager.start();
+        for (size_t i = 0; i < 4; ++i) ASSERT_TRUE(manager.importDeviceRawInfo(raw("real", "10.0.0.5", "room")));
+        size_t forged = 0;
+        for (int source = 0; source < 3; ++source)
+            for (size_t i = 0; i < perSource; ++i)
+                forged += manager.importDeviceRawInfo(raw("forged", "10.0.1." + std::to_string(source), "room"));
+        EXPECT_GT(forged, perId - 4);
+        EXPECT_TRUE(manager.importDeviceRawInfo(raw("real", "10.0.0.5", "room"))) << "the real answerer was pushed out";
+        const std::list<std::string> texts = handedOut(manager);
+        EXPECT_EQ(texts.size(), perId);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "real"), 5);
+        manager.stop();
+    }
+    {
+        SCOPED_TRACE("a full store drops from the sender holding the most");
+        DeviceListManager manager(15);
+        manager.start();
+        size_t stored = 0;
+        for (int source = 0; stored < DeviceListManager::kMaxRecords; ++source)
+            for (size_t i = 0; i < perSource && stored < DeviceListManager::kMaxRecords; ++i)
+                stored += manager.importDeviceRawInfo(
+                    raw("x", "10.1." + std::to_string(source) + ".1", std::to_string(source) + "-" + std::to_string(i)));
+        EXPECT_EQ(manager.getDeviceInfoListSize(), DeviceListManager::kMaxRecords);
+        EXPECT_TRUE(manager.importDeviceRawInfo(raw("room", "10.0.0.5", "room")));
+        EXPECT_EQ(manager.getDeviceInfoListSize(), DeviceListManager::kMaxRecords);
+        EXPECT_EQ(handedOut(manager).back(), "room");
+        manager.forceCleanAllDeviceInfoList();
+        EXPECT_TRUE(manager.acceptsFrom("10.1.0.1")) << "the counts go with the records";
+        manager.stop();
+    }
 }
 
 TEST(DeviceListManager, LogsEveryOperationWithItsPlace) {

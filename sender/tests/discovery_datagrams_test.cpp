@@ -50,6 +50,9 @@ std::string table(const Case& c, const std::string& to) {
 
 json message(json m) { return {{"message", m}}; }
 
+const json kQueryWithKnownAnswer = {
+    {"flags", 0}, {"questions", {{"_wps_pairing._tcp.local.", 12, 1}}}, {"answers", {txt({kPairing})}}};
+
 // Discovery open with no search, and the debug lines.
 class Datagrams : public ::testing::Test {
 protected:
@@ -119,6 +122,8 @@ TEST_F(Datagrams, MulticastPath) {
         {"null", {message(answers({txt({"PAIRING_INFO=null"})}))}, {R"({"rssi":"-100"})"}},
         {"shorter than a header", {{{"hex", "00008400"}}}, {}},
         {"a query", {message({{"flags", 0}, {"questions", {{"_wps_pairing._tcp.local.", 12, 1}}}})}, {}},
+        // Known-answer suppression: the querier lists what it knows; its address is no receiver's.
+        {"a query carrying a known answer", {message(kQueryWithKnownAnswer)}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,6 +154,7 @@ TEST_F(Datagrams, UnicastPath) {
          {kStored}},
         {"a JSON array", {message(answers({txt({"PAIRING_INFO=[1,2]"})}))}, {}, 1},
         {"no ipaddr", {message(answers({txt({R"(PAIRING_INFO={"id":"r3"})"})}))}, {R"({"id":"r3","rssi":"-100"})"}},
+        {"a query carrying a known answer", {message(kQueryWithKnownAnswer)}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -54,6 +54,7 @@ struct Answer {
     std::vector<uint16_t> classes;
     std::string pairing;  // the PAIRING_INFO value
     std::string address;  // of the A record
+    std::string instance;  // the PTR record's target
 };
 
 int readAnswer(const sockaddr* from, int section, uint16_t type, uint16_t rclass, uint32_t, const void* data,
@@ -70,6 +71,10 @@ int readAnswer(const sockaddr* from, int section, uint16_t type, uint16_t rclass
     if (type == mdns::kTypeA && length == 4)
         answer->address = std::to_string(bytes[offset]) + "." + std::to_string(bytes[offset + 1]) + "." +
                           std::to_string(bytes[offset + 2]) + "." + std::to_string(bytes[offset + 3]);
+    if (type == mdns::kTypePtr) {
+        mdns::DnsReader reader(bytes, size, offset);
+        reader.readName(&answer->instance);
+    }
     if (type == mdns::kTypeTxt) {
         mdns::TxtPair pairs[mdns::kMaxTxtPairs];
         const size_t n = mdns_record_parse_txt(data, size, offset, length, pairs, mdns::kMaxTxtPairs);
@@ -143,6 +148,37 @@ TEST(ReceiverAdvertisement, AnswersAQuerierOnItsPortAndTheGroup) {
     close(group);
 }
 
+// The length of a host name that makes the receiver's record (id "r", address 192.0.2.5, the other
+// members at their defaults) fit one TXT string at age 0 with a few bytes to spare, and outgrow it
+// at the ten-digit age a long-running receiver reaches.
+size_t youngOnlyHostname() {
+    const nlohmann::json record = {{"id", "r"},           {"hostname", ""},
+                                   {"ssid", "Test Receiver Network"}, {"ipaddr", "192.0.2.5"},
+                                   {"age", 0},            {"pwd", "0"},
+                                   {"solution", "Lumenweave"}, {"color_info_t", {{1}, {5}}}};
+    return 255 - 4 - (std::string("PAIRING_INFO=") + record.dump()).size();
+}
+
+// An empty name still makes an instance name of its own: an empty first label would end the name
+// there, and the PTR record would point at the root.
+TEST(ReceiverAdvertisement, AnEmptyHostnameStillNamesTheInstance) {
+    AnsweringProcess receiver;
+    ASSERT_TRUE(receiver.start({RECEIVER_BINARY, "--port", "0", "--mdns", "--mdns-address", "127.0.0.2",
+                                "--mdns-hostname", ""},
+                               "listening on"))
+        << receiver.output();
+    const int sock = mdns_socket_open_ipv4();
+    ASSERT_GE(sock, 0);
+    uint8_t buffer[512];
+    ASSERT_EQ(mdns_query_send(sock, mdns::kTypePtr, kService.data(), kService.size(), buffer, sizeof buffer, true), 0);
+    const Answer answer = receiveAnswer(sock);
+    EXPECT_EQ(answer.types, (std::vector<uint16_t>{12, 33, 16, 1}));
+    EXPECT_EQ(answer.instance, "receiver._wps_pairing._tcp.local.");
+    ASSERT_FALSE(answer.pairing.empty());
+    EXPECT_EQ(nlohmann::json::parse(answer.pairing)["hostname"], "");
+    mdns_socket_close(sock);
+}
+
 TEST(ReceiverAdvertisement, RefusesBadOptions) {
     struct Case {
         const char* what;
@@ -156,6 +192,11 @@ TEST(ReceiverAdvertisement, RefusesBadOptions) {
         {"age", {"--mdns-age", "-3"}, "--mdns-age needs a number of seconds"},
         {"address", {"--mdns-address", "::1"}, "--mdns-address needs an IPv4 address"},
         {"a record longer than one TXT string", {"--mdns-hostname", std::string(240, 'h')},
+         "a TXT string holds 255"},
+        // The age is the uptime unless given: a record that fits now but not with a ten-digit age
+        // would outgrow its TXT string one day.
+        {"a record that fits only while the receiver is young",
+         {"--mdns-id", "r", "--mdns-ipaddr", "192.0.2.5", "--mdns-hostname", std::string(youngOnlyHostname(), 'h')},
          "a TXT string holds 255"},
     };
     for (const auto& c : cases) {

@@ -6,8 +6,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include <nlohmann/json.hpp>
 
 namespace discoverytest {
 
@@ -169,9 +175,10 @@ void QueryListener::run() {
     }
 }
 
-bool AnsweringProcess::start(const std::vector<std::string>& argv, const std::string& readyText) {
+bool AnsweringProcess::start(const std::vector<std::string>& argv, const std::string& readyText,
+                             const std::vector<std::string>& extraEnv) {
     const std::string out = mDir.path() + "/output.log";
-    if (!mProcess.start(argv, {}, out)) return false;
+    if (!mProcess.start(argv, extraEnv, out)) return false;
     // A responder that plays its table at start may have ended by the time it is seen ready.
     return waitUntil([&] { return readFile(out).find(readyText) != std::string::npos || !mProcess.running(); },
                      std::chrono::seconds(10)) &&
@@ -198,6 +205,94 @@ std::vector<std::string> storedRecords(Sender::DeviceDiscovery& discovery) {
     std::list<std::string> texts;
     discovery.deviceListManager()->getDeviceList(&texts);
     return {texts.begin(), texts.end()};
+}
+
+namespace {
+
+void putU16(Bytes& out, uint16_t value) {
+    out.push_back(static_cast<uint8_t>(value >> 8));
+    out.push_back(static_cast<uint8_t>(value));
+}
+
+// A response with one TXT answer holding `text`.
+Bytes txtAnswer(const std::string& text) {
+    Bytes out;
+    for (uint16_t value : {0, 0x8400, 0, 1, 0, 0}) putU16(out, value);
+    for (const char* label : {"f", "_wps_pairing", "_tcp", "local"}) {
+        out.push_back(static_cast<uint8_t>(std::strlen(label)));
+        out.insert(out.end(), label, label + std::strlen(label));
+    }
+    out.push_back(0);
+    for (uint16_t value : {16, 1, 0, 120}) putU16(out, value);  // type, class, TTL (two halves)
+    putU16(out, static_cast<uint16_t>(text.size() + 1));
+    out.push_back(static_cast<uint8_t>(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+    return out;
+}
+
+}  // namespace
+
+DatagramFlood::DatagramFlood(std::string source, int ids) : mSource(std::move(source)) {
+    for (int i = 0; i < ids; ++i) {
+        const nlohmann::json record = {{"id", "flood-" + std::to_string(i)}, {"ipaddr", "192.0.2.1"},
+                                       {"hostname", "Flood " + std::to_string(i)}, {"age", 5},
+                                       {"solution", Sender::kOwnSolution}, {"ssid", "FloodNet"}};
+        mDatagrams.push_back(txtAnswer("PAIRING_INFO=" + record.dump()));
+    }
+}
+
+DatagramFlood::~DatagramFlood() { stop(); }
+
+bool DatagramFlood::start(std::chrono::milliseconds lasting) {
+    mSock = socket(AF_INET, SOCK_DGRAM, 0);
+    const int on = 1;
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_port = htons(5353);
+    from.sin_addr.s_addr = inet_addr(mSource.c_str());
+    if (mSock < 0 || setsockopt(mSock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+        bind(mSock, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0)
+        return false;
+    mThread = std::thread([this, until = Clock::now() + lasting] {
+        sockaddr_in group{};
+        group.sin_family = AF_INET;
+        group.sin_port = htons(5353);
+        group.sin_addr.s_addr = inet_addr("224.0.0.251");
+        for (size_t i = 0; !mStop; i = (i + 1) % mDatagrams.size()) {
+            const Bytes& d = mDatagrams[i];
+            if (sendto(mSock, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&group), sizeof group) > 0) ++mSent;
+            if (i == 0 && Clock::now() >= until) break;
+        }
+        mDone = true;
+    });
+    return true;
+}
+
+void DatagramFlood::stop() {
+    mStop = true;
+    if (mThread.joinable()) mThread.join();
+    if (mSock >= 0) close(mSock);
+    mSock = -1;
+}
+
+LoopWatch watchEventLoop(std::chrono::milliseconds duration, const std::function<void()>& sample) {
+    LoopWatch watch;
+    QTimer tick;
+    Clock::time_point last = Clock::now();
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const auto now = Clock::now();
+        watch.longestGap = std::max(watch.longestGap, std::chrono::duration_cast<std::chrono::milliseconds>(now - last));
+        last = now;
+        ++watch.turns;
+        if (sample) sample();
+    });
+    tick.start(5);
+    QEventLoop loop;
+    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+    loop.exec();
+    const auto now = Clock::now();
+    watch.longestGap = std::max(watch.longestGap, std::chrono::duration_cast<std::chrono::milliseconds>(now - last));
+    return watch;
 }
 
 }  // namespace discoverytest

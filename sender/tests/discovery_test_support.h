@@ -95,7 +95,8 @@ private:
 // A process whose standard output goes to a file; start() waits for a line announcing it is ready.
 class AnsweringProcess {
 public:
-    bool start(const std::vector<std::string>& argv, const std::string& readyText);
+    bool start(const std::vector<std::string>& argv, const std::string& readyText,
+               const std::vector<std::string>& extraEnv = {});
     void stop() { mProcess.stop(); }
     std::string output() const;
     const std::string& folder() const { return mDir.path(); }
@@ -113,5 +114,35 @@ Bytes vendorElement(const std::string& json,
 
 // The JSON texts in the store, in arrival order.
 std::vector<std::string> storedRecords(Sender::DeviceDiscovery& discovery);
+
+// A host on the link sending mDNS answers from `source`:5353 to the group as fast as it can, each
+// holding one pairing record of its own "id" ("flood-0" to "flood-<ids - 1>", in turn), from a
+// thread of its own for `lasting` or until stopped.
+class DatagramFlood {
+public:
+    explicit DatagramFlood(std::string source = "127.0.0.2", int ids = 1000);
+    ~DatagramFlood();
+    bool start(std::chrono::milliseconds lasting);  // false when the socket could not be made
+    void stop();
+    bool running() const { return !mDone; }
+    uint64_t sent() const { return mSent; }
+
+private:
+    std::string mSource;
+    std::vector<Bytes> mDatagrams;
+    int mSock = -1;
+    std::atomic<bool> mStop{false};
+    std::atomic<bool> mDone{false};
+    std::atomic<uint64_t> mSent{0};
+    std::thread mThread;
+};
+
+// Runs this thread's event loop for `duration`, as a window's would run: the longest time between
+// two turns of it (a 5 ms timer marks each turn, and calls `sample`).
+struct LoopWatch {
+    std::chrono::milliseconds longestGap{0};
+    int turns = 0;
+};
+LoopWatch watchEventLoop(std::chrono::milliseconds duration, const std::function<void()>& sample = {});
 
 }  // namespace discoverytest

@@ -65,13 +65,19 @@ TEST_F(MachineTable, EveryRowAndEveryPairWithoutOne) {
     };
     const std::vector<Row> rows = {
         {ST_INIT, EV_CHECK, "action_Init_Check", ST_CHECK_WIFI_STATE, {}, {EV_CONNECTED}, {}},
+        // A join asked for before the state is known waits for it (held: nothing yet); with Wi-Fi
+        // off it is answered at once.
+        {ST_INIT, EV_CONNECT_BY_MANAGER, "action_Init_ConnectByManager", ST_INIT, {}, {}, {}},
         {ST_CHECK_WIFI_STATE, EV_CHECK, "action_CheckWifiState_Check", ST_CHECK_WIFI_STATE, {}, {EV_CONNECTED}, {}},
         {ST_CHECK_WIFI_STATE, EV_POWER_OFF, "action_CheckWifiState_PowerOff", ST_POWER_OFF, {}, {}, {}},
         {ST_CHECK_WIFI_STATE, EV_DISCONNECTED, "action_CheckWifiState_Disconnected", ST_DISCONNECT, {}, {}, {}},
         {ST_CHECK_WIFI_STATE, EV_CONNECTING, "action_CheckWifiState_Connecting", ST_CONNECTING, {}, {}, {}},
         {ST_CHECK_WIFI_STATE, EV_CONNECTED, "action_CheckWifiState_Connected", ST_CONNECTED, {}, {}, {}},
+        {ST_CHECK_WIFI_STATE, EV_CONNECT_BY_MANAGER, "action_CheckWifiState_ConnectByManager", ST_CHECK_WIFI_STATE,
+         {}, {}, {}},
         {ST_POWER_OFF, EV_CHECK, "action_PowerOff_Check", ST_CHECK_WIFI_STATE, {}, {EV_CHECK}, {}},
         {ST_POWER_OFF, EV_POWER_ON, "action_PowerOff_PowerOn", ST_DISCONNECT, {}, {}, {}},
+        {ST_POWER_OFF, EV_CONNECT_BY_MANAGER, "action_PowerOff_ConnectByManager", ST_POWER_OFF, {}, {}, {"connectFail"}},
         {ST_DISCONNECT, EV_CHECK, "action_Disconnect_Check", ST_CHECK_WIFI_STATE, {}, {EV_CHECK}, {}},
         {ST_DISCONNECT, EV_POWER_OFF, "action_Disconnect_PowerOff", ST_POWER_OFF, {}, {}, {}},
         {ST_DISCONNECT, EV_CONNECTING, "action_Disconnect_Connecting", ST_CONNECTING, {}, {}, {}},
@@ -101,6 +107,7 @@ TEST_F(MachineTable, EveryRowAndEveryPairWithoutOne) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.action);
         withRow.insert({row.state, row.event});
+        mManager->disconnect();  // no join held over from the row before
         mManager->connectToTarget("ReceiverNet");
         run(row.state, row.event);
         EXPECT_EQ(mMachine->getState(), row.next);
@@ -115,7 +122,7 @@ TEST_F(MachineTable, EveryRowAndEveryPairWithoutOne) {
         if (row.controllerCalls == std::vector<std::string>{join}) mController->releaseJoin();
         mController->waitForJoinsToEnd();
     }
-    EXPECT_EQ(withRow.size(), 29u) << "a pair is listed twice";
+    EXPECT_EQ(withRow.size(), 32u) << "a pair is listed twice";
 
     for (int state = ST_INIT; state < ST_NONE; ++state) {
         for (int event = EV_CHECK; event < EV_NONE; ++event) {
@@ -133,9 +140,9 @@ TEST_F(MachineTable, EveryRowAndEveryPairWithoutOne) {
     }
 }
 
-TEST_F(MachineTable, TheTableEndsWithItsTerminatorAfterTwentyNineRows) {
-    EXPECT_EQ(kWifiManagerActionTable[29].state, ST_NONE);
-    for (int i = 0; i < 29; ++i) EXPECT_NE(kWifiManagerActionTable[i].state, ST_NONE) << "row " << i;
+TEST_F(MachineTable, TheTableEndsWithItsTerminatorAfterThirtyTwoRows) {
+    EXPECT_EQ(kWifiManagerActionTable[32].state, ST_NONE);
+    for (int i = 0; i < 32; ++i) EXPECT_NE(kWifiManagerActionTable[i].state, ST_NONE) << "row " << i;
 }
 
 TEST_F(MachineTable, CheckPostsTheEventForEachSystemState) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -128,6 +129,76 @@ TEST_F(Manager, WithoutAControlCallbackAJoinResultChangesNothingNotEvenTheCount)
     mManager->connectToTarget("ReceiverNet");
     ASSERT_TRUE(mCallback.waitFor("connectFail"));
     EXPECT_EQ(mLog.containing("interface_id = 0"), 4u);
+}
+
+// A join asked for where the machine cannot join yet (Init, CheckWifiState) waits until the state is
+// known and then goes on; where it cannot join at all (Wi-Fi off) it is refused at once. Either way
+// the user interface hears back.
+TEST_F(Manager, EveryJoinRequestIsAnswered) {
+    struct Case {
+        const char* what;
+        SystemWifiStateType system;
+        WIFI_MANAGER_SM_STATE machine;  // ST_INIT: opened, not started
+        std::optional<SystemWifiStateType> thenReported;
+        const char* answer;
+    };
+    const std::vector<Case> cases = {
+        {"Wi-Fi off", WIFI_STATE_POWER_OFF, ST_POWER_OFF, std::nullopt, "connectFail"},
+        {"before the machine started", WIFI_STATE_DISCONNECTED, ST_INIT, std::nullopt, "connectSuccess"},
+        {"while a scan runs, which then ends", WIFI_STATE_SCANNING, ST_CHECK_WIFI_STATE, WIFI_STATE_DISCONNECTED,
+         "connectSuccess"},
+        {"while a scan runs, then Wi-Fi is switched off", WIFI_STATE_SCANNING, ST_CHECK_WIFI_STATE,
+         WIFI_STATE_POWER_OFF, "connectFail"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        make(c.system);
+        mCallback.clear();
+        mLog.clear();
+        if (c.machine == ST_INIT) {
+            ASSERT_TRUE(mManager->open());
+        } else {
+            openAndStart(c.machine);
+        }
+        mManager->connectToTarget("ReceiverNet");
+        if (c.machine == ST_INIT) ASSERT_TRUE(mManager->start());
+        if (c.thenReported) {
+            ASSERT_TRUE(mLog.waitForLine("WifiManager::joinHeld--"));
+            mController->mSystemState = *c.thenReported;
+            mController->reportState(*c.thenReported);
+        }
+        ASSERT_TRUE(mCallback.waitFor(c.answer)) << testing::PrintToString(mCallback.calls());
+        EXPECT_EQ(mCallback.calls(), (std::vector<std::string>{c.answer}));
+        EXPECT_EQ(mController->count("connect"), std::string(c.answer) == "connectSuccess" ? 1u : 0u);
+        EXPECT_EQ(mManager->getTargetWifiSSID(), "");
+        mController->waitForJoinsToEnd();
+    }
+}
+
+// A controller that answers a join from inside connect and then returns false (no Wi-Fi service)
+// has answered that join: the retries run on its answers, and the user hears one failure.
+TEST_F(Manager, AJoinRefusedFromInsideConnectIsReportedOnce) {
+    openAndStart(ST_DISCONNECT);
+    mController->mRefuseInline = true;
+    mLog.clear();
+    mManager->connectToTarget("ReceiverNet");
+    ASSERT_TRUE(mCallback.waitFor("connectFail"));
+    // Given up, the machine reads the system state and settles where it is.
+    ASSERT_TRUE(mLog.waitForLine("action_CheckWifiState_Disconnected--"));
+    EXPECT_EQ(mController->count("connect"), 4u);
+    EXPECT_EQ(mCallback.calls(), (std::vector<std::string>{"connectFail"}));
+    EXPECT_EQ(mLog.containing("target Wifi SSID is invalid"), 0u);
+}
+
+// SSIDs come from receivers' records: one holding a line break stays on one log line.
+TEST_F(Manager, AnSsidIsLoggedOnOneLine) {
+    openAndStart(ST_DISCONNECT);
+    const std::string ssid = "Net\nWifiManager::connectResult--";
+    mManager->connectToTarget(ssid);
+    ASSERT_TRUE(mCallback.waitFor("connectSuccess"));
+    EXPECT_EQ(mController->count("connect 0 " + ssid), 1u) << "the SSID itself is passed on unchanged";
+    for (const std::string& line : mLog.lines()) EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    EXPECT_GE(mLog.containing("ssid = Net\\nWifiManager::connectResult--"), 1u);
 }
 
 TEST_F(Manager, SystemStateReportsPerMachineState) {

@@ -159,6 +159,10 @@ bool FakeWifiController::connect(int aInterfaceId, const std::string& ssid, cons
                                  const std::string& reserved3) {
     record("connect " + std::to_string(aInterfaceId) + " " + ssid + "|" + password + "|" + reserved1 + "|" +
            reserved2 + "|" + reserved3);
+    if (mRefuseInline) {
+        if (auto* control = mControl.load()) control->connectResult(aInterfaceId, WDC_NO_IMPLEMENTATION);
+        return false;
+    }
     {
         std::lock_guard<std::mutex> lock(mMutex);
         if (mJoining) return false;  // a join runs

@@ -75,6 +75,9 @@ public:
     std::atomic<SenderPlatform::SystemWifiStateType> mSystemState{SenderPlatform::WIFI_STATE_DISCONNECTED};
     void queueJoinResults(std::vector<SenderPlatform::WDC_RET_CODE> codes);  // then 0
     void holdJoins(bool hold);  // held joins end only at releaseJoin()
+    // Every connect answers from inside the call, with connectResult(WDC_NO_IMPLEMENTATION), and
+    // returns false, as a controller without a Wi-Fi service does.
+    std::atomic<bool> mRefuseInline{false};
     void releaseJoin();
     // What the next scans find; nullopt: the scan finds no network set.
     void setNetworks(std::optional<std::vector<SenderPlatform::Network>> networks);

@@ -5,6 +5,7 @@
 #include "known_devices/ip_address.h"
 #include "known_devices/ruuid.h"
 #include "known_devices/sha1.h"
+#include "log_text/log_text.h"
 #include "trace.h"
 
 namespace libquillory {
@@ -17,6 +18,9 @@ using json = nlohmann::json;
 std::string compact(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 std::string dotted(uint32_t address) { return ip::to_string(ip::from_uint32(address)); }
+
+// Names and identifiers come from the network: a log line shows them escaped.
+std::string shown(const std::string& text) { return logtext::printable(text); }
 
 std::ostream& operator<<(std::ostream& out, const color_info& color) {
     return out << uint32_t(color.color) << " with hex =  \"" << color.hex << "\" and UINT32 = " << color.value;
@@ -50,10 +54,10 @@ void pdb::dump_to_stdout() const {
     size_t number = 0;
     for (const auto& [id, record] : map) {
         std::clog << ++number << "." << std::endl
-                  << "device id: " << id << std::endl
+                  << "device id: " << shown(id) << std::endl
                   << "ipv4 reported in wifi beacon: " << dotted(record.wifi_ipv4addr) << std::endl
                   << "ipv4 reported in mDNS response: " << dotted(record.mdns_ipv4addr) << std::endl
-                  << "hostname: " << record.hostname << std::endl
+                  << "hostname: " << shown(record.hostname) << std::endl
                   << uint32_t(record.colors[0].color) << ": " << uint32_t(record.colors[1].color) << ": "
                   << record.colors[0].hex << ": " << record.colors[1].hex << " [ "
                   << color_to_name(record.colors[0].color) << " : " << color_to_name(record.colors[1].color) << " ] "
@@ -148,10 +152,16 @@ void importAndPickColor(std::unique_ptr<const std::list<std::string>> texts, pdb
 unsigned int importGivenDeviceList(const std::list<std::string>& texts, pdb* table,
                                    Quillory::QuilloryCallBacks* listener, Quillory* self) {
     Trace trace("importGivenDeviceList");
+    struct Parsed {
+        std::string id;
+        Quillory::pairing_record record;
+        bool mdns;  // an mDNS record: its address is where the datagram came from
+    };
     unsigned int count = 0;
     {
         std::lock_guard<std::mutex> lock(table->mutex);
         table->dump_json();
+        std::vector<Parsed> parsed;
         for (const std::string& text : texts) {
             json value = json::parse(text, nullptr, false);
             if (value.is_discarded() || !scrub_json(&value)) continue;
@@ -159,8 +169,8 @@ unsigned int importGivenDeviceList(const std::list<std::string>& texts, pdb* tab
             const json& address = value["ipaddr"];
             if (!address.is_string()) continue;
             try {
-                const ip::address parsed = ip::from_string(address.get_ref<const std::string&>());
-                std::clog << "Entry reports ip address: " << parsed << std::endl;
+                const ip::address parsedAddress = ip::from_string(address.get_ref<const std::string&>());
+                std::clog << "Entry reports ip address: " << parsedAddress << std::endl;
             } catch (const ip::invalid_format_exception&) {
                 continue;
             }
@@ -182,7 +192,30 @@ unsigned int importGivenDeviceList(const std::list<std::string>& texts, pdb* tab
                 SHA1 sha1;
                 id = sha1(dotted(record.wifi_ipv4addr) + record.ssid);
             }
+            const bool mdns = record.ssid.empty();
+            parsed.push_back({std::move(id), std::move(record), mdns});
+        }
 
+        // Where each device is heard now: the address it was heard at before when that one is still
+        // among the mDNS records, else its first mDNS address here.
+        std::map<std::string, uint32_t> heard;
+        for (const Parsed& item : parsed) {
+            if (!item.mdns) continue;
+            const auto before = table->heard.find(item.id);
+            if (before != table->heard.end() && before->second == item.record.mdns_ipv4addr)
+                heard[item.id] = item.record.mdns_ipv4addr;
+        }
+        for (const Parsed& item : parsed)
+            if (item.mdns) heard.emplace(item.id, item.record.mdns_ipv4addr);
+
+        for (Parsed& item : parsed) {
+            const std::string& id = item.id;
+            Quillory::pairing_record& record = item.record;
+            if (item.mdns && heard.at(id) != record.mdns_ipv4addr) {
+                std::clog << "Record claiming device id = " << shown(id) << " from " << dotted(record.mdns_ipv4addr)
+                          << " ignored: the device is heard at " << dotted(heard.at(id)) << std::endl;
+                continue;
+            }
             auto stored = table->map.find(id);
             if (stored == table->map.end()) {
                 table->map.emplace(id, record);
@@ -191,7 +224,7 @@ unsigned int importGivenDeviceList(const std::list<std::string>& texts, pdb* tab
             }
             Quillory::pairing_record& entry = stored->second;
             if (record.age < entry.age) {
-                std::clog << "Duplicate entry with younger age found. " << "Device id = " << id << ". "
+                std::clog << "Duplicate entry with younger age found. " << "Device id = " << shown(id) << ". "
                           << "Ignoring this entry." << std::endl;
                 continue;
             }
@@ -206,6 +239,7 @@ unsigned int importGivenDeviceList(const std::list<std::string>& texts, pdb* tab
             }
             ++count;
         }
+        table->heard = std::move(heard);
         table->dump_json();
     }
     if (listener) {
@@ -337,7 +371,8 @@ std::unique_ptr<std::list<device_list_entry>> Quillory::getDeviceList() {
         list->emplace_back(dotted(record.wifi_ipv4addr), dotted(record.mdns_ipv4addr), record.hostname, record.ssid,
                            record.colors, record.rssi, record.pwd, record.solution);
         std::clog << "### DEVICE LIST BEING OUTPUT: " << dotted(record.wifi_ipv4addr) << ", (mDNS) "
-                  << dotted(record.mdns_ipv4addr) << ", hostname =  " << record.hostname << ", ssid =  " << record.ssid
+                  << dotted(record.mdns_ipv4addr) << ", hostname =  " << shown(record.hostname)
+                  << ", ssid =  " << shown(record.ssid)
                   << ", colors = [[ " << record.colors[0] << " ||||| " << record.colors[1]
                   << " ]]. Also, RSSI is " << record.rssi << " pwd is " << record.pwd << std::endl;
     }

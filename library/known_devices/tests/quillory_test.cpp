@@ -306,6 +306,61 @@ TEST_F(KnownDevices, SenderCallsBackInOrderAndNeverListsItself) {
     EXPECT_TRUE(log.contains("Sender detected. Wiping out the contents of the list..."));
 }
 
+// Anyone on the link can announce a receiver's "id" from its own address. On a sender, whose table
+// is rebuilt from the records of the last seconds on every pass, the address a receiver is heard at
+// stays while records still come from it; it moves only once the old address has gone quiet.
+TEST_F(KnownDevices, AnIdClaimedFromAnotherAddressDoesNotMoveTheDevice) {
+    const std::string real = record("room", "10.0.0.5", "", 10, R"({"hostname":"Room 5"})");
+    const std::string forged = record("room", "10.0.0.66", "", 999, R"({"hostname":"Evil"})");
+    const std::string moved = record("room", "10.0.0.7", "", 11, R"({"hostname":"Room 5"})");
+    const std::string beacon = record("room", "192.168.50.1", "RoomNet", 10, R"({"hostname":"Room 5"})");
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::string>> passes;  // one provideJsonStrings each
+        std::string mdnsAddress;                        // of the last pass's entry
+        std::string hostname;
+        bool claimLogged;
+    };
+    const std::vector<Case> cases = {
+        {"the forged record comes after the real one", {{real}, {real, forged}}, "10.0.0.5", "Room 5", true},
+        {"the forged record comes first", {{real}, {forged, real, forged}}, "10.0.0.5", "Room 5", true},
+        {"never heard before: the first address holds", {{real, forged}}, "10.0.0.5", "Room 5", true},
+        {"the real address fell quiet: the device moves", {{real}, {real, moved}, {moved}}, "10.0.0.7", "Room 5", true},
+        {"one address answering again and again", {{real, real}, {real}}, "10.0.0.5", "Room 5", false},
+        {"a beacon record is not a claim", {{beacon, real}, {beacon, real}}, "10.0.0.5", "Room 5", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CapturedStream caseLog(std::clog);
+        Listener recorder;
+        Quillory sender("127.0.0.1", &recorder);
+        recorder.quillory = &sender;
+        for (const auto& pass : c.passes) sender.provideJsonStrings(std::list<std::string>(pass.begin(), pass.end()));
+        ASSERT_EQ(recorder.lastList.size(), 1u);
+        EXPECT_EQ(std::get<1>(recorder.lastList.front()), c.mdnsAddress);
+        EXPECT_EQ(std::get<2>(recorder.lastList.front()), c.hostname);
+        EXPECT_EQ(caseLog.contains("Record claiming device id = room from "), c.claimLogged);
+    }
+}
+
+// Names and identifiers from the network are shown escaped: a line break in one cannot start a
+// line of its own in the log.
+TEST_F(KnownDevices, NetworkTextIsEscapedInTheLog) {
+    Quillory sender("127.0.0.1", &listener);
+    listener.quillory = &sender;
+    sender.provideJsonStrings({record("id\nhostname: forged", "10.0.0.5", "net\r\nssid:  forged", 5,
+                                      R"({"hostname":"Room\nhostname: forged"})")});
+    ASSERT_EQ(listener.lastList.size(), 1u);
+    EXPECT_EQ(std::get<2>(listener.lastList.front()), "Room\nhostname: forged");
+    std::istringstream lines(log.text());
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_NE(line.rfind("hostname: forged", 0), 0u) << line;
+        EXPECT_NE(line.rfind("ssid:  forged", 0), 0u) << line;
+        EXPECT_EQ(line.find('\r'), std::string::npos) << "a carriage return in: " << line;
+    }
+    EXPECT_TRUE(log.contains("hostname: Room\\nhostname: forged"));
+}
+
 TEST_F(KnownDevices, AReceiverPrunesDevicesUnseenForItsGracePeriod) {
     Quillory receiver("10.9.9.9", &listener);
     listener.quillory = &receiver;

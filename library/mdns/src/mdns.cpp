@@ -100,7 +100,9 @@ size_t mdns_message_parse(const struct sockaddr* from, const void* data, size_t 
                           void* user) {
     mdns::DnsReader reader(static_cast<const uint8_t*>(data), size);
     mdns::DnsHeader header;
-    if (!mdns::readHeader(reader, &header) || header.questions > 1) return 0;
+    // Only a response holds records to take in: a query's answer section is what the querier
+    // already knows (known-answer suppression), and it says nothing of where the answers live.
+    if (!mdns::readHeader(reader, &header) || !mdns::isResponse(header) || header.questions > 1) return 0;
     for (uint16_t i = 0; i < header.questions; ++i)
         if (!reader.readName(nullptr) || !reader.skip(4)) return 0;
 

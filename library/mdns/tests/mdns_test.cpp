@@ -145,6 +145,27 @@ TEST(MdnsSocket, ReceivesOneDatagramRecordByRecord) {
     mdns_socket_close(sock);
 }
 
+// A query may carry answers too: the records its sender already knows (known-answer suppression).
+// They are not answers to anyone, least of all records of where the querier is.
+TEST(MdnsMessage, OnlyResponsesHoldRecords) {
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = inet_addr("127.0.0.2");
+    // One question (PTR h), one answer (TXT "k=v" of h); the flags decide.
+    auto message = [](uint8_t flagsHigh) {
+        return Bytes{0, 0, flagsHigh, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 'h', 0, 0, 12, 0, 1,
+                     0xC0, 12, 0, 16, 0, 1, 0, 0, 0, 9, 0, 4, 3, 'k', '=', 'v'};
+    };
+    for (const auto& [flags, handed] : std::vector<std::pair<uint8_t, size_t>>{{0x00, 0}, {0x84, 1}, {0x80, 1}}) {
+        SCOPED_TRACE("flags " + std::to_string(flags));
+        const Bytes m = message(flags);
+        Received received;
+        EXPECT_EQ(mdns_message_parse(reinterpret_cast<const sockaddr*>(&from), m.data(), m.size(), collect, &received),
+                  handed);
+        EXPECT_EQ(received.types.size(), handed);
+    }
+}
+
 Bytes txt(const std::vector<std::string>& strings) {
     Bytes data;
     for (const auto& s : strings) {

@@ -9,6 +9,7 @@
 #include <QThread>
 
 
+#include "log_text/log_text.h"
 #include "network_manager_events.h"
 #include "platform/platform_log.h"
 
@@ -34,6 +35,22 @@ constexpr uint32_t kActiveDeactivated = 4;
 // Last in NetworkManager's order of automatic joining.
 constexpr int kLowestPriority = -999;
 constexpr int kCallTimeoutMs = 10000;
+// The user-data mark of the profiles this controller makes for receivers' networks.
+const char* const kMadeHereKey = "lumenweave.receiver-network";
+
+using UserData = QMap<QString, QString>;
+
+void markMadeHere(NmSettings* settings) {
+    (*settings)["user"]["data"] = QVariant::fromValue(UserData{{kMadeHereKey, "1"}});
+}
+
+void putKey(NmSettings* settings, const std::string& password) {
+    (*settings)["802-11-wireless-security"]["key-mgmt"] = QString("wpa-psk");
+    (*settings)["802-11-wireless-security"]["psk"] = QString::fromStdString(password);
+}
+
+// SSIDs come from the air and from receivers' records: a log line shows them escaped.
+std::string shown(const std::string& ssid) { return logtext::printable(ssid); }
 
 using SenderPlatform::platformLog;
 
@@ -103,6 +120,7 @@ NetworkManagerWifiController::NetworkManagerWifiController(Options options)
     : mOptions(std::move(options)), mBusName(uniqueBusName()) {
     platformLog("%s", "NetworkManagerWifiController");
     qDBusRegisterMetaType<NmSettings>();
+    qDBusRegisterMetaType<UserData>();
     if (!mOptions.beacons) mOptions.beacons = std::make_unique<Nl80211BeaconSource>();
     QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SystemBus, mBusName);
     if (!connection.isConnected()) {
@@ -156,9 +174,19 @@ NetworkManagerWifiController::~NetworkManagerWifiController() {
     QDBusConnection::disconnectFromBus(mBusName);
 }
 
-bool NetworkManagerWifiController::pause(std::chrono::milliseconds duration) {
+bool NetworkManagerWifiController::pause(std::chrono::milliseconds duration, bool haltable) {
     std::unique_lock<std::mutex> lock(mClosingMutex);
-    return !mClosingChanged.wait_for(lock, duration, [this] { return mClosing.load(); });
+    return !mClosingChanged.wait_for(lock, duration,
+                                     [&] { return mClosing.load() || (haltable && mScansHalted.load()); });
+}
+
+void NetworkManagerWifiController::setScansHalted(bool halted) {
+    platformLog("scans %s", halted ? "halted" : "allowed");
+    {
+        std::lock_guard<std::mutex> lock(mClosingMutex);
+        mScansHalted = halted;
+    }
+    mClosingChanged.notify_all();
 }
 
 void NetworkManagerWifiController::stopMonitoring() {
@@ -243,7 +271,7 @@ std::optional<std::vector<Network>> NetworkManagerWifiController::listNetworks(i
 
 // NetworkManager scans asynchronously and stamps LastScan when a scan ends. Refused scan requests
 // (it rate-limits them) still leave the last results, which are then what we read.
-bool NetworkManagerWifiController::requestScanAndWait(const QString& device) {
+bool NetworkManagerWifiController::requestScanAndWait(const QString& device, bool haltable) {
     QVariant before = property(mBusName, device, kWirelessInterface, "LastScan");
     QDBusMessage reply = call(mBusName, device, kWirelessInterface, "RequestScan", {QVariant::fromValue(QVariantMap())});
     if (!succeeded(reply)) {
@@ -255,7 +283,7 @@ bool NetworkManagerWifiController::requestScanAndWait(const QString& device) {
     while (std::chrono::steady_clock::now() < deadline) {
         QVariant now = property(mBusName, device, kWirelessInterface, "LastScan");
         if (now.isValid() && now != before) return true;
-        if (!pause(std::chrono::milliseconds(100))) return false;
+        if (!pause(std::chrono::milliseconds(100), haltable)) return false;
     }
     return false;
 }
@@ -272,11 +300,17 @@ void NetworkManagerWifiController::scan(int aInterfaceId) {
     }
     // One test-and-set: two callers cannot both start a scan.
     if (mScanning.exchange(true)) return;
-    platformLog("wifibeacon not updating, no scanning proceed: '%d'", aInterfaceId);
-    raiseState(WIFI_STATE_SCANNING);
-    QString device = devicePath(aInterfaceId);
-    if (!device.isEmpty()) requestScanAndWait(device);
-    auto networks = listNetworks(aInterfaceId);
+    std::optional<std::vector<Network>> networks;
+    if (mScansHalted) {
+        platformLog("%s", "scans are halted: no scan");
+    } else {
+        platformLog("wifibeacon not updating, no scanning proceed: '%d'", aInterfaceId);
+        raiseState(WIFI_STATE_SCANNING);
+        QString device = devicePath(aInterfaceId);
+        if (!device.isEmpty()) requestScanAndWait(device, true);
+        // A scan cut short by halting reports no networks: its caller is shutting down.
+        if (!mScansHalted) networks = listNetworks(aInterfaceId);
+    }
     mScanning = false;
     raiseState(getSystemWifiState());
     if (networks) {
@@ -364,13 +398,34 @@ bool NetworkManagerWifiController::deprioritise(const PendingProfile& profile) {
     if (!settings) return false;
     (*settings)["connection"]["autoconnect"] = false;
     (*settings)["connection"]["autoconnect-priority"] = kLowestPriority;
-    if (!profile.password.empty()) {
-        (*settings)["802-11-wireless-security"]["key-mgmt"] = QString("wpa-psk");
-        (*settings)["802-11-wireless-security"]["psk"] = QString::fromStdString(profile.password);
-    }
+    markMadeHere(&*settings);
+    if (!profile.password.empty()) putKey(&*settings, profile.password);
     bool updated = succeeded(call(mBusName, profile.connection, kConnectionInterface, "Update",
                                   {QVariant::fromValue(*settings)}));
     platformLog("profile taken out of automatic joining: %d", updated ? 1 : 0);
+    return updated;
+}
+
+bool NetworkManagerWifiController::madeHere(const QString& connection) {
+    auto settings = connectionSettings(mBusName, connection);
+    if (!settings) return false;
+    const QVariant data = settings->value("user").value("data");
+    const UserData marks = data.canConvert<QDBusArgument>() ? qdbus_cast<UserData>(data.value<QDBusArgument>())
+                                                            : data.value<UserData>();
+    return marks.value(kMadeHereKey) == "1";
+}
+
+bool NetworkManagerWifiController::replaceKey(const QString& connection, const std::string& password) {
+    auto settings = connectionSettings(mBusName, connection);
+    if (!settings) return false;
+    putKey(&*settings, password);
+    markMadeHere(&*settings);
+    const bool updated = succeeded(call(mBusName, connection, kConnectionInterface, "Update",
+                                        {QVariant::fromValue(*settings)}));
+    platformLog("the key of the receiver network's profile replaced: %d", updated ? 1 : 0);
+    // A profile still to be taken out of automatic joining gets the new key then, not the old one.
+    std::lock_guard<std::mutex> lock(mPendingMutex);
+    if (updated && mPending && mPending->connection == connection) mPending->password = password;
     return updated;
 }
 
@@ -391,10 +446,8 @@ bool NetworkManagerWifiController::associate(const QString& device, const QStrin
         settings["connection"]["type"] = QString("802-11-wireless");
         settings["connection"]["id"] = QString::fromStdString(ssid);
         settings["802-11-wireless"]["ssid"] = QByteArray(ssid.data(), static_cast<int>(ssid.size()));
-        if (!password.empty()) {
-            settings["802-11-wireless-security"]["key-mgmt"] = QString("wpa-psk");
-            settings["802-11-wireless-security"]["psk"] = QString::fromStdString(password);
-        }
+        markMadeHere(&settings);
+        if (!password.empty()) putKey(&settings, password);
         QDBusMessage reply = call(mBusName, kManagerPath, kManagerInterface, "AddAndActivateConnection",
                                   {QVariant::fromValue(settings), QVariant::fromValue(QDBusObjectPath(device)),
                                    QVariant::fromValue(QDBusObjectPath(point))});
@@ -413,6 +466,9 @@ bool NetworkManagerWifiController::joinNetwork(int aInterfaceId, const std::stri
     QString device = devicePath(aInterfaceId);
     if (device.isEmpty()) return false;
     QString profile = findConnection(ssid);
+    // A key given is the key tried: a profile this controller made for an earlier join (perhaps
+    // with a mistyped key) gets it first. The user's own profiles are left as they are.
+    if (!profile.isEmpty() && !password.empty() && madeHere(profile)) replaceKey(profile, password);
     std::optional<PendingProfile> created;
     bool joined = false;
     QString point = findAccessPoint(device, ssid);
@@ -421,7 +477,7 @@ bool NetworkManagerWifiController::joinNetwork(int aInterfaceId, const std::stri
         if (!joined && !mClosing) platformLog("%s", "association with the cached network failed: scanning again");
     }
     if (!joined && !mClosing) {
-        requestScanAndWait(device);
+        requestScanAndWait(device, false);
         point = mClosing ? QString() : findAccessPoint(device, ssid);
         // A profile made by the first attempt is the one to use again, not a second of the same name.
         if (!point.isEmpty()) joined = associate(device, point, ssid, password, created ? created->connection : profile, &created);
@@ -452,7 +508,7 @@ bool NetworkManagerWifiController::connect(int aInterfaceId, const std::string& 
         platformLog("%s", "Connecting in progress");
         return false;
     }
-    platformLog("Interface:'%d' Connecting to SSID '%s'", aInterfaceId, ssid.c_str());
+    platformLog("Interface:'%d' Connecting to SSID '%s'", aInterfaceId, shown(ssid).c_str());
     raiseState(WIFI_STATE_CONNECTING);
     mJoinTask = std::async(std::launch::async, [this, aInterfaceId, ssid, password] {
         bool joined = joinNetwork(aInterfaceId, ssid, password);
@@ -479,7 +535,8 @@ bool NetworkManagerWifiController::autoConnect(int aInterfaceId, const std::stri
         QString device = devicePath(aInterfaceId);
         QString known = device.isEmpty() ? QString() : findConnection(ssid);
         // Only a stored profile holds credentials to join with.
-        if (!device.isEmpty() && known.isEmpty()) platformLog("autoConnect: no stored profile for SSID '%s'", ssid.c_str());
+        if (!device.isEmpty() && known.isEmpty())
+            platformLog("autoConnect: no stored profile for SSID '%s'", shown(ssid).c_str());
         bool started = false;
         if (!known.isEmpty()) {
             QDBusMessage reply = call(mBusName, kManagerPath, kManagerInterface, "ActivateConnection",
@@ -600,7 +657,7 @@ void NetworkManagerWifiController::onPowerChanged() {
 }
 
 void NetworkManagerWifiController::onConnectionChanged(const std::string& ssid) {
-    platformLog("%s, ssid '%s'", "onConnectionChanged", ssid.c_str());
+    platformLog("%s, ssid '%s'", "onConnectionChanged", shown(ssid).c_str());
     mConnecting = false;
     raiseState(getSystemWifiState());
     auto* callback = mControlCallback.load();

@@ -59,6 +59,7 @@ public:
     SystemWifiStateType getSystemWifiState() override;
     std::string getCurrentSSID(int aInterfaceId) override;
     WDC_RET_CODE getWifiBeacon(int aInterfaceId) override;
+    void setScansHalted(bool halted) override;
     void setcontrolcallback(WifiDeviceControllerControlCallback* callback) override;
     void setwifibeaconcallback(WifiDeviceControllerWifiBeaconDataCallback* callback) override;
     void setsystemcallback(WifiDeviceControllerSystemWifiStateNotifyCallback* callback) override;
@@ -88,15 +89,21 @@ private:
     bool wirelessEnabled();
     std::string ssidOfDevice(const QString& device);
     std::optional<std::vector<Network>> listNetworks(int aInterfaceId);
-    bool requestScanAndWait(const QString& device);
+    // `haltable`: a beacon scan, which setScansHalted ends; a join's scan waits on.
+    bool requestScanAndWait(const QString& device, bool haltable);
     QString findAccessPoint(const QString& device, const std::string& ssid);
     QString findConnection(const std::string& ssid);
     bool waitActivated(const QString& activeConnection);
     bool joinNetwork(int aInterfaceId, const std::string& ssid, const std::string& password);
     bool associate(const QString& device, const QString& point, const std::string& ssid, const std::string& password,
                    const QString& profile, std::optional<PendingProfile>* created);
-    // Waits for the given time; false when the controller is closing, which ends every wait at once.
-    bool pause(std::chrono::milliseconds duration);
+    // Waits for the given time; false when the controller is closing, which ends every wait at once,
+    // or, for a haltable wait, when scans are halted.
+    bool pause(std::chrono::milliseconds duration, bool haltable = false);
+    // Profiles this controller made carry a mark in their user data; only those does a join change.
+    bool madeHere(const QString& connection);
+    // Puts `password` into the profile made here before it is joined through.
+    bool replaceKey(const QString& connection, const std::string& password);
     bool deprioritise(const PendingProfile& profile);
     void stopMonitoring();
     void raiseState(SystemWifiStateType state);
@@ -116,6 +123,7 @@ private:
     std::atomic<bool> mConnecting{false};
     std::atomic<bool> mMonitoring{false};
     std::atomic<bool> mClosing{false};
+    std::atomic<bool> mScansHalted{false};
     std::mutex mClosingMutex;
     std::condition_variable mClosingChanged;
 

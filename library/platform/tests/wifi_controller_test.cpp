@@ -300,6 +300,55 @@ TEST_F(WifiOnNetworkManager, ANewNetworkIsLeftOutOfAutomaticJoiningAfterTheDelay
     EXPECT_EQ(connections(), after);
 }
 
+// A join with a key tries that key: a profile this controller made for an earlier join (with a
+// mistyped key, say) takes the new one; a profile of the user's own is left as it is.
+TEST_F(WifiOnNetworkManager, TheKeyGivenIsTheKeyTried) {
+    startNetworkManager();
+    // As NetworkManager does, the new profile keeps the settings it was given; the receiver's network
+    // lets in only the key "right".
+    const std::string activeState = "objects[active].Set('org.freedesktop.NetworkManager.Connection.Active', "
+                                    "'State', dbus.UInt32(2 if ok else 4))";
+    replaceMethod(kNmPath, kNm, "AddAndActivateConnection", "a{sa{sv}}oo", "oo",
+                  QString::fromStdString(
+                      "ret = self.add_and_activate_connection(self, args[0], args[1], args[2])\n"
+                      "c = objects[ret[0]]\n"
+                      "for k in args[0]: c.settings.setdefault(k, {}).update(args[0][k])\n"
+                      "active = ret[1]\n"
+                      "ok = str(c.settings.get('802-11-wireless-security', {}).get('psk', '')) == 'right'\n" +
+                      activeState));
+    replaceMethod(kNmPath, kNm, "ActivateConnection", "ooo", "o",
+                  QString::fromStdString(
+                      "ret = self.activate_connection(self, args[0], args[1], args[2])\n"
+                      "s = objects[args[0]].settings\n"
+                      "active = ret\n"
+                      "ok = str(s['connection']['id']) != 'ReceiverNet' or "
+                      "str(s.get('802-11-wireless-security', {}).get('psk', '')) == 'right'\n" +
+                      activeState));
+    makeController(50ms);
+    const QStringList before = connections();
+    ASSERT_TRUE(mController->connect(0, "ReceiverNet", "wrong", "", "", ""));
+    ASSERT_TRUE(mCalls.waitFor("connectResult 0 -32767"));
+    ASSERT_EQ(connections().size(), before.size() + 1);
+    const QString made = connections().back();
+    EXPECT_EQ(settingsOf(made)["802-11-wireless-security"]["psk"].toString(), "wrong");
+
+    mCalls.clear();
+    ASSERT_TRUE(mController->connect(0, "ReceiverNet", "right", "", "", ""));
+    ASSERT_TRUE(mCalls.waitFor("connectResult 0 0")) << testing::PrintToString(mCalls.calls());
+    EXPECT_EQ(connections().size(), before.size() + 1) << "a second profile was made";
+    EXPECT_EQ(settingsOf(made)["802-11-wireless-security"]["psk"].toString(), "right");
+    EXPECT_EQ(settingsOf(made)["connection"]["autoconnect"].toBool(), false);
+
+    const QString home = addProfile("home", "HomeNet");
+    const NmSettings homeBefore = settingsOf(home);
+    mCalls.clear();
+    ASSERT_TRUE(mController->connect(0, "HomeNet", "other", "", "", ""));
+    ASSERT_TRUE(mCalls.waitFor("connectResult 0 0")) << testing::PrintToString(mCalls.calls());
+    EXPECT_EQ(settingsOf(home).value("connection"), homeBefore.value("connection"));
+    EXPECT_FALSE(settingsOf(home).contains("802-11-wireless-security")) << "the user's own profile got a key";
+    EXPECT_FALSE(settingsOf(home).contains("user"));
+}
+
 TEST_F(WifiOnNetworkManager, LeavingTheUsersOwnNetworkLeavesItsProfileAlone) {
     startNetworkManager();
     QString profile = addProfile("home", "HomeNet");

@@ -218,6 +218,9 @@ bool NativeUiManager::close() {
     delete mSessionThread;
     mSessionThread = nullptr;
 
+    // Discovery's beacon thread may be inside a scan, which would hold its close for the scan's
+    // whole wait: the scan is cut short first.
+    if (mWifiManager != nullptr) mWifiManager->stopWifiBeaconScanner();
     if (mDeviceDiscovery != nullptr && mDiscoveryOpen) {
         mDeviceDiscovery->setCallbackFunctionHandler(nullptr);
         mDeviceDiscovery->close();

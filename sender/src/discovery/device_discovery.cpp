@@ -11,18 +11,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "log_text/log_text.h"
 #include "mdns/dns_reader.h"
-#include "mdns/mdns.h"
 
 namespace Sender {
 
 namespace {
-
-std::atomic<DeviceDiscovery*> liveInstance{nullptr};
-
-// Used only by the mDNS thread.
-char addressBuffer[64];
-mdns::TxtPair txtTable[mdns::kMaxTxtPairs];
 
 struct Trace {
     const char* name;
@@ -41,7 +35,30 @@ std::vector<std::string> splitKeepingEmpty(const std::string& text, char separat
     }
 }
 
+std::string idOf(const nlohmann::json& record) {
+    if (!record.is_object()) return std::string();
+    const auto id = record.find("id");
+    return id != record.end() && id->is_string() ? id->get<std::string>() : std::string();
+}
+
 }  // namespace
+
+bool DeviceDiscovery::LogBudget::take() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - mWindow >= std::chrono::seconds(1)) {
+        if (mLeftOut > 0)
+            qDebug().noquote() << "DeviceDiscovery::" << mPath << mLeftOut << "record lines left out in the last second";
+        mWindow = now;
+        mUsed = 0;
+        mLeftOut = 0;
+    }
+    if (mUsed < kRecordLogLinesPerSecond) {
+        ++mUsed;
+        return true;
+    }
+    ++mLeftOut;
+    return false;
+}
 
 void applyMdnsAdjustments(nlohmann::json& record, const std::string& sourceAddress) {
     if (record.contains("ssid")) record["ssid"] = "";
@@ -51,13 +68,9 @@ void applyMdnsAdjustments(nlohmann::json& record, const std::string& sourceAddre
 
 DeviceDiscovery::DeviceDiscovery() : DeviceDiscovery(Seams{}) {}
 
-DeviceDiscovery::DeviceDiscovery(Seams seams) : mSeams(std::move(seams)) { liveInstance = this; }
+DeviceDiscovery::DeviceDiscovery(Seams seams) : mSeams(std::move(seams)) {}
 
-DeviceDiscovery::~DeviceDiscovery() {
-    close();
-    DeviceDiscovery* self = this;
-    liveInstance.compare_exchange_strong(self, nullptr);
-}
+DeviceDiscovery::~DeviceDiscovery() { close(); }
 
 int DeviceDiscovery::defaultOpenMdnsSocket() { return mdns_socket_open_ipv4(); }
 
@@ -78,6 +91,7 @@ bool DeviceDiscovery::open() {
         return false;
     }
     mActive = true;
+    mAccepting = true;
     mMDNSMonitorActive = true;
     mMdnsThread = std::thread(&DeviceDiscovery::mdnsMonitorTask, this);
     mBeaconRun = true;
@@ -88,12 +102,17 @@ bool DeviceDiscovery::open() {
     mMulticastSocket.bind(QHostAddress(QHostAddress::AnyIPv4), mMdnsPort,
                           QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
     mMulticastSocket.joinMulticastGroup(mMulticastGroup);
-    QObject::connect(&mMulticastSocket, &QUdpSocket::readyRead, [this] { readPendingDatagrams(); });
+    mReadyRead = QObject::connect(&mMulticastSocket, &QUdpSocket::readyRead, [this] { readPendingDatagrams(); });
     return false;
 }
 
 bool DeviceDiscovery::close() {
     Trace trace("close");
+    // The multicast socket stops first: left bound, it would go on reading the group into a store
+    // that is no longer aged or read.
+    mAccepting = false;
+    QObject::disconnect(mReadyRead);
+    mMulticastSocket.close();
     mSearchRun = false;
     mSearchWakeUp.signalOne();
     if (mSearchThread.joinable()) mSearchThread.join();
@@ -190,7 +209,8 @@ void DeviceDiscovery::onKnownDeviceListRefreshed() {
             info->color2 = QString::fromUtf8(std::get<4>(entry)[1].hex);
             info->solution = QString::fromStdString(std::get<7>(entry));
             qDebug() << "solution = " << info->solution;
-            if (std::get<7>(entry) == kOwnSolution) mDeviceList.push_back(std::move(info));
+            if (std::get<7>(entry) == kOwnSolution && mDeviceList.size() < kMaxListedDevices)
+                mDeviceList.push_back(std::move(info));
         }
     }
     qDebug() << "mDeviceList size = " << mDeviceList.size();
@@ -226,56 +246,62 @@ void DeviceDiscovery::wifiBeaconMonitorTask() {
     qDebug() << "DeviceDiscovery::wifiBeaconMonitorTask" << "leave";
 }
 
+void DeviceDiscovery::mdnsSleepUntil(std::chrono::steady_clock::time_point until) {
+    using namespace std::chrono;
+    for (;;) {
+        const auto now = steady_clock::now();
+        if (until <= now || !mMDNSMonitorActive) return;
+        mMdnsWakeUp.wait_for(static_cast<uint32_t>(duration_cast<milliseconds>(until - now).count()) + 1);
+    }
+}
+
 void DeviceDiscovery::mdnsMonitorTask() {
     qDebug() << "DeviceDiscovery::mdnsMonitorTask" << "entry";
+    // The cycle runs on the steady clock: a wall clock set back would hold a deadline for as long
+    // as it went back, and no query would go out meanwhile.
     using namespace std::chrono;
-    bool replacementFailed = false;  // logged once until a socket opens again
-    auto sleepUntil = [this](system_clock::time_point until) {
-        const auto now = system_clock::now();
-        if (until > now && mMDNSMonitorActive)
-            mMdnsWakeUp.wait_for(static_cast<uint32_t>(duration_cast<milliseconds>(until - now).count()) + 1);
-    };
+    // Failures are logged when they begin and when they end; every failed cycle still waits out its
+    // 1000 ms, so a firewall that refuses every send (EPERM) costs one attempt a second, not a core.
+    uint32_t failedCycles = 0;
     while (mMDNSMonitorActive) {
         if (!mMdnsSearch) {
             mMdnsWakeUp.wait_for(1000);
             continue;
         }
-        qDebug() << "DeviceDiscovery::mdnsMonitorTask mdns_query_send!";
-        const auto deadline = system_clock::now() + milliseconds(1000);
+        const auto deadline = steady_clock::now() + milliseconds(1000);
+        if (failedCycles == 0) qDebug() << "DeviceDiscovery::mdnsMonitorTask mdns_query_send!";
         int sock = mMdnsSocket;
         mdns_query_send(sock, mdns::kTypePtr, mServiceName.data(), mServiceName.size(), mMdnsBuffer.get(),
                         kMdnsBufferSize, false);
         if (mdns_query_send(sock, mdns::kTypePtr, mServiceName.data(), mServiceName.size(), mMdnsBuffer.get(),
                             kMdnsBufferSize, true) != 0) {
-            if (!replacementFailed) qDebug() << "DeviceDiscovery::mdnsMonitorTask mdns_query_send fail!";
+            if (failedCycles++ == 0) qDebug() << "DeviceDiscovery::mdnsMonitorTask mdns_query_send fail!";
             mdns_socket_close(mMdnsSocket.exchange(-1));
             const int replacement = mSeams.openMdnsSocket();
             mMdnsSocket = replacement >= 0 ? replacement : -1;
-            if (replacement >= 0) {
-                replacementFailed = false;
-                continue;
-            }
-            // Without a socket every cycle would fail at once: try again once per cycle.
-            if (!replacementFailed) qDebug() << "DeviceDiscovery::mdnsMonitorTask create mdns socket fail!";
-            replacementFailed = true;
-            sleepUntil(deadline);
+            if (replacement < 0 && failedCycles == 1)
+                qDebug() << "DeviceDiscovery::mdnsMonitorTask create mdns socket fail!";
+            mdnsSleepUntil(deadline);
             continue;
         }
-        replacementFailed = false;
+        if (failedCycles > 0) {
+            qDebug() << "DeviceDiscovery::mdnsMonitorTask queries go out again after" << failedCycles
+                     << "failed cycles";
+            failedCycles = 0;
+        }
         if (!mMDNSMonitorActive) break;
-        sleepUntil(system_clock::now() + milliseconds(100));
+        mdnsSleepUntil(steady_clock::now() + milliseconds(100));
         for (;;) {
-            if (system_clock::now() >= deadline) break;
+            if (steady_clock::now() >= deadline) break;
             if (!mMDNSMonitorActive) {
                 qDebug() << "DeviceDiscovery::mdnsMonitorTask mdns_query_send mMDNSMonitorActive false!";
                 break;
             }
-            mdns_query_recv(sock, mMdnsBuffer.get(), kMdnsBufferSize, &DeviceDiscovery::mdnsCallbackTrampoline,
-                            nullptr);
+            mdns_query_recv(sock, mMdnsBuffer.get(), kMdnsBufferSize, &DeviceDiscovery::mdnsCallbackTrampoline, this);
             std::this_thread::sleep_for(milliseconds(10));
         }
         quickReportCheck();
-        sleepUntil(deadline);
+        mdnsSleepUntil(deadline);
     }
     qDebug() << "DeviceDiscovery::mdnsMonitorTask   9999" << "entry";
 }
@@ -283,61 +309,78 @@ void DeviceDiscovery::mdnsMonitorTask() {
 int DeviceDiscovery::mdnsCallbackTrampoline(const struct sockaddr* from, int section, uint16_t type, uint16_t rclass,
                                             uint32_t ttl, const void* data, size_t size, size_t offset,
                                             size_t length, void* user) {
-    DeviceDiscovery* self = liveInstance;
+    auto* self = static_cast<DeviceDiscovery*>(user);
     if (!self) return 0;
     return self->mdnsRecvCallbackFun(from, section, type, rclass, ttl, data, size, offset, length, user);
 }
 
-void DeviceDiscovery::storeRecord(const nlohmann::json& record, const char* logPrefix) {
-    DevcieInfoRaw raw{record.dump(), std::chrono::steady_clock::now()};
-    qDebug() << logPrefix << raw.json.c_str();
-    if (mDeviceListManager) mDeviceListManager->importDeviceRawInfo(raw);
+void DeviceDiscovery::storeRecord(const nlohmann::json& record, const std::string& source, const char* logPrefix,
+                                  LogBudget& budget) {
+    DevcieInfoRaw raw{record.dump(), std::chrono::steady_clock::now(), source, idOf(record)};
+    // The compact dump escapes every control character a record may hold.
+    if (budget.take()) qDebug() << logPrefix << raw.json.c_str();
+    if (mAccepting && mDeviceListManager) mDeviceListManager->importDeviceRawInfo(std::move(raw));
 }
 
 int DeviceDiscovery::mdnsRecvCallbackFun(const struct sockaddr* from, int, uint16_t type, uint16_t, uint32_t,
                                          const void* data, size_t size, size_t offset, size_t length, void*) {
     char host[NI_MAXHOST] = {};
     char port[NI_MAXSERV] = {};
+    char* addressBuffer = mAddressBuffer;
     addressBuffer[0] = 0;
     if (from) {
         const socklen_t fromLength = from->sa_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
         if (getnameinfo(from, fromLength, host, sizeof host, port, sizeof port, NI_NUMERICHOST | NI_NUMERICSERV) == 0) {
             if (std::strcmp(port, "0") == 0)
-                std::snprintf(addressBuffer, sizeof addressBuffer, "%s", host);
+                std::snprintf(addressBuffer, sizeof mAddressBuffer, "%s", host);
             else
-                std::snprintf(addressBuffer, sizeof addressBuffer, from->sa_family == AF_INET6 ? "[%s]:%s" : "%s:%s",
+                std::snprintf(addressBuffer, sizeof mAddressBuffer, from->sa_family == AF_INET6 ? "[%s]:%s" : "%s:%s",
                               host, port);
         }
     }
     if (type != mdns::kTypeTxt) return 0;
-    const size_t pairs = mdns_record_parse_txt(data, size, offset, length, txtTable, mdns::kMaxTxtPairs);
+    const std::string source = splitKeepingEmpty(addressBuffer, ':').front();
+    if (mDeviceListManager && !mDeviceListManager->acceptsFrom(source)) return 0;
+    const size_t pairs = mdns_record_parse_txt(data, size, offset, length, mTxtTable, mdns::kMaxTxtPairs);
     for (size_t i = 0; i < pairs; ++i) {
-        if (txtTable[i].value.empty() || txtTable[i].key != "PAIRING_INFO") continue;
+        if (mTxtTable[i].value.empty() || mTxtTable[i].key != "PAIRING_INFO") continue;
         try {
-            nlohmann::json record = nlohmann::json::parse(txtTable[i].value);
-            const std::string source = splitKeepingEmpty(addressBuffer, ':').front();
-            qDebug() << "DeviceDiscovery::" << "mdnsRecvCallbackFun" << " unicast from:" << source.c_str();
+            nlohmann::json record = nlohmann::json::parse(mTxtTable[i].value);
+            if (mUnicastLog.take())
+                qDebug() << "DeviceDiscovery::" << "mdnsRecvCallbackFun" << " unicast from:" << source.c_str();
             applyMdnsAdjustments(record, source);
-            storeRecord(record, "mDNS device info (unicast) = ");
+            storeRecord(record, source, "mDNS device info (unicast) = ", mUnicastLog);
         } catch (const nlohmann::json::exception& error) {
-            qDebug() << "mDNS Json string parse exception. error = " << error.what();
+            if (mUnicastLog.take()) qDebug() << "mDNS Json string parse exception. error = " << error.what();
         }
     }
     return 0;
 }
 
 void DeviceDiscovery::readPendingDatagrams() {
-    while (mMulticastSocket.hasPendingDatagrams()) {
+    mMoreDatagramsQueued = false;
+    for (int read = 0; mMulticastSocket.hasPendingDatagrams(); ++read) {
+        if (read == kMaxDatagramsPerWakeUp) {
+            // The rest in a later turn, after whatever else the event loop has to do.
+            if (!mMoreDatagramsQueued) {
+                mMoreDatagramsQueued = true;
+                QMetaObject::invokeMethod(&mMulticastSocket, [this] { readPendingDatagrams(); }, Qt::QueuedConnection);
+            }
+            return;
+        }
         const QNetworkDatagram datagram = mMulticastSocket.receiveDatagram();
         if (datagram.senderPort() != mMdnsPort) continue;
+        const std::string sender = datagram.senderAddress().toString().toStdString();
+        // A sender that holds its share of the store is not read at all: that is a flood's cost.
+        if (mDeviceListManager && !mDeviceListManager->acceptsFrom(sender)) continue;
         const QByteArray message = datagram.data();
         mdns::DnsReader reader(reinterpret_cast<const uint8_t*>(message.constData()), message.size());
         mdns::DnsHeader header;
-        if (!mdns::readHeader(reader, &header) || header.questions > 1) continue;
+        // Only responses: a query's known answers would be taken for the querier's own records.
+        if (!mdns::readHeader(reader, &header) || !mdns::isResponse(header) || header.questions > 1) continue;
         if (header.questions == 1 && (!reader.readName(nullptr) || !reader.skip(4))) continue;
         const uint32_t records = uint32_t(header.answers) + header.authorities + header.additionals;
         qsizetype position = static_cast<qsizetype>(reader.position());
-        const std::string sender = datagram.senderAddress().toString().toStdString();
         for (uint32_t i = 0; i < records; ++i)
             if (!parseRecord(message, position, sender)) break;  // the rest cannot be located
     }
@@ -378,13 +421,14 @@ bool DeviceDiscovery::parseRecord(const QByteArray& message, qsizetype& position
             const std::string text(message.constData() + at, stringLength);
             at += stringLength;
             if (text.find('=') == std::string::npos || text.find("PAIRING_INFO") == std::string::npos) continue;
-            qDebug() << "DeviceDiscovery::" << "parseRecord" << " multicast from:" << senderAddress.c_str();
+            if (mMulticastLog.take())
+                qDebug() << "DeviceDiscovery::" << "parseRecord" << " multicast from:" << senderAddress.c_str();
             try {
                 nlohmann::json object = nlohmann::json::parse(text.size() > 13 ? text.substr(13) : std::string());
                 applyMdnsAdjustments(object, senderAddress);
-                storeRecord(object, "mDNS device info (multicast) = ");
+                storeRecord(object, senderAddress, "mDNS device info (multicast) = ", mMulticastLog);
             } catch (const nlohmann::json::exception& error) {
-                qDebug() << "mDNS Json string parse exception. error = " << error.what();
+                if (mMulticastLog.take()) qDebug() << "mDNS Json string parse exception. error = " << error.what();
             }
         }
         break;
@@ -411,9 +455,9 @@ std::int32_t DeviceDiscovery::wifiBeaconRecvCallbackFun(std::vector<std::uint8_t
                 nlohmann::json record =
                     nlohmann::json::parse(std::string(reinterpret_cast<const char*>(data) + 3, length - 3));
                 if (!record.contains("rssi")) record["rssi"] = std::to_string(rssi);
-                storeRecord(record, "Wifi Beacon device info = ");
+                storeRecord(record, std::string(), "Wifi Beacon device info = ", mBeaconLog);
             } catch (const nlohmann::json::exception& error) {
-                qDebug() << "Wifi Beacon Json string parse exception. error = " << error.what();
+                if (mBeaconLog.take()) qDebug() << "Wifi Beacon Json string parse exception. error = " << error.what();
             }
         }
         if (cut) break;

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -27,6 +28,7 @@
 #include "common/counting_condition.h"
 #include "discovery/device_list_manager.h"
 #include "known_devices/quillory.h"
+#include "mdns/mdns.h"
 
 struct DeviceInfo {
     int32_t idx = 0;
@@ -50,6 +52,14 @@ namespace Sender {
 constexpr std::array<uint8_t, 3> kBeaconVendorIdentifier = {0x02, 0x4C, 0x57};
 // The solution whose receivers this sender lists.
 constexpr const char* kOwnSolution = "Lumenweave";
+// The most receivers the list handed to the UI bridge holds (the strongest signals); a link full of
+// forged records must not make the list page unusable.
+constexpr size_t kMaxListedDevices = 64;
+// The most multicast datagrams read in one turn of the event loop: the rest wait for the next turn,
+// so a flood on the mDNS port cannot hold the thread that owns the socket (the UI thread).
+constexpr int kMaxDatagramsPerWakeUp = 32;
+// Per-record debug lines of one source path, at most this many a second; the rest are counted.
+constexpr int kRecordLogLinesPerSecond = 32;
 
 // The adjustments every mDNS record gets: "ssid" blanked, "ipaddr" (when present) set to the sender
 // of the datagram, "rssi" "-100" unless present. Throws nlohmann::json errors (for example on an array).
@@ -98,6 +108,7 @@ public:
     void onJsonStringsImported() override;
     void onColorsChanged();
 
+    // Forwards to the DeviceDiscovery given as `user`; 0 without one.
     static int mdnsCallbackTrampoline(const struct sockaddr* from, int section, uint16_t type, uint16_t rclass,
                                       uint32_t ttl, const void* data, size_t size, size_t offset, size_t length,
                                       void* user);
@@ -114,12 +125,29 @@ public:
     DeviceListManager* deviceListManager() { return mDeviceListManager.get(); }
 
 private:
+    // Caps the per-record lines of one path: take() says whether a line may be written now, and
+    // once a second the lines left out are reported in one line. One thread uses each.
+    class LogBudget {
+    public:
+        explicit LogBudget(const char* path) : mPath(path) {}
+        bool take();
+
+    private:
+        const char* mPath;
+        std::chrono::steady_clock::time_point mWindow{};
+        int mUsed = 0;
+        int mLeftOut = 0;
+    };
+
     static int defaultOpenMdnsSocket();
     void searchTask();
     void mdnsMonitorTask();
     void wifiBeaconMonitorTask();
     void quickReportCheck();
-    void storeRecord(const nlohmann::json& record, const char* logPrefix);
+    void storeRecord(const nlohmann::json& record, const std::string& source, const char* logPrefix,
+                     LogBudget& budget);
+    // The pacing of the mDNS thread: waits until `until` unless close wakes it first.
+    void mdnsSleepUntil(std::chrono::steady_clock::time_point until);
 
     Seams mSeams;
     std::unique_ptr<libquillory::Quillory> mPairing;
@@ -133,6 +161,12 @@ private:
     CountingCondition mMdnsWakeUp;  // idles the mDNS thread while its flag is off; close wakes it
     std::unique_ptr<uint8_t[]> mMdnsBuffer;
     static constexpr size_t kMdnsBufferSize = 2048;
+    // The mDNS thread's own: the source address of the answer being read, and its TXT pairs.
+    char mAddressBuffer[64] = {};
+    mdns::TxtPair mTxtTable[mdns::kMaxTxtPairs];
+    LogBudget mUnicastLog{"unicast"};
+    LogBudget mMulticastLog{"multicast"};
+    LogBudget mBeaconLog{"beacon"};
     const std::string mServiceName = "_wps_pairing._tcp.local.";
     std::thread mBeaconThread;
     std::atomic<bool> mBeaconRun{false};
@@ -145,6 +179,11 @@ private:
     std::atomic<bool> mMdnsSearch{false};
     std::atomic<bool> mBeaconSearch{false};
     bool mActive = false;
+    // Records are taken in only between open and close: a source still delivering after close
+    // (a beacon scan that ends late) must not fill a stopped store.
+    std::atomic<bool> mAccepting{false};
+    bool mMoreDatagramsQueued = false;  // a later turn of the event loop reads the rest
+    QMetaObject::Connection mReadyRead;
     QUdpSocket mMulticastSocket;
     QHostAddress mMulticastGroup{QStringLiteral("224.0.0.251")};
     quint16 mMdnsPort = 5353;

@@ -50,14 +50,65 @@ bool DeviceListManager::stop() {
     return true;
 }
 
+void DeviceListManager::count(const DevcieInfoRaw& record, int step) {
+    auto apply = [step](std::map<std::string, size_t>& counts, const std::string& key) {
+        size_t& n = counts[key];
+        n += step;
+        if (n == 0) counts.erase(key);
+    };
+    apply(mPerSource, record.source);
+    if (record.id.empty()) return;
+    apply(mPerId, record.id);
+    auto& sources = mPerIdAndSource[record.id];
+    apply(sources, record.source);
+    if (sources.empty()) mPerIdAndSource.erase(record.id);
+}
+
+bool DeviceListManager::makeRoom(const std::map<std::string, size_t>& perSource, const std::string& incoming,
+                                 const std::function<bool(const DevcieInfoRaw&)>& inGroup) {
+    auto largest = perSource.end();
+    for (auto it = perSource.begin(); it != perSource.end(); ++it)
+        if (largest == perSource.end() || it->second > largest->second) largest = it;
+    if (largest == perSource.end()) return false;
+    const auto own = perSource.find(incoming);
+    // Ties go against the newcomer: what is stored already stays.
+    if (own != perSource.end() && own->second >= largest->second) return false;
+    const std::string source = largest->first;
+    for (auto it = mStore.begin(); it != mStore.end(); ++it) {
+        if (it->source != source || !inGroup(*it)) continue;
+        count(*it, -1);
+        mStore.erase(it);
+        return true;
+    }
+    return false;
+}
+
 bool DeviceListManager::importDeviceRawInfo(DevcieInfoRaw info) {
     DLM_ENTRY("importDeviceRawInfo");
+    bool stored = false;
     {
         std::lock_guard<std::mutex> lock(mStoreMutex);
-        mStore.push_back(std::move(info));
+        const auto fromSource = mPerSource.find(info.source);
+        const bool sourceFull = !info.source.empty() && fromSource != mPerSource.end() &&
+                                fromSource->second >= kMaxRecordsPerSource;
+        bool room = !sourceFull;
+        if (room && !info.id.empty()) {
+            const auto ofId = mPerId.find(info.id);
+            if (ofId != mPerId.end() && ofId->second >= kMaxRecordsPerId) {
+                room = makeRoom(mPerIdAndSource[info.id], info.source,
+                                [&](const DevcieInfoRaw& record) { return record.id == info.id; });
+            }
+        }
+        if (room && mStore.size() >= kMaxRecords)
+            room = makeRoom(mPerSource, info.source, [](const DevcieInfoRaw&) { return true; });
+        if (room) {
+            count(info, +1);
+            mStore.push_back(std::move(info));
+            stored = true;
+        }
     }
     DLM_EXIT("importDeviceRawInfo");
-    return true;
+    return stored;
 }
 
 bool DeviceListManager::getDeviceList(std::list<std::string>* list) {
@@ -69,6 +120,13 @@ bool DeviceListManager::getDeviceList(std::list<std::string>* list) {
     }
     DLM_EXIT("getDeviceList");
     return true;
+}
+
+bool DeviceListManager::acceptsFrom(const std::string& source) {
+    if (source.empty()) return true;
+    std::lock_guard<std::mutex> lock(mStoreMutex);
+    const auto held = mPerSource.find(source);
+    return held == mPerSource.end() || held->second < kMaxRecordsPerSource;
 }
 
 size_t DeviceListManager::getDeviceInfoListSize() {
@@ -87,6 +145,9 @@ void DeviceListManager::forceCleanAllDeviceInfoList() {
     {
         std::lock_guard<std::mutex> lock(mStoreMutex);
         mStore.clear();
+        mPerSource.clear();
+        mPerId.clear();
+        mPerIdAndSource.clear();
     }
     DLM_EXIT("forceCleanAllDeviceInfoList");
 }
@@ -113,8 +174,10 @@ void DeviceListManager::checkDeviceInfoLifeTimeTask() {
         std::lock_guard<std::mutex> lock(mStoreMutex);
         mStore.erase(std::remove_if(mStore.begin(), mStore.end(),
                                     [&](const DevcieInfoRaw& record) {
-                                        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                   now - record.arrival) >= lifeTime;
+                                        const bool expired = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                                 now - record.arrival) >= lifeTime;
+                                        if (expired) count(record, -1);
+                                        return expired;
                                     }),
                      mStore.end());
     }

@@ -7,6 +7,8 @@
 #include <cassert>
 #include <new>
 
+#include "log_text/log_text.h"
+
 namespace Sender {
 
 #define WM_LOG qDebug().noquote().nospace()
@@ -18,8 +20,9 @@ namespace {
 constexpr int kInterface = 0;
 constexpr int32_t kMaxRetries = 3;
 
+// SSIDs come from receivers' records and from the air: a log line shows them escaped.
 QString text(const std::string& value) {
-    return QString::fromStdString(value);
+    return QString::fromStdString(logtext::printable(value));
 }
 
 }  // namespace
@@ -84,6 +87,7 @@ bool WifiManager::start() {
             WM_LOG << "ERROR !!! " << "Wifi Manager didn't to open !";
             return false;
         }
+        mController->setScansHalted(false);
         mStateMachine->start();
         mStateMachine->setEvent(EV_CHECK);
     }
@@ -93,6 +97,7 @@ bool WifiManager::start() {
 
 bool WifiManager::stop() {
     WM_ENTRY("stop");
+    mController->setScansHalted(true);
     WifiManagerStateMachine* machine = nullptr;
     {
         std::lock_guard<std::mutex> lock(mMachineMutex);
@@ -129,6 +134,7 @@ bool WifiManager::disconnect() {
         std::lock_guard<std::mutex> lock(mTargetMutex);
         mTarget.clear();
         mRetryCount = 0;
+        mJoinHeld = false;
     }
     const WIFI_MANAGER_SM_STATE state = machineState();
     if (state != ST_CONNECTING && state != ST_CONNECTED && state != ST_DISCONNECT) {
@@ -165,6 +171,7 @@ bool WifiManager::startWifiBeaconScanner() {
 
 bool WifiManager::stopWifiBeaconScanner() {
     WM_ENTRY("stopWifiBeaconScanner");
+    mController->setScansHalted(true);
     WM_EXIT("stopWifiBeaconScanner");
     return true;
 }
@@ -199,7 +206,7 @@ void WifiManager::connectResult(int aInterfaceId, SenderPlatform::WDC_RET_CODE r
         WM_LOG << "target SSID = " << text(mTarget);
         WM_LOG << "ret = " << static_cast<int32_t>(ret);
         if (!mJoinsInFlight.empty()) {
-            joined = mJoinsInFlight.front();
+            joined = mJoinsInFlight.front().second;
             mJoinsInFlight.pop_front();
             known = true;
         }
@@ -246,27 +253,35 @@ void WifiManager::connectResult(int aInterfaceId, SenderPlatform::WDC_RET_CODE r
     WM_EXIT("connectResult");
 }
 
-bool WifiManager::joinStarting(const std::string& ssid) {
+WifiManager::JoinTicket WifiManager::joinStarting(const std::string& ssid) {
     std::lock_guard<std::mutex> lock(mTargetMutex);
-    const bool sameRuns = std::find(mJoinsInFlight.begin(), mJoinsInFlight.end(), ssid) != mJoinsInFlight.end();
-    mJoinsInFlight.push_back(ssid);
-    return sameRuns;
+    JoinTicket ticket;
+    ticket.id = ++mLastTicket;
+    ticket.sameRuns = std::any_of(mJoinsInFlight.begin(), mJoinsInFlight.end(),
+                                  [&](const auto& join) { return join.second == ssid; });
+    mJoinsInFlight.emplace_back(ticket.id, ssid);
+    return ticket;
 }
 
-bool WifiManager::joinNotStarted(const std::string& ssid, bool startAttempted, bool sameWasRunning) {
+bool WifiManager::joinNotStarted(const std::string& ssid, const JoinTicket* ticket) {
     WM_ENTRY("joinNotStarted");
     {
         std::lock_guard<std::mutex> lock(mTargetMutex);
-        if (startAttempted) {
-            // Ours is the newest entry; the running join's may have gone meanwhile.
-            auto newest = std::find(mJoinsInFlight.rbegin(), mJoinsInFlight.rend(), ssid);
-            if (newest != mJoinsInFlight.rend()) mJoinsInFlight.erase(std::next(newest).base());
-        }
-        // A join for this very SSID ran when ours was refused: its result is the answer, also when
-        // it has come back since.
-        if (sameWasRunning) {
-            WM_EXIT("joinNotStarted");
-            return false;
+        if (ticket != nullptr) {
+            auto ours = std::find_if(mJoinsInFlight.begin(), mJoinsInFlight.end(),
+                                     [&](const auto& join) { return join.first == ticket->id; });
+            if (ours == mJoinsInFlight.end()) {
+                WM_LOG << "the controller answered the join it refused: that answer stands";
+                WM_EXIT("joinNotStarted");
+                return false;
+            }
+            mJoinsInFlight.erase(ours);
+            // A join for this very SSID ran when ours was refused: its result is the answer, also
+            // when it has come back since.
+            if (ticket->sameRuns) {
+                WM_EXIT("joinNotStarted");
+                return false;
+            }
         }
         if (mTarget == ssid) {
             mTarget.clear();
@@ -276,6 +291,42 @@ bool WifiManager::joinNotStarted(const std::string& ssid, bool startAttempted, b
     if (WifiManagerCallback* callback = mCallback) callback->connectFail();
     WM_EXIT("joinNotStarted");
     return true;
+}
+
+void WifiManager::joinHeld() {
+    WM_ENTRY("joinHeld");
+    std::lock_guard<std::mutex> lock(mTargetMutex);
+    mJoinHeld = true;
+    WM_LOG << "the join waits until the Wi-Fi state is known";
+    WM_EXIT("joinHeld");
+}
+
+void WifiManager::joinSettled(WIFI_MANAGER_SM_STATE state) {
+    {
+        std::lock_guard<std::mutex> lock(mTargetMutex);
+        if (!mJoinHeld) return;
+        mJoinHeld = false;
+    }
+    WM_ENTRY("joinSettled");
+    if (state == ST_POWER_OFF) {
+        joinRefused("Wi-Fi is off");
+    } else {
+        post(EV_CONNECT_BY_MANAGER);
+    }
+    WM_EXIT("joinSettled");
+}
+
+void WifiManager::joinRefused(const char* why) {
+    WM_ENTRY("joinRefused");
+    WM_LOG << "no join: " << why;
+    {
+        std::lock_guard<std::mutex> lock(mTargetMutex);
+        mTarget.clear();
+        mRetryCount = 0;
+        mJoinHeld = false;
+    }
+    if (WifiManagerCallback* callback = mCallback) callback->connectFail();
+    WM_EXIT("joinRefused");
 }
 
 void WifiManager::disconnectResult(SenderPlatform::WDC_RET_CODE ret) {

@@ -57,6 +57,8 @@ public:
     bool disconnect();
     bool forceDisconnect();
     bool startWifiBeaconScanner();
+    // Cuts a running beacon scan short and lets no new one start until the next start: the UI
+    // bridge calls it before it closes device discovery, whose beacon thread runs the scans.
     bool stopWifiBeaconScanner();
     std::unique_ptr<std::vector<std::tuple<std::vector<std::uint8_t>, std::int32_t>>> getLastWifiBeaconData();
     std::string getTargetWifiSSID();
@@ -73,12 +75,25 @@ public:
     void updateSystemWifiState(SenderPlatform::SystemWifiStateType state) override;
 
     // For the join actions of the state machine, around the controller's connect: a join's result
-    // belongs to the SSID it was started for, and a join that never started is a failed one. True
-    // when the join was given up (connectFail reported), and the machine should read the system
-    // state afresh; false when a join for the same SSID runs and its result will answer.
-    // joinStarting is true when a join for the same SSID is in flight already.
-    bool joinStarting(const std::string& ssid);
-    bool joinNotStarted(const std::string& ssid, bool startAttempted, bool sameWasRunning);
+    // belongs to the SSID it was started for, and a join that never started is a failed one.
+    struct JoinTicket {
+        uint64_t id = 0;
+        bool sameRuns = false;  // a join for the same SSID was in flight already
+    };
+    JoinTicket joinStarting(const std::string& ssid);
+    // `ticket` is null when the controller was not even asked. True when the join was given up
+    // (connectFail reported), and the machine should read the system state afresh; false when a
+    // join for the same SSID runs and its result will answer, or when the controller has answered
+    // this very join already (from inside its connect): that answer stands, and is the only one.
+    bool joinNotStarted(const std::string& ssid, const JoinTicket* ticket);
+
+    // For the rows of the states that cannot join. In Init and CheckWifiState a join waits until the
+    // machine knows the system's state (joinHeld), then joinSettled starts it, or, when Wi-Fi turned
+    // out to be off, answers it; in PowerOff it is answered at once (joinRefused). Every request
+    // for a join thus ends in connectSuccess or connectFail.
+    void joinHeld();
+    void joinSettled(WIFI_MANAGER_SM_STATE state);
+    void joinRefused(const char* why);
 
 private:
     void post(WIFI_MANAGER_SM_EVENT event);
@@ -91,9 +106,11 @@ private:
     std::vector<WifiBeaconRaw> mWifiBeaconRawData;
     std::mutex mBeaconMutex;
     int32_t mRetryCount = 0;
-    // The SSIDs of the joins handed to the controller whose results have not come back, oldest
-    // first; guarded by the target mutex.
-    std::deque<std::string> mJoinsInFlight;
+    // The joins handed to the controller whose results have not come back, oldest first, with
+    // the ticket each was given; guarded by the target mutex.
+    std::deque<std::pair<uint64_t, std::string>> mJoinsInFlight;
+    uint64_t mLastTicket = 0;
+    bool mJoinHeld = false;  // a join asked for before the state was known; target mutex
     std::mutex mTargetMutex;
     // Controller callbacks may arrive on other threads while open or close swaps the machine.
     std::mutex mMachineMutex;

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <string>
 
+#include "log_text/log_text.h"
 #include "wifi/wifi_manager.h"
 
 namespace Sender {
@@ -15,15 +16,18 @@ namespace Sender {
 #define ACTION_ENTRY(name) SM_LOG << name << "++"
 #define ACTION_EXIT(name) SM_LOG << name << "--"
 
-const WifiManagerStateMachine_Action kWifiManagerActionTable[30] = {
+const WifiManagerStateMachine_Action kWifiManagerActionTable[33] = {
     {ST_INIT, EV_CHECK, action_Init_Check},
+    {ST_INIT, EV_CONNECT_BY_MANAGER, action_Init_ConnectByManager},
     {ST_CHECK_WIFI_STATE, EV_CHECK, action_CheckWifiState_Check},
     {ST_CHECK_WIFI_STATE, EV_POWER_OFF, action_CheckWifiState_PowerOff},
     {ST_CHECK_WIFI_STATE, EV_DISCONNECTED, action_CheckWifiState_Disconnected},
     {ST_CHECK_WIFI_STATE, EV_CONNECTING, action_CheckWifiState_Connecting},
     {ST_CHECK_WIFI_STATE, EV_CONNECTED, action_CheckWifiState_Connected},
+    {ST_CHECK_WIFI_STATE, EV_CONNECT_BY_MANAGER, action_CheckWifiState_ConnectByManager},
     {ST_POWER_OFF, EV_CHECK, action_PowerOff_Check},
     {ST_POWER_OFF, EV_POWER_ON, action_PowerOff_PowerOn},
+    {ST_POWER_OFF, EV_CONNECT_BY_MANAGER, action_PowerOff_ConnectByManager},
     {ST_DISCONNECT, EV_CHECK, action_Disconnect_Check},
     {ST_DISCONNECT, EV_POWER_OFF, action_Disconnect_PowerOff},
     {ST_DISCONNECT, EV_CONNECTING, action_Disconnect_Connecting},
@@ -152,6 +156,15 @@ bool follow(WifiManagerStateMachine* machine, const char* name, WIFI_MANAGER_SM_
     return true;
 }
 
+// Leaving CheckWifiState: the state is known now, and a join asked for meanwhile goes on.
+bool settle(WifiManagerStateMachine* machine, const char* name, WIFI_MANAGER_SM_STATE next) {
+    ACTION_ENTRY(name);
+    machine->setState(next);
+    machine->getWifiManager()->joinSettled(next);
+    ACTION_EXIT(name);
+    return true;
+}
+
 bool check(WifiManagerStateMachine* machine, const char* name) {
     ACTION_ENTRY(name);
     machine->setState(ST_CHECK_WIFI_STATE);
@@ -183,16 +196,16 @@ bool join(WifiManagerStateMachine* machine, const char* name) {
     const std::string target = manager->getTargetWifiSSID();
     if (target.empty()) {
         SM_LOG << "ERROR !!! target Wifi SSID is invalid !!!";
-        if (manager->joinNotStarted(target, false, false)) machine->setEvent(EV_CHECK);
+        if (manager->joinNotStarted(target, nullptr)) machine->setEvent(EV_CHECK);
         return false;
     }
     // Recorded before the call: the join's result may come from the controller's worker before
-    // connect has returned.
-    const bool sameRuns = manager->joinStarting(target);
+    // connect has returned, or from inside connect.
+    const WifiManager::JoinTicket ticket = manager->joinStarting(target);
     const std::string none;
     if (!manager->getWifiDeviceController()->connect(0, target, none, none, none, none)) {
-        SM_LOG << "ERROR !!! connect fail ! SSID = " << QString::fromStdString(target);
-        if (manager->joinNotStarted(target, true, sameRuns)) machine->setEvent(EV_CHECK);
+        SM_LOG << "ERROR !!! connect fail ! SSID = " << QString::fromStdString(logtext::printable(target));
+        if (manager->joinNotStarted(target, &ticket)) machine->setEvent(EV_CHECK);
         return false;
     }
     ACTION_EXIT(name);
@@ -209,19 +222,19 @@ bool leave(WifiManagerStateMachine* machine, const char* name) {
 }  // namespace
 
 bool action_CheckWifiState_PowerOff(WifiManagerStateMachine* machine) {
-    return follow(machine, "action_CheckWifiState_PowerOff", ST_POWER_OFF);
+    return settle(machine, "action_CheckWifiState_PowerOff", ST_POWER_OFF);
 }
 
 bool action_CheckWifiState_Disconnected(WifiManagerStateMachine* machine) {
-    return follow(machine, "action_CheckWifiState_Disconnected", ST_DISCONNECT);
+    return settle(machine, "action_CheckWifiState_Disconnected", ST_DISCONNECT);
 }
 
 bool action_CheckWifiState_Connecting(WifiManagerStateMachine* machine) {
-    return follow(machine, "action_CheckWifiState_Connecting", ST_CONNECTING);
+    return settle(machine, "action_CheckWifiState_Connecting", ST_CONNECTING);
 }
 
 bool action_CheckWifiState_Connected(WifiManagerStateMachine* machine) {
-    return follow(machine, "action_CheckWifiState_Connected", ST_CONNECTED);
+    return settle(machine, "action_CheckWifiState_Connected", ST_CONNECTED);
 }
 
 bool action_PowerOff_PowerOn(WifiManagerStateMachine* machine) {
@@ -322,6 +335,27 @@ bool action_Connecting_DisconnectByManager(WifiManagerStateMachine* machine) {
 
 bool action_Connected_DisconnectByManager(WifiManagerStateMachine* machine) {
     return leave(machine, "action_Connected_DisconnectByManager");
+}
+
+bool action_Init_ConnectByManager(WifiManagerStateMachine* machine) {
+    ACTION_ENTRY("action_Init_ConnectByManager");
+    machine->getWifiManager()->joinHeld();
+    ACTION_EXIT("action_Init_ConnectByManager");
+    return true;
+}
+
+bool action_CheckWifiState_ConnectByManager(WifiManagerStateMachine* machine) {
+    ACTION_ENTRY("action_CheckWifiState_ConnectByManager");
+    machine->getWifiManager()->joinHeld();
+    ACTION_EXIT("action_CheckWifiState_ConnectByManager");
+    return true;
+}
+
+bool action_PowerOff_ConnectByManager(WifiManagerStateMachine* machine) {
+    ACTION_ENTRY("action_PowerOff_ConnectByManager");
+    machine->getWifiManager()->joinRefused("Wi-Fi is off");
+    ACTION_EXIT("action_PowerOff_ConnectByManager");
+    return true;
 }
 
 bool action_None_None(WifiManagerStateMachine*) {

@@ -48,8 +48,9 @@ struct WifiManagerStateMachine_Action {
     bool (*action)(WifiManagerStateMachine* machine);
 };
 
-// The table the machine runs: 29 rows and the ST_NONE row that ends it.
-extern const WifiManagerStateMachine_Action kWifiManagerActionTable[30];
+// The table the machine runs: 32 rows and the ST_NONE row that ends it. Every state answers a join
+// request: Init and CheckWifiState hold it until the state is known, PowerOff refuses it.
+extern const WifiManagerStateMachine_Action kWifiManagerActionTable[33];
 
 class WifiManagerStateMachine {
 public:
@@ -87,6 +88,9 @@ private:
 };
 
 bool action_Init_Check(WifiManagerStateMachine* machine);
+bool action_Init_ConnectByManager(WifiManagerStateMachine* machine);
+bool action_CheckWifiState_ConnectByManager(WifiManagerStateMachine* machine);
+bool action_PowerOff_ConnectByManager(WifiManagerStateMachine* machine);
 bool action_CheckWifiState_Check(WifiManagerStateMachine* machine);
 bool action_CheckWifiState_PowerOff(WifiManagerStateMachine* machine);
 bool action_CheckWifiState_Disconnected(WifiManagerStateMachine* machine);

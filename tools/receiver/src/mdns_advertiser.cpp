@@ -3,6 +3,7 @@
 #include <QNetworkDatagram>
 
 #include <cctype>
+#include <climits>
 #include <cstdio>
 
 namespace testreceiver {
@@ -222,7 +223,9 @@ MdnsAdvertiser::MdnsAdvertiser(MdnsOptions options, const QString& receiverAddre
     : QObject(parent), mOptions(std::move(options)), mPort(port) {
     mHostname = mOptions.hostname.value_or(receiverName);
     mAddress = QHostAddress(mOptions.address.isEmpty() ? receiverAddress : mOptions.address);
-    mInstance = {mHostname.toStdString().substr(0, 63)};
+    // A DNS label is never empty: an empty one would end the name where it stands.
+    const std::string instanceLabel = mHostname.toStdString().substr(0, 63);
+    mInstance = {instanceLabel.empty() ? std::string("receiver") : instanceLabel};
     mInstance.insert(mInstance.end(), kService.begin(), kService.end());
     mHost = {hostLabel(mHostname), "local"};
     mUptime.start();
@@ -234,13 +237,13 @@ QString MdnsAdvertiser::instanceName() const {
     return labels.join('.') + '.';
 }
 
-std::string MdnsAdvertiser::pairingRecord() const {
+std::string MdnsAdvertiser::pairingRecord(std::optional<int> age) const {
     nlohmann::json record = {
         {"id", mOptions.id.toStdString()},
         {"hostname", mHostname.toStdString()},
         {"ssid", mOptions.ssid.toStdString()},
         {"ipaddr", mOptions.ipaddr.value_or(mAddress.toString()).toStdString()},
-        {"age", mOptions.age.value_or(static_cast<int>(mUptime.elapsed() / 1000))},
+        {"age", age.value_or(mOptions.age.value_or(static_cast<int>(mUptime.elapsed() / 1000)))},
         {"pwd", mOptions.pwd.toStdString()},
         {"solution", mOptions.solution.toStdString()},
         {"color_info_t", {{mOptions.colors[0]}, {mOptions.colors[1]}}},
@@ -280,9 +283,12 @@ bool MdnsAdvertiser::start(QString* error) {
         *error = "mDNS: no IPv4 address to advertise: " + mAddress.toString();
         return false;
     }
-    if (pairingRecord().size() > kMaxTxtString) {
-        *error = QString("mDNS: the pairing record takes %1 bytes, a TXT string holds %2")
-                     .arg(pairingRecord().size())
+    // The age grows with the uptime: checked at its widest, a record that fits now fits for ever,
+    // and the TXT length byte can never wrap.
+    const std::string widest = pairingRecord(mOptions.age.value_or(INT_MAX));
+    if (widest.size() > kMaxTxtString) {
+        *error = QString("mDNS: the pairing record takes up to %1 bytes, a TXT string holds %2")
+                     .arg(widest.size())
                      .arg(kMaxTxtString);
         return false;
     }

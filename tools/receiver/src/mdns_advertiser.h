@@ -99,7 +99,8 @@ public:
     QString instanceName() const;
 
     // The record as the TXT string carries it, and the whole answer to a query.
-    std::string pairingRecord() const;
+    // The TXT string; `age` stands in for the record's age when given (start checks the widest).
+    std::string pairingRecord(std::optional<int> age = std::nullopt) const;
     QByteArray answer(uint16_t id, const mdnswire::Question* echoed, bool legacy) const;
 
 private:

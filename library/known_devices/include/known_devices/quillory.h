@@ -108,6 +108,10 @@ struct pdb {
     std::mutex mutex;
     std::map<std::string, Quillory::pairing_record> map;
     pdb* self = this;
+    // The mDNS address each device was heard at in the last import (from the datagrams' sources).
+    // It outlives a sender's wipe of `map`: a record claiming a device's "id" from another address
+    // does not move it while the device is still heard at this one (importGivenDeviceList).
+    std::map<std::string, uint32_t> heard;
 
     // Both write the table to the standard log stream; the caller holds `mutex`.
     void dump_json() const;
@@ -120,6 +124,11 @@ int carbonDateMe(const std::chrono::steady_clock::time_point* birth);
 
 void importAndPickColor(std::unique_ptr<const std::list<std::string>> texts, pdb* table,
                         Quillory::QuilloryCallBacks* listener, Quillory* self, unsigned int grace);
+// Merges the texts into the table. An mDNS record (empty "ssid") of a device already heard at
+// another address that is still heard in these texts is ignored, and so is, for a device not heard
+// before, an mDNS record from another address than its first one here: anyone on the link can
+// announce any "id", so the address a device is reached at moves only once the old one has gone
+// quiet (its records have aged out of what is given). Beacon records are not concerned.
 unsigned int importGivenDeviceList(const std::list<std::string>& texts, pdb* table,
                                    Quillory::QuilloryCallBacks* listener, Quillory* self);
 void pruneDeviceList(pdb* table, Quillory::QuilloryCallBacks* listener, Quillory* self, unsigned int grace);

@@ -47,6 +47,9 @@ struct DnsHeader {
 
 bool readHeader(DnsReader& reader, DnsHeader* header);
 
+// The QR bit: set in responses, clear in queries.
+inline bool isResponse(const DnsHeader& header) { return (header.flags & 0x8000) != 0; }
+
 // The fixed part of a resource record. On success the reader stands at the record's data, which is
 // known to lie inside the message: dataOffset + dataLength <= message size.
 struct DnsRecordHeader {

@@ -45,8 +45,8 @@ void mdns_socket_close(int sock);
 int mdns_query_send(int sock, uint16_t type, const char* name, size_t length, void* buffer, size_t capacity,
                     bool unicast);
 
-// Reads at most one waiting datagram into `buffer` (returns 0 at once when none waits). A message with
-// more than one question is ignored; otherwise its questions are skipped and `callback` is called for
+// Reads at most one waiting datagram into `buffer` (returns 0 at once when none waits). A message that
+// is not a response (QR bit clear) or has more than one question is ignored; otherwise its questions are skipped and `callback` is called for
 // each answer, authority and additional record in turn. A record that does not fit ends the message.
 // Returns the number of records handed to the callback.
 size_t mdns_query_recv(int sock, void* buffer, size_t capacity, mdns::RecordCallback callback, void* user);

@@ -84,6 +84,11 @@ public:
     virtual std::string getCurrentSSID(int aInterfaceId) = 0;
     // Asks for beacon data: 0, or WDC_BAD_INTERFACE_INDEX, or WDC_POWERED_OFF.
     virtual WDC_RET_CODE getWifiBeacon(int aInterfaceId) = 0;
+    // While halted, a scan that runs ends at once and one asked for fails straight away (scanfailed,
+    // and null beacon data when it was asked for), so its caller is free again: the owner halts
+    // scans before it shuts down the thread a scan runs on. A controller whose scans never wait
+    // may ignore it.
+    virtual void setScansHalted(bool halted) { (void)halted; }
     virtual void setcontrolcallback(WifiDeviceControllerControlCallback* callback) = 0;
     virtual void setwifibeaconcallback(WifiDeviceControllerWifiBeaconDataCallback* callback) = 0;
     virtual void setsystemcallback(WifiDeviceControllerSystemWifiStateNotifyCallback* callback) = 0;
