@@ -39,6 +39,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: control.name
+            textFormat: Text.PlainText
             color: "white"
             font.family: avenirNextBold.name
             font.weight: Font.Bold

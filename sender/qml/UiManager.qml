@@ -976,7 +976,8 @@ DSM.StateMachine {
                 if (moderatiorControlStarted) {
                     text = moderatiorName === ""
                         ? qsTr("You’re sharing your screen with everyone.")
-                        : qsTr("%1 starts moderating. You’re sharing your screen with everyone.").arg(moderatiorName)
+                        : qsTr("%1 starts moderating. You’re sharing your screen with everyone.")
+                              .arg(Util.escapeMarkup(moderatiorName))
                 } else if (mirroringType === root.sharingTypeFullscreen) {
                     text = qsTr("You’re sharing your screen with everyone.")
                 } else {
