@@ -211,7 +211,7 @@ Item {
             window.y = 200
             smManager.calls = []
             mouseClick(child(window.contentItem, "annotationButton"))
-            compare(smManager.names(), ["triggerRemoteAnnotation", "showAnnotationWindow"])
+            compare(smManager.names(), ["isAnnotationWindowOpen", "triggerRemoteAnnotation", "showAnnotationWindow"])
             compare(smManager.callsOf("showAnnotationWindow")[0], [window.x, window.y])
             compare(fakeBridge.callNames(), ["triggerAnnotation", "MIRROR_ANNOTATION_event"])
             compare(icon("annotationButton"), "qrc:///icon_annotation_selected.svg")
@@ -221,6 +221,47 @@ Item {
             verify(!child(window.contentItem, "annotationButton").enabled)
             window.updateAnnotation(false)
             verify(child(window.contentItem, "annotationButton").enabled)
+        }
+
+        // One overlay: a click while one is open starts nothing; an overlay the machine could not make
+        // (the shared screen gone) ends the annotation it started and leaves the button as it was.
+        function test_annotation_button_opens_one_overlay_data() {
+            return [{ tag: "overlay open", open: true, made: undefined,
+                      calls: ["isAnnotationWindowOpen"], bridge: [], icon: "icon_annotation_selected.svg" },
+                    { tag: "overlay not made", open: false, made: false,
+                      calls: ["isAnnotationWindowOpen", "triggerRemoteAnnotation", "showAnnotationWindow",
+                              "exitRemoteAnnotation"], bridge: [], icon: "icon_annotation.svg" }]
+        }
+        function test_annotation_button_opens_one_overlay(data) {
+            smManager.answers.isAnnotationWindowOpen = data.open
+            smManager.answers.showAnnotationWindow = data.made
+            open({ annotationEnabled: true })
+            smManager.calls = []
+            mouseClick(child(window.contentItem, "annotationButton"))
+            compare(smManager.names(), data.calls)
+            compare(fakeBridge.callNames(), data.bridge)
+            compare(icon("annotationButton"), "qrc:///" + data.icon)
+        }
+
+        // A pause or resume the receiver asks for reaches the bar only through the machine's transition
+        // (updatePauseResumeIcon): sound and annotation follow it as they follow the bar's own click.
+        function test_pause_state_follows_the_receiver() {
+            open({ annotationEnabled: true, microphonePermitted: true, audioDriverInstalled: true })
+            var sound = child(window.contentItem, "soundButton")
+            var annotation = child(window.contentItem, "annotationButton")
+            window.updatePauseResumeIcon()
+            compare(icon("pauseButton"), "qrc:///icon_play.svg")
+            verify(!sound.enabled)
+            verify(!annotation.enabled)
+            smManager.answers.isStreamingPlaying = false
+            window.updatePauseResumeIcon()
+            compare(icon("pauseButton"), "qrc:///icon_pause.svg")
+            verify(sound.enabled)
+            verify(annotation.enabled)
+            // A lock from the machine holds across a resume.
+            window.updateAnnotation(true)
+            window.updatePauseResumeIcon()
+            verify(!annotation.enabled)
         }
 
         function test_moderation_locks() {
