@@ -128,6 +128,21 @@ public:
         return image.valid(x, y) ? QColor::fromRgba(image.pixel(x, y)).name(QColor::HexArgb) : QString();
     }
     Q_INVOKABLE QSize imageSize(const QString& path) const { return QImage(path).size(); }
+    // The distinct colours ("#rrggbb", alpha left out) of a picture file, at most 256 of them; inside
+    // the rectangle when one of positive size is given.
+    Q_INVOKABLE QStringList imageColours(const QString& path, const QRect& area = QRect()) const {
+        const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
+        const QRect inside = area.isValid() ? area.intersected(image.rect()) : image.rect();
+        QStringList colours;
+        for (int y = inside.top(); y <= inside.bottom() && colours.size() < 256; ++y) {
+            for (int x = inside.left(); x <= inside.right() && colours.size() < 256; ++x) {
+                const QString name = QColor(image.pixel(x, y)).name();
+                if (!colours.contains(name))
+                    colours.append(name);
+            }
+        }
+        return colours;
+    }
 
     // Starts (again) an HTTP server on 127.0.0.1 that answers every request with a small picture and
     // notes its path; returns the port, 0 when it cannot listen.

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
+import SenderPageTest 1.0
 
 // The control bar, the standby reminder and the network note against a recording state machine.
 Item {
@@ -262,6 +263,29 @@ Item {
             window.updateAnnotation(true)
             window.updatePauseResumeIcon()
             verify(!annotation.enabled)
+        }
+
+        // Every button's picture stands out on the bar's white panel.
+        function test_icons_show_on_the_panel_data() {
+            return [{ tag: "pause", button: "pauseButton", state: 0 }, { tag: "full/split", button: "fullSplitButton", state: 0 },
+                    { tag: "sound on", button: "soundButton", state: 0 }, { tag: "muted", button: "soundButton", state: 1 },
+                    { tag: "annotation", button: "annotationButton", state: 0 }, { tag: "stop", button: "stopButton", state: 0 }]
+        }
+        function test_icons_show_on_the_panel(data) {
+            smManager.answers.getStreamingAudioState = data.state
+            open({ annotationEnabled: true, microphonePermitted: true, audioDriverInstalled: true })
+            mouseMove(window.contentItem, 1, 1)
+            var done = false
+            var path = "bar_" + data.button + "_" + data.state + ".png"
+            var panel = child(window.contentItem, "panel")
+            var button = child(window.contentItem, data.button)
+            var at = button.mapToItem(panel, 0, 0)
+            panel.grabToImage(function(r) { r.saveToFile(path); done = true })
+            tryVerify(function() { return done })
+            var colours = PageTestSupport.imageColours(path, Qt.rect(at.x, at.y, button.width, button.height))
+            // A colour well away from white: the channels' sum below 80 % of white's.
+            function dark(c) { return parseInt(c.substr(1, 2), 16) + parseInt(c.substr(3, 2), 16) + parseInt(c.substr(5, 2), 16) < 612 }
+            verify(colours.some(dark), data.tag + ": only " + colours.join(" "))
         }
 
         function test_moderation_locks() {
