@@ -156,8 +156,10 @@ Window {
             screenPicture.source = ""
             strokesPicture.source = ""
             annotation.imagePath = ""
-            annotation.visible = true
-            smManager.raiseControlBar()
+            if (!annotation.visible) {
+                annotation.visible = true
+                smManager.raiseControlBar()
+            }
             annotation.showSaveError()
         }
 
