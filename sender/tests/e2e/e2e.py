@@ -744,14 +744,15 @@ def remote_view_tools(desk, window):
     desk.shot("remote-view-pen")
     click_remote_tool(desk, window, "laser")
     wait_for("the laser pointer opened at the receiver", lambda: received(desk, mark, r'"method":"LaserPointer\.Open"'), 15)
-    moves = len(received(desk, mark, r'"method":"LaserPointer\.(Control|ControlNotify|Move)"'))
+    pointer_moves = lambda: len(received(desk, mark, r'"method":"LaserPointer\.(Control|ControlNotify|Move)"'))
+    shown_hidden = lambda: len(received(desk, mark, r'"method":"LaserPointer\.HideShowNotify"'))
+    moves = pointer_moves()
     drag(desk, [(left + width // 2 + 30 * i, top + height // 2) for i in range(8)])
-    wait_for("the laser pointer's moves at the receiver",
-             lambda: len(received(desk, mark, r'"method":"LaserPointer\.(Control|ControlNotify|Move)"')) > moves, 15)
-    count = len(received(desk, mark, r'"method":"LaserPointer\.(Control|ControlNotify|Move)"')) - moves
-    shown = received(desk, mark, r'"method":"LaserPointer\.HideShowNotify"')
-    check(count > 0 and len(shown) >= 2, "the laser pointer's drag reaches the receiver: shown and hidden again "
-          "(%d), %d pointer moves" % (len(shown), count))
+    # Shown on the press, moved, hidden again on the release.
+    wait_for("the laser pointer shown, moved and hidden at the receiver",
+             lambda: pointer_moves() > moves and shown_hidden() >= 2, 15)
+    count = pointer_moves() - moves
+    check(count > 0, "the laser pointer's drag reaches the receiver: shown and hidden again, %d pointer moves" % count)
     desk.shot("remote-view-laser")
     click_remote_tool(desk, window, "exit")
     wait_for("the annotation and the laser pointer closed at the receiver",
