@@ -47,9 +47,10 @@ Window {
     flags: Qt.Window | Qt.FramelessWindowHint | Qt.NoDropShadowWindowHint
     color: "transparent"
 
+    // The keyboard's way out of the overlay ends the annotation session as the exit button does.
     Shortcut {
         sequence: "Ctrl+Q"
-        onActivated: annotation.destroy()
+        onActivated: annotation.exitOverlay()
     }
 
     function onRemoteAnnotationStarted() {
@@ -90,41 +91,45 @@ Window {
 
     function showSaveNotice(folder) {
         savedFolder = folder
+        showNotice(false)
+    }
+
+    function showSaveError() { showNotice(true) }
+
+    function showNotice(failed) {
         // Above the panel as it is now.
         saveNotice.anchors.bottomMargin = (50 + smManager.getDockVOffset()) / v_ratio
+        saveNotice.failed = failed
         toolbar.visible = true
         saveNotice.visible = true
         noticeTimer.restart()
     }
 
+    // The picture saved is what is shared with the strokes over it: the overlay's own pixels (black
+    // where it is clear, on a desktop that does not composite windows) must not be in it, so the
+    // overlay leaves the screen while the screen is taken, and the strokes are laid over the picture.
     function save() {
         toolbar.visible = false
         palette.visible = false
+        saveNotice.visible = false
         var folder = smManager.getPicturesDirectory()
-        var path = folder + pictureName(new Date())
-        surface.grabToImage(function(result) {
-            if (!result.saveToFile(path)) {
-                console.log("Annotation: could not write", path)
-                return
-            }
-            annotation.imagePath = path
-            if (annotation.splitscreen) {
-                // The bridge's screen capture takes the primary screen: crop the shared window instead.
-                windowShot.capture(path, folder)
-            } else {
-                smManager.captureAndSave(path)
-                annotation.showSaveNotice(folder)
-            }
-        })
+        shot.start(folder + pictureName(new Date()), folder)
     }
 
-    // The shared window's picture: the screen that holds the window, cut to the window's rectangle.
+    // The shared area (the screen, or the shared window's rectangle) in desktop coordinates.
+    function sharedArea() {
+        return Qt.rect(annotation.x + annotation.canvas_x, annotation.y + annotation.canvas_y,
+                       annotation.canvas_width, annotation.canvas_height)
+    }
+
     Item {
-        id: windowShot
-        objectName: "windowShot"
+        id: shot
+        objectName: "shot"
         property string path
         property string folder
+        // The shared area on the screen that holds it.
         property rect area
+        property bool busy: false
         visible: false
         z: -1
         clip: true
@@ -137,15 +142,41 @@ Window {
                 if (cx >= s.virtualX && cx < s.virtualX + s.width && cy >= s.virtualY && cy < s.virtualY + s.height)
                     return i
             }
-            return 0
+            return -1
         }
 
-        function capture(path, folder) {
-            windowShot.path = path
-            windowShot.folder = folder
-            var r = Qt.rect(annotation.x + annotation.canvas_x, annotation.y + annotation.canvas_y,
-                            annotation.canvas_width, annotation.canvas_height)
+        // The path as a URL, whatever characters its names hold.
+        function fileUrl(path) {
+            return "file:" + (path.charAt(0) === "/" ? "//" : "") + path.split("/").map(encodeURIComponent).join("/")
+        }
+
+        function fail(why) {
+            console.log("Annotation: " + shot.path + " not saved: " + why)
+            shot.busy = false
+            screenPicture.source = ""
+            strokesPicture.source = ""
+            annotation.imagePath = ""
+            if (!annotation.visible) {
+                annotation.visible = true
+                smManager.raiseControlBar()
+            }
+            annotation.showSaveError()
+        }
+
+        function start(path, folder) {
+            if (busy)
+                return
+            var r = annotation.sharedArea()
             var index = screenIndexOf(r)
+            // The screen provider serves the first two screens.
+            if (index < 0 || index > 1) {
+                shot.path = path
+                fail("the shared area is on no screen the picture can be taken of")
+                return
+            }
+            busy = true
+            shot.path = path
+            shot.folder = folder
             var s = Qt.application.screens[index]
             area = Qt.rect(r.x - s.virtualX, r.y - s.virtualY, r.width, r.height)
             x = annotation.canvas_x
@@ -153,39 +184,69 @@ Window {
             width = r.width
             height = r.height
             shotTimer.screenId = index === 0 ? "01" : "02"
-            // Give the window system time to draw the screen without the toolbar.
-            shotTimer.start()
+            // The strokes go to the file first: the picture is laid under them there.
+            surface.grabToImage(function(result) {
+                if (!result.saveToFile(shot.path)) {
+                    shot.fail("the file could not be written")
+                    return
+                }
+                annotation.visible = false
+                // Give the window system time to draw what is under the overlay.
+                shotTimer.start()
+            })
+        }
+
+        function compose() {
+            shot.visible = true
+            shot.grabToImage(function(result) {
+                shot.visible = false
+                shot.busy = false
+                screenPicture.source = ""
+                strokesPicture.source = ""
+                if (!result.saveToFile(shot.path)) {
+                    shot.fail("the file could not be written")
+                    return
+                }
+                annotation.imagePath = shot.path
+                annotation.showSaveNotice(shot.folder)
+            })
         }
 
         Timer {
             id: shotTimer
             property string screenId
             interval: 500
-            onTriggered: {
-                screenPicture.source = ""
-                screenPicture.source = "image://screenImageProvider/" + screenId + "#" + new Date().getTime()
-            }
+            onTriggered: screenPicture.source = "image://screenImageProvider/" + screenId + "#" + new Date().getTime()
         }
         Image {
             id: screenPicture
-            x: -windowShot.area.x
-            y: -windowShot.area.y
+            x: -shot.area.x
+            y: -shot.area.y
             cache: false
             onStatusChanged: {
-                if (status === Image.Ready && source != "") {
-                    windowShot.visible = true
-                    windowShot.grabToImage(function(result) {
-                        windowShot.visible = false
-                        screenPicture.source = ""
-                        if (result.saveToFile(windowShot.path))
-                            annotation.showSaveNotice(windowShot.folder)
-                        else
-                            console.log("Annotation: could not write", windowShot.path)
-                    })
+                if (source == "")
+                    return
+                if (status === Image.Ready) {
+                    annotation.visible = true
+                    smManager.raiseControlBar()
+                    strokesPicture.source = shot.fileUrl(shot.path)
                 } else if (status === Image.Error) {
-                    screenPicture.source = ""
-                    annotation.showSaveNotice(windowShot.folder)
+                    shot.fail("the screen picture could not be taken")
                 }
+            }
+        }
+        Image {
+            id: strokesPicture
+            width: shot.width
+            height: shot.height
+            cache: false
+            onStatusChanged: {
+                if (source == "")
+                    return
+                if (status === Image.Ready)
+                    shot.compose()
+                else if (status === Image.Error)
+                    shot.fail("the strokes could not be drawn")
             }
         }
     }
@@ -468,6 +529,8 @@ Window {
 
     component SaveNotice: Rectangle {
         objectName: "saveNotice"
+        // Saving failed: the notice says so and has nothing to open.
+        property bool failed: false
         visible: false
         width: 590
         height: 110
@@ -482,7 +545,8 @@ Window {
             anchors.verticalCenter: parent.verticalCenter
             width: 307
             wrapMode: Text.Wrap
-            text: qsTr("Already saved at ") + annotation.savedFolder
+            text: parent.failed ? qsTr("The picture could not be saved.") : qsTr("Already saved at ") + annotation.savedFolder
+            textFormat: Text.PlainText
             color: "#666666"
             font.family: robotoRegular.name
             font.pixelSize: 25.6 / annotation.font_ratio
@@ -490,6 +554,7 @@ Window {
         }
         Rectangle {
             objectName: "openButton"
+            visible: !parent.failed
             anchors.right: parent.right
             anchors.rightMargin: 30
             anchors.verticalCenter: parent.verticalCenter

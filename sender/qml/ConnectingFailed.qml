@@ -28,6 +28,7 @@ Item {
             y: 26 / v_ratio
             width: 260 / h_ratio
             text: root.titleMessage
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             color: "#231F20"
             font.family: "SF Pro Text"
@@ -41,6 +42,7 @@ Item {
             width: 260 / h_ratio
             height: 67 / v_ratio
             text: root.contentMessage
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             elide: Text.ElideRight
             color: "#666666"

@@ -168,6 +168,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 text: model.name
+                textFormat: Text.PlainText
                 color: "#444444"
                 font.family: "SF Pro Text"
                 font.weight: Font.Medium

@@ -28,8 +28,11 @@ Window {
 
     // Last answer of getStreamingAudioState(): 0 unmuted, 1 muted, 2 no sound control, 3 not sharing.
     property int audioState: 3
-    // The pause click disables sound and annotation until the resume click.
+    // Sound and annotation are off while the share is paused, whether by the pause click or by the
+    // receiver (the machine's pause and resume transitions).
     property bool sharePaused: false
+    // The machine's updateAnnotation(true).
+    property bool annotationLocked: false
 
     width: default_width
     height: default_height
@@ -47,7 +50,9 @@ Window {
 
     function updatePauseResumeIcon() {
         // Called during the pause/resume transition, so the state seen is the one being left.
-        pauseButton.icon = smManager.isStreamingPlaying() ? "qrc:///icon_play.svg" : "qrc:///icon_pause.svg"
+        var pausing = smManager.isStreamingPlaying()
+        pauseButton.icon = pausing ? "qrc:///icon_play.svg" : "qrc:///icon_pause.svg"
+        sharePaused = pausing
     }
 
     function updateFullSplitIcon() {
@@ -93,7 +98,7 @@ Window {
 
     function closeAnnotationWindow() { annotationButton.icon = "qrc:///icon_annotation.svg" }
     function updatefloatingmode(state) { fullSplitButton.enabled = !state }
-    function updateAnnotation(state) { annotationButton.enabled = !state }
+    function updateAnnotation(state) { annotationLocked = state }
 
     // The window's own close, whether from the window system or the keyboard: without the bar nothing
     // could stop the share, so closing it ends the application.
@@ -220,11 +225,9 @@ Window {
                     if (smManager.isStreamingPlaying()) {
                         smManager.streamingPauseControl()
                         controlBar.sharePaused = true
-                        annotationButton.enabled = false
                     } else {
                         smManager.streamingResumeControl()
                         controlBar.sharePaused = false
-                        annotationButton.enabled = true
                     }
                 }
             }
@@ -268,11 +271,19 @@ Window {
                 id: annotationButton
                 objectName: "annotationButton"
                 visible: controlBar.annotationEnabled
+                enabled: !controlBar.annotationLocked && !controlBar.sharePaused
                 icon: "qrc:///icon_annotation.svg"
                 onClicked: {
                     icon = "qrc:///icon_annotation_selected.svg"
+                    // One overlay: while it is open a click only shows that it is.
+                    if (smManager.isAnnotationWindowOpen())
+                        return
                     smManager.triggerRemoteAnnotation()
-                    smManager.showAnnotationWindow(controlBar.x, controlBar.y)
+                    if (smManager.showAnnotationWindow(controlBar.x, controlBar.y) === false) {
+                        smManager.exitRemoteAnnotation()
+                        icon = "qrc:///icon_annotation.svg"
+                        return
+                    }
                     nativeUiManager.triggerAnnotation()
                     nativeUiManager.MIRROR_ANNOTATION_event()
                 }

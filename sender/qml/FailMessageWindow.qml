@@ -70,6 +70,7 @@ ApplicationWindow {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         text: failWindow.text
+        textFormat: Text.PlainText
         color: "white"
         opacity: 0.61
         font.family: "Avenir Next"

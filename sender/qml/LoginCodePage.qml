@@ -52,6 +52,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: root.login_name
+            textFormat: Text.PlainText
             color: "white"
             font.family: "SF Pro Text"
             font.bold: true

@@ -23,6 +23,7 @@ OverlayBox {
             width: parent.width
             wrapMode: Text.Wrap
             text: root.message
+            textFormat: Text.PlainText
             color: "black"
             font.family: root.family
             font.weight: root.bold ? Font.Bold : root.weight
@@ -33,6 +34,7 @@ OverlayBox {
             width: parent.width
             wrapMode: Text.Wrap
             text: root.secondLine
+            textFormat: Text.PlainText
             color: "#666666"
             font.family: root.family
             font.weight: Font.Light

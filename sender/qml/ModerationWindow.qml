@@ -323,6 +323,7 @@ ApplicationWindow {
             objectName: "ssidText"
             anchors.centerIn: parent
             text: moderation.ssid
+            textFormat: Text.PlainText
             color: "white"
             font.family: robotoBold.name
             font.weight: Font.Bold
@@ -681,6 +682,7 @@ ApplicationWindow {
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
                         text: model.name + (moderation.isModerator(model.clientID) ? " (" + qsTr("You") + ")" : "")
+                        textFormat: Text.PlainText
                         color: "black"
                         font.family: robotoRegular.name
                         font.pixelSize: 18 / moderation.font_ratio
@@ -875,6 +877,7 @@ ApplicationWindow {
                         anchors.verticalCenter: parent.verticalCenter
                         elide: Text.ElideRight
                         text: model.name + (moderation.isModerator(model.clientID) ? " (" + qsTr("You") + ")" : "")
+                        textFormat: Text.PlainText
                         color: "black"
                         font.family: robotoRegular.name
                         font.pixelSize: 18 / moderation.font_ratio

@@ -1,4 +1,5 @@
 import QtQuick 2.15
+import QtGraphicalEffects 1.0
 
 // The control bar laid over one occupied place of the moderation window.
 Rectangle {
@@ -39,6 +40,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: control.name
+            textFormat: Text.PlainText
             color: "white"
             font.family: avenirNextBold.name
             font.weight: Font.Bold
@@ -50,18 +52,30 @@ Rectangle {
         id: button
         property url icon
         property bool grey: false
+        // Drawn in this colour instead of the picture's own (the sound pictures are the control bar's).
+        property color tint: "transparent"
+        readonly property bool tinted: tint.a > 0
         signal clicked()
         width: 64 / control.h_ratio
         height: 64 / control.v_ratio
         radius: 10
         color: enabled && area.containsMouse ? "#1d9add" : "transparent"
         Image {
+            id: picture
+            objectName: "icon"
             anchors.centerIn: parent
             width: parent.width * 0.6
             height: parent.height * 0.6
             source: button.icon
             sourceSize: Qt.size(width, height)
+            visible: !button.tinted
             opacity: button.grey ? 0.4 : 1
+        }
+        ColorOverlay {
+            anchors.fill: picture
+            source: picture
+            color: button.tint
+            visible: button.tinted
         }
         MouseArea { id: area; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: button.clicked() }
     }
@@ -79,7 +93,7 @@ Rectangle {
         ControlButton {
             objectName: "audioButton"
             enabled: control.audioState === 0 || control.audioState === 1
-            grey: !enabled
+            tint: enabled ? "white" : "#646464"
             icon: control.audioState === 0 ? "qrc:///icon_unmute.svg" : "qrc:///icon_mute.svg"
             onClicked: control.buttonAudioClicked()
         }

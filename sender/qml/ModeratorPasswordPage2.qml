@@ -71,6 +71,7 @@ Rectangle {
                 width: parent.width
                 elide: Text.ElideRight
                 text: root.userName
+                textFormat: Text.PlainText
                 color: "#DDDDDD"
                 font.family: "SF Pro Text"
                 font.pixelSize: 19 / font_ratio

@@ -26,7 +26,7 @@ Rectangle {
         for (var i = 0; i < Licenses.entries.length; ++i) {
             var e = Licenses.entries[i]
             licenceModel.append({ "name": e.name, "license": e.license, "copyright": e.copyright,
-                                  "detail": Licenses.texts[e.file], "fold": true })
+                                  "detail": Licenses.detail(e), "fold": true })
         }
     }
 

@@ -61,6 +61,7 @@ Window {
             width: 330 / dialog.h_ratio
             wrapMode: Text.Wrap
             text: dialog.title
+            textFormat: Text.PlainText
             color: "black"
             font.family: robotoRegular.name
             font.pixelSize: 20 / dialog.font_ratio
@@ -75,6 +76,7 @@ Window {
             width: titleText.width
             wrapMode: Text.Wrap
             text: dialog.message
+            textFormat: Text.PlainText
             color: "black"
             font.family: robotoRegular.name
             font.pixelSize: 16 / dialog.font_ratio

@@ -124,6 +124,7 @@ Rectangle {
         anchors.leftMargin: 10
         anchors.verticalCenter: parent.verticalCenter
         text: root.title_name
+        textFormat: Text.PlainText
         color: root.title_color
         font.family: "Avenir Next"
         font.weight: Font.Medium

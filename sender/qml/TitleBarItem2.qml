@@ -71,6 +71,7 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         text: root.title_name
+        textFormat: Text.PlainText
         color: "white"
         font.family: "Roboto"
         font.pixelSize: 18

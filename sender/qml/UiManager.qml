@@ -73,6 +73,8 @@ DSM.StateMachine {
     property var annotation: null
     property var permissionDialog2: null
     property var networkWindow: null
+    // Held while shown, so that the garbage collector cannot take the window; it closes itself.
+    property var failMessageWindow: null
     // The control bar made ahead while a share starts (see prepareControlBarWindow), or null.
     property var barComponent: null
     property var barIncubator: null
@@ -976,7 +978,8 @@ DSM.StateMachine {
                 if (moderatiorControlStarted) {
                     text = moderatiorName === ""
                         ? qsTr("You’re sharing your screen with everyone.")
-                        : qsTr("%1 starts moderating. You’re sharing your screen with everyone.").arg(moderatiorName)
+                        : qsTr("%1 starts moderating. You’re sharing your screen with everyone.")
+                              .arg(Util.escapeMarkup(moderatiorName))
                 } else if (mirroringType === root.sharingTypeFullscreen) {
                     text = qsTr("You’re sharing your screen with everyone.")
                 } else {
@@ -1113,7 +1116,7 @@ DSM.StateMachine {
         }
         function onModerationLockRemoteViewRequest(lock) {
             moderationUnlockRemoteView = !lock
-            mainWindow.pageWaitStartStreaming.enableRemoteViewBtnClick(moderationUnlockRemoteView)
+            mainWindow.pageWaitStartStreaming.enableRemoteViewBtnClick(remoteViewCardAllowed())
         }
         function onModerationEnableRequest(enable) {
             moderatiorName = nativeUiManager.getModeratorName()
@@ -1329,6 +1332,10 @@ DSM.StateMachine {
         window.setPosition()
     }
     function showStreamingFailMessageWindow() {
+        if (failMessageWindow) {
+            failMessageWindow.show()
+            return
+        }
         var window = makeWindow("FailMessageWindow.qml", function(w) {
             w.title = productTitle
             w.text = qsTr("Maximum connection limit reached")
@@ -1340,6 +1347,7 @@ DSM.StateMachine {
         })
         if (!window)
             return
+        failMessageWindow = window
         window.show()
         mainWindow.hide()
     }
@@ -1462,13 +1470,24 @@ DSM.StateMachine {
     function updateWindowListIcon() { if (windowProjection) windowProjection.windowListIconImageReload() }
     function updateWindowListImage() { if (windowProjection) windowProjection.windowListImageReload() }
     function triggerMeeting() { eventStart(sharingTypeMeeting, 0) }
+    // One remote view at a time: the card comes back only once the open one has closed.
+    function remoteViewCardAllowed() { return moderationUnlockRemoteView && !remoteView }
     function triggerRemoteView() {
+        if (remoteView) {
+            console.log("triggerRemoteView: a remote view is already open")
+            return
+        }
         exitWindowProjection()
         mainWindow.pageWaitStartStreaming.enableMirrorBtnClick(false)
         mainWindow.pageWaitStartStreaming.enableRemoteViewBtnClick(false)
         nativeUiManager.startRemoteStreaming()
     }
     function playRemoteView(sessionUrl) {
+        // A receiver that answers twice, or a second request, opens no second window beside the first.
+        if (remoteView) {
+            console.log("playRemoteView: a remote view is already open; " + sessionUrl + " not opened")
+            return
+        }
         var window = makeWindow("RemoteViewWindow.qml", function(w) {
             w.enableAdvRemoteViewBtn(advRemoteViewEnabled)
             w.remoteAnnotationEnabled = remoteViewAnnotationEnabled
@@ -1496,8 +1515,6 @@ DSM.StateMachine {
             console.log("remoteview link open failed")
     }
     function stopRemoteView() {
-        mainWindow.pageWaitStartStreaming.enableMirrorBtnClick(moderationUnlock)
-        mainWindow.pageWaitStartStreaming.enableRemoteViewBtnClick(moderationUnlockRemoteView)
         if (remoteView) {
             var window = remoteView
             remoteView = null
@@ -1505,6 +1522,8 @@ DSM.StateMachine {
             window.destroy()
             nativeUiManager.stopRemoteStreaming()
         }
+        mainWindow.pageWaitStartStreaming.enableMirrorBtnClick(moderationUnlock)
+        mainWindow.pageWaitStartStreaming.enableRemoteViewBtnClick(remoteViewCardAllowed())
     }
     function controlRender(mode) { if (remoteView) remoteView.rtspVideo.controlRender(mode) }
 
@@ -1627,8 +1646,20 @@ DSM.StateMachine {
     function clearRemoteAnnotation() { if (isWindowSharing()) nativeUiManager.clearSLRemoteAnnotation() }
     function triggerAnnotation() { nativeUiManager.triggerAnnotation() }
     function exitAnnotation() { nativeUiManager.exitAnnotation() }
+    function isAnnotationWindowOpen() { return !!annotation }
+    // False when no overlay was made: one is open already, or the shared screen has gone (unplugged
+    // since the share started).
     function showAnnotationWindow(x, y) {
         console.log("showAnnotationWindow at " + x + ", " + y)
+        if (annotation) {
+            console.log("showAnnotationWindow: the overlay is already open")
+            return false
+        }
+        var screen = isWindowSharing() ? null : Qt.application.screens[windowID]
+        if (!isWindowSharing() && !screen) {
+            console.warn("showAnnotationWindow: screen " + windowID + " is gone; no overlay")
+            return false
+        }
         var window = makeWindow("Annotation.qml", function(w) {
             w.smartLaserPointerEnabled = smartLaserPointerEnabled
             w.microphonePermitted = microphonePermitted
@@ -1644,7 +1675,6 @@ DSM.StateMachine {
                 w.canvas_height = windowrect.height
                 w.splitscreen = true
             } else {
-                var screen = Qt.application.screens[windowID]
                 w.screen = screen
                 w.x = screen.virtualX + (screen.width - w.width) / 2
                 w.y = screen.virtualY + (screen.height - w.height) / 2
@@ -1656,13 +1686,21 @@ DSM.StateMachine {
             }
         })
         if (!window)
-            return
+            return false
         annotation = window
         if (controlBar)
             controlBar.hide()
         window.show()
         if (controlBar)
             controlBar.show()
+        return true
+    }
+    // Shown again, the bar is above the windows shown before it (the overlay, after it came back).
+    function raiseControlBar() {
+        if (controlBar) {
+            controlBar.hide()
+            controlBar.show()
+        }
     }
     function closeAnnotationWindow() { if (controlBar) controlBar.closeAnnotationWindow() }
     function captureAndSave(imageString) { nativeUiManager.captureAndSave(windowID, imageString) }
@@ -1730,7 +1768,7 @@ DSM.StateMachine {
         var page = mainWindow.pageWaitStartStreaming
         page.moderationMode = true
         page.enableMirrorBtnClick(moderationUnlock)
-        page.enableRemoteViewBtnClick(moderationUnlockRemoteView)
+        page.enableRemoteViewBtnClick(remoteViewCardAllowed())
         if (controlBar)
             controlBar.moderationMode = true
     }
@@ -1742,7 +1780,7 @@ DSM.StateMachine {
         var page = mainWindow.pageWaitStartStreaming
         page.moderationMode = false
         page.enableMirrorBtnClick(moderationUnlock)
-        page.enableRemoteViewBtnClick(moderationUnlockRemoteView)
+        page.enableRemoteViewBtnClick(remoteViewCardAllowed())
         if (controlBar)
             controlBar.moderationMode = false
     }

@@ -85,6 +85,7 @@ ApplicationWindow {
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         text: messageWindow.text
+        textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 16 / messageWindow.font_ratio
     }

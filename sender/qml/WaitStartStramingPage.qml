@@ -55,6 +55,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             text: root.login_name
+            textFormat: Text.PlainText
             color: "white"
             font.family: "SF Pro Text"
             font.bold: true

@@ -30,6 +30,7 @@ Rectangle {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: root.textTitle
+            textFormat: Text.PlainText
             color: "white"
             font.bold: true
             font.pixelSize: 35 / root.fr
@@ -40,6 +41,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             text: root.message
+            textFormat: Text.PlainText
             color: "white"
             font.weight: Font.Medium
             font.pixelSize: 25 / root.fr

@@ -258,6 +258,7 @@ ApplicationWindow {
                     width: preview.width - appIcon.width - 6 / picker.h_ratio
                     elide: Text.ElideRight
                     text: model.name
+                    textFormat: Text.PlainText
                     color: "#444444"
                     font.family: "Roboto"
                     font.pixelSize: 14 / picker.font_ratio

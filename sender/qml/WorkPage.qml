@@ -212,6 +212,7 @@ Rectangle {
                     wrapMode: Text.Wrap
                     elide: Text.ElideRight
                     text: root.announcements
+                    textFormat: Text.PlainText
                     color: "#444444"
                     font.family: "SF Pro Text"
                     font.pixelSize: 13 / 1.2 / font_ratio

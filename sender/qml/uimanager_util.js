@@ -50,3 +50,10 @@ function withQueryItem(url, key, value) {
 function limitOrDefault(value, fallback) {
     return (typeof value === "number" && value >= 0) ? value : fallback
 }
+
+// A text from outside (a presenter's name) made safe inside a text that is read as markup (the
+// desktop's notifications): its markup characters are written as entities.
+function escapeMarkup(text) {
+    return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+                       .replace(/"/g, "&quot;").replace(/'/g, "&#39;")
+}

@@ -360,7 +360,9 @@ TEST(TwoScreens, EachIdServesItsScreen) {
         const char* id;
         unsigned long colour;
     };
-    for (const Case& c : {Case{"01", colours[0]}, Case{"02", colours[1]}, Case{"2", colours[1]}}) {
+    // The pages add "#" and the time to defeat the image cache: the id is what comes before it.
+    for (const Case& c : {Case{"01", colours[0]}, Case{"02", colours[1]}, Case{"2", colours[1]},
+                          Case{"01#1712000000000", colours[0]}, Case{"02#1712000000000", colours[1]}}) {
         QSize size;
         QImage grab = provider.requestPixmap(c.id, &size, QSize(200, 146)).toImage();
         ASSERT_FALSE(grab.isNull()) << c.id;

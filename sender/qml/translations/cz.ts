@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>Otevřít</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>Obrázek se nepodařilo uložit.</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

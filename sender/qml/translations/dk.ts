@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>Åbn</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>Billedet kunne ikke gemmes.</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

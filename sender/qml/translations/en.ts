@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>Open</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>The picture could not be saved.</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

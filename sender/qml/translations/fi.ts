@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>Avaa</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>Kuvaa ei voitu tallentaa.</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

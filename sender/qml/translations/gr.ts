@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>Άνοιγμα</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>Δεν ήταν δυνατή η αποθήκευση της εικόνας.</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

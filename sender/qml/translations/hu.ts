@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>Megnyitás</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>A képet nem sikerült menteni.</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

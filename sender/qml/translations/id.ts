@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>Buka</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>Gambar tidak dapat disimpan.</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>باز کردن</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>تصویر ذخیره نشد.</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

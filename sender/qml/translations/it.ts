@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>Apri</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>Impossibile salvare l’immagine.</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

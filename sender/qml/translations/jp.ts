@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>開く</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>画像を保存できませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

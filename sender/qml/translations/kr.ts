@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>열기</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>이미지를 저장할 수 없습니다.</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

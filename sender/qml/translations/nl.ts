@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>Openen</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>De afbeelding kon niet worden opgeslagen.</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

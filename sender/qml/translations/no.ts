@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>Åpne</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>Bildet kunne ikke lagres.</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>Otwórz</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>Nie udało się zapisać obrazu.</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>Deschide</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>Imaginea nu a putut fi salvată.</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

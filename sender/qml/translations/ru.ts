@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>Открыть</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>Не удалось сохранить изображение.</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

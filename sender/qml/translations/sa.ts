@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>فتح</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>تعذّر حفظ الصورة.</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>Öppna</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>Bilden kunde inte sparas.</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>เปิด</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>ไม่สามารถบันทึกรูปภาพได้</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>Aç</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>Resim kaydedilemedi.</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

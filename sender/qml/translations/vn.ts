@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>Mở</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>Không thể lưu hình ảnh.</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>打开</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>无法保存图片。</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

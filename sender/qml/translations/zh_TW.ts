@@ -11,6 +11,10 @@
         <source>Open</source>
         <translation>開啟</translation>
     </message>
+    <message>
+        <source>The picture could not be saved.</source>
+        <translation>無法儲存圖片。</translation>
+    </message>
 </context>
 <context>
     <name>CheckOverlay</name>

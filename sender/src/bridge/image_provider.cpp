@@ -55,7 +55,8 @@ QPixmap ImageProvider::requestPixmap(const QString& id, QSize* size, const QSize
 ScreenImageProvider::ScreenImageProvider() : QQuickImageProvider(QQuickImageProvider::Pixmap) {}
 
 QPixmap ScreenImageProvider::requestPixmap(const QString& id, QSize* size, const QSize& requestedSize) {
-    int number = id == QLatin1String("01") ? 0 : 1;
+    // As with the stored pictures, anything after a "#" only makes the request unique.
+    int number = id.section('#', 0, 0) == QLatin1String("01") ? 0 : 1;
     const QList<QScreen*> screens = QGuiApplication::screens();
     if (number >= screens.size()) {
         qDebug("ScreenImageProvider:: screen_number = %d is invalid", number);

@@ -26,7 +26,7 @@ private:
     std::string mColor;
 };
 
-// "01" is the first screen, every other id the second.
+// "01" is the first screen, every other id the second; a "#" and what follows it are not part of it.
 class ScreenImageProvider : public QQuickImageProvider {
 public:
     ScreenImageProvider();

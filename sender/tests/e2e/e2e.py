@@ -232,8 +232,9 @@ class Desk:
                 "--window", "--print-fps", "--dump-frames", self.frames, "--dump-every", "15",
                 "--moderator-password", MODERATOR_PASSWORD, "--log", os.path.join(self.tmp, "messages.log"),
                 "--rtsp-port", "0", "--presenters", presenters,
-                # Remote View and moderation offered on the sharing page.
-                "--features", "205=1,212=1"] + list(extra)
+                # Remote View and moderation offered on the sharing page; annotation while sharing and
+                # in the remote view, with its tools, and the laser pointer.
+                "--features", "205=1,212=1,211=1,232=1,243=1,245=1"] + list(extra)
         self.receiver = self.start("receiver", argv, env=env, stdin=subprocess.PIPE)
         wait_for("the receiver", lambda: "listening on" in self.receiver.text(), 30)
 
@@ -438,6 +439,7 @@ BAR = {
     "pause": ("left", 43, 105),
     "full_split": ("left", 121, 105),
     "sound": ("left", 199, 105),
+    "annotation": ("left", 277, 105),
     "stop": ("right", 43, 105),
 }
 
@@ -543,6 +545,9 @@ def scenario_walk(desk):
         desk.shot("receiver-" + command.replace(" ", "-"))
         check(bar_button_colours(desk, "full_split") > 3, "the bar's full/split button shows its icon after " + command)
 
+    bar_pause_and_placement(desk)
+    annotation_overlay(desk)
+
     # Stop from the bar: back on the sharing page, still connected, the bar gone.
     start = stop_from_bar(desk)
     wait_for("the control bar gone after stop", lambda: control_bar(desk) is None, 10)
@@ -558,6 +563,111 @@ def scenario_walk(desk):
     wait_for("the room list", lambda: [e for e in desk.state_entries()[start:] if "Discover" in e], 20)
     desk.shot("disconnected")
     quit_app(desk)
+
+
+def bar_pause_and_placement(desk):
+    """The bar's own pause and full/split buttons: each press reaches the receiver, and the bar follows
+    it (paused, its sound and annotation buttons are off)."""
+    for action, state in (("pause", "stateStreamingPaused"), ("resume", "stateStreamingStarted")):
+        mark = len(messages(desk))
+        start = desk.entries()
+        click_bar(desk, "pause")
+        wait_for("the bar's " + action + " at the receiver",
+                 lambda: re.search(r'RECV .*"method":"Streaming.Control","params":\{"Action":"%s"'
+                                   % action, messages(desk)[mark:]), 15)
+        desk.wait_state(state, after=start)
+        check(bar_button_colours(desk, "pause") > 3, "the bar's pause button shows its icon after its " + action)
+        desk.shot("bar-own-" + action)
+    sent = []
+    for press in range(2):
+        mark = len(messages(desk))
+        click_bar(desk, "full_split")
+        found = wait_for("a full or split screen request from the bar",
+                         lambda: re.search(r'RECV .*"method":"Streaming\.Control","params":\{"Focus":(true|false)',
+                                           messages(desk)[mark:]), 15)
+        sent.append("full" if found.group(1) == "true" else "split")
+        desk.shot("bar-own-" + sent[-1])
+        check(bar_button_colours(desk, "full_split") > 3, "the bar's full/split button shows its icon after " + sent[-1])
+    check(len(set(sent)) == 2, "the bar's full/split button asks for the one, then the other (%s)" % sent)
+
+
+# The annotation overlay's toolbar: centred on the 1920x1080 screen, 0.231 of its width with the laser
+# button, 0.058 of its height; buttons 0.133 of the bar's width apart by 0.024, from 0.042.
+OVERLAY_BAR = (round((1920 - 0.231 * 1920) / 2), round((1080 - 0.058 * 1080) / 2), round(0.231 * 1920), round(0.058 * 1080))
+
+
+def overlay_button(index):
+    left, top, width, height = OVERLAY_BAR
+    return (round(left + width * (0.042 + index * (0.133 + 0.024) + 0.133 / 2)), round(top + height / 2))
+
+
+def drag(desk, points):
+    """A left-button drag through the points."""
+    desk.x("xdotool", "mousemove", "--sync", str(points[0][0]), str(points[0][1]))
+    desk.x("xdotool", "mousedown", "1")
+    for x, y in points[1:]:
+        desk.x("xdotool", "mousemove", "--sync", str(x), str(y))
+    desk.x("xdotool", "mouseup", "1")
+
+
+def pictures(desk):
+    folder = os.path.join(desk.home, "Pictures")
+    return sorted(f for f in os.listdir(folder) if f.endswith(".png")) if os.path.isdir(folder) else []
+
+
+def inspect(desk, path, area, colour=None):
+    """colours and the box of colour inside area of a picture file (e2e_helper inspect)."""
+    result = subprocess.run([desk.tool("e2e_helper"), "inspect", path] + [str(v) for v in area] + ([colour] if colour else []),
+                            env=desk.env, capture_output=True, text=True)
+    if result.returncode != 0:
+        raise Failure("inspect %s: %s" % (path, result.stderr.strip()))
+    colours = int(re.search(r"colours=(\d+)", result.stdout).group(1))
+    size = tuple(int(v) for v in re.search(r"size=(\d+)x(\d+)", result.stdout).groups())
+    box = re.search(r"box=(\d+),(\d+),(\d+),(\d+)", result.stdout)
+    return colours, size, tuple(int(v) for v in box.groups()) if box else None
+
+
+# The pen stroke over the pattern window (560, 140, 800 x 600): across its yellow, cyan and green bars.
+STROKE_Y = 300
+STROKE = [(700 + 20 * i, STROKE_Y) for i in range(16)]
+
+
+def annotation_overlay(desk):
+    """The bar's annotation button opens the overlay over the shared screen; a pen stroke, Save: the file
+    in the pictures folder holds the shared screen with the red stroke over it and none of the overlay's
+    own controls; its exit button closes it."""
+    before = pictures(desk)
+    click_bar(desk, "annotation")
+    overlay = wait_for("the annotation overlay", lambda: [g for g in desk.app_windows() if g[2] == 1920 and g[3] == 1080], 20)
+    wait_for("the overlay's toolbar", lambda: desk.find_box("annotation-overlay", OVERLAY_BAR, "#415284"), 15)
+    drag(desk, STROKE)
+    desk.x("xdotool", "mousemove", "--sync", "5", "5")
+    # The canvas paints on its own time: the whole stroke, and the toolbar back after the release.
+    stroke = wait_for("the stroke drawn",
+                      lambda: (lambda box: box if box and box[2] > 250 else None)(
+                          desk.find_box("annotation-stroke", (680, STROKE_Y - 10, 360, 20), "#ff0000")), 10)
+    check(stroke[3] < 12, "the overlay draws the pen stroke (%d x %d)" % stroke[2:])
+    wait_for("the toolbar back after the stroke", lambda: desk.find_box("annotation-toolbar-back", OVERLAY_BAR, "#415284"), 10)
+    desk.shot("annotation-receiver", display=desk.receiver_display)
+    desk.click(*overlay_button(4))
+    saved = wait_for("the saved picture", lambda: [p for p in pictures(desk) if p not in before], 15)
+    desk.shot("annotation-saved")
+    path = os.path.join(desk.home, "Pictures", saved[0])
+    check(re.match(r"^\d{8}_\d{4}_\d{2}\.png$", saved[0]), "the picture is named by the time (%s)" % saved[0])
+    # Written twice (the strokes, then the picture under them): read once the save notice is up.
+    wait_for("the save notice", lambda: desk.find_box("annotation-notice", (665, 800, 590, 200), "#666666"), 15)
+    _, size, line = inspect(desk, path, (680, STROKE_Y - 10, 360, 20), "#ff0000")
+    check(size == SCREEN, "the picture is the whole shared screen (%d x %d)" % size)
+    check(line and line[2] > 250 and line[3] < 12, "the picture holds the stroke (%s)" % (line,))
+    colours, _, _ = inspect(desk, path, (560, 150, 800, 100))
+    check(colours >= 6, "under the stroke the picture holds the shared pattern's bars (%d colours)" % colours)
+    _, _, bar = inspect(desk, path, OVERLAY_BAR, "#415284")
+    check(bar is None, "the picture holds none of the overlay's toolbar (%s)" % (bar,))
+    # Kept with the screenshots for whoever looks at the run (the home folder goes with the desk).
+    shutil.copyfile(path, os.path.join(desk.shots, "annotation-saved-picture.png"))
+    desk.click(*overlay_button(5))
+    wait_for("the overlay closed", lambda: not [g for g in desk.app_windows() if g[2] == 1920 and g[3] == 1080], 15)
+    desk.shot("annotation-closed")
 
 
 def messages(desk):
@@ -587,6 +697,7 @@ def remote_view(desk):
     colours = wait_for("the receiver's source playing in the remote-view window",
                        lambda: desk.shot("remote-view", area=beside) > 20 or None, 30)
     check(colours, "the remote-view window plays the receiver's source")
+    remote_view_tools(desk, window)
     mark = len(messages(desk))
     ids = desk.x("xdotool", "search", "--onlyvisible", "--pid", str(desk.app.pid), check=False).split()
     wid = [w for w in ids if (desk.geometry(w) or (0, 0, 0, 0))[2] >= 1000][0]
@@ -597,6 +708,57 @@ def remote_view(desk):
              lambda: re.search(r"RemoteStreaming\.(Stop|Close)", messages(desk)[mark:]), 20)
     check(desk.state_entries()[-1] == "stateWaitStartStreaming", "back on the sharing page after the remote view")
     desk.shot("remote-view-closed")
+
+
+# The remote-view window's tools, in design units from its bottom left corner: the tool area's annotation
+# button, and the tool bar's laser, pen and exit buttons that take its place.
+REMOTE_TOOLS = {"annotation": (167, 66), "laser": (86, 66), "pen": (169, 66), "exit": (418, 66)}
+
+
+def click_remote_tool(desk, window, name):
+    left, top, _, height = window
+    x, y = design(*REMOTE_TOOLS[name])
+    desk.click(left + x, top + height - y)
+
+
+def received(desk, mark, pattern):
+    """The lines of the messages the receiver got since mark that match pattern."""
+    return re.findall(r"^.* RECV .*" + pattern + ".*$", messages(desk)[mark:], re.M)
+
+
+def remote_view_tools(desk, window):
+    """The remote view's annotation: a pen stroke goes to the receiver as drawing messages, the laser
+    pointer's drag as pointer moves; the exit closes both at the receiver."""
+    left, top, width, height = window
+    mark = len(messages(desk))
+    click_remote_tool(desk, window, "annotation")
+    wait_for("the remote annotation opened at the receiver", lambda: received(desk, mark, r'"method":"RemoteAnnotation\.Open"'), 15)
+    desk.shot("remote-view-annotation")
+    drag(desk, [(left + 400 + 40 * i, top + 300 + 10 * i) for i in range(10)])
+    # A press, moves (the player's surface sends them as they come, not one per pointer event), a release.
+    wait_for("the pen stroke at the receiver",
+             lambda: received(desk, mark, r'"method":"RemoteAnnotation\.DrawNotify","params":\{"Action":"up"'), 15)
+    actions = re.findall(r'"Action":"(\w+)"', "\n".join(received(desk, mark, r'"method":"RemoteAnnotation\.DrawNotify"')))
+    check(actions[0] == "down" and actions[-1] == "up" and actions.count("move") >= 2,
+          "the pen stroke reaches the receiver as drawing messages (%s)" % " ".join(actions))
+    desk.shot("remote-view-pen")
+    click_remote_tool(desk, window, "laser")
+    wait_for("the laser pointer opened at the receiver", lambda: received(desk, mark, r'"method":"LaserPointer\.Open"'), 15)
+    pointer_moves = lambda: len(received(desk, mark, r'"method":"LaserPointer\.(Control|ControlNotify|Move)"'))
+    shown_hidden = lambda: len(received(desk, mark, r'"method":"LaserPointer\.HideShowNotify"'))
+    moves = pointer_moves()
+    drag(desk, [(left + width // 2 + 30 * i, top + height // 2) for i in range(8)])
+    # Shown on the press, moved, hidden again on the release.
+    wait_for("the laser pointer shown, moved and hidden at the receiver",
+             lambda: pointer_moves() > moves and shown_hidden() >= 2, 15)
+    count = pointer_moves() - moves
+    check(count > 0, "the laser pointer's drag reaches the receiver: shown and hidden again, %d pointer moves" % count)
+    desk.shot("remote-view-laser")
+    click_remote_tool(desk, window, "exit")
+    wait_for("the annotation and the laser pointer closed at the receiver",
+             lambda: received(desk, mark, r'"method":"RemoteAnnotation\.Close"')
+             and received(desk, mark, r'"method":"LaserPointer\.Close"'), 15)
+    desk.shot("remote-view-tools-closed")
 
 
 def moderation(desk):
@@ -876,6 +1038,10 @@ def main():
                     print("".join(f.readlines()[-40:]))
         print("FAILED:", failure, "(screenshots and logs in %s)" % desk.shots, flush=True)
         return 1
+    except BaseException:
+        # A fault of the run itself: its processes are stopped all the same.
+        desk.close()
+        raise
     desk.close()
     print("passed")
     return 0

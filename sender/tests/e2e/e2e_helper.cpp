@@ -3,6 +3,8 @@
 //                                        the colours counted inside the given rectangle when there is one
 //   e2e_helper grab FILE.png X Y W H #RRGGBB   also prints "box=x,y,w,h", the pixels near that colour
 //                                        inside the rectangle (or "box=none")
+//   e2e_helper inspect FILE.png X Y W H [#RRGGBB]   the same counts of a picture file (the application's
+//                                        saved pictures), with "size=" first
 //   e2e_helper pattern           a window of colour bars and a frame counter redrawn 30 times a
 //                                second, the moving picture the sender shares; prints "pattern up"
 //                                once it is on screen, runs until it is terminated
@@ -79,6 +81,19 @@ void printColourBox(const QImage& image, QRect area, QColor colour) {
     else std::printf("box=%d,%d,%d,%d\n", box.x(), box.y(), box.width(), box.height());
 }
 
+// "colours=<n> size=<w>x<h>" for the colours inside area (the whole image when null), then the box of
+// colour when it is valid.
+void report(const QImage& image, QRect area, QColor colour) {
+    area = area.isNull() ? image.rect() : area.intersected(image.rect());
+    QSet<QRgb> colours;
+    for (int y = area.top(); y <= area.bottom(); y += 2) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); x += 2) colours.insert(row[x]);
+    }
+    std::printf("colours=%d size=%dx%d\n", int(colours.size()), image.width(), image.height());
+    if (colour.isValid()) printColourBox(image, area, colour);
+}
+
 int grab(const char* file, QRect area, QColor colour = QColor()) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen) {
@@ -90,14 +105,17 @@ int grab(const char* file, QRect area, QColor colour = QColor()) {
         std::fprintf(stderr, "e2e_helper: cannot write %s\n", file);
         return 1;
     }
-    area = area.isNull() ? image.rect() : area.intersected(image.rect());
-    QSet<QRgb> colours;
-    for (int y = area.top(); y <= area.bottom(); y += 2) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = area.left(); x <= area.right(); x += 2) colours.insert(row[x]);
+    report(image, area, colour);
+    return 0;
+}
+
+int inspect(const char* file, QRect area, QColor colour) {
+    const QImage image = QImage(file).convertToFormat(QImage::Format_RGB32);
+    if (image.isNull()) {
+        std::fprintf(stderr, "e2e_helper: cannot read %s\n", file);
+        return 1;
     }
-    std::printf("colours=%d size=%dx%d\n", int(colours.size()), image.width(), image.height());
-    if (colour.isValid()) printColourBox(image, area, colour);
+    report(image, area, colour);
     return 0;
 }
 
@@ -105,20 +123,24 @@ int grab(const char* file, QRect area, QColor colour = QColor()) {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (argc == 3 && std::strcmp(argv[1], "grab") == 0) return grab(argv[2], QRect());
-    if ((argc == 7 || argc == 8) && std::strcmp(argv[1], "grab") == 0) {
+    const bool grabbing = argc >= 3 && std::strcmp(argv[1], "grab") == 0;
+    const bool inspecting = argc >= 3 && std::strcmp(argv[1], "inspect") == 0;
+    if (argc == 3 && grabbing) return grab(argv[2], QRect());
+    if ((argc == 7 || argc == 8) && (grabbing || inspecting)) {
         QColor colour;
         if (argc == 8 && !(colour = QColor(argv[7])).isValid()) {
             std::fprintf(stderr, "e2e_helper: not a colour: %s\n", argv[7]);
             return 2;
         }
-        return grab(argv[2], QRect(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6])), colour);
+        const QRect area(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
+        return grabbing ? grab(argv[2], area, colour) : inspect(argv[2], area, colour);
     }
     if (argc == 2 && std::strcmp(argv[1], "pattern") == 0) {
         PatternWindow window;
         window.show();
         return app.exec();
     }
-    std::fprintf(stderr, "usage: e2e_helper grab FILE.png [X Y W H [#RRGGBB]] | e2e_helper pattern\n");
+    std::fprintf(stderr, "usage: e2e_helper grab FILE.png [X Y W H [#RRGGBB]] | e2e_helper inspect FILE.png X Y W H "
+                         "[#RRGGBB] | e2e_helper pattern\n");
     return 2;
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "bridge/image_provider.h"
 #include "fake_bridge.h"
 #include "testing/processes.h"
 
@@ -17,7 +18,6 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "bridge/image_provider.h"
 #include "thumbnail_batch.h"
 #endif
 
@@ -72,6 +72,8 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("qmlSourceDir"),
                                                   QStringLiteral(SENDER_QML_SOURCE_DIR));
         control->clearLog();
+        // The screens as the application's own provider grabs them (the picker's tiles, the overlay's save).
+        engine->addImageProvider(QStringLiteral("screenImageProvider"), new ScreenImageProvider);
 #ifdef SENDER_QML_RECEIVER_THUMBNAILS
         // The bridge's own thumbnail store, holding the pictures the test receiver sends a moderator
         // for its first four presenters, as the bridge decodes them from the preview channel.

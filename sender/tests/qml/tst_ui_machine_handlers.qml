@@ -242,7 +242,11 @@ MachineTestCase {
             { tag: "moderator without name", type: 2, moderator: true, name: "",
               text: "You’re sharing your screen with everyone." },
             { tag: "moderator with name", type: 2, moderator: true, name: "Ada",
-              text: "Ada starts moderating. You’re sharing your screen with everyone." }
+              text: "Ada starts moderating. You’re sharing your screen with everyone." },
+            // The desktop's notification service reads markup in the text: the name's is escaped.
+            { tag: "moderator named with markup", type: 2, moderator: true,
+              name: "<img src=\"http://127.0.0.1:9/x.png\">Ada & Bo",
+              text: "&lt;img src=&quot;http://127.0.0.1:9/x.png&quot;&gt;Ada &amp; Bo starts moderating. You’re sharing your screen with everyone." }
         ]
     }
     function test_start_streaming_result_tray_texts(row) {

@@ -477,6 +477,78 @@ MachineTestCase {
         tryCompare(machine, "controlBar", null)
     }
 
+    // One remote view: a second answer, or a second request from a card the moderator's unlock turned
+    // back on, opens no second window; the card comes back once the view has closed.
+    function test_one_remote_view_window() {
+        createMachine()
+        driveTo("WAIT_START_STREAMING")
+        machine.triggerRemoteView()
+        compare(fakeBridge.callCount("startRemoteStreaming"), 1)
+        emit("startRemoteStreamingWithUrl", [1, "rtsp://192.0.2.10/live", true])
+        var first = machine.remoteView
+        verify(first !== null)
+        emit("startRemoteStreamingWithUrl", [1, "rtsp://192.0.2.10/live", true])
+        compare(fakeBridge.noteNames().filter(function(n) { return n === "remoteView.show" }).length, 1)
+        verify(machine.remoteView === first)
+        fakeBridge.clearCalls()
+        emit("moderationLockRemoteViewRequest", [false])
+        compare(fakeBridge.notes().filter(function(n) { return n.name === "pageWaitStartStreaming.enableRemoteViewBtnClick" })
+                    .map(function(n) { return n.args[0] }), [false])
+        machine.triggerRemoteView()
+        compare(fakeBridge.callCount("startRemoteStreaming"), 0)
+        fakeBridge.clearCalls()
+        machine.stopRemoteView()
+        compare(fakeBridge.callCount("stopRemoteStreaming"), 1)
+        compare(fakeBridge.notes().filter(function(n) { return n.name === "pageWaitStartStreaming.enableRemoteViewBtnClick" })
+                    .map(function(n) { return n.args[0] }), [true])
+        emit("startRemoteStreamingWithUrl", [2, "rtsp://192.0.2.10/live", true])
+        verify(machine.remoteView !== null && machine.remoteView !== first)
+        machine.stopRemoteView()
+    }
+
+    // One overlay; and a shared screen that has gone since the share started makes none, cleanly.
+    function test_one_annotation_overlay_data() {
+        return [{ tag: "screen shared", type: 1, id: 0, opens: true },
+                { tag: "window shared", type: 2, id: 4711, opens: true },
+                { tag: "shared screen gone", type: 1, id: 7, opens: false }]
+    }
+    function test_one_annotation_overlay(row) {
+        createMachine()
+        driveTo("WAIT_START_STREAMING")
+        raise("eventStart", [row.type, row.id])
+        raise("eventSuccess", [""])
+        fakeBridge.clearCalls()
+        fakeBridge.clearLog()
+        compare(machine.showAnnotationWindow(5, 6), row.opens)
+        compare(machine.isAnnotationWindowOpen(), row.opens)
+        if (!row.opens) {
+            compare(machine.annotation, null)
+            verify(fakeBridge.logLines().some(function(l) { return l.indexOf("screen 7 is gone") >= 0 }))
+        }
+        compare(machine.showAnnotationWindow(5, 6), false)
+        compare(fakeBridge.noteNames().filter(function(n) { return n === "annotation.show" }).length, row.opens ? 1 : 0)
+    }
+
+    // The failure window is held while it is shown: a collection leaves it on screen.
+    function test_fail_window_survives_a_collection() {
+        createMachine()
+        driveTo("MODERATION_STREAMING_STARTING")
+        raise("eventReject", [""])
+        var shown = fakeBridge.notes().filter(function(n) { return n.name === "failMessageWindow.show" })
+        compare(shown.length, 1)
+        shown = null
+        fakeBridge.clearCalls()
+        gc()
+        wait(0)
+        compare(fakeBridge.noteNames().indexOf("failMessageWindow.destroyed"), -1)
+        // A second failure while it is shown brings the same window up again.
+        machine.showStreamingFailMessageWindow()
+        compare(fakeBridge.noteNames(), ["failMessageWindow.show"])
+        machine.failMessageWindow.buttonClicked()
+        machine.failMessageWindow.destroy()
+        tryCompare(machine, "failMessageWindow", null)
+    }
+
     // --- plain helpers ---
     function test_ratio_table_data() {
         return [{ tag: "3840x2160", w: 3840, h: 2160, r: 1.0 }, { tag: "2880x1800", w: 2880, h: 1800, r: 1.1 },

@@ -1,6 +1,7 @@
 // What the page tests need beyond the fake bridge: switching the translation catalogue of the
-// running engine, a folder for the screenshots, and a check that a text in a family draws without
-// missing-glyph boxes (after the font substitutes and the platform's fallback fonts).
+// running engine, a folder for the screenshots, a check that a text in a family draws without
+// missing-glyph boxes (after the font substitutes and the platform's fallback fonts), pixels of saved
+// pictures, and an HTTP server on loopback that notes every request made to it.
 #pragma once
 
 #include <QObject>
@@ -14,13 +15,19 @@
 #include <QGlyphRun>
 #include <QTextLayout>
 #include <QGuiApplication>
+#include <QBuffer>
 #include <QColor>
+#include <QHash>
+#include <QSize>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QRect>
 #include <QScreen>
 #include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QHostAddress>
 #include <QWindow>
 
 #include <memory>
@@ -114,7 +121,69 @@ public:
         return mScreen.valid(x, y) ? QColor(mScreen.pixel(x, y)).name() : QString();
     }
 
+    // "#aarrggbb" of a pixel of a picture file, empty when the file cannot be read or the point is
+    // outside it; imageSize gives its size (empty when unreadable).
+    Q_INVOKABLE QString imagePixel(const QString& path, int x, int y) const {
+        const QImage image(path);
+        return image.valid(x, y) ? QColor::fromRgba(image.pixel(x, y)).name(QColor::HexArgb) : QString();
+    }
+    Q_INVOKABLE QSize imageSize(const QString& path) const { return QImage(path).size(); }
+    // The distinct colours ("#rrggbb", alpha left out) of a picture file, at most 256 of them; inside
+    // the rectangle when one of positive size is given.
+    Q_INVOKABLE QStringList imageColours(const QString& path, const QRect& area = QRect()) const {
+        const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
+        const QRect inside = area.isValid() ? area.intersected(image.rect()) : image.rect();
+        QStringList colours;
+        for (int y = inside.top(); y <= inside.bottom() && colours.size() < 256; ++y) {
+            for (int x = inside.left(); x <= inside.right() && colours.size() < 256; ++x) {
+                const QString name = QColor(image.pixel(x, y)).name();
+                if (!colours.contains(name))
+                    colours.append(name);
+            }
+        }
+        return colours;
+    }
+
+    // Starts (again) an HTTP server on 127.0.0.1 that answers every request with a small picture and
+    // notes its path; returns the port, 0 when it cannot listen.
+    Q_INVOKABLE int startHttpCounter() {
+        mHttpRequests.clear();
+        if (!mHttp) {
+            mHttp = std::make_unique<QTcpServer>();
+            QObject::connect(mHttp.get(), &QTcpServer::newConnection, this, [this] {
+                while (QTcpSocket* socket = mHttp->nextPendingConnection()) {
+                    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answerHttp(socket); });
+                }
+            });
+        }
+        if (!mHttp->isListening() && !mHttp->listen(QHostAddress::LocalHost, 0))
+            return 0;
+        return mHttp->serverPort();
+    }
+    // The paths asked for since the last start, in the order they came.
+    Q_INVOKABLE QStringList httpRequests() const { return mHttpRequests; }
+
 private:
+    void answerHttp(QTcpSocket* socket) {
+        QByteArray& buffer = mHttpBuffers[socket];
+        buffer += socket->readAll();
+        if (!buffer.contains("\r\n\r\n"))
+            return;
+        const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
+        mHttpRequests.append(requestLine.size() > 1 ? QString::fromLatin1(requestLine.at(1)) : QString());
+        mHttpBuffers.remove(socket);
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::magenta);
+        QByteArray png;
+        QBuffer out(&png);
+        out.open(QIODevice::WriteOnly);
+        picture.save(&out, "PNG");
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: " +
+                      QByteArray::number(png.size()) + "\r\n\r\n" + png);
+        socket->disconnectFromHost();
+    }
+
     static bool runXprop(const QStringList& arguments) {
         QProcess xprop;
         xprop.start(QStringLiteral("xprop"), arguments);
@@ -124,6 +193,9 @@ private:
     QQmlEngine* mEngine;
     std::unique_ptr<QTranslator> mTranslator;
     QImage mScreen;
+    std::unique_ptr<QTcpServer> mHttp;
+    QHash<QTcpSocket*, QByteArray> mHttpBuffers;
+    QStringList mHttpRequests;
 };
 
 }  // namespace sendertest

@@ -73,9 +73,19 @@ Item {
                 names.push(page.entries.get(i).name)
                 verify(page.entries.get(i).detail.length > 500, page.entries.get(i).name + " has its licence text")
             }
-            compare(names, ["json for modern c++", "Libx264+", "libyuv", "openSSL", "WebRTC", "Qt", "FFmpeg"])
+            compare(names, ["json for modern c++", "Libx264+", "libyuv", "openSSL", "WebRTC", "Qt", "FFmpeg",
+                            "Inter", "Liberation Fonts", "Roboto"])
             verify(page.entries.get(1).detail.indexOf("GNU GENERAL PUBLIC LICENSE") >= 0)
+            verify(page.entries.get(3).detail.indexOf("OpenSSL 3.0 and later") === 0)
             verify(page.entries.get(3).detail.indexOf("Apache License") >= 0)
+            // The fonts the pages' resources carry, each with its licence.
+            for (var f = 7; f <= 8; ++f) {
+                compare(page.entries.get(f).license, "SIL Open Font License, Version 1.1")
+                verify(page.entries.get(f).detail.indexOf("SIL OPEN FONT LICENSE Version 1.1") === 0)
+            }
+            compare(page.entries.get(9).license, "Apache License, Version 2.0")
+            verify(page.entries.get(9).detail.indexOf("Apache License") >= 0)
+            verify(page.entries.get(9).detail.indexOf("OpenSSL") < 0)
         }
 
         function test_fold_and_back() {

@@ -20,7 +20,8 @@ QtObject {
     onClickTypeChanged: fakeBridge.note(who + ".clickType=", [clickType])
     enum ClickType { Back = 0, Retry = 1 }
 
-    // The machine keeps no reference to this window: the note carries it for the test.
+    // The note carries the window for the test.
     function show() { fakeBridge.note(who + ".show", [window]) }
+    Component.onDestruction: fakeBridge.note(who + ".destroyed", [])
     signal buttonClicked()
 }

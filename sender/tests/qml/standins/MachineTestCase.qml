@@ -47,7 +47,8 @@ TestCase {
     }
     function closeWindows(m) {
         var names = ["controlBar", "standbyreminder", "userMessageDialog", "remoteView", "windowProjection",
-                     "moderation", "permissionDialog", "annotation", "permissionDialog2", "networkWindow"]
+                     "moderation", "permissionDialog", "annotation", "permissionDialog2", "networkWindow",
+                     "failMessageWindow"]
         for (var i = 0; i < names.length; ++i) {
             if (m[names[i]]) {
                 m[names[i]].destroy()

@@ -67,6 +67,10 @@ QtObject {
     function getPicturesDirectory() { return record("getPicturesDirectory", arguments) }
     function openFilePath() { return record("openFilePath", arguments) }
     function closeAnnotationWindow() { return record("closeAnnotationWindow", arguments) }
+    function isAnnotationWindowOpen() { return record("isAnnotationWindowOpen", arguments) }
+    function raiseControlBar() { return record("raiseControlBar", arguments) }
+    // The bridge's call where the windows' engine stands the machine in for the bridge too.
+    function exitAnnotation() { return record("exitAnnotation", arguments) }
     function controlRender() { return record("controlRender", arguments) }
     function stopRemoteView() { return record("stopRemoteView", arguments) }
     function moderationStartControl() { return record("moderationStartControl", arguments) }

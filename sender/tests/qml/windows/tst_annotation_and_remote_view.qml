@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
+import SenderPageTest 1.0
 
 // The annotation overlay and the remote-view window: strokes, tools, laser pointer, saving, closing.
 Item {
@@ -32,6 +33,14 @@ Item {
     function actions(name) { return smManager.callsOf(name).map(function(a) { return a[2] }) }
 
     Image { id: probe; cache: false }
+    // What is shared under the overlay: a window of one colour (the shared window, or a window on the
+    // shared screen).
+    Window {
+        id: sharedWindow
+        x: 200; y: 150; width: 600; height: 400
+        flags: Qt.Window | Qt.FramelessWindowHint
+        color: "#2080c0"
+    }
 
     TestCase {
         name: "Annotation"
@@ -182,7 +191,8 @@ Item {
             var name = window.imagePath.substring(2)
             verify(/^\d{8}_\d{4}_\d{2}\.png$/.test(name), name)
             compare(name.substring(0, 8), Qt.formatDate(before, "yyyyMMdd"))
-            compare(smManager.callsOf("captureAndSave"), [[window.imagePath]])
+            // The overlay takes the picture itself: the bridge's capture would take the overlay with it.
+            compare(smManager.count("captureAndSave"), 0)
             compare(fakeBridge.callNames(), ["MIRROR_ANNOTATION_SAVE_event"])
             probe.source = "file:" + window.imagePath
             tryCompare(probe, "status", Image.Ready)
@@ -208,14 +218,64 @@ Item {
             compare(probe.implicitHeight, 240)
         }
 
-        function test_unwritable_folder_leaves_no_notice() {
-            smManager.answers.getPicturesDirectory = "/nonexistent-folder/"
-            open({})
+        // The file holds what is shared with the strokes over it, whether a screen or a window is shared:
+        // the shared window's colour beside the stroke, the pen's red on it, no toolbar or notice.
+        function test_saved_picture_holds_the_shared_pixels_under_the_strokes_data() {
+            return [{ tag: "screen shared", canvas: null, left: 200, top: 150 },
+                    { tag: "window shared", canvas: { x: 200, y: 150, w: 600, h: 400 }, left: 0, top: 0 }]
+        }
+        function test_saved_picture_holds_the_shared_pixels_under_the_strokes(data) {
+            sharedWindow.show()
+            verify(waitForRendering(sharedWindow.contentItem))
+            var p = { x: 0, y: 0 }
+            if (data.canvas) {
+                p.splitscreen = true
+                p.canvas_x = data.canvas.x; p.canvas_y = data.canvas.y
+                p.canvas_width = data.canvas.w; p.canvas_height = data.canvas.h
+            }
+            open(p)
+            // A stroke across the shared window, 50 below its top edge.
+            var surface = item("surface")
+            mousePress(surface, data.left + 50, data.top + 50)
+            for (var x = 60; x <= 150; x += 10)
+                mouseMove(surface, data.left + x, data.top + 50)
+            mouseRelease(surface, data.left + 150, data.top + 50)
+            verify(waitForRendering(window.contentItem))
             mouseClick(item("saveButton"))
-            wait(300)
+            tryVerify(function() { return item("saveNotice").visible }, 10000)
+            verify(!item("saveNotice").failed)
+            verify(window.visible)
+            compare(smManager.count("raiseControlBar"), 1)
+            var path = window.imagePath
+            compare(PageTestSupport.imageSize(path), Qt.size(surface.width, surface.height))
+            compare(PageTestSupport.imagePixel(path, data.left + 100, data.top + 50), "#ffff0000")
+            compare(PageTestSupport.imagePixel(path, data.left + 100, data.top + 200), "#ff2080c0")
+            compare(PageTestSupport.imagePixel(path, data.left + 500, data.top + 350), "#ff2080c0")
+            if (!data.canvas) {
+                // Where the toolbar sat on the screen, the picture shows what was under it.
+                var bar = item("toolbar")
+                verify(PageTestSupport.imagePixel(path, bar.x + bar.width / 2, bar.y + 2) !== "#ff415284")
+            }
+            sharedWindow.hide()
+        }
+
+        // A picture that cannot be made or written is reported as such: no path, nothing to open.
+        function test_failed_save_is_shown_as_an_error_data() {
+            return [{ tag: "unwritable folder", folder: "/nonexistent-folder/", canvas_x: 100 },
+                    { tag: "shared area on no screen", folder: "./", canvas_x: 5000 }]
+        }
+        function test_failed_save_is_shown_as_an_error(data) {
+            smManager.answers.getPicturesDirectory = data.folder
+            open({ x: 0, y: 0, splitscreen: true, canvas_x: data.canvas_x, canvas_y: 50, canvas_width: 320,
+                   canvas_height: 240 })
+            mouseClick(item("saveButton"))
+            tryVerify(function() { return item("saveNotice").visible }, 10000)
+            verify(item("saveNotice").failed)
+            compare(item("saveNoticeText").text, "The picture could not be saved.")
+            verify(!item("openButton").visible)
             compare(window.imagePath, "")
-            verify(!item("saveNotice").visible)
-            verify(!item("toolbar").visible)
+            verify(item("toolbar").visible)
+            verify(window.visible)
             compare(smManager.count("captureAndSave"), 0)
         }
 

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
+import SenderPageTest 1.0
 
 // The control bar, the standby reminder and the network note against a recording state machine.
 Item {
@@ -211,7 +212,7 @@ Item {
             window.y = 200
             smManager.calls = []
             mouseClick(child(window.contentItem, "annotationButton"))
-            compare(smManager.names(), ["triggerRemoteAnnotation", "showAnnotationWindow"])
+            compare(smManager.names(), ["isAnnotationWindowOpen", "triggerRemoteAnnotation", "showAnnotationWindow"])
             compare(smManager.callsOf("showAnnotationWindow")[0], [window.x, window.y])
             compare(fakeBridge.callNames(), ["triggerAnnotation", "MIRROR_ANNOTATION_event"])
             compare(icon("annotationButton"), "qrc:///icon_annotation_selected.svg")
@@ -221,6 +222,70 @@ Item {
             verify(!child(window.contentItem, "annotationButton").enabled)
             window.updateAnnotation(false)
             verify(child(window.contentItem, "annotationButton").enabled)
+        }
+
+        // One overlay: a click while one is open starts nothing; an overlay the machine could not make
+        // (the shared screen gone) ends the annotation it started and leaves the button as it was.
+        function test_annotation_button_opens_one_overlay_data() {
+            return [{ tag: "overlay open", open: true, made: undefined,
+                      calls: ["isAnnotationWindowOpen"], bridge: [], icon: "icon_annotation_selected.svg" },
+                    { tag: "overlay not made", open: false, made: false,
+                      calls: ["isAnnotationWindowOpen", "triggerRemoteAnnotation", "showAnnotationWindow",
+                              "exitRemoteAnnotation"], bridge: [], icon: "icon_annotation.svg" }]
+        }
+        function test_annotation_button_opens_one_overlay(data) {
+            smManager.answers.isAnnotationWindowOpen = data.open
+            smManager.answers.showAnnotationWindow = data.made
+            open({ annotationEnabled: true })
+            smManager.calls = []
+            mouseClick(child(window.contentItem, "annotationButton"))
+            compare(smManager.names(), data.calls)
+            compare(fakeBridge.callNames(), data.bridge)
+            compare(icon("annotationButton"), "qrc:///" + data.icon)
+        }
+
+        // A pause or resume the receiver asks for reaches the bar only through the machine's transition
+        // (updatePauseResumeIcon): sound and annotation follow it as they follow the bar's own click.
+        function test_pause_state_follows_the_receiver() {
+            open({ annotationEnabled: true, microphonePermitted: true, audioDriverInstalled: true })
+            var sound = child(window.contentItem, "soundButton")
+            var annotation = child(window.contentItem, "annotationButton")
+            window.updatePauseResumeIcon()
+            compare(icon("pauseButton"), "qrc:///icon_play.svg")
+            verify(!sound.enabled)
+            verify(!annotation.enabled)
+            smManager.answers.isStreamingPlaying = false
+            window.updatePauseResumeIcon()
+            compare(icon("pauseButton"), "qrc:///icon_pause.svg")
+            verify(sound.enabled)
+            verify(annotation.enabled)
+            // A lock from the machine holds across a resume.
+            window.updateAnnotation(true)
+            window.updatePauseResumeIcon()
+            verify(!annotation.enabled)
+        }
+
+        // Every button's picture stands out on the bar's white panel.
+        function test_icons_show_on_the_panel_data() {
+            return [{ tag: "pause", button: "pauseButton", state: 0 }, { tag: "full/split", button: "fullSplitButton", state: 0 },
+                    { tag: "sound on", button: "soundButton", state: 0 }, { tag: "muted", button: "soundButton", state: 1 },
+                    { tag: "annotation", button: "annotationButton", state: 0 }, { tag: "stop", button: "stopButton", state: 0 }]
+        }
+        function test_icons_show_on_the_panel(data) {
+            smManager.answers.getStreamingAudioState = data.state
+            open({ annotationEnabled: true, microphonePermitted: true, audioDriverInstalled: true })
+            mouseMove(window.contentItem, 1, 1)
+            var done = false
+            var path = "bar_" + data.button + "_" + data.state + ".png"
+            var panel = child(window.contentItem, "panel")
+            var button = child(window.contentItem, data.button)
+            var at = button.mapToItem(panel, 0, 0)
+            panel.grabToImage(function(r) { r.saveToFile(path); done = true })
+            tryVerify(function() { return done })
+            var colours = PageTestSupport.imageColours(path, Qt.rect(at.x, at.y, button.width, button.height))
+            // A colour well away from white: the channels' sum below 80 % of white's.
+            function dark(c) { return parseInt(c.substr(1, 2), 16) + parseInt(c.substr(3, 2), 16) + parseInt(c.substr(5, 2), 16) < 612 }
+            verify(colours.some(dark), data.tag + ": only " + colours.join(" "))
         }
 
         function test_moderation_locks() {

@@ -1,6 +1,7 @@
 import QtQuick 2.15
 import QtQuick.Window 2.15
 import QtTest 1.15
+import SenderPageTest 1.0
 
 // The moderation window filled as the state machine fills it, driven by mouse and keys.
 Item {
@@ -244,6 +245,22 @@ Item {
             compare(smManager.callsOf("moderationStopControl").slice(1), [["11", 0], ["12", 1], ["13", 2]])
             compare(window.isPlaying(0), true)
             compare(window.isPlaying(3), false)
+        }
+
+        // The sound pictures are drawn white on the place's blue bar, grey while there is no sound control.
+        function test_place_sound_icons_are_white_or_grey() {
+            fill([presenter(11, "A", "0"), presenter(12, "B", "1"), presenter(13, "C", "2")], [])
+            mouseMove(item("standbyList"), 1, 1)
+            var expected = [["#ffffff", true], ["#ffffff", true], ["#646464", false]]
+            for (var k = 0; k < 3; ++k) {
+                var done = false
+                var path = "place_sound_" + k + ".png"
+                child(item("control" + k), "audioButton").grabToImage(function(r) { r.saveToFile(path); done = true })
+                tryVerify(function() { return done })
+                var colours = PageTestSupport.imageColours(path)
+                verify(colours.indexOf(expected[k][0]) >= 0, "place " + k + ": " + colours.slice(0, 12).join(" "))
+                compare(colours.indexOf("#ffffff") >= 0, expected[k][1], "place " + k + " white")
+            }
         }
 
         function test_one_menu_at_a_time() {

@@ -26,7 +26,8 @@ WindowEngine::WindowEngine(const QString& recordingMachineQml) : mEngine(std::ma
         qFatal("the state machine's stand-in did not load: %s", qPrintable(machine.errorString()));
     mMachine->setParent(mEngine.get());
     context->setContextProperty("smManager", mMachine);
-    context->setContextProperty("nativeUiManager", new QObject(mEngine.get()));
+    // The windows' few direct bridge calls are recorded with the machine's.
+    context->setContextProperty("nativeUiManager", mMachine);
 }
 
 WindowEngine::~WindowEngine() = default;

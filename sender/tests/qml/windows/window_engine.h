@@ -1,7 +1,7 @@
 // An engine set up the way the state machine's on-demand windows expect their surroundings: the main
 // window's ratios as "mainWindow", the font loaders by their ids, a recording stand-in for the state
-// machine as "smManager" and a bare "nativeUiManager". Nothing is connected to the engine's quit,
-// so a window's quit request is only counted.
+// machine as "smManager", which also stands in as "nativeUiManager". Nothing is connected to the
+// engine's quit, so a window's quit request is only counted.
 #pragma once
 
 #include <QObject>

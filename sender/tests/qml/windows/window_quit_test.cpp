@@ -21,6 +21,8 @@ struct QuitCase {
     const char* file;
     bool ctrlQ;           // else the window system's close
     bool endsApplication; // eventClose and the quit request, or neither
+    // Without the quit: the state machine's calls, in order, separated by commas (the window goes).
+    const char* callsInstead = "";
 };
 
 // Readable test names in the listing (the default prints the struct's bytes).
@@ -77,7 +79,8 @@ TEST_P(WindowQuitTest, EndsTheApplicationThroughTheStateMachine) {
         EXPECT_EQ(mWindows->callNames(), QStringList{"eventClose"});
         EXPECT_EQ(mWindows->quitRequests(), 1);
     } else {
-        EXPECT_TRUE(mWindows->callNames().isEmpty()) << mWindows->callNames().join(",").toStdString();
+        const QString expected = QString::fromLatin1(c.callsInstead);
+        EXPECT_EQ(mWindows->callNames().join(','), expected);
         EXPECT_EQ(mWindows->quitRequests(), 0);
         EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 3000));
     }
@@ -88,8 +91,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, WindowQuitTest,
     ::testing::Values(QuitCase{"ControlBarWindow2.qml", true, true}, QuitCase{"ControlBarWindow2.qml", false, true},
                       QuitCase{"ModerationWindow.qml", true, true}, QuitCase{"ModerationWindow.qml", false, true},
                       QuitCase{"FailMessageWindow.qml", false, true}, QuitCase{"UserMessageWindow.qml", false, true},
-                      // The overlay's Ctrl+Q removes only the overlay: the control bar still stops the share.
-                      QuitCase{"Annotation.qml", true, false}),
+                      // The overlay's Ctrl+Q ends the annotation session as its exit button does; the
+                      // control bar still stops the share.
+                      QuitCase{"Annotation.qml", true, false,
+                               "exitRemoteAnnotation,exitAnnotation,closeAnnotationWindow"}),
     [](const ::testing::TestParamInfo<QuitCase>& info) {
         std::string name = info.param.file;
         name = name.substr(0, name.find('.'));
