@@ -122,6 +122,41 @@ protected:
     SessionController* controller = nullptr;
 };
 
+// A second sender at the same receiver: its own controller, session thread, handler and data plane.
+struct OtherSender {
+    explicit OtherSender(const std::string& settings) {
+        controller = new SessionController();
+        controller->setSettingsFolder(QString::fromStdString(settings));
+        controller->setDataPlaneFactory([this](Sender::LogFunction) {
+            auto made = std::make_unique<RecordingDataPlane>();
+            plane = made.get();
+            return made;
+        });
+        controller->setCallbackFunctionHandler(&handler);
+        controller->moveToThread(session.thread());
+        EXPECT_EQ(controller->open(), 0);
+    }
+    ~OtherSender() {
+        controller->setCallbackFunctionHandler(nullptr);
+        controller->close();
+        session.run([this] { delete controller; });
+    }
+    // Connected, with moderation open once the module set-up is answered.
+    void connect(int port) {
+        int32_t result = 1;
+        session.run([&] { result = controller->connect("127.0.0.1", port); });
+        ASSERT_EQ(result, 0);
+        ASSERT_TRUE(handler.waitFor("moderationSettingsNotify"));
+        // Open once the settings are told.
+        ASSERT_TRUE(eventually([&] { return controller->moderationOpen(); }));
+    }
+
+    clienttest::SessionThread session;
+    RecordingHandler handler;
+    RecordingDataPlane* plane = nullptr;
+    SessionController* controller = nullptr;
+};
+
 // The tests' main: a private X server of the given size for this process (the controller measures
 // screens), the application object, the log capture, then every test.
 inline int runUnderXvfb(int argc, char** argv, int width = 1920, int height = 1080) {
