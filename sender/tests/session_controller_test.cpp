@@ -830,6 +830,23 @@ TEST_F(Session, ConnectAgainOverAConnectionEndsIt) {
     EXPECT_EQ(handler.count("sessionDisconnectResult"), 0);
 }
 
+TEST_F(Session, AShareStoppedBeforeTheReceiverAnswersGetsNothingOfTheAnswers) {
+    connected({"--unanswered", "Streaming.Open", "--unanswered", "Streaming.Start"});
+    ASSERT_EQ(controller->openSession(1, 0), 0);
+    const int32_t session = controller->sessionId();
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Open\""));
+    ASSERT_EQ(controller->stopSession(), 0);
+    // The accept and the start come late: no peer connection, no remote control.
+    onSessionThread([&] {
+        controller->streamingOpenSuccess(1, false, {});
+        controller->streamingStartResult(session, true, -1);
+    });
+    settle();
+    EXPECT_EQ(plane->count("open 0"), 0);
+    EXPECT_EQ(plane->count("start 0"), 0);
+    EXPECT_EQ(receiver.messages("RECV", "\"RemoteControl.Open\""), 0);
+}
+
 // ---- A refused share ----
 
 struct OpenRefusal {
@@ -944,8 +961,6 @@ TEST(SessionLifecycle, CloseAndTheNameWithoutOpen) {
     EXPECT_EQ(controller.close(), 0);
 }
 
-namespace {
-
 // The recording stand-in, whose calls outlive it: close deletes the data plane.
 class KeptLogPlane : public RecordingDataPlane {
 public:
@@ -965,8 +980,6 @@ protected:
     }
     std::shared_ptr<std::vector<std::string>> kept = std::make_shared<std::vector<std::string>>();
 };
-
-}  // namespace
 
 TEST_F(SessionClosing, WhileStreamingAndModerating) {
     connected();

@@ -58,6 +58,7 @@ protected:
         beforeOpen();
         // As the UI bridge does: the controller lives on the session thread, open runs on this one.
         controller->moveToThread(session.thread());
+        handOver();
         ASSERT_EQ(controller->open(), 0);
         ASSERT_TRUE(dataPlaneMade);
     }
@@ -106,10 +107,17 @@ protected:
 
     void onSessionThread(const std::function<void()>& work) { session.run(work); }
 
+    // The controller, made here, is handed to the session thread through a lock of ours: Qt's own
+    // hand-over (its event queue) is invisible to ThreadSanitizer, which would take the first event
+    // the controller gets there for a race with its construction.
+    void handOver() { session.run([] {}); }
+
     // The opened streaming session, its peer connection built on the seam.
     void streaming(int type = 1) {
         ASSERT_EQ(controller->openSession(type, 0), 0);
         ASSERT_TRUE(plane->waitFor("start "));
+        // The accept's callback has returned (it marks the peer connection open after the start).
+        onSessionThread([] {});
     }
 
     int port = 0;  // the receiver's, once connected
@@ -134,6 +142,7 @@ struct OtherSender {
         });
         controller->setCallbackFunctionHandler(&handler);
         controller->moveToThread(session.thread());
+        session.run([] {});  // the hand-over, as Session::handOver
         EXPECT_EQ(controller->open(), 0);
     }
     ~OtherSender() {

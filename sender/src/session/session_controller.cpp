@@ -564,9 +564,13 @@ int32_t SessionController::openSession(int type, int sourceId) {
         qDebug("SessionController::openSession destination screen height is %d", mRemoteControlDestinationScreenHight.load());
     }
     int32_t session = mSessionId;
+    // Before the request: its answer may come back on the session thread before the call returns.
+    mSharing = true;
     int32_t result = withSource([&](WCPSource& source) { return source.openStreaming(session); });
-    if (result != 0) qDebug("SessionController::openSession Error! open streaming fail!");
-    mSharing = result == 0;
+    if (result != 0) {
+        mSharing = false;
+        qDebug("SessionController::openSession Error! open streaming fail!");
+    }
     return result;
 }
 
@@ -701,6 +705,12 @@ void SessionController::streamingOpenSuccess(int32_t clientId, bool, std::vector
     Trace trace("streamingOpenSuccess");
     qDebug("SessionController::streamingOpenSuccess clientId = %d", clientId);
     if (mDataSourceProvider == nullptr) return;
+    // Stopped before the receiver accepted: no peer connection for it (a receiver that leaves the
+    // stop unanswered would get the screen otherwise).
+    if (!mSharing) {
+        qDebug("SessionController::streamingOpenSuccess the share was stopped: no peer connection");
+        return;
+    }
     int channel = mDataPlaneChannel;
     std::string target;
     {
