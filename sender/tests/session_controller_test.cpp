@@ -792,6 +792,8 @@ TEST_P(EveryChannelCloses, WithTheConnection) {
         EXPECT_EQ(controller->clientId(), 2);
     }
     EXPECT_TRUE(plane->waitFor(close));
+    // The rest of the connection's end runs on the session thread right after.
+    onSessionThread([] {});
     EXPECT_EQ(plane->calls(), (std::vector<std::string>{stop, close})) << c.name;
     EXPECT_FALSE(controller->moderationChannelOpen());
     EXPECT_FALSE(controller->getSessionState());
