@@ -48,7 +48,9 @@ TEST_F(Annotation, SplitLayoutFit) {
     };
     const std::vector<Case> cases = {{1280, 1024, 1350, 1080}, {1920, 1080, 1920, 1080}, {1600, 900, 1920, 1080},
                                      {2560, 1080, 1920, 810},  {1366, 768, 1920, 1080},  {800, 600, 1440, 1080},
-                                     {1001, 1000, 1082, 1080}};
+                                     {1001, 1000, 1082, 1080},
+                                     // Long and thin: never a side of 0.
+                                     {10000, 1, 1920, 2},      {1, 10000, 2, 1080},      {2147483647, 1, 1920, 2}};
     for (const auto& c : cases) {
         EXPECT_EQ(SessionController::fitSplitLayoutSource(c.width, c.height), std::make_pair(c.fittedWidth, c.fittedHeight))
             << c.width << "x" << c.height;

@@ -270,6 +270,9 @@ TEST_F(Session, ReceiverEventsReachTheHandler) {
         {"open", "sessionOpenActionRequest"},
         {"request-mute", "sessionRequestMute"},
         {"request-unmute", "sessionRequestUnmute"},
+        // The receiver asking to pause or resume goes up as the moderator's controls do.
+        {"request-pause", "moderationControlStreamingNotify 0"},
+        {"request-resume", "moderationControlStreamingNotify 1"},
     };
     for (const auto& c : cases) {
         handler.clear();
@@ -602,11 +605,421 @@ TEST_F(Session, ASetupTheDataPlaneCannotApplyIsLoggedAndDropped) {
         controller->streamingSetupNotification(1, controller->sessionId(), wcpsourceprovider::STREAMING_TYPE_SCREEN,
                                                "not an answer", "not a candidate");
     });
-    EXPECT_TRUE(clienttest::LogCapture::contains("Error! data plane setup fail, type = 1,sdp = not an answer"));
-    EXPECT_TRUE(clienttest::LogCapture::contains("Error! data plane setup fail, type = 1,ice = not a candidate"));
+    // Their sizes, not the receiver's texts (which carry the connection's ICE credentials).
+    EXPECT_TRUE(clienttest::LogCapture::contains("Error! data plane setup fail, type = 1,sdp = (13 bytes)"));
+    EXPECT_TRUE(clienttest::LogCapture::contains("Error! data plane setup fail, type = 1,ice = (15 bytes)"));
     EXPECT_FALSE(controller->getSessionState());
     controller->onDataPlaneConnectionStateChange(0, 4);
     EXPECT_EQ(handler.count("sessionOpenReslt"), 0);
+}
+
+TEST_F(Session, AFailedSetupLogsNoneOfTheReceiversSecrets) {
+    const std::string answer = "v=0\r\na=ice-ufrag:Fx3q\r\na=ice-pwd:Sh0uldNeverBeLoggedAnywhere\r\n";
+    connected();
+    // A moderator's preview channel, so that its setup notifications are applied too.
+    ASSERT_EQ(controller->requestRole(wcpsourceprovider::MODERATION_ROLE_MODERATOR, ""), 0);
+    ASSERT_TRUE(eventually([&] { return controller->moderationChannelOpen(); }));
+    ASSERT_EQ(controller->openSession(1, 0), 0);
+    ASSERT_TRUE(plane->waitFor("start 0"));
+    plane->setupResult = false;
+    clienttest::LogCapture::clear();
+    onSessionThread([&] {
+        controller->streamingSetupNotification(1, controller->sessionId(), wcpsourceprovider::STREAMING_TYPE_SCREEN,
+                                               answer, "");
+        controller->moderationSetupNotification(1, 0, wcpsourceprovider::MODERATION_SESSION_FILE, answer, "");
+    });
+    const std::string size = "sdp = (" + std::to_string(answer.size()) + " bytes)";
+    EXPECT_TRUE(clienttest::LogCapture::contains("streamingSetupNotification Error! data plane setup fail, type = 1," + size));
+    EXPECT_TRUE(clienttest::LogCapture::contains("moderationSetupNotification Error! data plane setup fail, type = 4," + size));
+    EXPECT_FALSE(clienttest::LogCapture::contains("Sh0uldNeverBeLoggedAnywhere"));
+}
+
+// ---- Ending a connection ----
+
+namespace {
+
+// Records like the other, and connects again from inside the disconnect report, as a user who
+// picks the receiver again at once: the connect is queued on the session thread before anything
+// the report's clean-up queues there.
+class ReconnectingHandler : public RecordingHandler {
+public:
+    void sessionDisconnectResult(bool result) override {
+        RecordingHandler::sessionDisconnectResult(result);
+        if (reconnect) queue->post([this] { reconnected = reconnect(); });
+    }
+
+    std::function<int32_t()> reconnect;
+    wcpsourceprovider::WCPTaskQueue* queue = nullptr;
+    std::atomic<int32_t> reconnected{1};
+};
+
+}  // namespace
+
+TEST_F(Session, AConnectionMadeAtOnceAfterADisconnectIsNotTheOnesCleanUp) {
+    ReconnectingHandler reconnecting;
+    auto* queue = new wcpsourceprovider::WCPTaskQueue();
+    queue->moveToThread(session.thread());
+    reconnecting.queue = queue;
+    controller->setCallbackFunctionHandler(&reconnecting);
+    port = receiver.start({});
+    ASSERT_GT(port, 0);
+    ASSERT_EQ(connect(port), 0);
+    ASSERT_TRUE(reconnecting.waitFor("sessionConnectionAcceptResult true"));
+    ASSERT_TRUE(reconnecting.waitFor("moderationSettingsNotify"));
+
+    reconnecting.reconnect = [&] { return controller->connect("127.0.0.1", port); };
+    clienttest::LogCapture::clear();
+    ASSERT_EQ(controller->disconnect(), 0);
+    ASSERT_TRUE(reconnecting.waitFor("sessionDisconnectResult true"));
+    ASSERT_TRUE(eventually([&] { return reconnecting.reconnected == 0; }));
+    ASSERT_TRUE(reconnecting.waitFor("sessionConnectionAcceptResult true", 2));
+    ASSERT_TRUE(reconnecting.waitFor("moderationSettingsNotify", 2));
+    // The first connection's clean-up has ended (it gives up at once, or after its wait for a
+    // channel that is not its own).
+    ASSERT_TRUE(eventually([] { return clienttest::LogCapture::contains("providerRemoveSource thread --"); }, 15s));
+    onSessionThread([] {});
+    // The new connection is there and works.
+    EXPECT_TRUE(controller->hasSource());
+    EXPECT_EQ(controller->clientId(), 2);
+    EXPECT_EQ(reconnecting.count("sessionDisconnectResult"), 1);
+    ASSERT_EQ(controller->openSession(1, 0), 0);
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Open\""));
+    controller->setCallbackFunctionHandler(&handler);
+    onSessionThread([queue] { delete queue; });
+}
+
+TEST_F(Session, DisconnectClosesTheRemoteViewFirst) {
+    connected();
+    ASSERT_EQ(controller->openRemoteView(), 0);
+    ASSERT_TRUE(handler.waitFor("remoteSessionStartReslt 1"));
+    ASSERT_EQ(controller->remoteId(), 1);
+    EXPECT_EQ(controller->disconnect(), 0);
+    ASSERT_TRUE(handler.waitFor("sessionDisconnectResult true"));
+    // On the wire the close goes before the disconnect.
+    std::string log = receiver.log();
+    size_t close = log.find("\"RemoteStreaming.Close\"");
+    size_t disconnect = log.find("\"Basic.Disconnect\"");
+    ASSERT_NE(close, std::string::npos) << log;
+    ASSERT_NE(disconnect, std::string::npos) << log;
+    EXPECT_LT(close, disconnect);
+    EXPECT_TRUE(eventually([&] { return controller->remoteId() == -1; }));
+}
+
+TEST_F(Session, ARemoteViewThatCannotBeClosedKeepsTheConnection) {
+    // No remote streaming set up: a view the receiver says it opened cannot be closed.
+    connected({"--modules", "Streaming"});
+    onSessionThread([&] { controller->remoteStreamingOpenSuccess(1, 1); });
+    ASSERT_EQ(controller->remoteId(), 1);
+    clienttest::LogCapture::clear();
+    EXPECT_EQ(controller->disconnect(), -32768);
+    EXPECT_TRUE(clienttest::LogCapture::contains("Error! close remoteview stream fail clientId = 1 remoteId = 1"));
+    settle();
+    EXPECT_TRUE(controller->hasSource());
+    EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 0);
+    EXPECT_EQ(handler.count("sessionDisconnectResult"), 0);
+}
+
+TEST_F(Session, OneRemoteViewAtATime) {
+    connected();
+    ASSERT_EQ(controller->openRemoteView(), 0);
+    // Asked again before the answer, and once it is open: nothing more goes out.
+    EXPECT_EQ(controller->openRemoteView(), -32768);
+    ASSERT_TRUE(handler.waitFor("remoteSessionStartReslt 1"));
+    EXPECT_EQ(controller->openRemoteView(), -32768);
+    // A receiver that answers the open twice: the second answer starts nothing.
+    onSessionThread([&] { controller->remoteStreamingOpenSuccess(1, 2); });
+    settle();
+    EXPECT_EQ(controller->remoteId(), 1);
+    EXPECT_EQ(receiver.messages("RECV", "\"RemoteStreaming.Open\""), 1);
+    EXPECT_EQ(receiver.messages("RECV", "\"RemoteStreaming.Start\""), 1);
+    // Once closed, a view may be opened again.
+    ASSERT_EQ(controller->closeRemoteView(), 0);
+    ASSERT_TRUE(eventually([&] { return controller->remoteId() == -1; }));
+    EXPECT_EQ(controller->openRemoteView(), 0);
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"RemoteStreaming.Open\"", 2));
+}
+
+TEST_F(Session, StoppingTheRemoteViewLeavesTheSharedScreensSession) {
+    connected();
+    streaming(1);
+    const int32_t session = controller->sessionId();
+    ASSERT_EQ(controller->openRemoteView(), 0);
+    ASSERT_TRUE(handler.waitFor("remoteSessionStartReslt 1"));
+    ASSERT_EQ(controller->stopRemoteView(), 0);
+    ASSERT_TRUE(handler.waitFor("remoteSessionStopReslt true"));
+    // The share still has its session: pause is sent, not refused.
+    EXPECT_EQ(controller->sessionId(), session);
+    EXPECT_EQ(controller->pauseSession(), 0);
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Control\""));
+}
+
+// How a connection ends, and what each peer connection it opened is.
+struct ConnectionEnd {
+    const char* name;
+    std::function<void(Session&)> open;  // opens the peer connection on channel `channel`
+    int channel;
+    bool lost;  // the receiver goes away; otherwise connect is called again over the connection
+};
+
+void PrintTo(const ConnectionEnd& c, std::ostream* out) { *out << c.name; }
+
+class EveryChannelCloses : public Session, public ::testing::WithParamInterface<ConnectionEnd> {
+public:
+    void share(int type) {
+        streaming(type);
+        controller->onDataPlaneConnectionStateChange(type == 10 ? 2 : 0, 3);
+    }
+    void moderate() {
+        ASSERT_EQ(controller->requestRole(wcpsourceprovider::MODERATION_ROLE_MODERATOR, ""), 0);
+        ASSERT_TRUE(handler.waitFor("moderationListNotify"));
+    }
+};
+
+TEST_P(EveryChannelCloses, WithTheConnection) {
+    const ConnectionEnd& c = GetParam();
+    connected();
+    c.open(*this);
+    ASSERT_TRUE(plane->waitFor("start " + std::to_string(c.channel)));
+    const std::string stop = "stop " + std::to_string(c.channel);
+    const std::string close = "close " + std::to_string(c.channel);
+    plane->clear();
+    if (c.lost) {
+        receiver.stop();
+        ASSERT_TRUE(handler.waitFor("sessionDisconnectResult"));
+    } else {
+        ASSERT_EQ(connect(port), 0);
+        ASSERT_TRUE(handler.waitFor("sessionConnectionAcceptResult true", 2));
+        EXPECT_EQ(controller->clientId(), 2);
+    }
+    EXPECT_TRUE(plane->waitFor(close));
+    // The rest of the connection's end runs on the session thread right after.
+    onSessionThread([] {});
+    EXPECT_EQ(plane->calls(), (std::vector<std::string>{stop, close})) << c.name;
+    EXPECT_FALSE(controller->moderationChannelOpen());
+    EXPECT_FALSE(controller->getSessionState());
+    if (c.lost) {
+        EXPECT_EQ(controller->sessionId(), -1);
+        EXPECT_EQ(controller->role(), wcpsourceprovider::MODERATION_ROLE_NONE);
+        EXPECT_FALSE(controller->moderationOpen());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, EveryChannelCloses,
+    ::testing::Values(
+        ConnectionEnd{"ScreenLost", [](Session& t) { static_cast<EveryChannelCloses&>(t).share(1); }, 0, true},
+        ConnectionEnd{"MeetingLost", [](Session& t) { static_cast<EveryChannelCloses&>(t).share(10); }, 2, true},
+        ConnectionEnd{"PreviewLost", [](Session& t) { static_cast<EveryChannelCloses&>(t).moderate(); }, 1, true},
+        ConnectionEnd{"ScreenConnectAgain", [](Session& t) { static_cast<EveryChannelCloses&>(t).share(1); }, 0, false},
+        ConnectionEnd{"MeetingConnectAgain", [](Session& t) { static_cast<EveryChannelCloses&>(t).share(10); }, 2, false},
+        ConnectionEnd{"PreviewConnectAgain", [](Session& t) { static_cast<EveryChannelCloses&>(t).moderate(); }, 1, false}),
+    [](const ::testing::TestParamInfo<ConnectionEnd>& info) { return std::string(info.param.name); });
+
+TEST_F(Session, ConnectAgainOverAConnectionEndsIt) {
+    connected();
+    streaming(1);
+    ASSERT_EQ(controller->openRemoteView(), 0);
+    ASSERT_TRUE(handler.waitFor("remoteSessionStartReslt 1"));
+    const int32_t session = controller->sessionId();
+    handler.clear();
+    ASSERT_EQ(connect(port), 0);
+    ASSERT_TRUE(handler.waitFor("sessionConnectionAcceptResult true"));
+    // The old connection is gone at the receiver, its ids with it here.
+    EXPECT_TRUE(eventually([&] { return receiver.log().find("client 1 disconnected") != std::string::npos; }));
+    EXPECT_EQ(controller->clientId(), 2);
+    EXPECT_EQ(controller->remoteId(), -1);
+    EXPECT_TRUE(eventually([&] { return controller->sessionId() > session; }));
+    EXPECT_EQ(handler.count("sessionDisconnectResult"), 0);
+}
+
+TEST_F(Session, AShareStoppedBeforeTheReceiverAnswersGetsNothingOfTheAnswers) {
+    connected({"--unanswered", "Streaming.Open", "--unanswered", "Streaming.Start"});
+    ASSERT_EQ(controller->openSession(1, 0), 0);
+    const int32_t session = controller->sessionId();
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Open\""));
+    ASSERT_EQ(controller->stopSession(), 0);
+    // The accept and the start come late: no peer connection, no remote control.
+    onSessionThread([&] {
+        controller->streamingOpenSuccess(1, false, {});
+        controller->streamingStartResult(session, true, -1);
+    });
+    settle();
+    EXPECT_EQ(plane->count("open 0"), 0);
+    EXPECT_EQ(plane->count("start 0"), 0);
+    EXPECT_EQ(receiver.messages("RECV", "\"RemoteControl.Open\""), 0);
+}
+
+// ---- A refused share ----
+
+struct OpenRefusal {
+    const char* name;
+    std::vector<std::string> receiver;
+    std::string report;  // empty: only logged
+};
+
+void PrintTo(const OpenRefusal& c, std::ostream* out) { *out << c.name; }
+
+class ARefusedShare : public Session, public ::testing::WithParamInterface<OpenRefusal> {};
+
+TEST_P(ARefusedShare, IsReportedByItsCode) {
+    const OpenRefusal& c = GetParam();
+    port = receiver.start(c.receiver);
+    ASSERT_GT(port, 0);
+    ASSERT_EQ(connect(port), 0);
+    ASSERT_TRUE(handler.waitFor("sessionConnectionAcceptResult true"));
+    ASSERT_TRUE(eventually([&] { return controller->sessionId() > 0; }));
+    handler.clear();
+    clienttest::LogCapture::clear();
+    ASSERT_EQ(controller->openSession(1, 0), 0);
+    ASSERT_TRUE(eventually([] { return clienttest::LogCapture::contains("streamingOpenFailure clientId = 1 reason = "); }));
+    onSessionThread([] {});
+    std::vector<std::string> reports;
+    for (const auto& call : handler.calls()) {
+        if (call.rfind("sessionStart", 0) == 0) reports.push_back(call);
+    }
+    EXPECT_EQ(reports, c.report.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.report});
+    // No peer connection for a share the receiver refused.
+    EXPECT_EQ(plane->count("open 0"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ARefusedShare,
+    ::testing::Values(OpenRefusal{"MaxDevices", {"--refuse", "streaming", "--streaming-reject-code", "RejectMaxDevicesReached"},
+                                  "sessionStartReslt false false"},
+                      OpenRefusal{"Empty", {"--refuse", "streaming", "--streaming-reject-code", ""}, "sessionStartReslt false false"},
+                      OpenRefusal{"LockMode", {"--locked"}, "sessionStartLock"},
+                      OpenRefusal{"Other", {"--refuse", "streaming"}, ""}),
+    [](const ::testing::TestParamInfo<OpenRefusal>& info) { return std::string(info.param.name); });
+
+// ---- The source of a connection ----
+
+struct SourceEnd {
+    const char* name;
+    std::function<void(Session&)> end;
+};
+
+void PrintTo(const SourceEnd& c, std::ostream* out) { *out << c.name; }
+
+class TheSourceOfAConnection : public Session, public ::testing::WithParamInterface<SourceEnd> {
+public:
+    void disconnectNow() {
+        ASSERT_EQ(controller->disconnect(), 0);
+        ASSERT_TRUE(handler.waitFor("sessionDisconnectResult true"));
+    }
+    void lose() {
+        receiver.stop();
+        ASSERT_TRUE(handler.waitFor("sessionDisconnectResult"));
+    }
+    void closeNow() {
+        controller->setCallbackFunctionHandler(nullptr);
+        controller->close();
+    }
+};
+
+TEST_P(TheSourceOfAConnection, IsDeletedOnce) {
+    clienttest::LogCapture::clear();
+    connected();
+    GetParam().end(*this);
+    EXPECT_TRUE(eventually([&] { return !controller->hasSource(); }));
+    // Whatever else still runs for it (the clean-up, close) finds it gone.
+    settle();
+    controller->setCallbackFunctionHandler(nullptr);
+    controller->close();
+    int deleted = 0;
+    for (const auto& line : clienttest::LogCapture::lines()) deleted += line.find("WCPSource::~WCPSource++") != std::string::npos;
+    EXPECT_EQ(deleted, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, TheSourceOfAConnection,
+    ::testing::Values(SourceEnd{"Disconnect", [](Session& t) { static_cast<TheSourceOfAConnection&>(t).disconnectNow(); }},
+                      SourceEnd{"LostConnection", [](Session& t) { static_cast<TheSourceOfAConnection&>(t).lose(); }},
+                      SourceEnd{"Close", [](Session& t) { static_cast<TheSourceOfAConnection&>(t).closeNow(); }}),
+    [](const ::testing::TestParamInfo<SourceEnd>& info) { return std::string(info.param.name); });
+
+// ---- The name, and the controller's own life ----
+
+TEST_F(Session, TheUserName) {
+    // Before any connection: the next connect carries it, no update is sent.
+    EXPECT_EQ(controller->setUsername("Ada Presenter"), 0);
+    connected();
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"Basic.Connect\""));
+    EXPECT_EQ(receiver.messages("RECV", "Ada Presenter"), 1);
+    EXPECT_EQ(receiver.messages("RECV", "\"Basic.UpdateInfo\""), 0);
+    // While connected: one update with the new name.
+    EXPECT_EQ(controller->setUsername("Grace Presenter"), 0);
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"Basic.UpdateInfo\""));
+    settle();
+    EXPECT_EQ(receiver.messages("RECV", "\"Basic.UpdateInfo\""), 1);
+    EXPECT_EQ(receiver.messages("RECV", "Grace Presenter"), 1);
+}
+
+TEST(SessionLifecycle, CloseAndTheNameWithoutOpen) {
+    SessionController controller;
+    EXPECT_EQ(controller.setUsername("Ada"), 0);
+    EXPECT_EQ(controller.close(), 0);
+    EXPECT_FALSE(controller.hasSource());
+    // And a second close finds nothing to do either.
+    EXPECT_EQ(controller.close(), 0);
+}
+
+// The recording stand-in, whose calls outlive it: close deletes the data plane.
+class KeptLogPlane : public RecordingDataPlane {
+public:
+    explicit KeptLogPlane(std::shared_ptr<std::vector<std::string>> kept) : mKept(std::move(kept)) {}
+    ~KeptLogPlane() override { *mKept = calls(); }
+
+private:
+    std::shared_ptr<std::vector<std::string>> mKept;
+};
+
+class SessionClosing : public Session {
+protected:
+    std::unique_ptr<Sender::SessionDataPlane> makeDataPlane(Sender::LogFunction) override {
+        auto made = std::make_unique<KeptLogPlane>(kept);
+        plane = made.get();
+        return made;
+    }
+    std::shared_ptr<std::vector<std::string>> kept = std::make_shared<std::vector<std::string>>();
+};
+
+TEST_F(SessionClosing, WhileStreamingAndModerating) {
+    connected();
+    ASSERT_EQ(controller->requestRole(wcpsourceprovider::MODERATION_ROLE_MODERATOR, ""), 0);
+    ASSERT_TRUE(handler.waitFor("moderationListNotify"));
+    ASSERT_EQ(controller->openSession(1, 0), 0);
+    ASSERT_TRUE(plane->waitFor("start 0"));
+    controller->onDataPlaneConnectionStateChange(0, 3);
+    ASSERT_TRUE(handler.waitFor("sessionOpenReslt true"));
+    controller->setCallbackFunctionHandler(nullptr);
+    plane->clear();
+    plane = nullptr;  // close deletes it
+    EXPECT_EQ(controller->close(), 0);
+    // Every peer connection is stopped and closed before the data plane goes.
+    EXPECT_EQ(*kept, (std::vector<std::string>{"stop 0", "close 0", "stop 1", "close 1", "registercallback null", "deinit"}));
+    // The receiver saw the connection end, and nothing was asked of it.
+    EXPECT_TRUE(eventually([&] { return receiver.log().find("client 1 disconnected") != std::string::npos; }));
+    EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Stop\""), 0);
+    EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 0);
+    EXPECT_FALSE(controller->hasSource());
+    EXPECT_FALSE(controller->getSessionState());
+}
+
+TEST_F(Session, CloseWhileTheReceiverTalks) {
+    port = receiver.start({});
+    ASSERT_GT(port, 0);
+    // Each time a new sender, sharing, with the receiver's notifications pouring in; closed as
+    // they arrive. The session thread's callbacks use the data plane close takes away.
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        auto sender = std::make_unique<OtherSender>(dir.path() + "/flood-" + std::to_string(round));
+        sender->connect(port);
+        ASSERT_EQ(sender->controller->openSession(1, 0), 0);
+        ASSERT_TRUE(sender->plane->waitFor("start 0"));
+        ASSERT_TRUE(receiver.send("flood 4000"));
+        ASSERT_TRUE(sender->plane->waitFor("pause 0", 1 + round % 5));
+        sender.reset();
+    }
 }
 
 int main(int argc, char** argv) { return runUnderXvfb(argc, argv); }

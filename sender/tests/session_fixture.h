@@ -58,6 +58,7 @@ protected:
         beforeOpen();
         // As the UI bridge does: the controller lives on the session thread, open runs on this one.
         controller->moveToThread(session.thread());
+        handOver();
         ASSERT_EQ(controller->open(), 0);
         ASSERT_TRUE(dataPlaneMade);
     }
@@ -106,10 +107,17 @@ protected:
 
     void onSessionThread(const std::function<void()>& work) { session.run(work); }
 
+    // The controller, made here, is handed to the session thread through a lock of ours: Qt's own
+    // hand-over (its event queue) is invisible to ThreadSanitizer, which would take the first event
+    // the controller gets there for a race with its construction.
+    void handOver() { session.run([] {}); }
+
     // The opened streaming session, its peer connection built on the seam.
     void streaming(int type = 1) {
         ASSERT_EQ(controller->openSession(type, 0), 0);
         ASSERT_TRUE(plane->waitFor("start "));
+        // The accept's callback has returned (it marks the peer connection open after the start).
+        onSessionThread([] {});
     }
 
     int port = 0;  // the receiver's, once connected
@@ -119,6 +127,42 @@ protected:
     RecordingHandler handler;
     RecordingDataPlane* plane = nullptr;  // the recording stand-in, when the suite uses it
     bool dataPlaneMade = false;
+    SessionController* controller = nullptr;
+};
+
+// A second sender at the same receiver: its own controller, session thread, handler and data plane.
+struct OtherSender {
+    explicit OtherSender(const std::string& settings) {
+        controller = new SessionController();
+        controller->setSettingsFolder(QString::fromStdString(settings));
+        controller->setDataPlaneFactory([this](Sender::LogFunction) {
+            auto made = std::make_unique<RecordingDataPlane>();
+            plane = made.get();
+            return made;
+        });
+        controller->setCallbackFunctionHandler(&handler);
+        controller->moveToThread(session.thread());
+        session.run([] {});  // the hand-over, as Session::handOver
+        EXPECT_EQ(controller->open(), 0);
+    }
+    ~OtherSender() {
+        controller->setCallbackFunctionHandler(nullptr);
+        controller->close();
+        session.run([this] { delete controller; });
+    }
+    // Connected, with moderation open once the module set-up is answered.
+    void connect(int port) {
+        int32_t result = 1;
+        session.run([&] { result = controller->connect("127.0.0.1", port); });
+        ASSERT_EQ(result, 0);
+        ASSERT_TRUE(handler.waitFor("moderationSettingsNotify"));
+        // Open once the settings are told.
+        ASSERT_TRUE(eventually([&] { return controller->moderationOpen(); }));
+    }
+
+    clienttest::SessionThread session;
+    RecordingHandler handler;
+    RecordingDataPlane* plane = nullptr;
     SessionController* controller = nullptr;
 };
 

@@ -14,40 +14,6 @@ using namespace wcpsourceprovider;
 
 namespace {
 
-// A second sender at the same receiver: its own controller, session thread, handler and data plane.
-struct OtherSender {
-    explicit OtherSender(const std::string& settings) {
-        controller = new SessionController();
-        controller->setSettingsFolder(QString::fromStdString(settings));
-        controller->setDataPlaneFactory([this](Sender::LogFunction) {
-            auto made = std::make_unique<RecordingDataPlane>();
-            plane = made.get();
-            return made;
-        });
-        controller->setCallbackFunctionHandler(&handler);
-        controller->moveToThread(session.thread());
-        EXPECT_EQ(controller->open(), 0);
-    }
-    ~OtherSender() {
-        controller->setCallbackFunctionHandler(nullptr);
-        controller->close();
-        session.run([this] { delete controller; });
-    }
-    void connect(int port) {
-        int32_t result = 1;
-        session.run([&] { result = controller->connect("127.0.0.1", port); });
-        ASSERT_EQ(result, 0);
-        ASSERT_TRUE(handler.waitFor("moderationSettingsNotify"));
-        // Open once the settings are told.
-        ASSERT_TRUE(eventually([&] { return controller->moderationOpen(); }));
-    }
-
-    clienttest::SessionThread session;
-    RecordingHandler handler;
-    RecordingDataPlane* plane = nullptr;
-    SessionController* controller = nullptr;
-};
-
 constexpr const char* kPassword = "4321";
 
 }  // namespace
@@ -334,6 +300,56 @@ TEST_F(Moderation, PreviewChannelSetupAndThumbnails) {
     plane->clear();
     onSessionThread([&] { controller->moderationSetupNotification(1, 0, MODERATION_SESSION_FILE, "v=0 late", ""); });
     EXPECT_TRUE(plane->calls().empty());
+}
+
+TEST_F(Moderation, ADroppedModeratorsPreviewGoesAndTheNextGrantOpensItsOwn) {
+    moderated();
+    ASSERT_TRUE(handler.waitFor("moderationListNotify"));
+    plane->clear();
+    // The receiver ends the role on its own: the preview closes once, the role is confirmed.
+    ASSERT_TRUE(receiver.command("drop-moderator"));
+    ASSERT_TRUE(plane->waitFor("close 1"));
+    EXPECT_TRUE(eventually([&] { return controller->role() == MODERATION_ROLE_ATTENDEE; }));
+    EXPECT_EQ(plane->calls(), (std::vector<std::string>{"stop 1", "close 1"}));
+    EXPECT_FALSE(controller->moderationChannelOpen());
+
+    // Granted again: a preview of its own and the presenter list, as the first time.
+    handler.clear();
+    plane->clear();
+    ASSERT_EQ(controller->requestRole(MODERATION_ROLE_MODERATOR, kPassword), 0);
+    ASSERT_TRUE(handler.waitFor("moderationRequestModeratorResult true"));
+    ASSERT_TRUE(handler.waitFor("moderationListNotify"));
+    EXPECT_EQ(plane->calls(),
+              (std::vector<std::string>{"setupTargetIp 1 127.0.0.1", "open 1", "setupStreaming 11 0 false", "start 1"}));
+    EXPECT_EQ(receiver.messages("RECV", "\"Moderation.ListSync\""), 2);
+}
+
+TEST_F(Moderation, ClosedByTheReceiversAnswer) {
+    moderated();
+    plane->clear();
+    ASSERT_EQ(controller->closeModeration(), 0);
+    ASSERT_TRUE(eventually([&] { return !controller->moderationOpen(); }));
+    // No moderation, no preview; the commands that need it are refused.
+    EXPECT_TRUE(plane->waitFor("close 1"));
+    EXPECT_EQ(plane->calls(), (std::vector<std::string>{"stop 1", "close 1"}));
+    EXPECT_EQ(controller->listSyncModeration(), -32765);
+    EXPECT_EQ(controller->requestRole(MODERATION_ROLE_MODERATOR, kPassword), -32765);
+}
+
+TEST_F(Moderation, ARefusedOpen) {
+    port = receiver.start({"--refuse", "moderation"});
+    ASSERT_GT(port, 0);
+    clienttest::LogCapture::clear();
+    ASSERT_EQ(connect(port), 0);
+    ASSERT_TRUE(handler.waitFor("sessionConnectionAcceptResult true"));
+    ASSERT_TRUE(eventually([] { return clienttest::LogCapture::contains("moderationOpenFailure client id  = 1"); }));
+    onSessionThread([] {});
+    // Never started: no settings told, every command refused as not open.
+    EXPECT_FALSE(controller->moderationOpen());
+    EXPECT_EQ(handler.count("moderationSettingsNotify"), 0);
+    EXPECT_EQ(receiver.messages("RECV", "\"Moderation.Start\""), 0);
+    EXPECT_EQ(controller->requestRole(MODERATION_ROLE_MODERATOR, ""), -32765);
+    EXPECT_EQ(controller->listSyncModeration(), -32765);
 }
 
 int main(int argc, char** argv) { return runUnderXvfb(argc, argv); }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "platform/factories.h"
 #include "session_fixture.h"
@@ -191,31 +192,44 @@ TEST_F(RemoteControl, TheReceiversInputReachesTheScreen) {
 
 TEST_F(RemoteControl, TheFitAndTheMapping) {
     sharing();
+    // No X server the test can start lays two screens side by side for Qt: Xvfb's separate screens
+    // (-screen 0 -screen 1) both sit at the origin of their own root window, where the controller's
+    // desktop coordinates do not reach, and with +xinerama or RandR monitors Qt 5 reports one. In
+    // the wide layout the second of two side-by-side screens (1440 x 900 X pixels at X 1440) is
+    // given as Qt 5 reports it: at scale 1, 2 or 1.5, its top-left native and its size scaled.
+    struct Screen {
+        QRect geometry;
+        double ratio;
+    };
+    const Screen second{QRect(1440, 0, 1440, 900), 1.0};
+    const Screen secondAtTwo{QRect(1440, 0, 720, 450), 2.0};
+    const Screen secondAtOneAndAHalf{QRect(1440, 0, 960, 600), 1.5};
     struct Case {
         const char* layout;
+        std::optional<Screen> screen;
         uint32_t areaWidth, areaHeight;
         uint32_t fittedWidth, fittedHeight;
         int x, y;
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {"single", 1920, 1080, 1728, 1080, 864, 540, "move@720,450 "},
-        {"single", 1080, 1920, 1080, 675, 540, 675, "move@720,899 "},
-        {"single", 1920, 1080, 1728, 1080, 0, 0, "move@0,0 "},
+        {"single", {}, 1920, 1080, 1728, 1080, 864, 540, "move@720,450 "},
+        {"single", {}, 1080, 1920, 1080, 675, 540, 675, "move@720,899 "},
+        {"single", {}, 1920, 1080, 1728, 1080, 0, 0, "move@0,0 "},
         // Outside the picture: onto the shared screen's edge, never past it (nor onto a neighbour).
-        {"single", 1920, 1080, 1728, 1080, -5000, -1, "move@0,0 "},
-        {"single", 1920, 1080, 1728, 1080, 2000000000, 2000000000, "move@1439,899 "},
-        {"wide", 1920, 1080, 1728, 1080, 864, 540, "move@2160,450 "},
-        {"wide", 1920, 1080, 1728, 1080, 100000, -3, "move@2879,0 "},
-        {"hidpi", 1920, 1080, 1728, 1080, 864, 540, "move@1440,900 "},
+        {"single", {}, 1920, 1080, 1728, 1080, -5000, -1, "move@0,0 "},
+        {"single", {}, 1920, 1080, 1728, 1080, 2000000000, 2000000000, "move@1439,899 "},
+        // The largest area: its fit rounds past 2^32 - 1 in single precision and is held at it.
+        {"single", {}, 4294967295u, 4294967295u, 4294967295u, 2684354560u, 2147483647, 1342177280, "move@719,450 "},
+        {"wide", second, 1920, 1080, 1728, 1080, 864, 540, "move@2160,450 "},
+        {"wide", second, 1920, 1080, 1728, 1080, 100000, -3, "move@2879,0 "},
+        {"wide", secondAtTwo, 1920, 1080, 1728, 1080, 864, 540, "move@2160,450 "},
+        {"wide", secondAtTwo, 1920, 1080, 1728, 1080, 0, 0, "move@1440,0 "},
+        {"wide", secondAtOneAndAHalf, 1920, 1080, 1728, 1080, 864, 540, "move@2160,450 "},
+        {"wide", secondAtOneAndAHalf, 1920, 1080, 1728, 1080, 0, 1080, "move@1440,899 "},
+        {"hidpi", {}, 1920, 1080, 1728, 1080, 864, 540, "move@1440,900 "},
     };
-    if (layout() == "wide") {
-        // No X server the test can start lays two screens side by side for Qt: Xvfb's separate
-        // screens (-screen 0 -screen 1) both sit at the origin of their own root window, where the
-        // controller's desktop coordinates do not reach, and with +xinerama or RandR monitors Qt 5
-        // reports one. The second of two side-by-side screens is given as Qt would report it.
-        controller->setSharedScreen(QRect(1440, 0, 1440, 900), 1.0);
-    } else if (layout() == "hidpi") {
+    if (layout() == "hidpi") {
         ASSERT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1440, 900));
         ASSERT_EQ(QGuiApplication::primaryScreen()->devicePixelRatio(), 2.0);
     }
@@ -224,6 +238,7 @@ TEST_F(RemoteControl, TheFitAndTheMapping) {
         if (layout() != c.layout) continue;
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         ++run;
+        if (c.screen) controller->setSharedScreen(c.screen->geometry, c.screen->ratio);
         onSessionThread([&] { controller->remoteControlAreaNotification(1, c.areaHeight, c.areaWidth); });
         EXPECT_EQ(controller->fittedScreenWidth(), c.fittedWidth);
         EXPECT_EQ(controller->fittedScreenHeight(), c.fittedHeight);
@@ -348,6 +363,13 @@ public:
         onSessionThread([&] { controller->remoteControlClosed(1, controller->sessionId()); });
     }
     void connectionLost() { receiver.stop(); }
+    void emptyArea() {
+        onSessionThread([&] { controller->remoteControlAreaNotification(1, 0, 0); });
+    }
+    void connectAgain() {
+        ASSERT_EQ(connect(port), 0);
+        ASSERT_TRUE(handler.waitFor("sessionConnectionAcceptResult true", 2));
+    }
 };
 
 TEST_P(HeldInput, ReleasedWhenTheGateCloses) {
@@ -378,8 +400,75 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GateCloser{"pause", [](RemoteControl& t) { static_cast<HeldInput&>(t).pause(); }},
                       GateCloser{"stop", [](RemoteControl& t) { static_cast<HeldInput&>(t).stop(); }},
                       GateCloser{"remoteControlClosed", [](RemoteControl& t) { static_cast<HeldInput&>(t).remoteControlClosed(); }},
-                      GateCloser{"connectionLost", [](RemoteControl& t) { static_cast<HeldInput&>(t).connectionLost(); }}),
+                      GateCloser{"connectionLost", [](RemoteControl& t) { static_cast<HeldInput&>(t).connectionLost(); }},
+                      GateCloser{"emptyArea", [](RemoteControl& t) { static_cast<HeldInput&>(t).emptyArea(); }},
+                      GateCloser{"connectAgain", [](RemoteControl& t) { static_cast<HeldInput&>(t).connectAgain(); }}),
     [](const ::testing::TestParamInfo<GateCloser>& info) { return std::string(info.param.name); });
+
+// What the user's stop or disconnect meets at a receiver that does not go along.
+struct StopCase {
+    const char* name;
+    std::vector<std::string> receiver;
+    bool disconnect;  // the user disconnects while sharing; otherwise stops
+};
+
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+
+class StopEndsRemoteControl : public RemoteControl, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopEndsRemoteControl, WhateverTheReceiverAnswers) {
+    REQUIRE_LAYOUT("single");
+    const StopCase& c = GetParam();
+    sharing(c.receiver);
+    mouse(MOUSE_ACTION_MOVE, MOUSE_KEY_MIDDLE, 864, 540);
+    ASSERT_EQ(posted(), "move@720,450 ");
+    if (c.disconnect) ASSERT_EQ(controller->disconnect(), 0);
+    else ASSERT_EQ(controller->stopSession(), 0);
+    // The remote-control session is closed on the wire, before the stream.
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"RemoteControl.Close\""));
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Stop\""));
+    std::string log = receiver.log();
+    EXPECT_LT(log.find("\"RemoteControl.Close\""), log.find("\"Streaming.Stop\""));
+    // The receiver's user goes on; nothing of it reaches the X server. (The lock state that follows
+    // it on the same connection is handled after it.)
+    ASSERT_TRUE(receiver.command(R"(remote-event {"MouseEvent": {"MouseAction": "down", "MouseKey": "left", "x": 432, "y": 270}})"));
+    ASSERT_TRUE(receiver.command(R"(remote-event {"KeyboardEvent": {"KeyboardAction": "down", "KeyCode": 29}})"));
+    ASSERT_TRUE(receiver.command("lock"));
+    ASSERT_TRUE(handler.waitFor("sessionServerLockNotify true"));
+    onSessionThread([] {});
+    EXPECT_EQ(posted(), "");
+    expectNothingHeld();
+    // A grant that comes after the stop opens nothing either.
+    onSessionThread([&] { controller->remoteControlOpenResult(1, 1, true); });
+    EXPECT_FALSE(controller->remoteControlOpened());
+    mouse(MOUSE_ACTION_MOVE, MOUSE_KEY_MIDDLE, 100, 100);
+    EXPECT_EQ(posted(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Receivers, StopEndsRemoteControl,
+    ::testing::Values(StopCase{"StopRefused", {"--refuse", "stop"}, false},
+                      StopCase{"StopUnanswered", {"--unanswered", "Streaming.Stop"}, false},
+                      StopCase{"DisconnectWithTheStopUnanswered", {"--unanswered", "Streaming.Stop"}, true}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RemoteControl, ANewShareIsNotPausedByTheLastOnesPause) {
+    REQUIRE_LAYOUT("single");
+    sharing();
+    ASSERT_TRUE(receiver.command("pause"));
+    ASSERT_TRUE(handler.waitFor("sessionPausedStateNotify"));
+    ASSERT_EQ(controller->stopSession(), 0);
+    ASSERT_TRUE(handler.waitFor("sessionStopReslt"));
+    // Shared again: the receiver opens remote control anew and says nothing of a pause.
+    plane->clear();
+    streaming(1);
+    ASSERT_EQ(controller->startSession(), 0);
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"RemoteControl.Open\"", 2));
+    ASSERT_TRUE(eventually([&] { return controller->remoteControlOpened(); }));
+    probe->take();
+    mouse(MOUSE_ACTION_MOVE, MOUSE_KEY_MIDDLE, 864, 540);
+    EXPECT_EQ(posted(), "move@720,450 ");
+}
 
 // ---- The other layouts: this binary again, under an X server of that layout ----
 

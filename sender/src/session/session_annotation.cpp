@@ -42,7 +42,8 @@ int SessionController::colorIndexFor(const std::string& code) {
 }
 
 std::pair<int, int> SessionController::fitSplitLayoutSource(int width, int height) {
-    float ratio = static_cast<float>(width) / static_cast<float>(height);
+    // A side of nothing has no ratio: taken as one pixel.
+    float ratio = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
     int fittedWidth;
     int fittedHeight;
     if (ratio > 16.0f / 9.0f) {
@@ -52,6 +53,9 @@ std::pair<int, int> SessionController::fitSplitLayoutSource(int width, int heigh
         fittedWidth = static_cast<int>(1080.0f * ratio);
         fittedHeight = 1080;
     }
+    // A very long and thin window still gives a picture: no side below one pixel.
+    fittedWidth = std::max(fittedWidth, 1);
+    fittedHeight = std::max(fittedHeight, 1);
     // The receiver's encoder takes even sides only.
     if (fittedWidth % 2 != 0) ++fittedWidth;
     if (fittedHeight % 2 != 0) ++fittedHeight;

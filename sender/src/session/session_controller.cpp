@@ -91,9 +91,9 @@ bool SessionController::onSessionThread(const std::function<void()>& work) {
         work();
         done->set_value();
     });
-    // The session thread may leave its event loop before it gets to the work.
+    // The session thread may leave its event loop before it gets to the work (or just after it).
     while (finished.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
-        if (!session->isRunning()) return false;
+        if (!session->isRunning()) return finished.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     }
     return true;
 }
@@ -119,12 +119,12 @@ void SessionController::runPosted() {
     work();
 }
 
-void SessionController::deleteSource(WCPSource* expected) {
+void SessionController::deleteSource(uint64_t generation) {
     WCPSource* source = nullptr;
     {
         std::unique_lock lock(mSourceMutex);
         source = mSource.load();
-        if (source == nullptr || (expected != nullptr && source != expected)) return;
+        if (source == nullptr || (generation != 0 && mSourceGeneration != generation)) return;
         mSource = nullptr;
     }
     // No other thread holds the source now, and none can reach it any more.
@@ -191,29 +191,21 @@ int32_t SessionController::close() {
     Trace trace("close");
     joinTasks();
 
+    // The source goes first, on its own thread: the receiver's callbacks run there and use the
+    // data plane, so only once it is gone may the data plane go. The peer connections the
+    // connection opened are closed with it, before the data plane's deinit.
+    auto endOnSessionThread = [this] {
+        deleteSource();
+        endConnection();
+    };
+    if (!onSessionThread(endOnSessionThread)) endOnSessionThread();
     if (mDataSourceProvider != nullptr) {
-        if (mDataPlaneOpened.exchange(false)) {
-            mDataSourceProvider->stop(SessionDataPlane::kStreaming);
-            mDataSourceProvider->close(SessionDataPlane::kStreaming);
-        } else if (mModerationChannelOpen.exchange(false)) {
-            mModerationChannelReady = false;
-            mDataSourceProvider->stop(SessionDataPlane::kModeration);
-            mDataSourceProvider->close(SessionDataPlane::kModeration);
-        }
-        if (mSessionState) {
-            resetStreamingFlags();
-            mRemoteControlOpened = false;
-        }
         mDataSourceProvider->registercallback(nullptr);
         mDataSourceProvider->deinit();
         mDataSourceProvider.reset();
     }
     if (mSourceProvider != nullptr) {
-        // The provider's timer thread serves the source: a source left over goes first.
-        onSessionThread([this] {
-            deleteSource();
-            releaseHeldInput();
-        });
+        // After the source: the provider's timer thread served it.
         mSourceProvider->close();
         mSourceProvider.reset();
     }
@@ -244,9 +236,13 @@ int32_t SessionController::connect(std::string address, int32_t port) {
         mTargetIp = address;
     }
     mConnectCancelled = false;
-    // A source of an earlier attempt that was never disconnected (a refused connect, a wrong or
-    // refused code) would be orphaned by the new one.
-    deleteSource();
+    // A source of an earlier attempt or connection that was never disconnected (a refused connect,
+    // a wrong or refused code, a connection still up) would be orphaned by the new one: that
+    // connection ends here as a disconnect would end it.
+    if (mSource.load() != nullptr) {
+        deleteSource();
+        endConnection();
+    }
     int attempts = 0;
     while (true) {
         mPasswordRequired = false;
@@ -259,12 +255,14 @@ int32_t SessionController::connect(std::string address, int32_t port) {
         source->setAuthenticationTypeNoneSupport(true);
         source->setAuthenticationTypePasswordSupport(true);
         source->setAuthenticationTypeTokenSupport(false);
+        uint64_t generation;
         {
             std::unique_lock lock(mSourceMutex);
             mSource = source;
+            generation = ++mSourceGeneration;
         }
         if (source->start() == 0) break;
-        deleteSource(source);
+        deleteSource(generation);
         if (mConnectCancelled) break;
         ++attempts;
         // One bounded wait: a disconnect that comes between the test above and this wait is
@@ -285,9 +283,26 @@ int32_t SessionController::disconnect() {
     mConnectCondition.signalAll();
     if (mSource.load() == nullptr) return kNoSource;
     if (mClientId < 1) {
-        onSessionThread([this] { deleteSource(); });
+        auto end = [this] {
+            deleteSource();
+            endConnection();
+        };
+        if (!onSessionThread(end)) end();
         up([](auto& handler) { handler.sessionDisconnectResult(true); });
-    } else if (mSessionState) {
+        return disconnected();
+    }
+    // The remote view goes first; one that cannot be closed keeps the connection as it is.
+    const int32_t remote = mRemoteId;
+    if (remote >= 1 && closeRemoteView() != 0) {
+        qDebug("SessionController::disconnect Error! close remoteview stream fail clientId = %d remoteId = %d",
+               mClientId.load(), remote);
+        return kGeneralFailure;
+    }
+    // From here on the receiver's input is not posted, whatever it answers to what follows.
+    mSharing = false;
+    endRemoteControl(true);
+    releaseHeldInputSoon();
+    if (mSessionState) {
         // Only the stop: its result comes back, after which the bridge disconnects again.
         int32_t session = mSessionId;
         int32_t result = withSource([&](WCPSource& source) { return source.stopStreaming(session); });
@@ -299,6 +314,10 @@ int32_t SessionController::disconnect() {
             return kGeneralFailure;
         }
     }
+    return disconnected();
+}
+
+int32_t SessionController::disconnected() {
     {
         std::lock_guard lock(mTargetIpMutex);
         mTargetIp.clear();
@@ -332,10 +351,16 @@ void SessionController::channelEstablished() {
 void SessionController::channelDisestablished() {
     Trace trace("channelDisestablished");
     // No more input can come to release what the receiver's user held.
+    endRemoteControl(false);
     releaseHeldInput();
-    mRemoteControlOpened = false;
+    forgetReceiverIds();
+}
+
+void SessionController::forgetReceiverIds() {
     mSessionId = -1;
     mClientId = -1;
+    mRemoteId = -1;
+    mRemoteViewOpening = false;
     mLaserPointerId = -1;
     mRemoteAnnotationId = -1;
     mModerationPasswordLength = -1;
@@ -420,21 +445,25 @@ void SessionController::providerAddSource() { Trace trace("providerAddSource"); 
 
 void SessionController::providerRemoveSource() {
     Trace trace("providerRemoveSource");
-    WCPSource* seen = mSource.load();
-    if (seen == nullptr) return;
-    startTask([this, seen] { cleanUp(seen); });
+    uint64_t generation;
+    {
+        std::shared_lock lock(mSourceMutex);
+        if (mSource.load() == nullptr) return;
+        generation = mSourceGeneration;
+    }
+    startTask([this, generation] { cleanUp(generation); });
 }
 
-void SessionController::cleanUp(WCPSource* seen) {
+void SessionController::cleanUp(uint64_t generation) {
     Trace trace("providerRemoveSource thread");
     auto limit = std::chrono::steady_clock::now() + kChannelCloseLimit;
     while (true) {
         {
             std::shared_lock lock(mSourceMutex);
-            WCPSource* current = mSource.load();
             // A newer connection owns the source and the data plane now.
-            if (current != nullptr && current != seen) return;
-            if (current == nullptr || seen->isChannelClosed()) break;
+            if (mSourceGeneration != generation) return;
+            WCPSource* current = mSource.load();
+            if (current == nullptr || current->isChannelClosed()) break;
         }
         if (std::chrono::steady_clock::now() >= limit) {
             qDebug("SessionController::providerRemoveSource the channel did not close in time");
@@ -442,23 +471,56 @@ void SessionController::cleanUp(WCPSource* seen) {
         }
         if (!idle(std::chrono::milliseconds(1))) return;
     }
-    onSessionThread([this, seen] {
-        if (mClosing) return;
-        {
-            std::shared_lock lock(mSourceMutex);
-            WCPSource* current = mSource.load();
-            if (current != nullptr && current != seen) return;
-        }
-        deleteSource(seen);
-        if (mDataPlaneOpened.exchange(false) && mDataSourceProvider != nullptr) {
-            mDataSourceProvider->stop(SessionDataPlane::kStreaming);
-            mDataSourceProvider->close(SessionDataPlane::kStreaming);
-        }
-        if (mSessionState && mDataSourceProvider != nullptr) {
-            resetStreamingFlags();
-            mRemoteControlOpened = false;
-        }
+    onSessionThread([this, generation] {
+        // Connections are made on this thread: what is seen here stays so until the work returns.
+        if (mClosing || mSourceGeneration != generation) return;
+        deleteSource(generation);
+        endConnection();
     });
+}
+
+void SessionController::endRemoteControl(bool onWire) {
+    mRemoteControlOpened = false;
+    const int32_t session = mRemoteControlSessionId.exchange(-1);
+    if (!onWire || session < 1) return;
+    if (withSource([&](WCPSource& source) { return source.closeRemoteControl(session); }) != 0) {
+        qDebug("SessionController::endRemoteControl closeRemoteControl fail");
+    }
+}
+
+void SessionController::closeDataPlaneChannels() {
+    if (mDataSourceProvider == nullptr) return;
+    if (mDataPlaneOpened.exchange(false)) {
+        mDataSourceProvider->stop(SessionDataPlane::kStreaming);
+        mDataSourceProvider->close(SessionDataPlane::kStreaming);
+    }
+    if (mMeetingChannelOpened.exchange(false)) {
+        mDataSourceProvider->stop(SessionDataPlane::kMeeting);
+        mDataSourceProvider->close(SessionDataPlane::kMeeting);
+    }
+    closeModerationChannel();
+}
+
+void SessionController::endConnection() {
+    Trace trace("endConnection");
+    mSharing = false;
+    endRemoteControl(false);
+    releaseHeldInput();
+    mStreamingPaused = false;
+    forgetReceiverIds();
+    closeDataPlaneChannels();
+    resetStreamingFlags();
+    // The receiver's moderation is that connection's: the next one opens its own. Its passwords
+    // are not carried to whichever receiver comes next.
+    mRole = MODERATION_ROLE_NONE;
+    mModerationOpen = false;
+    mRequestModerator = false;
+    {
+        std::lock_guard lock(mModerationMutex);
+        mModeratorPassword.clear();
+        mNewModeratorPassword.clear();
+        mNewModerationLoginType = MODERATION_LOGIN_NONE;
+    }
 }
 
 // ---- Streaming ----
@@ -494,7 +556,6 @@ int32_t SessionController::openSession(int type, int sourceId) {
             // The remote-control mapping reads the screen here, not from the session thread.
             std::lock_guard lock(mScreenMutex);
             mDestinationGeometry = geometry;
-            mDestinationPixelRatio = ratio;
         }
         mRemoteControlDestinationScreenWidth = static_cast<int32_t>(geometry.width() * ratio);
         mRemoteControlDestinationScreenHight = static_cast<int32_t>(geometry.height() * ratio);
@@ -503,8 +564,13 @@ int32_t SessionController::openSession(int type, int sourceId) {
         qDebug("SessionController::openSession destination screen height is %d", mRemoteControlDestinationScreenHight.load());
     }
     int32_t session = mSessionId;
+    // Before the request: its answer may come back on the session thread before the call returns.
+    mSharing = true;
     int32_t result = withSource([&](WCPSource& source) { return source.openStreaming(session); });
-    if (result != 0) qDebug("SessionController::openSession Error! open streaming fail!");
+    if (result != 0) {
+        mSharing = false;
+        qDebug("SessionController::openSession Error! open streaming fail!");
+    }
     return result;
 }
 
@@ -523,12 +589,17 @@ int32_t SessionController::startSession() {
 int32_t SessionController::stopSession() {
     Trace trace("stopSession");
     if (mSource.load() == nullptr) return kNoSource;
+    // From the user's stop on no input of the receiver's is posted, whatever it answers to the stop;
+    // its remote-control session is closed before the stream.
+    mSharing = false;
+    mStreamingPaused = false;
+    endRemoteControl(true);
     int32_t session = mSessionId;
     int channel = mDataPlaneChannel;
     // Taken before the request goes out: its answer, on the session thread, then finds the peer
     // connection closed here and does not close it a second time at the same moment.
-    bool opened = mDataPlaneOpened.exchange(false);
-    if (channel == SessionDataPlane::kMeeting) opened = mMeetingChannelOpened.exchange(false);
+    bool opened = channel == SessionDataPlane::kMeeting ? mMeetingChannelOpened.exchange(false)
+                                                        : mDataPlaneOpened.exchange(false);
     int32_t result = withSource([&](WCPSource& source) { return source.stopStreaming(session); });
     if (result != 0) qDebug("SessionController::stopSession Error! stop source fail, session id = %d", session);
     if (opened && mDataSourceProvider != nullptr) {
@@ -544,7 +615,10 @@ int32_t SessionController::stopSession() {
 int32_t SessionController::closeSession(int32_t sessionId) {
     Trace trace("closeSession");
     return withSource([&](WCPSource& source) {
-        if (mRemoteControlOpened && source.closeRemoteControl(sessionId) != 0) {
+        // Closed already when the user's stop ended it.
+        mRemoteControlOpened = false;
+        const int32_t remoteControl = mRemoteControlSessionId.exchange(-1);
+        if (remoteControl >= 1 && source.closeRemoteControl(remoteControl) != 0) {
             qDebug("SessionController::closeSession closeRemoteControl fail");
         }
         int32_t result = source.closeStreaming(sessionId);
@@ -631,6 +705,12 @@ void SessionController::streamingOpenSuccess(int32_t clientId, bool, std::vector
     Trace trace("streamingOpenSuccess");
     qDebug("SessionController::streamingOpenSuccess clientId = %d", clientId);
     if (mDataSourceProvider == nullptr) return;
+    // Stopped before the receiver accepted: no peer connection for it (a receiver that leaves the
+    // stop unanswered would get the screen otherwise).
+    if (!mSharing) {
+        qDebug("SessionController::streamingOpenSuccess the share was stopped: no peer connection");
+        return;
+    }
     int channel = mDataPlaneChannel;
     std::string target;
     {
@@ -642,12 +722,13 @@ void SessionController::streamingOpenSuccess(int32_t clientId, bool, std::vector
     mDataSourceProvider->setupStreaming(mStreamingType, mStreamingSourceId, false);
     mDataSourceProvider->start(channel);
     if (channel == SessionDataPlane::kMeeting) mMeetingChannelOpened = true;
-    mDataPlaneOpened = true;
+    else mDataPlaneOpened = true;
 }
 
 void SessionController::streamingOpenFailure(int32_t clientId, std::string rejectCode) {
     Trace trace("streamingOpenFailure");
     qDebug("SessionController::streamingOpenFailure clientId = %d reason = %s", clientId, rejectCode.c_str());
+    mSharing = false;
     if (rejectCode.empty() || rejectCode == "RejectMaxDevicesReached") {
         up([](auto& handler) { handler.sessionStartReslt(false, false); });
     } else if (rejectCode == "RejectMethodInLockMode") {
@@ -674,9 +755,13 @@ void SessionController::streamingStartResult(int32_t sessionId, bool result, int
     up([&](auto& handler) { handler.sessionStartReslt(result, isShown); });
     if (!result) return;
     applyShown(isShown);
+    // A start answered after the user's stop opens no remote control.
+    if (!mSharing) return;
     if (withSource([&](WCPSource& source) { return source.openRemoteControl(sessionId); }) != 0) {
         qDebug("SessionController::streamingStartResult openRemoteControl fail");
+        return;
     }
+    mRemoteControlSessionId = sessionId;
 }
 
 void SessionController::streamingStopResult(int32_t sessionId, bool result) {
@@ -693,6 +778,7 @@ void SessionController::streamingStopResult(int32_t sessionId, bool result) {
         mDataSourceProvider->close(SessionDataPlane::kStreaming);
     }
     if (mSessionState && mSessionId == sessionId) resetStreamingFlags();
+    if (sessionId != kMeetingSessionId && (mSessionId == sessionId || mSessionId == -1)) mStreamingPaused = false;
     releaseHeldInput();
     up([&](auto& handler) { handler.sessionStopReslt(sessionId, result); });
 }
@@ -721,14 +807,15 @@ void SessionController::streamingSetupNotification(int32_t clientId, int32_t ses
     }
     const char* failure = channel == SessionDataPlane::kMeeting ? "Error! meeting data plane setup fail, "
                                                                 : "Error! data plane setup fail, ";
-    // The answer always before the candidate.
+    // The answer always before the candidate. The receiver's texts carry the connection's ICE
+    // credentials: their sizes are logged, not the texts.
     if (!sdp.empty() && !mDataSourceProvider->setup(channel, SessionDataPlane::kRemoteAnswer, sdp)) {
-        qDebug("SessionController::streamingSetupNotification %stype = %d,sdp = %s", failure, static_cast<int>(type),
-               sdp.c_str());
+        qDebug("SessionController::streamingSetupNotification %stype = %d,sdp = (%zu bytes)", failure,
+               static_cast<int>(type), sdp.size());
     }
     if (!ice.empty() && !mDataSourceProvider->setup(channel, SessionDataPlane::kRemoteCandidate, ice)) {
-        qDebug("SessionController::streamingSetupNotification %stype = %d,ice = %s", failure, static_cast<int>(type),
-               ice.c_str());
+        qDebug("SessionController::streamingSetupNotification %stype = %d,ice = (%zu bytes)", failure,
+               static_cast<int>(type), ice.size());
     }
 }
 

@@ -163,6 +163,7 @@ public:
     int32_t requestNetworkStats();
 
     // Remote view (main thread): the result of the protocol call; -32753 without a source.
+    // openRemoteView answers -32768 and sends nothing while a view is open or being opened.
     int32_t openRemoteView();
     int32_t startRemoteView();
     int32_t stopRemoteView();
@@ -232,7 +233,7 @@ public:
     int32_t remoteAnnotationId() const { return mRemoteAnnotationId; }
     bool remoteAnnotationUsable() const { return mRemoteAnnotationState; }
     // What openSession measures of the shared screen, for layouts the test X server cannot give
-    // (two screens side by side): geometry in device-independent pixels and the pixel ratio.
+    // (two screens side by side): geometry as Qt gives it and the pixel ratio.
     void setSharedScreen(QRect geometry, double pixelRatio);
     // The split-layout fit of a shared window's size into 1920 x 1080 (even sides).
     static std::pair<int, int> fitSplitLayoutSource(int width, int height);
@@ -367,13 +368,27 @@ private:
     // Queues work for the session thread, in order; runPosted runs the oldest there.
     void post(std::function<void()> work);
     Q_INVOKABLE void runPosted();
-    // Session thread: stops and deletes the current source when it is `expected` (any when null).
-    void deleteSource(wcpsourceprovider::WCPSource* expected = nullptr);
+    // Session thread: stops and deletes the current source when it is the one of that generation
+    // (any when 0).
+    void deleteSource(uint64_t generation = 0);
+    // Session thread: what a connection left behind goes with it (the source already gone or going):
+    // the receiver's input stops and what it held is released, every id goes back to none, every
+    // peer connection the connection opened is closed and its moderation state is dropped.
+    void endConnection();
+    // Closes the gate for the receiver's input at once; with onWire the remote-control session the
+    // receiver granted is also closed there.
+    void endRemoteControl(bool onWire);
+    // Every id the receiver gave goes back to none (-1).
+    void forgetReceiverIds();
+    // Stops and closes every peer connection that is open.
+    void closeDataPlaneChannels();
     // Uses the current source on the calling thread; -32753 without one.
     int32_t withSource(const std::function<int32_t(wcpsourceprovider::WCPSource&)>& use);
     void resetStreamingFlags();
     void applyShown(bool isShown);
-    void cleanUp(wcpsourceprovider::WCPSource* seen);
+    void cleanUp(uint64_t generation);
+    // disconnect's common end: the receiver address forgotten. 0.
+    int32_t disconnected();
     void startTask(std::function<void()> task);
     // Sleeps up to ms; false once close has begun.
     bool idle(std::chrono::milliseconds ms);
@@ -401,6 +416,9 @@ private:
     std::shared_mutex mHandlerGate;
     std::unique_ptr<wcpsourceprovider::WCPSourceProvider> mSourceProvider;
     std::atomic<wcpsourceprovider::WCPSource*> mSource{nullptr};
+    // Counts the sources connect has made: a clean-up knows its connection by this, not by an
+    // address a newer source may have been given again. Written under mSourceMutex.
+    std::atomic<uint64_t> mSourceGeneration{0};
     // Shared by every use of mSource off the session thread, exclusive for its deletion.
     std::shared_mutex mSourceMutex;
     std::string mReceiverName;
@@ -427,6 +445,13 @@ private:
     CountingCondition mConnectCondition;
     std::unique_ptr<SessionDataPlane> mDataSourceProvider;
     std::atomic<bool> mRemoteControlOpened{false};
+    // The user shares: from an accepted openSession to the user's stop or disconnect (or the end of
+    // the connection). The receiver's input is posted only meanwhile.
+    std::atomic<bool> mSharing{false};
+    // The streaming session whose remote control was asked for or granted; -1 none.
+    std::atomic<int32_t> mRemoteControlSessionId{-1};
+    // A remote-view open has gone out and is not answered yet.
+    std::atomic<bool> mRemoteViewOpening{false};
     std::atomic<int32_t> mRemoteControlDestinationScreenWidth{0};
     std::atomic<int32_t> mRemoteControlDestinationScreenHight{0};
     std::atomic<bool> mModerationChannelOpen{false};
@@ -435,11 +460,10 @@ private:
     std::atomic<int32_t> mLaserPointerId{-1};
     std::atomic<int32_t> mRemoteAnnotationId{-1};
 
-    // Remote control. The shared screen as openSession chose it: its geometry in device-independent
-    // pixels and its pixel ratio (the mouse controller takes X pixels).
+    // Remote control. The shared screen's geometry as openSession chose it, as Qt gives it (its size
+    // in device-independent pixels, its top-left native); its size in X pixels is the destination's.
     std::mutex mScreenMutex;
     QRect mDestinationGeometry;
-    double mDestinationPixelRatio = 1.0;
     std::atomic<uint32_t> mSourceScreenWidth{0};
     std::atomic<uint32_t> mSourceScreenHight{0};
     std::atomic<uint32_t> mRemoteControlSourceScreenWidth{0};

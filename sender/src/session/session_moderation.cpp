@@ -197,6 +197,8 @@ void SessionController::moderationClosed(int32_t clientId) {
     Trace trace("moderationClosed");
     qDebug("SessionController::moderationClosed client id  = %d", clientId);
     mModerationOpen = false;
+    // No moderation, no moderator's preview.
+    closeModerationChannel();
 }
 
 void SessionController::moderationStartResult(bool openSecurity, int32_t passwordLength) {
@@ -213,6 +215,7 @@ void SessionController::moderationStopResult(bool result) {
     Trace trace("moderationStopResult");
     qDebug("SessionController::moderationStopResult result  = %d", result);
     mRole = MODERATION_ROLE_NONE;
+    closeModerationChannel();
 }
 
 void SessionController::presenterList(std::vector<ModerationClientInfo> clients) {
@@ -282,9 +285,15 @@ void SessionController::moderationRoleChangeResult(ModerationRole role, int32_t 
             qDebug("SessionController::moderationRoleChangeResult role  = %d mTargetIp  = %s", static_cast<int>(role),
                    mTargetIp.c_str());
         }
-        if (mRole == MODERATION_ROLE_MODERATOR && !mModerationChannelOpen) {
-            openModerationChannel();
-            listSyncModeration();
+        if (mRole == MODERATION_ROLE_MODERATOR) {
+            if (!mModerationChannelOpen) {
+                openModerationChannel();
+                listSyncModeration();
+            }
+        } else {
+            // The preview is the moderator's: a role given up or taken away closes it, and the
+            // next grant opens one of its own.
+            closeModerationChannel();
         }
         return;
     }
@@ -318,13 +327,14 @@ void SessionController::moderationSetupNotification(int32_t clientId, int32_t se
     qDebug("SessionController::moderationSetupNotification clientId = %d sessionId = %d type = %d", clientId, sessionId,
            static_cast<int>(type));
     if (mDataSourceProvider == nullptr || !mModerationChannelOpen) return;
+    // Sizes only: the receiver's texts carry the connection's ICE credentials.
     if (!sdp.empty() && !mDataSourceProvider->setup(SessionDataPlane::kModeration, SessionDataPlane::kRemoteAnswer, sdp)) {
-        qDebug("SessionController::moderationSetupNotification Error! data plane setup fail, type = %d,sdp = %s",
-               static_cast<int>(type), sdp.c_str());
+        qDebug("SessionController::moderationSetupNotification Error! data plane setup fail, type = %d,sdp = (%zu bytes)",
+               static_cast<int>(type), sdp.size());
     }
     if (!ice.empty() && !mDataSourceProvider->setup(SessionDataPlane::kModeration, SessionDataPlane::kRemoteCandidate, ice)) {
-        qDebug("SessionController::moderationSetupNotification Error! data plane setup fail, type = %d,ice = %s",
-               static_cast<int>(type), ice.c_str());
+        qDebug("SessionController::moderationSetupNotification Error! data plane setup fail, type = %d,ice = (%zu bytes)",
+               static_cast<int>(type), ice.size());
     }
 }
 
@@ -336,6 +346,10 @@ void SessionController::moderationRoleNotifyNotification(ModerationRole role, st
     {
         std::lock_guard lock(mModerationMutex);
         password = mModeratorPassword;
+    }
+    // The receiver took the moderator role away: its preview goes at once, before the confirmation.
+    if ((role == MODERATION_ROLE_ATTENDEE || role == MODERATION_ROLE_PRESENTER) && mRole == MODERATION_ROLE_MODERATOR) {
+        closeModerationChannel();
     }
     switch (role) {
         case MODERATION_ROLE_ATTENDEE:

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <limits>
 
 #include "session/session_controller.h"
 #include "session/session_controller_internal.h"
@@ -24,7 +25,6 @@ void SessionController::setInputControllers(std::unique_ptr<SenderPlatform::Mous
 void SessionController::setSharedScreen(QRect geometry, double pixelRatio) {
     std::lock_guard lock(mScreenMutex);
     mDestinationGeometry = geometry;
-    mDestinationPixelRatio = pixelRatio;
     mRemoteControlDestinationScreenWidth = static_cast<int32_t>(geometry.width() * pixelRatio);
     mRemoteControlDestinationScreenHight = static_cast<int32_t>(geometry.height() * pixelRatio);
 }
@@ -35,8 +35,17 @@ int32_t SessionController::openRemoteView() {
     Trace trace("openRemoteView");
     int32_t client = mClientId;
     qDebug("SessionController::openRemoteView clientId = %d", client);
+    if (mSource.load() == nullptr) return kNoSource;
+    // One view at a time: a second open would leave the receiver with a view nobody closes.
+    if (mRemoteId >= 1 || mRemoteViewOpening.exchange(true)) {
+        qDebug("SessionController::openRemoteView a remote view is open already");
+        return kGeneralFailure;
+    }
     int32_t result = withSource([&](WCPSource& source) { return source.openRemoteStreaming(client); });
-    if (result != 0) qDebug("SessionController::openRemoteView Error! open remote streaming fail!");
+    if (result != 0) {
+        mRemoteViewOpening = false;
+        qDebug("SessionController::openRemoteView Error! open remote streaming fail!");
+    }
     return result;
 }
 
@@ -56,8 +65,9 @@ int32_t SessionController::stopRemoteView() {
     int32_t client = mClientId;
     int32_t remote = mRemoteId;
     int32_t result = withSource([&](WCPSource& source) { return source.stopRemoteStreaming(client, remote); });
-    // The laser pointer and annotation address the session by this id: it ends with the view.
-    mSessionId = -1;
+    // The laser pointer and annotation address the session by this id: it ends with the view,
+    // unless the screen shared meanwhile holds it.
+    if (!mSharing) mSessionId = -1;
     if (result != 0) qDebug("SessionController::stopRemoteView Error! stop remoteview stream fail");
     return result;
 }
@@ -76,19 +86,27 @@ void SessionController::remoteStreamingModuleSetupOk() { Trace trace("remoteStre
 void SessionController::remoteStreamingOpenSuccess(int32_t clientId, int32_t remoteId) {
     Trace trace("remoteStreamingOpenSuccess");
     qDebug("SessionController::remoteStreamingOpenSuccess clientId = %d remoteId = %d", clientId, remoteId);
-    mRemoteId = remoteId;
+    mRemoteViewOpening = false;
+    // A receiver that answers twice: the view it opened first stays the only one.
+    int32_t none = -1;
+    if (remoteId < 1 || !mRemoteId.compare_exchange_strong(none, remoteId)) {
+        qDebug("SessionController::remoteStreamingOpenSuccess a remote view is open already: answer dropped");
+        return;
+    }
     if (startRemoteView() != 0) qDebug("SessionController::remoteStreamingOpenSuccess Error! start remoteview stream fail");
 }
 
 void SessionController::remoteStreamingOpenFailure(int32_t clientId, std::string rejectCode) {
     Trace trace("remoteStreamingOpenFailure");
     qDebug("SessionController::remoteStreamingOpenFailure clientId = %d rejectCode = %s", clientId, rejectCode.c_str());
+    mRemoteViewOpening = false;
 }
 
 void SessionController::remoteStreamingClosed(int32_t clientId, int32_t remoteId) {
     Trace trace("remoteStreamingClosed");
     qDebug("SessionController::remoteStreamingClosed clientId = %d remoteId = %d", clientId, remoteId);
     mRemoteId = -1;
+    mRemoteViewOpening = false;
 }
 
 void SessionController::remoteStreamingStartResult(int32_t clientId, int32_t remoteId, std::string url, bool result) {
@@ -132,8 +150,14 @@ void SessionController::remoteControlOpenResult(int32_t clientId, int32_t sessio
     Trace trace("remoteControlOpenResult");
     qDebug("SessionController::remoteControlOpenResult clientId = %d sessionId = %d result = %d", clientId, sessionId,
            result);
+    // Granted after the user stopped sharing: nothing of it is used (the stop closed it already).
+    if (result && !mSharing) {
+        qDebug("SessionController::remoteControlOpenResult the share has ended: not used");
+        return;
+    }
     mRemoteControlOpened = result;
     if (!result) return;
+    mRemoteControlSessionId = sessionId;
     int32_t sent = withSource([&](WCPSource& source) {
         return source.setupRemoteControl(sessionId, {REMOTE_CONTROL_MOUSE, REMOTE_CONTROL_KEYBOARD, REMOTE_CONTROL_TOUCH});
     });
@@ -146,6 +170,8 @@ void SessionController::remoteControlClosed(int32_t clientId, int32_t sessionId)
     mSourceScreenWidth = 0;
     mSourceScreenHight = 0;
     mRemoteControlOpened = false;
+    int32_t closed = sessionId;
+    mRemoteControlSessionId.compare_exchange_strong(closed, -1);
     releaseHeldInput();
 }
 
@@ -164,12 +190,22 @@ void SessionController::fitControlArea(uint32_t areaWidth, uint32_t areaHight) {
         float rH = static_cast<float>(areaHight) / h;
         scale = rH > rW ? rW : rH;
     }
+    // Sides of up to 2^32 - 1 round up in single precision: the integer part is taken only of a
+    // value that fits.
+    auto side = [](float value) -> uint32_t {
+        constexpr float kPastTheLargest = 4294967296.0f;
+        if (!(value > 0.0f)) return 0;
+        if (value >= kPastTheLargest) return std::numeric_limits<uint32_t>::max();
+        return static_cast<uint32_t>(value);
+    };
     float fittedWidth = w * scale;
     float fittedHight = h * scale;
-    mRemoteControlSourceScreenWidth = static_cast<uint32_t>(fittedWidth);
-    mRemoteControlSourceScreenHight = static_cast<uint32_t>(fittedHight);
+    mRemoteControlSourceScreenWidth = side(fittedWidth);
+    mRemoteControlSourceScreenHight = side(fittedHight);
     mSourceScreenWidth = areaWidth;
     mSourceScreenHight = areaHight;
+    // An empty area closes the gate: what the receiver's user held down is let go with it.
+    if (mRemoteControlSourceScreenWidth == 0 || mRemoteControlSourceScreenHight == 0) releaseHeldInput();
     qDebug("SessionController::fitControlArea src screen width = %u src screen hight = %u dst screen width = %d dst "
            "screen hight = %d mRemoteControlSourceScreenWidth = %u mRemoteControlSourceScreenHight = %u",
            areaWidth, areaHight, geometry.width(), geometry.height(), mRemoteControlSourceScreenWidth.load(),
@@ -196,7 +232,7 @@ bool SessionController::inputGateOpen() {
         qDebug("SessionController::inputGate Remote Control only support on Screen mode and playing state");
         return false;
     }
-    if (!mRemoteControlOpened) {
+    if (!mSharing || !mRemoteControlOpened) {
         qDebug("SessionController::inputGate remote control is not open: input dropped");
         return false;
     }
@@ -214,17 +250,16 @@ bool SessionController::mapPoint(int32_t x, int32_t y, int* outX, int* outY) {
     // Before the first setup reply or area notification there is nothing to map onto.
     if (fittedWidth == 0 || fittedHight == 0) return false;
     QRect geometry;
-    double ratio;
     {
         std::lock_guard lock(mScreenMutex);
         geometry = mDestinationGeometry;
-        ratio = mDestinationPixelRatio;
     }
-    // The mouse controller takes X pixels: origin and size both in device pixels.
+    // The mouse controller takes X pixels. Qt 5 gives a scaled screen's geometry with its native
+    // top-left and only its size scaled: the size is multiplied back, the origin is taken as it is.
     const int64_t width = mRemoteControlDestinationScreenWidth;
     const int64_t hight = mRemoteControlDestinationScreenHight;
-    const int64_t left = static_cast<int64_t>(geometry.left() * ratio);
-    const int64_t top = static_cast<int64_t>(geometry.top() * ratio);
+    const int64_t left = geometry.left();
+    const int64_t top = geometry.top();
     // Signed and wide: a point outside the picture lands on the screen's edge, not elsewhere.
     int64_t mappedX = static_cast<int64_t>(x) * width / fittedWidth;
     int64_t mappedY = static_cast<int64_t>(y) * hight / fittedHight;

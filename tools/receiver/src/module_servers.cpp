@@ -51,7 +51,7 @@ public:
     void openRequest(wcp::StreamingOpenRequestParm& parm) override {
         int session = number(parm.sessionId);
         mCommands.setSessionId(session);
-        if (mOptions.refuseStreaming) mModule->rejectOpen(mClientId, session, "RejectNone");
+        if (mOptions.refuseStreaming) mModule->rejectOpen(mClientId, session, mOptions.streamingRejectCode.toStdString());
         else mModule->acceptOpen(mClientId, session, false, {});
     }
     void closeRequest(wcp::StreamingCloseRequestParm& parm) override {
@@ -62,6 +62,11 @@ public:
         mModule->reportStart(mClientId, number(parm.sessionId), true, mClientId);
     }
     void stopRequest(wcp::StreamingStopRequestParm& parm) override {
+        // Refused: the session goes on as if nothing was asked.
+        if (mOptions.refuseStop) {
+            mModule->reportStop(mClientId, number(parm.sessionId), false);
+            return;
+        }
         mAnswerers.erase(number(parm.sessionId));
         mModule->reportStop(mClientId, number(parm.sessionId), true);
     }
@@ -393,7 +398,9 @@ public:
         }
     }
 
-    void openRequest(wcp::ModerationOpenRequestParm&) override { mModule->acceptOpen(mClientId, wcp::MODERATION_ERROR_SUCCESS); }
+    void openRequest(wcp::ModerationOpenRequestParm&) override {
+        mModule->acceptOpen(mClientId, mOptions.refuseModeration ? wcp::MODERATION_ERROR_REACH_LIMIT : wcp::MODERATION_ERROR_SUCCESS);
+    }
     void closeRequest(wcp::ModerationCloseRequestParm&) override { mModule->reportClose(mClientId); }
     void startRequest(wcp::ModerationStartRequestParm&) override {
         // Always with a login type: a sender drops a start reply without one.
@@ -434,6 +441,17 @@ public:
         reply.messageId = parm.messageId;
         reply.clients = presentersNow();
         mModule->reportListSync(reply);
+    }
+
+    static bool drop(std::string* reason) {
+        ModerationRoom& room = moderationRoom();
+        if (room.moderator == -1) {
+            *reason = "nobody moderates";
+            return false;
+        }
+        room.moderator = -1;
+        for (ModerationServer* member : room.members) member->mModule->roleNotify(member->mClientId, wcp::MODERATION_ROLE_ATTENDEE, "");
+        return true;
     }
 
     // Puts the simulated presenter on a place (-1: takes it off); false with a reason when it is no
@@ -630,6 +648,8 @@ std::unique_ptr<ModuleServer> makeRemoteControlServer(wcp::Module* module, wcp::
 bool placePresenter(const std::string& presenterId, int where, std::string* reason) {
     return ModerationServer::place(presenterId, where, reason);
 }
+
+bool dropModerator(std::string* reason) { return ModerationServer::drop(reason); }
 
 void registerModuleServers() {
     registerModuleServer("Streaming", [](wcp::Module* module, wcp::Protocol* protocol, const ReceiverOptions& options,

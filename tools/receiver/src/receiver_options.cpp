@@ -53,7 +53,12 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     QCommandLineOption laserScreen("laser-screen", "After each laser-pointer setup, tell this screen size.", "WxH");
     QCommandLineOption annotationColor("annotation-color", "Default pen colour of the annotation setup answer.", "code",
                                        "#FF0000");
-    QCommandLineOption refuse("refuse", "Refuse: streaming, remote-view, remote-control, annotation (repeatable).", "what");
+    QCommandLineOption refuse("refuse",
+                              "Refuse: streaming, stop (Streaming.Stop answered false), remote-view, remote-control, "
+                              "annotation, moderation (repeatable).",
+                              "what");
+    QCommandLineOption streamingReject("streaming-reject-code", "The reject code of a refused streaming open.", "code",
+                                       "RejectNone");
     QCommandLineOption remoteInput("remote-input",
                                    "After each remote-control setup, send these events (JSON array of "
                                    "RemoteControl.Event params).",
@@ -71,7 +76,7 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     QCommandLineOption oversized("oversized", "Hostile: once connected, send one binary message of this many bytes.",
                                  "bytes");
     parser.addOptions({address, port, cert, key, writeCert, log, name, type, code, attempts, locked, features, modules,
-                       reject, presenters, moderatorPassword, laserScreen, annotationColor, refuse, remoteInput, noKeepalive, silentAfter, garbage, errorReplies,
+                       reject, presenters, moderatorPassword, laserScreen, annotationColor, refuse, streamingReject, remoteInput, noKeepalive, silentAfter, garbage, errorReplies,
                        errorReply, unanswered, receiverRequests, stall, closeMid, oversized});
     addMdnsOptions(parser);
     addMediaOptions(parser);
@@ -145,13 +150,16 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
         }
     }
     options.annotationColor = parser.value(annotationColor);
+    options.streamingRejectCode = parser.value(streamingReject);
     for (const QString& what : parser.values(refuse)) {
         if (what == "streaming") options.refuseStreaming = true;
+        else if (what == "stop") options.refuseStop = true;
         else if (what == "remote-view") options.refuseRemoteView = true;
         else if (what == "remote-control") options.refuseRemoteControl = true;
         else if (what == "annotation") options.refuseAnnotation = true;
+        else if (what == "moderation") options.refuseModeration = true;
         else {
-            *error = "--refuse takes streaming, remote-view, remote-control or annotation: " + what;
+            *error = "--refuse takes streaming, stop, remote-view, remote-control, annotation or moderation: " + what;
             return std::nullopt;
         }
     }

@@ -50,6 +50,9 @@ struct ReceiverOptions {
     QString presentersFile;  // JSON list of presenters for moderation
     QString moderatorPassword;
     bool refuseStreaming = false;
+    QString streamingRejectCode = "RejectNone";  // the reject code of a refused streaming open
+    bool refuseStop = false;                     // answer Streaming.Stop with false, the session kept
+    bool refuseModeration = false;               // refuse Moderation.Open ("reach_limit")
     bool refuseRemoteView = false;
     bool refuseRemoteControl = false;
     bool refuseAnnotation = false;

@@ -41,6 +41,13 @@ bool runRoomCommand(const std::string& line, std::string* reason) {
     std::istringstream words(line);
     std::string command, presenter, where;
     words >> command;
+    if (command == "drop-moderator") {
+        bool done = dropModerator(reason);
+        if (done) printf("command done: %s\n", line.c_str());
+        else printf("command refused: %s: %s\n", line.c_str(), reason->c_str());
+        fflush(stdout);
+        return true;
+    }
     if (command != "place") return false;
     words >> presenter >> where;
     auto at = where == "off" ? std::optional<int>(-1) : wcp::json::parseDecimal(where);
@@ -76,9 +83,28 @@ bool CommandTarget::run(const std::string& line, std::string* reason) {
         parm.modelName = "Streaming";
         parm.action = 0;
         sent = mProtocol->getBasicModule()->notificationRequestModule(parm) == 1;
-    } else if (command == "request-mute" || command == "request-unmute") {
-        auto action = command == "request-mute" ? wcp::STREAMING_CONTROL_MUTE : wcp::STREAMING_CONTROL_UNMUTE;
+    } else if (command == "request-mute" || command == "request-unmute" || command == "request-pause" ||
+               command == "request-resume") {
+        auto action = command == "request-mute"     ? wcp::STREAMING_CONTROL_MUTE
+                      : command == "request-unmute" ? wcp::STREAMING_CONTROL_UNMUTE
+                      : command == "request-pause"  ? wcp::STREAMING_CONTROL_PAUSE
+                                                    : wcp::STREAMING_CONTROL_RESUME;
         sent = mModule->requestControl(mClientId, mSessionId, action) == 1;
+    } else if (command == "flood") {
+        // A receiver that talks without pause: state notifications back to back, paused and
+        // playing in turn, each one the sender acts on.
+        std::string text;
+        words >> text;
+        auto count = wcp::json::parseDecimal(text);
+        if (!count || *count < 1 || *count > 1000000) {
+            *reason = "flood takes a number of notifications (1 to 1000000)";
+            return false;
+        }
+        sent = true;
+        for (int i = 0; i < *count && sent; ++i) {
+            sent = state(i % 2 == 0 ? wcp::STREAMING_STATE_PAUSED : wcp::STREAMING_STATE_PLAYING,
+                         wcp::STREAMING_STATE_CHANGE_REASON_NONE);
+        }
     } else if (command == "hold-mute") {
         mMuteHeld = true;
         sent = state(wcp::STREAMING_STATE_MUTE, wcp::STREAMING_STATE_CHANGE_REASON_MUTE_IS_ON);
