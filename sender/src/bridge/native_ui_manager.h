@@ -647,6 +647,8 @@ private:
     // The package's address while its transfer or its signature's runs.
     QString mPackageUri;
     bool mFetchingSignature = false;
+    // From a package download's start to its end (its signature's included).
+    bool mDownloadingPackage = false;
     // ==== end of the update check ====
 };
 
