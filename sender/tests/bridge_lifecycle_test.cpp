@@ -160,8 +160,19 @@ protected:
     void TearDown() override {
         if (HasFailure()) bridgetest::LogCapture::dump();
     }
+    // Opens the bridge with the scripted Wi-Fi controller and the test receiver, in the connecting
+    // state; false when the receiver did not come up or the bridge did not open.
+    bool openOnReceiver(NativeUiManager& bridge) {
+        const int port = receiver.start({});
+        if (port <= 0) return false;
+        bridge.setSeams(rig.seams(dir.path(), true, port));
+        if (!bridge.open()) return false;
+        bridge.stateChangeNotify(3);
+        return true;
+    }
     sendertest::TempDir dir{"bridge-lifecycle"};
     Rig rig;
+    sessiontest::ReceiverProcess receiver;
 };
 
 // ---- The Wi-Fi manager's reports ----
@@ -241,14 +252,9 @@ TEST_F(BridgeLifecycle, BeaconDataGoesFromTheWifiManagerToDiscovery) {
 // Joining the receiver's network: a join that succeeds connects at the receiver's Wi-Fi address; one
 // that fails (after the manager's retries) is a failed connection in any UI state.
 TEST_F(BridgeLifecycle, AJoinThatSucceedsConnectsAndOneThatFailsSaysSo) {
-    sessiontest::ReceiverProcess receiver;
-    const int port = receiver.start({});
-    ASSERT_GT(port, 0);
     NativeUiManager bridge;
-    bridge.setSeams(rig.seams(dir.path(), true, port));
-    ASSERT_TRUE(bridge.open());
     Signals seen(bridge);
-    bridge.stateChangeNotify(3);
+    ASSERT_TRUE(openOnReceiver(bridge));
     // Another network than the machine's (none), the same address twice: the network is joined first.
     bridge.connectByDeviceDiscovery("127.0.0.1", "127.0.0.1", "Room", "ReceiverNet");
     ASSERT_TRUE(eventually([&] { return seen.count("connectResult 1 0 0") == 1; }, 30s));
@@ -272,14 +278,9 @@ TEST_F(BridgeLifecycle, AJoinThatSucceedsConnectsAndOneThatFailsSaysSo) {
 // ---- The receiver's notices ----
 
 TEST_F(BridgeLifecycle, TheReceiversLockAndNewConfigurationReachThePages) {
-    sessiontest::ReceiverProcess receiver;
-    const int port = receiver.start({});
-    ASSERT_GT(port, 0);
     NativeUiManager bridge;
-    bridge.setSeams(rig.seams(dir.path(), true, port));
-    ASSERT_TRUE(bridge.open());
     Signals seen(bridge);
-    bridge.stateChangeNotify(3);
+    ASSERT_TRUE(openOnReceiver(bridge));
     bridge.connectByIP("127.0.0.1");
     // The receiver's notices follow its acceptance of the connection and the module set-up.
     ASSERT_TRUE(eventually([&] { return seen.count("connectionAcceptResult 1") == 1; }));
