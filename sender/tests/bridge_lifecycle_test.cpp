@@ -166,9 +166,14 @@ protected:
         const int port = receiver.start({});
         if (port <= 0) return false;
         bridge.setSeams(rig.seams(dir.path(), true, port));
-        if (!bridge.open()) return false;
+        if (!bridge.open() || !wifiManagerReady()) return false;
         bridge.stateChangeNotify(3);
         return true;
+    }
+    // The Wi-Fi manager has looked at the machine's Wi-Fi state once open started it: a join asked
+    // for before would find no machine to run in.
+    static bool wifiManagerReady() {
+        return eventually([] { return loggedContaining("action_CheckWifiState_Disconnected--") > 0; });
     }
     sendertest::TempDir dir{"bridge-lifecycle"};
     Rig rig;
@@ -327,6 +332,7 @@ TEST_F(BridgeLifecycle, AJoinEndingDuringCloseStartsNoConnect) {
     NativeUiManager bridge;
     bridge.setSeams(rig.seams(dir.path()));
     ASSERT_TRUE(bridge.open());
+    ASSERT_TRUE(wifiManagerReady());
     rig.wifi->holdJoins(true);
     bridge.stateChangeNotify(3);
     bridge.connectByDeviceDiscovery("127.0.0.1", "127.0.0.1", "Room", "ReceiverNet");
