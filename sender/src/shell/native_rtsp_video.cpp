@@ -53,8 +53,15 @@ bool NativeRtspVideo::open(const QString& url) {
     mRtspThread = new QThread;
     mRtspThread->setObjectName("remote view");
     mRtspController->moveToThread(mRtspThread);
-    connect(mRtspController, &RtspController::openFinished, this, &NativeRtspVideo::controllerOpened,
-            Qt::QueuedConnection);
+    // Each playback has its own number: an answer of one closed meanwhile (already on its way)
+    // finds another number and is dropped.
+    const uint64_t playback = ++mPlayback;
+    connect(
+        mRtspController, &RtspController::openFinished, this,
+        [this, playback](int result) {
+            if (playback == mPlayback) controllerOpened(result);
+        },
+        Qt::QueuedConnection);
     playerStarted();
     mRtspThread->start(QThread::InheritPriority);
     RtspController* controller = mRtspController;
@@ -63,11 +70,16 @@ bool NativeRtspVideo::open(const QString& url) {
 }
 
 void NativeRtspVideo::controllerOpened(int result) {
-    // Only the current player's answer counts; one closed meanwhile is disconnected already.
-    if (sender() != mRtspController || mRtspController == nullptr) return;
+    if (mRtspController == nullptr) return;
     if (result == 0) {
-        connect(mRtspController, &RtspController::newFrameReady, this, &NativeRtspVideo::getNewDecodedFrame,
-                Qt::QueuedConnection);
+        // Frames of a playback closed meanwhile (already on their way) are dropped too.
+        const uint64_t playback = mPlayback;
+        connect(
+            mRtspController, &RtspController::newFrameReady, this,
+            [this, playback](QImage frame) {
+                if (playback == mPlayback) getNewDecodedFrame(std::move(frame));
+            },
+            Qt::QueuedConnection);
         mRtspController->start();
         qDebug("remote view: the stream plays");
     } else {
@@ -78,6 +90,7 @@ void NativeRtspVideo::controllerOpened(int result) {
 
 void NativeRtspVideo::close() {
     mRenderEnabled = false;
+    ++mPlayback;
     if (mRtspController) {
         RtspController* controller = mRtspController;
         QThread* thread = mRtspThread;

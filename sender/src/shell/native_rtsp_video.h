@@ -10,6 +10,7 @@
 #include <QQuickPaintedItem>
 
 #include <atomic>
+#include <cstdint>
 
 class QThread;
 class RtspController;
@@ -48,13 +49,14 @@ signals:
 public slots:
     void getNewDecodedFrame(QImage frame);
 
-private slots:
+private:
     void controllerOpened(int result);
 
-private:
     RtspController* mRtspController = nullptr;
     QImage mFrameImage;
     QThread* mRtspThread = nullptr;
     QPoint mLayoutOffset{0, 0};
     std::atomic<bool> mRenderEnabled{false};
+    // The current playback's number; GUI thread only.
+    uint64_t mPlayback = 0;
 };

@@ -119,7 +119,8 @@ void RtspController::openAndReport(const QString& url) {
 }
 
 void RtspController::start() {
-    if (mAbort) return;
+    // Stopped, or never opened: there is nothing to read.
+    if (mAbort || mFormatContext == nullptr || mCodecContext == nullptr) return;
     mRunning = true;
     QMetaObject::invokeMethod(this, "decodeLoop", Qt::QueuedConnection);
 }
