@@ -25,6 +25,8 @@
 #include <memory>
 #include <vector>
 
+#include "testing/processes.h"
+
 namespace {
 
 // Runs the event loop until `done` holds or `ms` pass.
@@ -199,7 +201,16 @@ TEST(PlayerThread, AnItemDestroyedWhilePlayersCloseLeavesThemToFinish) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    // As the player's own tests run (the offscreen platform keeps its screen until exit, which the
+    // sanitizer build reports).
+    sendertest::XvfbServer xvfb;
+    if (!xvfb.start(640, 480, 24)) {
+        fprintf(stderr, "cannot start Xvfb\n");
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_QUICK_BACKEND", "software");
     QGuiApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
