@@ -392,8 +392,8 @@ TEST_F(BridgeLifecycle, AfterShutDownNoThreadOfTheBridgeRuns) {
     ASSERT_TRUE(eventually([] { return threadsNamed("window list") == 1 && threadsNamed("window") == 1; }));
     ASSERT_NE(bridge.analyticsSender(), nullptr);
     bridge.shutDown();
-    EXPECT_EQ(threadsNamed("window list"), 0);
-    EXPECT_EQ(threadsNamed("window"), 0);
+    // (A thread that was waited for may show in the process's list a moment longer.)
+    EXPECT_TRUE(eventually([] { return threadsNamed("window list") == 0 && threadsNamed("window") == 0; }));
     EXPECT_EQ(bridge.analyticsSender(), nullptr);
     int lists = 0;
     QObject::connect(&bridge, &NativeUiManager::windowListUpdate, [&] { ++lists; });
