@@ -15,6 +15,12 @@ through testing/netns-run, so nothing leaves by a real interface).
                                       perf (on-CPU stacks and where each thread blocks, times on the
                                       monotonic clock the probe writes) from its start to 3 s after
                                       the first frame, into DIR/share-N.perf.data
+  app_harness.py share --remote-view [--runs N] [--stall-seconds S]
+                                      with a stall-probe build: instead of Mirroring, Remote View is
+                                      clicked, and the receiver's RTSP address names a port that drops
+                                      every handshake (a full listen queue on 127.0.0.2:8554, as a
+                                      filter would): the main thread's lateness over S seconds from
+                                      the click, while the view opens (and gives up) and stays open
   app_harness.py soak [--minutes M]   shares for M minutes, samples resident memory and threads every
                                       10 s, prints the slopes after the first 2 minutes
 
@@ -121,12 +127,12 @@ class Stage:
         os.close(read)
         self.env["DISPLAY"] = ":" + number.decode().strip()
 
-    def start_receiver(self, *extra):
+    def start_receiver(self, *extra, features="227=0"):
         self.frame_log = os.path.join(self.dir, "frames.log")
         out = open(os.path.join(self.dir, "receiver.out"), "wb")
         # Feature 227 off: Mirroring shares the whole screen at once, without the window choice.
         self.spawn([self.receiver_binary, "--address", "127.0.0.2", "--mdns", "--mdns-address", "127.0.0.2",
-                    "--mdns-id", "room-1", "--name", ROOM, "--features", "227=0", "--frame-log", self.frame_log,
+                    "--mdns-id", "room-1", "--name", ROOM, "--features", features, "--frame-log", self.frame_log,
                     *extra], stdout=out)
 
     def first_frame_ns(self, size=""):
@@ -217,6 +223,27 @@ def wait_top_level_map(lines, timeout):
 # room of the list and the Mirroring card.
 FIRST_ROOM = ("125", "276")
 MIRRORING = ("227", "211")
+# The Remote View card, below Mirroring (a card of 205 and a gap of 31).
+REMOTE_VIEW = ("227", "447")
+# Where the receiver's remote view address points without an RTSP source of its own.
+RTSP_ADDRESS = ("127.0.0.2", 8554)
+
+
+class FilteredPort:
+    """A listening port whose accept queue is full and never emptied: the kernel drops every further
+    handshake, so a connection to it waits as it would for a port behind a filter."""
+
+    def __init__(self, address):
+        import socket
+        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.listener.bind(address)
+        self.listener.listen(0)
+        self.filler = socket.create_connection(address)  # the queue of one, filled
+
+    def close(self):
+        self.filler.close()
+        self.listener.close()
 
 
 def launch(stage, stall_file=None):
@@ -280,6 +307,66 @@ def share(stage, lines):
     # first picture.
     breakdown = (ms(page[0] - clicked), ms(accepted[0] - page[0]), ms(frame - accepted[0]))
     return ms(frame - clicked - reaction), ms(full - clicked - reaction), ms(frame - clicked), breakdown, accepted[0]
+
+
+def remote_view(stage, lines):
+    """Clicks the first room, then Remote View as soon as its page shows; returns when the click was
+    taken, and when the application said how the opening ended (None when it did not)."""
+    mark = len(lines.lines)
+    # A click the list does not take (it may be redrawn just then) is made again after 5 s.
+    for _ in range(6):
+        stage.xdotool("mousemove", *FIRST_ROOM, "click", "1")
+        if lines.wait(r"entry => stateWaitStartStreaming", 5, mark) is not None:
+            break
+    else:
+        sys.exit("the Mirroring page did not show")
+    mark = len(lines.lines)
+    started = time.monotonic_ns()
+    while True:
+        stage.xdotool("mousemove", *REMOTE_VIEW, "click", "1")
+        accepted = lines.wait(r"NativeUiManager::startRemoteStreaming \+\+", 2, mark)
+        if accepted:
+            break
+        if ms(time.monotonic_ns() - started) > 60000:
+            sys.exit("Remote View did not start")
+    answered = lines.wait(r"remoteSessionStartReslt .* result = 1", 30, mark)
+    if answered is None:
+        sys.exit("the receiver did not answer the remote view")
+    ended = lines.wait(r"remote view: the stream could not be opened|remoteview link open failed", 30, mark)
+    return accepted[0], ended[0] if ended else None
+
+
+def remote_view_benchmark(args):
+    stalls_max, stalls_p99 = [], []
+    for run in range(args.runs):
+        stage = Stage(args.build)
+        lines = None
+        blocker = None
+        try:
+            stage.start_x()
+            blocker = FilteredPort(RTSP_ADDRESS)
+            stage.start_receiver(features="227=0,205=1")
+            stall_file = os.path.join(stage.dir, "stalls.txt")
+            _, lines, _, _ = launch(stage, stall_file)
+            clicked, ended = remote_view(stage, lines)
+            time.sleep(max(0, args.stall_seconds - ms(time.monotonic_ns() - clicked) / 1000))
+            late, worst_at = stall_figures(stall_file, clicked, args.stall_seconds)
+            if not late:
+                sys.exit("the stall probe wrote nothing: is this a SENDER_STALL_PROBE build?")
+            stalls_max.append(max(late))
+            stalls_p99.append(percentile(late, 0.99))
+            print("run %d: the opening %s; main-thread lateness over %d s from the click: p99 %.1f ms, max %.1f ms "
+                  "at +%.1f s (%d firings)" % (
+                      run + 1, "gave up after %.0f ms" % ms(ended - clicked) if ended else "did not end",
+                      args.stall_seconds, stalls_p99[-1], stalls_max[-1], worst_at, len(late)), flush=True)
+        finally:
+            if args.logs and lines:
+                keep_log(args.logs, "remote-view-%d" % (run + 1), stage, lines)
+            stage.close()
+            if blocker:
+                blocker.close()
+    report("largest main-thread lateness while a remote view opens to a filtered port", stalls_max, target=50)
+    report("p99 main-thread lateness while a remote view opens to a filtered port", stalls_p99)
 
 
 def stall_figures(path, since_ns, seconds):
@@ -436,6 +523,8 @@ def main():
     sharing.add_argument("--runs", type=int, default=5)
     sharing.add_argument("--stall-seconds", type=int, default=60)
     sharing.add_argument("--perf", help="record each run's application with perf into this folder")
+    sharing.add_argument("--remote-view", action="store_true",
+                         help="open a remote view to a filtered port instead of sharing (stall probe build)")
     soaking = modes.add_parser("soak")
     soaking.add_argument("--minutes", type=int, default=30)
     soaking.add_argument("--warmup", type=int, default=2)
@@ -443,7 +532,10 @@ def main():
     if not only_loopback():
         os.execv(NETNS_RUN, [NETNS_RUN, sys.executable, os.path.abspath(__file__), *sys.argv[1:]])
     print("load: " + subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip(), flush=True)
-    {"start": start_benchmark, "share": share_benchmark, "soak": soak}[args.mode](args)
+    if args.mode == "share" and args.remote_view:
+        remote_view_benchmark(args)
+    else:
+        {"start": start_benchmark, "share": share_benchmark, "soak": soak}[args.mode](args)
     print("load: " + subprocess.run(["uptime"], capture_output=True, text=True).stdout.strip(), flush=True)
 
 

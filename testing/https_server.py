@@ -3,6 +3,7 @@
 
   https_server.py --cert server.pem --key server.key --record requests.jsonl
                   [--answers 500,204,...] [--default 204] [--host 127.0.0.1] [--routes routes.json]
+                  [--hold FILE]
 
 It listens on an ephemeral port of the given loopback address and prints "PORT <n>" once it accepts
 connections. Each request takes the next status of --answers; when they are used up, --default. Every
@@ -12,11 +13,14 @@ base64), written and flushed before the answer goes out, so a test that has its 
 The routes file, read again for every request so that a test may change it while the server runs,
 maps a path (with its query) to the answer of a GET to it, in place of the status lists:
   {"/path": {"status": 200, "file": "body.bin", "length": "right" | "short" | "missing" | <n>,
-             "close_after": <bytes>}}
+             "close_after": <bytes>, "location": "<address>"}}
 "length" says what the Content-Length header claims: the body's size ("right", the default), half
 of it ("short"), no header at all ("missing", the end of the body is the end of the connection), or
 a given number. With "close_after" the connection is cut after that many bytes of the body. Any
-answer whose length is not the body's own closes the connection after it.
+answer whose length is not the body's own closes the connection after it. "location" becomes the
+answer's Location header (a redirect, with a 3xx status).
+
+With --hold, every answer waits (after its request is recorded) while that file exists.
 """
 import argparse
 import base64
@@ -26,6 +30,7 @@ import os
 import ssl
 import sys
 import threading
+import time
 
 
 def main():
@@ -37,6 +42,7 @@ def main():
     parser.add_argument("--default", type=int, default=204)
     parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("--routes", default="")
+    parser.add_argument("--hold", default="")
     args = parser.parse_args()
     if not args.host.startswith("127."):
         sys.exit("https_server.py listens on loopback addresses only")
@@ -77,6 +83,8 @@ def main():
                     "status": status,
                 }) + "\n")
                 record.flush()
+            while args.hold and os.path.exists(args.hold):
+                time.sleep(0.01)
             if route is not None:
                 self.answer_route(status, route)
                 return
@@ -92,6 +100,8 @@ def main():
             claim = route.get("length", "right")
             close_after = route.get("close_after")
             self.send_response(status)
+            if route.get("location"):
+                self.send_header("Location", route["location"])
             if claim == "right":
                 self.send_header("Content-Length", str(len(content)))
             elif claim == "short":

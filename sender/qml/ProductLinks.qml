@@ -2,11 +2,14 @@ import QtQuick 2.13
 import Qt.labs.settings 1.1
 import Qt.labs.platform 1.1 as Platform
 
-// The product web site and the online manual are settings; while one is empty its button only logs.
+// The product web site and the online manual are settings. While the web site (where the Update
+// buttons lead) is empty, those buttons are disabled and shown so (bind them to productWebSiteSet);
+// an open of an empty address only logs.
 Item {
     id: root
     Settings {
         id: links
+        objectName: "productLinksSettings"
         // A file of its own: the application names no organisation for the default settings.
         fileName: Platform.StandardPaths.writableLocation(Platform.StandardPaths.AppConfigLocation)
                   .toString().replace(/^file:\/\//, "") + "/links.ini"
@@ -16,6 +19,9 @@ Item {
     }
     readonly property alias productWebSite: links.productWebSite
     readonly property alias onlineUserManual: links.onlineUserManual
+    readonly property bool productWebSiteSet: links.productWebSite !== ""
+    // How a button that leads nowhere looks.
+    readonly property real unsetOpacity: 0.4
 
     function open(key, url) {
         if (url === "") {

@@ -166,6 +166,8 @@ Rectangle {
                     radius: 20 / h_ratio
                     label: qsTr("Update")
                     fontSize: 14 / font_ratio
+                    enabled: links.productWebSiteSet
+                    opacity: enabled ? 1 : links.unsetOpacity
                     onClicked: links.openProductWebSite()
                 }
             }

@@ -165,6 +165,8 @@ Rectangle {
                 radius: 30 / h_ratio
                 label: qsTr("Update")
                 fontSize: 16 / font_ratio
+                enabled: links.productWebSiteSet
+                opacity: enabled ? 1 : links.unsetOpacity
                 onClicked: links.openProductWebSite()
             }
         }

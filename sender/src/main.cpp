@@ -1,5 +1,7 @@
 // The sender application: the rotating log first, then Qt, the translation, the remote-view item,
-// the UI bridge and the main window.
+// the UI bridge and the main window. At the end the same in reverse: the bridge's threads stop
+// while the QML engine (which owns the bridge's image providers) still stands, then the engine and
+// the remote-view players go, and the log is the last to go.
 #include <QApplication>
 #include <QDebug>
 #include <QIcon>
@@ -15,6 +17,7 @@
 #include <QQmlDebuggingEnabler>
 #endif
 
+#include <csignal>
 #include <memory>
 
 #ifdef SENDER_STALL_PROBE
@@ -105,17 +108,11 @@ void startStallProbe(QCoreApplication& app) {
 }
 #endif
 
-}  // namespace
+// How long the end of main waits for remote-view players still closing on their threads.
+constexpr int kPlayersCloseLimitMs = 3000;
 
-int main(int argc, char** argv) {
-    gLogger = std::make_unique<Logger>(QString(), Logger::DEFAULT_MIN_KEEP_FILE_TIME_MIN,
-                                       Logger::DEFAULT_MIN_SINGLE_FILE_SIZE, Logger::DEFAULT_MAX_TOTAL_LOG_FILE_SIZE);
-    gLogger->init();  // without its folder the log still reaches standard output
-    qInstallMessageHandler(messageHandler);
-
-    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
-    for (int i = 0; i < argc; ++i) qDebug().nospace() << "arg[" << i << "] = " << argv[i];
-
+// Everything between the log's start and its end; returns the event loop's exit code.
+int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setWindowIcon(QIcon(":/logo_mac.ico"));
     if (const char* loop = senderui::chooseRenderLoop(); *loop)
@@ -131,17 +128,47 @@ int main(int argc, char** argv) {
 
     gUiBridge = createUiBridge();
 
-    QQmlApplicationEngine engine;
-    QQuickWindow::setDefaultAlphaBuffer(true);
-    attachUiBridge(engine, gUiBridge);
+    int code = 0;
+    {
+        QQmlApplicationEngine engine;
+        QQuickWindow::setDefaultAlphaBuffer(true);
+        attachUiBridge(engine, gUiBridge);
 
-    const QUrl url(QStringLiteral("qrc:/SenderUiMainWindow.qml"));
-    QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreated, &app,
-        [url](QObject* object, const QUrl& objectUrl) {
-            if (!object && url == objectUrl) QCoreApplication::exit(-1);
-        },
-        Qt::QueuedConnection);
-    engine.load(url);
-    return app.exec();
+        const QUrl url(QStringLiteral("qrc:/SenderUiMainWindow.qml"));
+        QObject::connect(
+            &engine, &QQmlApplicationEngine::objectCreated, &app,
+            [url](QObject* object, const QUrl& objectUrl) {
+                if (!object && url == objectUrl) QCoreApplication::exit(-1);
+            },
+            Qt::QueuedConnection);
+        engine.load(url);
+        code = app.exec();
+        // Its threads write into the image providers, which the engine deletes, and into the log.
+        shutDownUiBridge(gUiBridge);
+    }
+    // The engine's remote-view items handed their players' teardown to the players' own threads,
+    // which report back to the application object: it stays until they are done.
+    if (!NativeRtspVideo::waitForClosedPlayers(kPlayersCloseLimitMs))
+        qWarning("main: a remote-view player is still closing; the process ends without it");
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A closed pipe on standard output (or any other) is an error to the write, not the end.
+    std::signal(SIGPIPE, SIG_IGN);
+    gLogger = std::make_unique<Logger>(QString(), Logger::DEFAULT_MIN_KEEP_FILE_TIME_MIN,
+                                       Logger::DEFAULT_MIN_SINGLE_FILE_SIZE, Logger::DEFAULT_MAX_TOTAL_LOG_FILE_SIZE);
+    gLogger->init();  // without its folder the log still reaches standard output
+    qInstallMessageHandler(messageHandler);
+
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    for (int i = 0; i < argc; ++i) qDebug().nospace() << "arg[" << i << "] = " << argv[i];
+
+    const int code = runApplication(argc, argv);
+    qDebug("main: exit code %d", code);
+    qInstallMessageHandler(nullptr);
+    gLogger.reset();
+    return code;
 }

@@ -157,6 +157,25 @@ TEST_F(Analytics, TheQueueKeepsTheNewestTenThousandWhileTheServiceIsDown) {
     EXPECT_EQ(queued.back(), fragment("E10000"));
 }
 
+// The event being posted is the oldest: a full queue pushes it out while its post runs. When that
+// post is delivered, the queue's new front (an event just like it, not yet posted) must stay.
+TEST_F(Analytics, AnEventPostedWhileTheCapPushesItOutLeavesItsEqualsQueued) {
+    ASSERT_TRUE(server.start({}, 204));
+    server.holdAnswers(true);
+    firebase sender(settingsFor(server), kInstance, 3, 200ms);
+    sender.start_sending();
+    for (int i = 0; i < 3; ++i) sender.add_event(fragment("MIRROR"));
+    ASSERT_TRUE(server.waitForRequests(1));
+    // Queued while the first post waits for its answer: the cap drops the one being posted.
+    sender.add_event(fragment("MIRROR"));
+    EXPECT_EQ(sender.queuedEvents().size(), 3u);
+    server.holdAnswers(false);
+    // The one posted and the three still queued: four posts in all.
+    EXPECT_TRUE(server.waitForRequests(4)) << server.requests().size() << " posts";
+    ASSERT_TRUE(eventually([&] { return sender.queuedEvents().empty(); }));
+    EXPECT_EQ(server.requests().size(), 4u);
+}
+
 TEST_F(Analytics, StopSendingEmptiesTheQueueAndLaterEventsWaitForTheNextStart) {
     // Down first, so the events stay queued.
     ASSERT_TRUE(server.start({503}, 503));

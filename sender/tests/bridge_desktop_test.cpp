@@ -1,7 +1,15 @@
 // The bridge's desktop services on a real desktop: screen pictures under Xvfb (one screen, and two
 // in a second run of this binary), files named by the user and links planted under those names,
 // opening a file through the desktop's URL handlers, the virtual audio device set up in a private
-// PulseAudio daemon, and the home and Pictures folders. Private HOME, settings and runtime folders.
+// PulseAudio daemon (and whether the share's capture records where the pages are told it does), and
+// the home and Pictures folders. Private HOME, settings and runtime folders.
+
+// WebRTC's headers first: Qt's "emit" keyword would rewrite their signal classes.
+#include "api/make_ref_counted.h"
+#include "audio_device/wps_audio_device_module_factory.h"
+#include "audio_device_testing/audio_test_support.h"
+#include "rtc_base/thread.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -18,6 +26,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -223,7 +232,8 @@ int audioDeviceSinks(const sendertest::PulseAudioServer& pulse) {
 
 TEST_F(Desktop, TheAudioDeviceJoinsTheUsersSoundServerAndTheCameraNeedsTheAdministrator) {
     sendertest::PulseAudioServer pulse;
-    ASSERT_TRUE(pulse.start({"test_sink"}));
+    // A server with nothing to record from: no audio device until the set-up adds one.
+    ASSERT_TRUE(pulse.start({}));
     const QString workingFolder = QDir::currentPath();
     NativeUiManager bridge;
     EXPECT_FALSE(bridge.isAudioDriverInstalled());
@@ -264,6 +274,84 @@ TEST_F(Desktop, TheAudioDeviceJoinsTheUsersSoundServerAndTheCameraNeedsTheAdmini
     EXPECT_EQ(LogCapture::containing("which only the administrator can set up"), 2);  // with everything, and alone
     EXPECT_EQ(bridge.isCameraDriverInstalled(), camera);
     EXPECT_EQ(QDir::currentPath(), workingFolder);
+}
+
+// Whether the share's capture records this server's sound: the audio device module as the media
+// engine drives it (on a worker thread), recording while a 440 Hz tone plays into the default sink.
+bool captureRecordsTheTone(const std::string& home) {
+    auto worker = rtc::Thread::Create();
+    if (!worker->Start()) return false;
+    rtc::scoped_refptr<webrtc::AudioDeviceModule> module;
+    audiotest::TestTransport transport;
+    auto call = [&](auto f) { return worker->BlockingCall(f); };
+    const bool started = call([&] {
+        module = rtc::make_ref_counted<wps_audio_device_module_factory>()->Create();
+        return module != nullptr && module->Init() == 0 && module->RegisterAudioCallback(&transport) == 0 &&
+               module->SetRecordingDevice(0) == 0 && module->InitRecording() == 0 && module->StartRecording() == 0;
+    });
+    bool recorded = false;
+    if (started) {
+        // Into whatever sink is the default now (recording may have made the virtual one so).
+        const std::string tone = home + "/tone.raw";
+        {
+            std::ofstream out(tone, std::ios::binary);
+            for (int i = 0; i < 48000 * 20; ++i) {
+                const auto v = static_cast<int16_t>(10000 * std::sin(2 * M_PI * 440.0 * i / 48000.0));
+                out.write(reinterpret_cast<const char*>(&v), 2);
+            }
+        }
+        sendertest::ChildProcess player;
+        player.start({"pacat", "--format=s16le", "--rate=48000", "--channels=1", "--raw", "--latency-msec=20", tone});
+        recorded = audiotest::WaitFor(
+            [&] {
+                const std::vector<int16_t> samples = transport.Recorded();
+                if (samples.size() < 48000) return false;
+                const std::vector<int16_t> last(samples.end() - 24000, samples.end());
+                return std::abs(audiotest::ToneFrequency(last, 48000.0) - 440.0) < 5.0;
+            },
+            std::chrono::seconds(20));
+        player.stop();
+    }
+    call([&] {
+        if (module) {
+            module->StopRecording();
+            module->Terminate();
+        }
+        module = nullptr;
+        return 0;
+    });
+    worker->Stop();
+    return recorded;
+}
+
+// The sound button tells the truth: what the pages are told about the audio device is what the
+// share's capture does with the same sound server. Where the desktop's sound is recorded the bar
+// offers sound on and off; only where nothing can be recorded does it offer the set-up.
+TEST_F(Desktop, TheAudioDeviceCheckAndTheCaptureAgree) {
+    struct Case {
+        const char* what;
+        std::vector<audiotest::NullSink> sinks;
+        bool recorded;
+    };
+    const Case cases[] = {
+        {"an ordinary sink, its monitor the default source", {{"speakers", "Speakers"}}, true},
+        {"the virtual device beside it", {{"speakers", "Speakers"}, {"virtual_out", "Hollisade Audio"}}, true},
+        {"nothing to record from", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sendertest::PulseAudioServer pulse;
+        ASSERT_TRUE(audiotest::StartPulse(pulse, c.sinks));
+        bool told = false, permitted = false;
+        {
+            NativeUiManager bridge;
+            told = bridge.isAudioDriverInstalled();
+            permitted = bridge.isMicrophonePermitted();
+        }
+        EXPECT_EQ(captureRecordsTheTone(dir.path()), c.recorded);
+        EXPECT_EQ(told, c.recorded);
+        EXPECT_EQ(permitted, c.recorded);
+    }
 }
 
 TEST_F(Desktop, WithoutASoundServerTheSignalStillComesAndNothingIsThere) {

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -448,17 +449,94 @@ TEST_F(Update, ATransferStartedDuringAnotherEndsThatOneFirst) {
     check(*bridge, seen, text);
     seen.lines.clear();
     bridge->startUpgradeSW(false);
-    // The check cuts the download off: neither its failure nor its end is reported.
+    // The check cuts the download off; the pages waiting for it hear it failed, then the check's
+    // answer.
+    double percentageAtItsEnd = 0;
+    QObject::connect(bridge.get(), &Sender::NativeUiManager::upgradeResultDownloadFinished,
+                     [&] { percentageAtItsEnd = bridge->getDownloadPercentage(); });
     bridge->startCheckNewSWVersion();
-    ASSERT_TRUE(eventually([&] { return !seen.lines.empty(); }));
+    ASSERT_TRUE(eventually([&] { return seen.has("FoundNewVersion 1"); }));
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    EXPECT_EQ(seen.lines, std::vector<std::string>{"FoundNewVersion 1"});
+    EXPECT_EQ(seen.lines, (std::vector<std::string>{"DownloadFail", "DownloadFinished", "FoundNewVersion 1"}));
+    EXPECT_EQ(percentageAtItsEnd, -1);
     // And a download during a check ends the check, whose fresh reply file holds nothing yet.
     seen.lines.clear();
     bridge->startCheckNewSWVersion();
     bridge->startUpgradeSW(false);
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(seen.lines, std::vector<std::string>{"ServerFail"});
+}
+
+// Where the package's address leads: its signature beside it (the address's query kept), a
+// redirect to an https address followed, one to any other address refused as a failed download.
+TEST_F(Update, TheSignatureLiesBesideThePackageAndRedirectsStayOnHttps) {
+    const std::string body = packageBytes(200000);
+    const std::string here = "https://" + server.hostAndPort();
+    struct Case {
+        const char* name;
+        std::string path;  // the package address in the reply, after the host
+        std::map<std::string, HttpsRoute> routes;
+        std::vector<std::string> signalLines;
+        double percentage;
+    };
+    auto moved = [](const std::string& to) {
+        HttpsRoute route{302, ""};
+        route.location = to;
+        return route;
+    };
+    const std::vector<Case> cases = {
+        {"a query", "/dl/pkg.deb?token=a1", {{"/dl/pkg.deb?token=a1", {200, body}}, {"/dl/pkg.deb.sig?token=a1", {200, "sig"}}},
+         {"DownloadFinished"}, 1.0},
+        {"moved on https", "/old/pkg.deb",
+         {{"/old/pkg.deb", moved(here + "/new/pkg.deb")}, {"/new/pkg.deb", {200, body}},
+          {"/old/pkg.deb.sig", moved(here + "/new/pkg.deb.sig")}, {"/new/pkg.deb.sig", {200, "sig"}}},
+         {"DownloadFinished"}, 1.0},
+        {"moved to http", "/old/pkg.deb",
+         {{"/old/pkg.deb", moved("http://" + server.hostAndPort() + "/new/pkg.deb")}, {"/new/pkg.deb", {200, body}}},
+         {"DownloadFail", "DownloadFinished"}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Sender::NativeUiManager::updateFolder()).removeRecursively();
+        auto bridge = makeBridge();
+        UpdateSignals seen(*bridge);
+        for (const auto& [path, route] : c.routes) server.setRoute(path, route);
+        check(*bridge, seen, reply(description("1.2.8"), software("1.2.8", "pkg.deb", QString::fromStdString(here + c.path))));
+        seen.lines.clear();
+        {
+            std::lock_guard<std::mutex> lock(gLogMutex);
+            gLog.clear();
+        }
+        bridge->startUpgradeSW(false);
+        ASSERT_TRUE(eventually([&] { return seen.has("DownloadFinished"); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(seen.lines, c.signalLines);
+        EXPECT_EQ(bridge->getDownloadPercentage(), c.percentage);
+        const std::string stored = readFile((Sender::NativeUiManager::updateFolder() + "/pkg.deb").toStdString());
+        if (c.percentage == 1.0) {
+            EXPECT_TRUE(stored == body);
+            EXPECT_EQ(readFile((Sender::NativeUiManager::updateFolder() + "/pkg.deb.sig").toStdString()), "sig");
+        } else {
+            EXPECT_EQ(loggedContaining("redirected to an address that is not https, or too often; refused"), 1);
+            EXPECT_FALSE(QFileInfo::exists(Sender::NativeUiManager::updateFolder() + "/pkg.deb.sig"));
+        }
+    }
+}
+
+// The check carries the API key: a redirect answer is not followed, and the check fails.
+TEST_F(Update, ACheckThatIsRedirectedFails) {
+    auto bridge = makeBridge();
+    UpdateSignals seen(*bridge);
+    HttpsRoute moved{301, ""};
+    moved.location = "https://" + server.hostAndPort() + "/elsewhere";
+    server.setRoute("/elsewhere", {200, reply(description("1.2.8"), software("1.2.8"))});
+    for (const auto& id : {kOfficialId, kSqaId, kTestId}) server.setRoute(kCheckPrefix + id, moved);
+    bridge->startCheckNewSWVersion();
+    ASSERT_TRUE(eventually([&] { return !seen.lines.empty(); }));
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(seen.lines, std::vector<std::string>{"ServerFail"});
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(loggedContaining("redirected the check"), 1);
 }
 
 TEST_F(Update, BadPackageEntriesWriteNothingAnywhere) {
@@ -524,8 +602,10 @@ protected:
     }
 
     // Downloads the package with the given signature and runs the event loop through
-    // overwriteAndRelaunch; its result is 0 when the bridge ended it, 7 when it ran on.
-    int downloadAndRelaunch(Sender::NativeUiManager& bridge, const std::string& package, const HttpsRoute& signature) {
+    // overwriteAndRelaunch; its result is 0 when the bridge ended it, 7 when it ran on. `after`
+    // gets the signals of the relaunch.
+    int downloadAndRelaunch(Sender::NativeUiManager& bridge, const std::string& package, const HttpsRoute& signature,
+                            std::vector<std::string>* after = nullptr) {
         UpdateSignals seen(bridge);
         server.setRoute("/pkgs/new%20package.deb", {200, package});
         server.setRoute("/pkgs/new%20package.deb.sig", signature);
@@ -534,11 +614,14 @@ protected:
         bridge.startUpgradeSW(false);
         EXPECT_TRUE(eventually([&] { return seen.has("DownloadFinished"); }));
         writeSetting("origin_version", "");
+        seen.lines.clear();
         QTimer::singleShot(0, &bridge, [&bridge] {
             bridge.overwriteAndRelaunch();
             QTimer::singleShot(0, [] { QCoreApplication::exit(7); });
         });
-        return QCoreApplication::exec();
+        const int code = QCoreApplication::exec();
+        if (after) *after = seen.lines;
+        return code;
     }
 
     std::unique_ptr<sendertest::TempDir> keys;
@@ -562,9 +645,16 @@ TEST_F(Relaunch, OnlyAPackageSignedByTheMakersKeyIsOpened) {
         SCOPED_TRACE(c.name);
         if (!c.keySet) writeSetting("update_public_key_file", "");
         auto bridge = makeBridge();
-        EXPECT_EQ(downloadAndRelaunch(*bridge, package, c.signature), 7);
+        std::vector<std::string> after;
+        EXPECT_EQ(downloadAndRelaunch(*bridge, package, c.signature, &after), 7);
         EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(gOpenRecord)));
         EXPECT_EQ(setting("origin_version"), "");
+        // The pages that asked for the relaunch hear that the package is no good (a package with
+        // no signature failed its download already and is not offered).
+        if (c.signature.status == 200) {
+            EXPECT_EQ(after, std::vector<std::string>{"DownloadFail"});
+            EXPECT_EQ(bridge->getDownloadPercentage(), -1);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // The rotating log against a real folder under a temporary HOME: hand-over boundaries, rotation,
-// purging by age and size, the flush timer, termination signals and many threads at once.
+// purging by age and size, the flush timer, termination signals, many threads at once, who may read
+// the files, and a console that stalls or is gone.
 #include "shell/logger.h"
 
 #include <QDateTime>
@@ -10,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -361,6 +364,118 @@ TEST_F(LoggerTest, TerminationSignalsWriteWhatWasCollected) {
         EXPECT_EQ(WTERMSIG(status), signo);
         EXPECT_TRUE(allText().endsWith(" before the signal\n"));
     }
+}
+
+// The log holds addresses, names and the remote view's address: only its owner may read it,
+// whatever the umask, and also where an earlier run left the folder or its files open to others.
+TEST_F(LoggerTest, TheFolderAndItsFilesAreTheOwnersAlone) {
+    struct Case {
+        const char* name;
+        mode_t umaskValue;
+        bool folderBefore;
+    };
+    const Case cases[] = {{"made now, umask 0", 0, false}, {"left open before, umask 022", 022, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(mDir).removeRecursively();
+        const mode_t saved = ::umask(c.umaskValue);
+        const QString old = mDir + "2000-01-01-00-00-00.log";
+        if (c.folderBefore) {
+            ASSERT_EQ(::mkdir(mDir.toLocal8Bit().constData(), 0755), 0);
+            makeFile("2000-01-01-00-00-00.log", 10);
+            ASSERT_EQ(::chmod(old.toLocal8Bit().constData(), 0644), 0);
+        }
+        {
+            StdoutTo quiet("/dev/null");
+            auto logger = make();
+            ASSERT_TRUE(logger->init());
+            logger->write(QtInfoMsg, kContext, "a receiver's address");
+        }
+        ::umask(saved);
+        struct stat info {};
+        ASSERT_EQ(::stat(mDir.toLocal8Bit().constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0700u);
+        const QStringList files = logFiles();
+        ASSERT_EQ(files.size(), c.folderBefore ? 2 : 1);
+        for (const QString& name : files) {
+            ASSERT_EQ(::stat((mDir + name).toLocal8Bit().constData(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0600u) << name.toStdString();
+        }
+        EXPECT_TRUE(allText().endsWith(" a receiver's address\n"));
+    }
+}
+
+// Standard output is a pipe nobody reads (a terminal on hold does the same): the threads that log
+// go on, the file gets every line, and the console gets what it can take, with word of the rest.
+TEST_F(LoggerTest, AConsoleThatStallsHoldsUpNoThreadThatLogs) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    ::dup2(pipeFds[1], 1);
+    ::close(pipeFds[1]);
+    constexpr int kLines = 30000;  // about 3 MB: the pipe and the console's backlog hold far less
+    std::atomic<bool> logged{false};
+    auto logger = make();
+    ASSERT_TRUE(logger->init());
+    std::thread logging([&] {
+        for (int i = 0; i < kLines; ++i) logger->write(QtInfoMsg, kContext, QString("line %1 ").arg(i) + QString(70, 'x'));
+        logged = true;
+    });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!logged && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool loggedWhileStalled = logged;
+    // Now the console is read, which also lets a logging thread that was held go on.
+    std::string console;
+    std::thread reading([&] {
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) console.append(buffer, n);
+    });
+    logging.join();
+    logger.reset();
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(saved);
+    reading.join();
+    ::close(pipeFds[0]);
+    EXPECT_TRUE(loggedWhileStalled) << "the thread that logs was held by the console";
+    const QStringList inFile = messages(allText());
+    ASSERT_EQ(inFile.size(), kLines);
+    EXPECT_EQ(inFile.last(), QString("line %1 ").arg(kLines - 1) + QString(70, 'x'));
+    const QStringList shown = messages(QByteArray::fromStdString(console));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), "line 0 " + QString(70, 'x'));
+    EXPECT_NE(console.find(" lines were not shown here (the console did not keep up); the log file has them"),
+              std::string::npos);
+}
+
+// A closed pipe on standard output (the reader of a piped run went away): the process goes on and
+// the file gets every line.
+TEST_F(LoggerTest, AConsoleThatIsGoneEndsNothing) {
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGPIPE, SIG_DFL);
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0) ::_exit(3);
+        ::close(pipeFds[0]);
+        ::dup2(pipeFds[1], 1);
+        auto logger = make();
+        if (!logger->init()) ::_exit(4);
+        for (int i = 0; i < 100; ++i) logger->write(QtInfoMsg, kContext, QString("said %1").arg(i));
+        logger->flush();
+        logger.reset();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const QStringList inFile = messages(allText());
+    ASSERT_EQ(inFile.size(), 100);
+    EXPECT_EQ(inFile.last(), "said 99");
 }
 
 }  // namespace

@@ -128,6 +128,76 @@ TEST(ModerationThumbnails, APictureThatDoesNotDecodeKeepsItsPlace) {
     for (const auto& t : list) EXPECT_EQ(t.data, nullptr);
 }
 
+QByteArray png(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+uint32_t crc32Of(const QByteArray& bytes) {
+    uint32_t crc = 0xffffffffu;
+    for (char c : bytes) {
+        crc ^= static_cast<uint8_t>(c);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A small PNG whose header (with its checksum made right) claims width x height: a decoder that
+// believed it would allocate the whole picture.
+QByteArray pngClaiming(int width, int height) {
+    QByteArray bytes = png(8, 8);
+    // Signature (8 bytes), IHDR's length (4) and type (4), then its width and height.
+    for (int i = 0; i < 4; ++i) {
+        bytes[16 + i] = static_cast<char>((width >> (24 - 8 * i)) & 0xff);
+        bytes[20 + i] = static_cast<char>((height >> (24 - 8 * i)) & 0xff);
+    }
+    const uint32_t crc = crc32Of(bytes.mid(12, 4 + 13));
+    for (int i = 0; i < 4; ++i) bytes[29 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xff);
+    return bytes;
+}
+
+// The receiver's bytes are read for their size first: a picture up to the capture fit (1920 x
+// 1080, either way round) is shown, a larger one is refused before it is decoded and its place
+// keeps what it had.
+TEST(ModerationThumbnails, APictureLargerThanThePlacesTakeIsRefusedUndecoded) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool shown;
+        const char* why;  // in the log line of a refused one
+    };
+    const Case cases[] = {
+        {"the capture fit", png(1920, 1080), true, ""},
+        {"upright", png(1080, 1920), true, ""},
+        {"a pixel wider", png(1921, 1080), false, "1921 x 1080 is larger than 1920 x 1080"},
+        {"a square beyond", png(2000, 2000), false, "2000 x 2000 is larger than 1920 x 1080"},
+        {"20000 x 20000 claimed", pngClaiming(20000, 20000), false, "20000 x 20000 is larger than 1920 x 1080"},
+        {"no size to read", QByteArray("GIF89a"), false, "its size cannot be read before decoding"},
+    };
+    static QStringList log;
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& line) { log << line; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        Places places;
+        std::vector<ThumbnailData> list = {thumbnail(c.bytes)};
+        ASSERT_TRUE(Sender::placeModerationThumbnails(list, 1, places.sink()));
+        EXPECT_EQ(places.pictures.count(0), c.shown ? 1u : 0u);
+        if (c.shown) {
+            EXPECT_TRUE(near(places.pictures[0].pixel(3, 3), Qt::blue));
+        } else {
+            EXPECT_TRUE(log.contains(QString("thumbnail 0 not shown: ") + c.why)) << log.join("|").toStdString();
+        }
+        EXPECT_EQ(list[0].data, nullptr);
+    }
+    qInstallMessageHandler(nullptr);
+}
+
 TEST(ModerationThumbnails, WithoutAProviderOnlyTheBuffersGo) {
     std::vector<ThumbnailData> list = {thumbnail(jpeg(Qt::red))};
     EXPECT_TRUE(Sender::placeModerationThumbnails(list, 1, Sender::PreviewPictureSink()));

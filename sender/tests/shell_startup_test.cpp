@@ -1,15 +1,26 @@
 // Start-up as processes under Xvfb with a temporary HOME: the language table through LANG, the
-// "arg[" lines first in the log, a broken main document, the window icon, the QML debugger. The
-// software scene graph keeps the GL driver (and its allocations at unload) out of the sanitizer runs.
+// "arg[" lines first in the log, a broken main document, the window icon, the QML debugger, the
+// order of the end (the bridge's threads, the engine, the log) and a closed pipe on standard output.
+// The software scene graph keeps the GL driver (and its allocations at unload) out of the sanitizer
+// runs.
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
+
+extern char** environ;
 
 #include "testing/processes.h"
 
@@ -107,6 +118,59 @@ TEST_F(StartupTest, TheWindowCarriesTheIconAndTheDebuggerOnlyInDebugBuilds) {
         EXPECT_EQ(out.find("Debugging has not been enabled"), std::string::npos) << out;
     else
         EXPECT_NE(out.find("Debugging has not been enabled"), std::string::npos) << out;
+}
+
+// The bridge's threads log until the bridge is shut down; that happens while the engine and its
+// window stand, and the log outlives every one of them.
+TEST_F(StartupTest, TheBridgeStopsBeforeTheEngineAndTheLogIsTheLastToGo) {
+    int rc = -1;
+    const std::string out = run(SHELL_APP, "en_US.UTF-8", "--quit-when-shown", &rc);
+    ASSERT_EQ(rc, 0) << out;
+    const QStringList lines = QString::fromStdString(logText()).split('\n', Qt::SkipEmptyParts);
+    int shutDown = -1;
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].mid(24).startsWith("stand-in bridge shut down")) shutDown = i;
+    ASSERT_GE(shutDown, 0) << logText();
+    EXPECT_EQ(lines[shutDown].mid(24), "stand-in bridge shut down; the engine and its window stand: yes");
+    EXPECT_GT(shutDown, lines.indexOf(QRegularExpression(".*stand-in bridge thread: line 0$")));
+    for (int i = shutDown + 1; i < lines.size(); ++i)
+        EXPECT_FALSE(lines[i].contains("stand-in bridge thread")) << lines[i].toStdString();
+    EXPECT_EQ(lines.last().mid(24), "main: exit code 0");
+}
+
+// Run with its output piped into a reader that is gone: every write to standard output fails, and
+// the application runs to its end all the same.
+TEST_F(StartupTest, AClosedPipeOnStandardOutputEndsNothing) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    ::close(pipeFds[0]);
+    std::vector<std::string> variables = {"HOME=" + mHome.path(), "LANG=en_US.UTF-8", "QT_QPA_PLATFORM=xcb",
+                                          "QT_QUICK_BACKEND=software"};
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (name != "HOME" && name != "LANG" && name != "LC_ALL" && name != "QT_QPA_PLATFORM" && name != "QT_QUICK_BACKEND")
+            variables.push_back(entry);
+    }
+    std::vector<char*> envp;
+    for (auto& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string app = SHELL_APP, flag = "--quit-when-shown";
+    char* argv[] = {app.data(), flag.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 2);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, app.c_str(), &actions, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(QString::fromStdString(logText()).contains("window shown"));
 }
 
 }  // namespace

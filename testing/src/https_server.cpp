@@ -36,7 +36,7 @@ bool HttpsTestServer::start(const std::vector<int>& answers, int defaultStatus) 
     const std::string& d = mDir.path();
     // A started server is a fresh one: the port is read from its own log, and neither the requests
     // nor the routes of an earlier run are left.
-    for (const char* file : {"/server.log", "/requests.jsonl", "/routes.json"}) std::remove((d + file).c_str());
+    for (const char* file : {"/server.log", "/requests.jsonl", "/routes.json", "/hold"}) std::remove((d + file).c_str());
     mRoutes.clear();
     {
         std::ofstream ext(d + "/server.ext");
@@ -57,7 +57,8 @@ bool HttpsTestServer::start(const std::vector<int>& answers, int defaultStatus) 
     for (int status : answers) answerList += (answerList.empty() ? "" : ",") + std::to_string(status);
     std::vector<std::string> argv = {"/usr/bin/python3", HTTPS_SERVER_SCRIPT, "--cert", d + "/server.pem",
                                      "--key", d + "/server.key", "--record", d + "/requests.jsonl",
-                                     "--default", std::to_string(defaultStatus), "--routes", d + "/routes.json"};
+                                     "--default", std::to_string(defaultStatus), "--routes", d + "/routes.json",
+                                     "--hold", d + "/hold"};
     if (!answerList.empty()) argv.insert(argv.end(), {"--answers", answerList});
     if (!mProcess.start(argv, {}, d + "/server.log")) return false;
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
@@ -122,11 +123,21 @@ void HttpsTestServer::setRoute(const std::string& path, const HttpsRoute& route)
             entry["length"] = std::stoll(answer.length);
         }
         if (answer.closeAfter >= 0) entry["close_after"] = answer.closeAfter;
+        if (!answer.location.empty()) entry["location"] = answer.location;
         routes[routePath] = entry;
     }
     // The server reads the file for every request: it sees either the old routes or the new ones.
     std::ofstream(d + "/routes.json.new", std::ios::trunc) << routes.dump();
     std::rename((d + "/routes.json.new").c_str(), (d + "/routes.json").c_str());
+}
+
+void HttpsTestServer::holdAnswers(bool hold) {
+    const std::string file = mDir.path() + "/hold";
+    if (hold) {
+        std::ofstream(file, std::ios::trunc).flush();
+    } else {
+        std::remove(file.c_str());
+    }
 }
 
 bool HttpsTestServer::waitForRequests(size_t n, std::chrono::milliseconds limit) const {

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -37,7 +38,9 @@ namespace {
 
 // The virtual audio device is a PulseAudio null sink named after the driver it stands in for (the
 // virtual camera's name is in video_device.h).
-const char* const kAudioDriverName = "Brisquel";
+// The virtual audio device's names: the driver's null sink, and the names the audio device (which
+// records the share's sound) looks for in its device list too.
+const char* const kAudioDriverNames[] = {"Hollisade Audio", "Hollisde Audio", "Brisquel"};
 const char* const kDebugMarker = ".lumenweave/vorune-debug.txt";
 const char* const kSettingsOrganization = "vorune";
 const char* const kSettingsApplication = "sender";
@@ -51,7 +54,18 @@ constexpr int kDBusTimeoutMs = 5000;
 struct PulseSnapshot {
     bool reachable = false;
     bool audioDriverFound = false;
+    // What the share's sound would be recorded from: the virtual device's monitor when there is
+    // one, else the server's default source; empty when there is nothing to record.
+    std::string recordedFrom;
 };
+
+bool namesAudioDriver(const char* text) {
+    if (text == nullptr) return false;
+    for (const char* name : kAudioDriverNames) {
+        if (std::strstr(text, name) != nullptr) return true;
+    }
+    return false;
+}
 
 PulseSnapshot queryPulseAudio() {
     PulseSnapshot snapshot;
@@ -75,20 +89,35 @@ PulseSnapshot queryPulseAudio() {
         });
         if (settled && pa_context_get_state(context) == PA_CONTEXT_READY) {
             snapshot.reachable = true;
-            auto onSink = [](pa_context*, const pa_sink_info* info, int eol, void* data) {
-                if (eol != 0 || info == nullptr) return;
-                auto* found = static_cast<bool*>(data);
-                bool named = info->name != nullptr && std::string(info->name).find(kAudioDriverName) != std::string::npos;
-                bool described = info->description != nullptr &&
-                                 std::string(info->description).find(kAudioDriverName) != std::string::npos;
-                if (named || described) *found = true;
-            };
-            pa_operation* operation = pa_context_get_sink_info_list(context, onSink, &snapshot.audioDriverFound);
-            if (operation != nullptr) {
+            auto finish = [&](pa_operation* operation) {
+                if (operation == nullptr) return;
                 runUntil([&] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; });
                 pa_operation_cancel(operation);
                 pa_operation_unref(operation);
-            }
+            };
+            std::string defaultSource;
+            auto onServer = [](pa_context*, const pa_server_info* info, void* data) {
+                if (info != nullptr && info->default_source_name != nullptr)
+                    *static_cast<std::string*>(data) = info->default_source_name;
+            };
+            finish(pa_context_get_server_info(context, onServer, &defaultSource));
+            // The recording side decides: the sources, the virtual device's monitor among them.
+            struct Sources {
+                std::string defaultSource;
+                std::string virtualSource;
+                std::string defaultDescription;
+            } sources{defaultSource, {}, {}};
+            auto onSource = [](pa_context*, const pa_source_info* info, int eol, void* data) {
+                if (eol != 0 || info == nullptr || info->name == nullptr) return;
+                auto* found = static_cast<Sources*>(data);
+                const char* described = info->description != nullptr ? info->description : info->name;
+                if (found->virtualSource.empty() && (namesAudioDriver(info->name) || namesAudioDriver(info->description)))
+                    found->virtualSource = described;
+                if (found->defaultSource == info->name) found->defaultDescription = described;
+            };
+            finish(pa_context_get_source_info_list(context, onSource, &sources));
+            snapshot.audioDriverFound = !sources.virtualSource.empty();
+            snapshot.recordedFrom = snapshot.audioDriverFound ? sources.virtualSource : sources.defaultDescription;
         }
         pa_context_disconnect(context);
     }
@@ -195,9 +224,20 @@ void LinuxSystemController::checkCameraDevice() {
     platformLog("checkCameraDevice cameraInstalled = '%d'", cameraDriver ? 1 : 0);
 }
 
+// The pages show sound on or off where the share's sound is recorded, and "no driver" only where
+// nothing can be: the same choice as the audio device makes (the virtual device, else the default
+// source). Setting the device up adds the virtual one where there is none.
 void LinuxSystemController::checkAudioDevice() {
-    audioDriver = queryPulseAudio().audioDriverFound;
+    const PulseSnapshot snapshot = queryPulseAudio();
+    audioDriver = !snapshot.recordedFrom.empty();
     platformLog("checkAudioDevice audioDeviceInstalled = '%d'", audioDriver ? 1 : 0);
+    if (audioDriver) {
+        platformLog("checkAudioDevice the share's sound is recorded from '%s'%s", snapshot.recordedFrom.c_str(),
+                    snapshot.audioDriverFound ? " (the virtual device)" : " (the default source; no virtual device)");
+    } else {
+        platformLog("%s", snapshot.reachable ? "checkAudioDevice the sound server has nothing to record from"
+                                             : "checkAudioDevice no sound server reachable");
+    }
 }
 
 // The microphone is usable when the sound server answers; there is no per-application grant.

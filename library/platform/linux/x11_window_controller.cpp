@@ -17,8 +17,14 @@ namespace {
 
 // Windows of these owners are the application's own and its helpers: never offered for sharing.
 const char* const kHiddenOwners[] = {"Hollisde", "Orbisane"};
-// _NET_WM_ICON is written by the window's owner: refuse sizes no icon has.
+// _NET_WM_ICON is written by the window's owner: refuse sizes no icon has (the picker shows icons
+// at 20 x 20 points).
 constexpr long kMaxIconSide = 1024;
+// The window's size is its owner's choice too: a picture is taken of a window that fits an 8K
+// screen, no larger (the picker shows it at 224 x 146 points; a window of 32767 x 32767 would be a
+// 4 GiB picture).
+constexpr int kMaxPictureSide = 8192;
+constexpr long long kMaxPicturePixels = 7680LL * 4320LL;
 
 struct Property {
     Atom type = None;
@@ -198,10 +204,12 @@ QPixmap X11WindowController::iconOf(unsigned long window) {
     long bestArea = 0;
     for (size_t at = 0; at + 2 <= v.size();) {
         long width = v[at], height = v[at + 1];
-        if (width <= 0 || height <= 0 || width > kMaxIconSide || height > kMaxIconSide) break;
+        if (width <= 0 || height <= 0 || width > (1L << 16) || height > (1L << 16)) break;
         size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
         if (pixels > v.size() - at - 2) break;  // truncated entry
-        if (width * height > bestArea) {
+        // An icon larger than any the picker needs is passed over; the ones after it still count.
+        const bool fits = width <= kMaxIconSide && height <= kMaxIconSide;
+        if (fits && width * height > bestArea) {
             bestArea = width * height;
             best = at;
         }
@@ -229,6 +237,12 @@ QPixmap X11WindowController::pictureOf(unsigned long window) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(dpy, window, &attributes) || trap.failed()) return QPixmap();
     if (attributes.width <= 0 || attributes.height <= 0) return QPixmap();
+    if (attributes.width > kMaxPictureSide || attributes.height > kMaxPictureSide ||
+        static_cast<long long>(attributes.width) * attributes.height > kMaxPicturePixels) {
+        platformLog("pictureOf: window %lu is %dx%d, larger than a picture is taken of", window, attributes.width,
+                    attributes.height);
+        return QPixmap();
+    }
     XImage* image = XGetImage(dpy, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
     if (trap.failed() || image == nullptr) {
         if (image != nullptr) XDestroyImage(image);

@@ -15,6 +15,7 @@
 #include "../linux/linux_system_controller.h"
 #include "platform/factories.h"
 #include "fake_video_devices.h"
+#include "recorded_log.h"
 #include "x_test_support.h"
 
 #include <X11/Xatom.h>
@@ -227,30 +228,46 @@ TEST_F(Isolated, CameraIsTheVideoDeviceNamedAfterTheCameraPlugIn) {
     EXPECT_EQ(devices->openDescriptors(), 0u) << "a device was left open";
 }
 
-TEST_F(Isolated, AudioDeviceAndMicrophoneFollowTheSoundServer) {
+// The audio device is "there" where the share's sound can be recorded, as the audio device records
+// it: from the virtual device (by any of the names the audio device knows it by), or without one
+// from the server's default source (an ordinary sink's monitor here). Only a server with nothing to
+// record from, or none at all, has no audio device.
+TEST_F(Isolated, AudioDeviceAndMicrophoneFollowWhatCanBeRecorded) {
     struct Case {
         const char* what;
-        std::vector<std::string> sinks;  // empty: no server at all
+        bool server;
+        std::vector<std::string> sinks;
+        std::vector<std::string> config;
         bool audioDevice;
-        bool microphone;
+        const char* recordedFrom;  // in the log line; "" when nothing is
     };
     const Case cases[] = {
-        {"virtual sink present", {"speakers", "Brisquel_Audio"}, true, true},
-        {"server without the virtual sink", {"speakers"}, false, false},
-        {"no server", {}, false, false},
+        {"virtual sink present", true, {"speakers", "Brisquel_Audio"}, {}, true, "Monitor of Brisquel_Audio' (the virtual device)"},
+        {"the virtual device by its description", true, {"speakers"},
+         {"load-module module-null-sink sink_name=virtual_out sink_properties='device.description=\"Hollisade Audio\"'"},
+         true, "Monitor of Hollisade Audio' (the virtual device)"},
+        {"an ordinary sink only", true, {"speakers"}, {}, true, "Monitor of speakers' (the default source; no virtual device)"},
+        {"nothing to record from", true, {}, {}, false, ""},
+        {"no server", false, {}, {}, false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         sendertest::PulseAudioServer pulse;
-        if (!c.sinks.empty()) {
-            ASSERT_TRUE(pulse.start(c.sinks));
+        if (c.server) {
+            ASSERT_TRUE(pulse.start(c.sinks, c.config));
         } else {
             setenv("PULSE_SERVER", ("unix:" + mHome.path() + "/no-pulse").c_str(), 1);
         }
-        LinuxSystemController controller(nullptr);
+        platformtest::clearRecordedLines();
+        LinuxSystemController controller(platformtest::recordLine);
         EXPECT_FALSE(controller.getMicrophonePermission()) << "before the device was looked up";
         EXPECT_EQ(controller.getAudioDevice(), c.audioDevice);
-        EXPECT_EQ(controller.getMicrophonePermission(), c.microphone);
+        EXPECT_EQ(controller.getMicrophonePermission(), c.audioDevice);
+        if (*c.recordedFrom != '\0') {
+            EXPECT_EQ(platformtest::recordedContaining(std::string("checkAudioDevice the share's sound is recorded from '") +
+                                                       c.recordedFrom),
+                      1u);
+        }
     }
 }
 

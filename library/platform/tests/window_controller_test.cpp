@@ -214,6 +214,56 @@ TEST_F(WindowList, UnderACompositorThePictureHoldsTheWindowEvenWhereAnotherCover
     EXPECT_EQ(picture.pixel(picture.width() / 2, picture.height() / 2) & 0xffffff, 0x112233u);
 }
 
+// Icons and pictures are sized by the windows' owners: an icon larger than the bound is passed
+// over (the owner's smaller one after it still counts), and a window too large for a picture
+// gets none, before anything is read of it.
+TEST_F(WindowList, IconsAndPicturesBeyondTheBoundsAreNotTaken) {
+    XCompositeRedirectSubwindows(mDisplay, DefaultRootWindow(mDisplay), CompositeRedirectAutomatic);
+    XSync(mDisplay, False);
+    auto icon = [](long width, long height, long colour) {
+        std::vector<long> entry = {width, height};
+        entry.insert(entry.end(), static_cast<size_t>(width * height), colour);
+        return entry;
+    };
+    auto joined = [](std::vector<long> a, const std::vector<long>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char* title;
+        std::vector<long> iconProperty;
+        int width, height;
+        int iconSide;
+        bool picture;
+    };
+    const Case cases[] = {
+        {"Icon at the bound", icon(1024, 1, 0xff00cc00), 320, 240, 1024, true},
+        {"Oversized icon first", joined(icon(1025, 1, 0xffcc0000), icon(32, 32, 0xff0000cc)), 320, 240, 32, true},
+        {"Picture at the bound", icon(16, 16, 0xff0000cc), 8192, 64, 16, true},
+        {"Picture too wide", icon(16, 16, 0xff0000cc), 8193, 64, 16, false},
+    };
+    for (const Case& c : cases) {
+        TestWindowOptions o;
+        o.title = c.title;
+        o.iconProperty = c.iconProperty;
+        o.x = 0;
+        o.width = c.width;
+        o.height = c.height;
+        open(o);
+    }
+    mController->getWindowListInfo();
+    ASSERT_EQ(mRecorder.mList.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.title);
+        ASSERT_EQ(mRecorder.mList[i].name.toStdString(), c.title);
+        const QPixmap& taken = mRecorder.mIcons[i];
+        EXPECT_EQ(taken.width(), c.iconSide);
+        EXPECT_EQ(mRecorder.mImages[i].isNull(), !c.picture);
+        if (c.picture) EXPECT_EQ(mRecorder.mImages[i].width(), c.width);
+    }
+}
+
 TEST_F(WindowList, NoAcceptedWindowStillDeliversThreeEmptyVectors) {
     TestWindowOptions hidden;
     hidden.title = "";

@@ -114,9 +114,12 @@ TestWindow::TestWindow(Display* display, const TestWindowOptions& o) : mDisplay(
         XChangeProperty(display, mWindow, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
                         PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
     }
-    if (o.iconSide > 0) {
-        std::vector<long> icon = {o.iconSide, o.iconSide};
-        icon.insert(icon.end(), static_cast<size_t>(o.iconSide * o.iconSide), static_cast<long>(o.iconColor));
+    if (o.iconSide > 0 || !o.iconProperty.empty()) {
+        std::vector<long> icon = o.iconProperty;
+        if (icon.empty()) {
+            icon = {o.iconSide, o.iconSide};
+            icon.insert(icon.end(), static_cast<size_t>(o.iconSide * o.iconSide), static_cast<long>(o.iconColor));
+        }
         XChangeProperty(display, mWindow, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
                         PropModeReplace, reinterpret_cast<unsigned char*>(icon.data()), static_cast<int>(icon.size()));
     }

@@ -51,6 +51,7 @@ struct TestWindowOptions {
     unsigned long background = 0x336699;
     int iconSide = 0;            // 0: no _NET_WM_ICON
     uint32_t iconColor = 0xffcc0000;
+    std::vector<long> iconProperty;  // when not empty, _NET_WM_ICON as it stands (iconSide unused)
 };
 
 // A top-level client window owned by the test's own X connection.

@@ -75,7 +75,7 @@ std::string firebase::body(const std::string& fragment) const {
 void firebase::add_event(std::string fragment) {
     std::lock_guard<std::mutex> lock(mMutex);
     qDebug("firebase::add_event %s", fragment.c_str());
-    mEvents.push_back(std::move(fragment));
+    mEvents.push_back({mNextNumber++, std::move(fragment)});
     while (mEvents.size() > static_cast<size_t>(mMaxEvents)) mEvents.pop_front();
     mCondition.notify_one();
 }
@@ -110,7 +110,9 @@ void firebase::stop_sending() {
 
 std::vector<std::string> firebase::queuedEvents() {
     std::lock_guard<std::mutex> lock(mMutex);
-    return {mEvents.begin(), mEvents.end()};
+    std::vector<std::string> fragments;
+    for (const Event& event : mEvents) fragments.push_back(event.fragment);
+    return fragments;
 }
 
 firebase::Outcome firebase::post(const std::string& text) {
@@ -143,6 +145,7 @@ void firebase::run() {
     bool lastFailed = false;
     for (;;) {
         std::string fragment;
+        uint64_t number = 0;
         {
             std::unique_lock<std::mutex> lock(mMutex);
             if (mStop) break;
@@ -157,15 +160,16 @@ void firebase::run() {
                 lastFailed = false;
                 continue;
             }
-            fragment = mEvents.front();
+            fragment = mEvents.front().fragment;
+            number = mEvents.front().number;
         }
         std::string text = body(fragment);
         qDebug("firebase::run %s", text.c_str());
         Outcome outcome = post(text);
         std::lock_guard<std::mutex> lock(mMutex);
         // stop_sending may have emptied the queue, and a full queue may have pushed the front out,
-        // while the post ran: remove only the fragment that was posted.
-        bool frontIsPosted = !mEvents.empty() && mEvents.front() == fragment;
+        // while the post ran: remove only the event that was posted, not an equal one queued after.
+        bool frontIsPosted = !mEvents.empty() && mEvents.front().number == number;
         if (outcome == Outcome::Failed) {
             lastFailed = true;
         } else {

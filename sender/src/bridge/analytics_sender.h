@@ -68,7 +68,14 @@ private:
     std::chrono::milliseconds mRetryInterval;
     bool mConfigured = false;
     bool mStop = false;
-    std::deque<std::string> mEvents;
+    // Each fragment with the number it was queued under: equal fragments are told apart when the
+    // one posted is taken off the queue.
+    struct Event {
+        uint64_t number;
+        std::string fragment;
+    };
+    std::deque<Event> mEvents;
+    uint64_t mNextNumber = 0;
     std::mutex mMutex;
     std::condition_variable mCondition;
 };

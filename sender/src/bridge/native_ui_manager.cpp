@@ -119,6 +119,20 @@ bool NativeUiManager::open() {
         qDebug("The Wifi Device Controller factory doesn't exit!");
         return false;
     }
+    // A close released the settings store and the camera: an open after it makes them again, so
+    // that the user name, the update settings and the camera are there as after the first start.
+    if (mSystemController == nullptr && mSystemControllerFactory != nullptr) {
+        mSystemController = mSystemControllerFactory->CreateSystemController();
+        if (mSystemController == nullptr) {
+            qDebug("Create System Controller fail!");
+            return false;
+        }
+        mSystemController->init();
+    }
+    if (mCameraController == nullptr && mCameraControllerFactory != nullptr) {
+        mCameraController = mCameraControllerFactory->CreateCameraController();
+        if (mCameraController != nullptr) mCameraController->init();
+    }
     if (mWifiManager == nullptr) {
         std::unique_ptr<SenderPlatform::WifiDeviceController> wifiController =
             mSeams.wifiController ? mSeams.wifiController() : mWifiDeviceControllerFactory->CreateWifiDeviceController();
@@ -202,11 +216,19 @@ bool NativeUiManager::close() {
     delete mNetworkStatsTimer;
     mNetworkStatsTimer = nullptr;
 
+    {
+        // From here on no worker starts: a Wi-Fi join that ends while the objects below go would
+        // otherwise start one on a session controller about to be deleted.
+        std::lock_guard<std::mutex> lock(mWorkerMutex);
+        mClosing = true;
+    }
     if (mSessionController != nullptr) mSessionController->setCallbackFunctionHandler(nullptr);
     // A connect worker waits on the session thread: it must still run while they end. A connect
-    // under way is cut short.
+    // under way is cut short, and so is a set-up of the audio device waiting for the sound server.
     if (mSessionController != nullptr && mConnectsInFlight > 0) mSessionController->disconnect();
+    mAudioSetUpCut = true;
     joinWorkers();
+    mAudioSetUpCut = false;
     if (mSessionController != nullptr) {
         mSessionController->close();
         if (mSessionThread != nullptr) {
@@ -241,8 +263,24 @@ bool NativeUiManager::close() {
         mSystemController.reset();
     }
     mOpened = false;
+    {
+        std::lock_guard<std::mutex> lock(mWorkerMutex);
+        mClosing = false;
+    }
     qDebug("NativeUiManager::close --");
     return true;
+}
+
+void NativeUiManager::shutDown() {
+    qDebug("NativeUiManager::shutDown ++");
+    close();
+    // The window worker writes into the image providers, which the QML engine deletes after this.
+    stopWindowPieces();
+    // The analytics thread logs; the process's log goes after this. What is still queued is lost
+    // with the process anyway.
+    delete mAnalyticsSender;
+    mAnalyticsSender = nullptr;
+    qDebug("NativeUiManager::shutDown --");
 }
 
 void NativeUiManager::stateChangeNotify(int state) {
@@ -295,19 +333,55 @@ void NativeUiManager::onMainThread(std::function<void()> work) {
     }
 }
 
-void NativeUiManager::startWorker(std::function<void()> work) {
+bool NativeUiManager::startWorker(std::function<void()> work) {
     std::lock_guard<std::mutex> lock(mWorkerMutex);
-    mWorkers.emplace_back(std::move(work));
+    return startWorkerLocked(std::move(work));
+}
+
+bool NativeUiManager::startWorkerLocked(std::function<void()> work) {
+    if (mClosing) {
+        qDebug("NativeUiManager: the bridge is closing; no worker is started");
+        return false;
+    }
+    // Workers that have ended are joined here, so that a long session does not keep one thread
+    // per connect, disconnect and set-up until quit.
+    for (auto it = mWorkers.begin(); it != mWorkers.end();) {
+        if (*it->done) {
+            it->thread.join();
+            it = mWorkers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    mWorkers.push_back({std::thread([work = std::move(work), done] {
+                            work();
+                            *done = true;
+                        }),
+                        done});
+    return true;
+}
+
+size_t NativeUiManager::workerCount() {
+    std::lock_guard<std::mutex> lock(mWorkerMutex);
+    size_t running = 0;
+    for (const auto& worker : mWorkers) running += *worker.done ? 0 : 1;
+    return running;
+}
+
+size_t NativeUiManager::workerThreadsKept() {
+    std::lock_guard<std::mutex> lock(mWorkerMutex);
+    return mWorkers.size();
 }
 
 void NativeUiManager::joinWorkers() {
-    std::list<std::thread> workers;
+    std::list<Worker> workers;
     {
         std::lock_guard<std::mutex> lock(mWorkerMutex);
         workers.swap(mWorkers);
     }
     for (auto& worker : workers) {
-        if (worker.joinable()) worker.join();
+        if (worker.thread.joinable()) worker.thread.join();
     }
 }
 

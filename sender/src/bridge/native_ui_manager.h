@@ -250,8 +250,16 @@ public:
     Q_INVOKABLE void triggerAnnotation();
     Q_INVOKABLE void exitAnnotation();
 
+    // At the end of the application, before the QML engine goes: close, then the window worker and
+    // thread and the analytics thread end. Only the desktop services work afterwards.
+    void shutDown();
+
     // For the tests and diagnostics.
     firebase* analyticsSender() const { return mAnalyticsSender; }
+    // Connect, disconnect and set-up workers still running, and the threads kept for them (a
+    // worker that has ended is joined when the next one starts, or by close).
+    size_t workerCount();
+    size_t workerThreadsKept();
     SessionController* sessionController() const { return mSessionController.get(); }
     QThread* sessionThread() const { return mSessionThread; }
     WifiManager* wifiManager() const { return mWifiManager.get(); }
@@ -487,7 +495,9 @@ private:
     // Runs work on the main thread (at once when already there).
     void onMainThread(std::function<void()> work);
     void startConnectWorker(ConnectVariant variant, std::string address);
-    void startWorker(std::function<void()> work);
+    // False, with nothing started, while close runs.
+    bool startWorker(std::function<void()> work);
+    bool startWorkerLocked(std::function<void()> work);  // mWorkerMutex held
     void joinWorkers();
     void addEvent(const std::string& name);
     void addTimedEvent(const std::string& name, std::chrono::system_clock::time_point since);
@@ -554,10 +564,18 @@ private:
     std::chrono::system_clock::time_point mStandbyStartTime{};
     bool mOpened = false;
     bool mDiscoveryOpen = false;
-    // The connect and disconnect workers; close joins them.
+    // The connect, disconnect and set-up workers; close joins them.
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
     std::mutex mWorkerMutex;
-    std::list<std::thread> mWorkers;
+    std::list<Worker> mWorkers;
+    // Under mWorkerMutex: close is running.
+    bool mClosing = false;
     std::atomic<int> mConnectsInFlight{0};
+    // Set while close waits for the workers: a set-up of the audio device gives up at once.
+    std::atomic<bool> mAudioSetUpCut{false};
 
     // ==== Update check and self-upgrade (native_ui_manager_update.cpp) ====
     // Main thread only: the pages call these, and the transfers' signals arrive on the main thread.
@@ -629,6 +647,8 @@ private:
     // The package's address while its transfer or its signature's runs.
     QString mPackageUri;
     bool mFetchingSignature = false;
+    // From a package download's start to its end (its signature's included).
+    bool mDownloadingPackage = false;
     // ==== end of the update check ====
 };
 

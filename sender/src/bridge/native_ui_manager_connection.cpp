@@ -128,31 +128,40 @@ void NativeUiManager::connectByDeviceDiscovery(QString wifi_ip, QString mdns_ip,
 }
 
 void NativeUiManager::startConnectWorker(ConnectVariant variant, std::string address) {
-    SessionController* controller = mSessionController.get();
-    if (controller == nullptr) {
-        qDebug("Connect fail: the bridge is not open");
-        if (mUiState == kUiConnecting) emit connectResult(false, false, 0);
-        return;
-    }
     const int32_t port = mSeams.port;
-    ++mConnectsInFlight;
-    startWorker([this, controller, variant, address = std::move(address), port] {
-        int32_t result = -1;
-        bool called = QMetaObject::invokeMethod(controller, "connect", Qt::BlockingQueuedConnection,
-                                                Q_RETURN_ARG(int32_t, result), Q_ARG(std::string, address),
-                                                Q_ARG(int32_t, port));
-        --mConnectsInFlight;
-        if (called && result == 0) {
-            if (variant != ConnectVariant::ByAddress) {
-                std::lock_guard<std::mutex> lock(mTargetMutex);
-                mTargetAddressCache.clear();
-            }
-            return;
+    bool started = false;
+    bool closing = false;
+    {
+        // The session controller is read under the workers' lock: close takes it before it
+        // releases the controller, and no worker starts after that.
+        std::lock_guard<std::mutex> lock(mWorkerMutex);
+        closing = mClosing;
+        SessionController* controller = closing ? nullptr : mSessionController.get();
+        if (controller != nullptr) {
+            ++mConnectsInFlight;
+            started = startWorkerLocked([this, controller, variant, address = std::move(address), port] {
+                int32_t result = -1;
+                bool called = QMetaObject::invokeMethod(controller, "connect", Qt::BlockingQueuedConnection,
+                                                        Q_RETURN_ARG(int32_t, result), Q_ARG(std::string, address),
+                                                        Q_ARG(int32_t, port));
+                --mConnectsInFlight;
+                if (called && result == 0) {
+                    if (variant != ConnectVariant::ByAddress) {
+                        std::lock_guard<std::mutex> lock(mTargetMutex);
+                        mTargetAddressCache.clear();
+                    }
+                    return;
+                }
+                qDebug("Connect fail");
+                if (mUiState == kUiConnecting) emit connectResult(false, false, 0);
+                if (variant == ConnectVariant::AfterWifiJoin) leaveTargetWifi(false);
+            });
+            if (!started) --mConnectsInFlight;
         }
-        qDebug("Connect fail");
-        if (mUiState == kUiConnecting) emit connectResult(false, false, 0);
-        if (variant == ConnectVariant::AfterWifiJoin) leaveTargetWifi(false);
-    });
+    }
+    if (started) return;
+    qDebug(closing ? "Connect fail: the bridge is closing" : "Connect fail: the bridge is not open");
+    if (mUiState == kUiConnecting) emit connectResult(false, false, 0);
 }
 
 void NativeUiManager::leaveTargetWifi(bool force) {
@@ -167,21 +176,25 @@ void NativeUiManager::leaveTargetWifi(bool force) {
 }
 
 void NativeUiManager::disconnect() {
-    SessionController* controller = mSessionController.get();
-    if (controller == nullptr) {
-        qDebug("Disconnect fail: the bridge is not open");
-        emit disconnectResult(false);
-        return;
+    bool started = false;
+    {
+        std::lock_guard<std::mutex> lock(mWorkerMutex);
+        SessionController* controller = mClosing ? nullptr : mSessionController.get();
+        if (controller != nullptr) {
+            started = startWorkerLocked([this, controller] {
+                int32_t result = -1;
+                bool called = QMetaObject::invokeMethod(controller, "disconnect", Qt::DirectConnection,
+                                                        Q_RETURN_ARG(int32_t, result));
+                if (called && result == 0) return;
+                qDebug("Disconnect fail");
+                if (mTargetWifiJoined) leaveTargetWifi(false);
+                emit disconnectResult(false);
+            });
+        }
     }
-    startWorker([this, controller] {
-        int32_t result = -1;
-        bool called = QMetaObject::invokeMethod(controller, "disconnect", Qt::DirectConnection,
-                                                Q_RETURN_ARG(int32_t, result));
-        if (called && result == 0) return;
-        qDebug("Disconnect fail");
-        if (mTargetWifiJoined) leaveTargetWifi(false);
-        emit disconnectResult(false);
-    });
+    if (started) return;
+    qDebug("Disconnect fail: the bridge is not open");
+    emit disconnectResult(false);
 }
 
 void NativeUiManager::sendLoginCode(QString code) {
@@ -264,9 +277,12 @@ void NativeUiManager::connectFail() {
     emit connectResult(false, false, 0);
 }
 
+// Leaving the network or moving to another takes the receivers and the presenters with it: both
+// lists are emptied.
 void NativeUiManager::disconnectSuccess() {
     emit wifiDisconnect();
     forceCleanAllDeviceList();
+    forceCleanAllModerationList();
 }
 
 void NativeUiManager::disconnectFail() { emit wifiDisconnect(); }
@@ -274,6 +290,7 @@ void NativeUiManager::disconnectFail() { emit wifiDisconnect(); }
 void NativeUiManager::connectChangeSuccess() {
     emit wifiConnectChange();
     forceCleanAllDeviceList();
+    forceCleanAllModerationList();
 }
 
 void NativeUiManager::connectChangeFail() { emit wifiDisconnect(); }

@@ -27,6 +27,7 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -46,10 +47,11 @@ constexpr std::chrono::milliseconds kInstallerWait(30000);
 constexpr int kCaptureDelayMs = 500;
 
 // One synchronous conversation with the user's sound server, on the calling (worker) thread: every
-// wait ends by the deadline.
+// wait ends by the deadline, or as soon as `cut` is set.
 class PulseConversation {
 public:
-    explicit PulseConversation(std::chrono::steady_clock::time_point deadline) : mDeadline(deadline) {
+    PulseConversation(std::chrono::steady_clock::time_point deadline, const std::atomic<bool>& cut)
+        : mDeadline(deadline), mCut(cut) {
         mLoop = pa_mainloop_new();
         if (mLoop != nullptr) mContext = pa_context_new(pa_mainloop_get_api(mLoop), "sender-device-setup");
     }
@@ -65,6 +67,7 @@ public:
 
     pa_context* context() const { return mContext; }
     bool timedOut() const { return mTimedOut; }
+    bool cutShort() const { return mCutShort; }
 
     // Never starts a daemon of its own: a desktop without a sound server gets no device.
     bool connect() {
@@ -91,12 +94,16 @@ public:
 private:
     bool runUntil(const std::function<bool()>& done) {
         while (!done()) {
+            if (mCut) {
+                mCutShort = true;
+                return false;
+            }
             auto left = std::chrono::duration_cast<std::chrono::microseconds>(mDeadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) {
                 mTimedOut = true;
                 return false;
             }
-            // A slice at a time, so that the deadline is seen even when the server goes quiet.
+            // A slice at a time, so that the deadline and a cut are seen even when the server goes quiet.
             const long slice = std::min<long>(left.count(), 100000);
             if (pa_mainloop_prepare(mLoop, static_cast<int>(slice)) < 0 || pa_mainloop_poll(mLoop) < 0 ||
                 pa_mainloop_dispatch(mLoop) < 0) {
@@ -107,19 +114,25 @@ private:
     }
 
     std::chrono::steady_clock::time_point mDeadline;
+    const std::atomic<bool>& mCut;
     pa_mainloop* mLoop = nullptr;
     pa_context* mContext = nullptr;
     bool mTimedOut = false;
+    bool mCutShort = false;
 };
 
+const char* const kCutShort = "the set-up was cut short (the bridge closed); nothing changed";
+
 // Loads the null sink that stands for the virtual audio driver into the user's sound server, unless
-// a sink of that name is there already. Returns the outcome as the line the log gets.
-std::string loadAudioDriverSink() {
+// a sink of that name is there already. Returns the outcome as the line the log gets. Gives up as
+// soon as `cut` is set (the bridge closes).
+std::string loadAudioDriverSink(const std::atomic<bool>& cut) {
     // Two set-ups at once would both find no device and both add one.
     static std::mutex oneAtATime;
     std::lock_guard<std::mutex> lock(oneAtATime);
-    PulseConversation pulse(std::chrono::steady_clock::now() + kInstallerWait);
+    PulseConversation pulse(std::chrono::steady_clock::now() + kInstallerWait, cut);
     if (!pulse.connect()) {
+        if (pulse.cutShort()) return kCutShort;
         if (pulse.timedOut()) {
             return "the sound server did not answer within " + std::to_string(kInstallerWait.count()) +
                    " ms; nothing changed";
@@ -134,6 +147,7 @@ std::string loadAudioDriverSink() {
         if (holds(info->name) || holds(info->description)) *static_cast<bool*>(data) = true;
     };
     if (!pulse.finish(pa_context_get_sink_info_list(pulse.context(), onSink, &present))) {
+        if (pulse.cutShort()) return kCutShort;
         return "the sound server's sinks could not be listed (" + pulse.lastError() + "); nothing changed";
     }
     if (present) return std::string("the virtual audio device ") + kAudioDriverName + " is there already";
@@ -145,6 +159,7 @@ std::string loadAudioDriverSink() {
     auto onLoaded = [](pa_context*, uint32_t loaded, void* data) { *static_cast<uint32_t*>(data) = loaded; };
     if (!pulse.finish(pa_context_load_module(pulse.context(), "module-null-sink", arguments.c_str(), onLoaded, &index)) ||
         index == PA_INVALID_INDEX) {
+        if (pulse.cutShort()) return kCutShort;
         return "the sound server did not load the null sink (" + pulse.lastError() + "); nothing changed";
     }
     return std::string("the virtual audio device ") + kAudioDriverName + " was added (module " +
@@ -268,14 +283,19 @@ void NativeUiManager::installCameraDriver() {
 }
 
 void NativeUiManager::setUpAudioDriver(void (NativeUiManager::*done)()) {
-    // The sound server may be slow or gone: the pages go on meanwhile. close joins the worker.
-    startWorker([this, done] {
-        std::string outcome = loadAudioDriverSink();
+    // The sound server may be slow or gone: the pages go on meanwhile. close cuts the worker short
+    // and joins it.
+    const bool started = startWorker([this, done] {
+        std::string outcome = loadAudioDriverSink(mAudioSetUpCut);
         onMainThread([this, done, outcome] {
             qDebug("installAudioDriver: %s", outcome.c_str());
             emit(this->*done)();
         });
     });
+    if (!started) {
+        qDebug("installAudioDriver: %s", kCutShort);
+        emit(this->*done)();
+    }
 }
 
 void NativeUiManager::logCameraDriverSetUp() {

@@ -10,6 +10,10 @@
 // Files: the check reply and the package go to a per-user cache folder (0700), each into a file the
 // transfer has just created itself (O_EXCL, O_NOFOLLOW), so a file or link planted under the same
 // name is never written through or opened.
+//
+// Redirects: the package and its signature follow one to an https address only (any other is
+// refused as a failed download); the check, which carries the API key, follows none: a redirect
+// answer fails the check.
 #include "bridge/native_ui_manager.h"
 
 #include <QCoreApplication>
@@ -175,6 +179,22 @@ QUrl packageUrl(const QString& uri) {
     return url;
 }
 
+// The detached signature lies beside the package: its path with ".sig", the query (a download
+// token, say) unchanged.
+QUrl signatureUrl(const QString& packageUri) {
+    QUrl url = packageUrl(packageUri);
+    if (url.isEmpty()) return url;
+    url.setFragment(QString());
+    url.setPath(url.path(QUrl::FullyEncoded) + QStringLiteral(".sig"), QUrl::TolerantMode);
+    return url;
+}
+
+// A request that follows a redirect to an https address only.
+QNetworkRequest followingHttpsRedirects(QNetworkRequest request) {
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    return request;
+}
+
 // The detached signature (a SHA-256 signature by the maker's RSA or EC key, as "openssl dgst
 // -sha256 -sign" makes it) of the package against the public key in the PEM file.
 bool verifyPackageSignature(const QString& packagePath, const QString& signaturePath, const QString& publicKeyFile,
@@ -300,8 +320,16 @@ void NativeUiManager::startCheckNewSWVersion() {
         emit upgradeResultNoInternet();
         return;
     }
-    // The mark of an earlier failed transfer would make this check's reply ignored; a transfer
-    // still running is cut off first, so one is current at a time.
+    // A package download still running is cut off first (one transfer is current at a time), and
+    // ends as a failure the pages hear: a progress page would wait for it for ever.
+    if (mDownloadingPackage) {
+        qDebug("startCheckNewSWVersion the package download under way is cut off by the check");
+        releaseTransfer();
+        mDownloadPercentage = -1;
+        emit upgradeResultDownloadFail();
+        endPackageTransfer();
+    }
+    // The mark of an earlier failed transfer would make this check's reply ignored.
     if (mDownloadPercentage == -1) mDownloadPercentage = 0;
     releaseTransfer();
 
@@ -385,10 +413,19 @@ void NativeUiManager::downloadXmlFinished() {
         releaseTransfer();
         return;
     }
+    const int status = mNetworkReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QUrl redirect = mNetworkReply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
     finishDownloadFile();
     mAnnouncements.clear();
     mLatestVersion.clear();
     mMinimumVersion.clear();
+    if (status >= 300 && status < 400) {
+        // The API key goes to the update server's address alone.
+        qDebug() << "startCheckNewSWVersion the update server redirected the check (HTTP" << status << "to"
+                 << redirect.host() << "); not followed";
+        failCheck();
+        return;
+    }
 
     QJsonObject reply;
     if (!readReply(mDownloadedFilePath, &reply)) {
@@ -496,8 +533,10 @@ void NativeUiManager::failCheck() {
 void NativeUiManager::startUpgradeSW(bool launching) {
     qDebug("NativeUiManager::startUpgradeSW ++");
     mDownloadPercentage = 0;
-    // A transfer still running is cut off first: one is current at a time.
+    // A transfer still running is cut off first: one is current at a time. A download it replaces
+    // is answered by this one.
     releaseTransfer();
+    mDownloadingPackage = false;
     const QString folder = updateFolder();
     QJsonObject reply;
     if (!readReply(folder + QLatin1Char('/') + kReplyFileName, &reply)) {
@@ -546,7 +585,8 @@ void NativeUiManager::startUpgradeSW(bool launching) {
     manager->setConfiguration(QNetworkConfigurationManager().defaultConfiguration());
     QObject::connect(manager, &QNetworkAccessManager::networkAccessibleChanged, this,
                      &NativeUiManager::networkStatusChanged, Qt::UniqueConnection);
-    mNetworkReply = manager->get(updateRequest(url));
+    mNetworkReply = manager->get(followingHttpsRedirects(updateRequest(url)));
+    mDownloadingPackage = true;
     // A bounded buffer keeps the network thread from queueing the whole package as events ahead of
     // the main thread's timers and input.
     mNetworkReply->setReadBufferSize(kPackageReadBufferBytes);
@@ -578,6 +618,9 @@ void NativeUiManager::networkStatusChanged(QNetworkAccessManager::NetworkAccessi
 void NativeUiManager::downloadPackageErrorOccurred(QNetworkReply::NetworkError errCode) {
     if (mNetworkReply == nullptr) return;
     qDebug() << " Error String : " << mNetworkReply->errorString();
+    if (errCode == QNetworkReply::InsecureRedirectError || errCode == QNetworkReply::TooManyRedirectsError) {
+        qDebug("the package address redirected to an address that is not https, or too often; refused");
+    }
     mDownloadPercentage = -1;
     if (errCode != QNetworkReply::OperationCanceledError) emit upgradeResultDownloadFail();
 }
@@ -601,7 +644,7 @@ void NativeUiManager::downloadPackageFinished() {
     }
     // The package stands only with its detached signature beside it, fetched the same way.
     const QString signaturePath = mDownloadedFilePath + QStringLiteral(".sig");
-    QUrl url = packageUrl(mPackageUri + QStringLiteral(".sig"));
+    QUrl url = signatureUrl(mPackageUri);
     mDownloadFileName = signaturePath;
     mDownloadFile = url.isEmpty() ? nullptr : createFreshFile(signaturePath);
     if (mDownloadFile == nullptr) {
@@ -612,7 +655,7 @@ void NativeUiManager::downloadPackageFinished() {
         return;
     }
     mFetchingSignature = true;
-    mNetworkReply = updateNetworkManager()->get(updateRequest(url));
+    mNetworkReply = updateNetworkManager()->get(followingHttpsRedirects(updateRequest(url)));
     QObject::connect(mNetworkReply, &QNetworkReply::readyRead, this, &NativeUiManager::readFileFromNetwork);
     QObject::connect(mNetworkReply, &QNetworkReply::finished, this, &NativeUiManager::signatureFinished);
 }
@@ -637,6 +680,7 @@ void NativeUiManager::signatureFinished() {
 }
 
 void NativeUiManager::endPackageTransfer() {
+    mDownloadingPackage = false;
     addEvent(mUpgradeLaunching ? "SETTINGS_CHECK_APP_UPGRADE" : "APP_UPGRADE");
     emit upgradeResultDownloadFinished();
 }
@@ -649,6 +693,9 @@ void NativeUiManager::overwriteAndRelaunch() {
     const QString publicKey = QString::fromStdString(updateSetting(kPublicKeyFileKey));
     if (!verifyPackageSignature(mDownloadedFilePath, mDownloadedFilePath + QStringLiteral(".sig"), publicKey, &why)) {
         qDebug() << "overwriteAndRelaunch the package is not opened:" << why;
+        // The pages waited for the relaunch: the package they were told of is not usable.
+        mDownloadPercentage = -1;
+        emit upgradeResultDownloadFail();
         return;
     }
     const QString version = runningVersion();
@@ -658,6 +705,7 @@ void NativeUiManager::overwriteAndRelaunch() {
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(mDownloadedFilePath))) {
         qDebug("overwriteAndRelaunch the desktop could not open the package");
+        emit upgradeResultDownloadFail();
         return;
     }
     // The event loop ends with 0, and main returns it.

@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <QThread>
 
+#include <pthread.h>
+
 #include "bridge/image_provider.h"
 #include "bridge/native_ui_manager.h"
 
@@ -55,6 +57,8 @@ void NativeUiManager::stopWindowPieces() {
 }
 
 void NativeUiManager::windowUpdateTask() {
+    // Named, so that a profile (and a look at the process's threads) tells it apart.
+    pthread_setname_np(pthread_self(), "window list");
     while (mWindowUpdateRunning) {
         std::unique_lock<std::mutex> lock(mWindowUpdateMutex);
         bool ready = mWindowUpdateCondition.wait_for(
@@ -70,7 +74,8 @@ void NativeUiManager::windowUpdateTask() {
 
 void NativeUiManager::getPlatformWindowListInfo() {
     qDebug("NativeUiManager::getPlatformWindowListInfo ++");
-    mWindowController->getWindowListInfo();
+    // Gone after shutDown, with the providers it would write into.
+    if (mWindowController) mWindowController->getWindowListInfo();
     qDebug("NativeUiManager::getPlatformWindowListInfo --");
 }
 
@@ -107,13 +112,13 @@ void NativeUiManager::forceCleanWindowList() {
 
 void NativeUiManager::getWindowBound(int windowId) {
     qDebug("NativeUiManager::getWindowBound ++");
-    mWindowController->getWindowBound(windowId);
+    if (mWindowController) mWindowController->getWindowBound(windowId);
     qDebug("NativeUiManager::getWindowBound --");
 }
 
 bool NativeUiManager::isWindow(int windowid) {
     qDebug("NativeUiManager::isWindow ++");
-    bool result = mWindowController->IsWindow(windowid);
+    bool result = mWindowController && mWindowController->IsWindow(windowid);
     qDebug("NativeUiManager::isWindow --");
     return result;
 }

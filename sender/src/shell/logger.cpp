@@ -6,9 +6,15 @@
 
 #include <cassert>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -27,14 +33,94 @@ void onTerminationSignal(int signo) {
     if (gSignalWriteFd >= 0) (void)!::write(gSignalWriteFd, &byte, 1);
 }
 
-// Standard output is a pipe or a file more often than a terminal: without the flush a line would
-// wait in stdio's buffer, and be lost with it in a crash.
-void say(const QByteArray& text) {
-    std::printf("%s", text.constData());
-    std::fflush(stdout);
+// How long the end of the logger, and a flush, give the console to take what is waiting for it.
+constexpr std::chrono::milliseconds kConsoleDrainLimit(2000);
+
+// Writes all of text to fd; false when the console is gone (a closed pipe, a bad descriptor).
+bool writeAll(int fd, const QByteArray& text) {
+    const char* at = text.constData();
+    qint64 left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
+        if (n > 0) {
+            at += n;
+            left -= n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // A descriptor its owner made non-blocking: wait until it takes more.
+            pollfd wait{fd, POLLOUT, 0};
+            ::poll(&wait, 1, 100);
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// The folder or file keeps its owner's access only (one of someone else's is left alone).
+void keepPrivate(const QString& path, mode_t mode) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) == 0 && info.st_uid == ::getuid() && (info.st_mode & 07777) != mode)
+        ::chmod(name.constData(), mode);
 }
 
 }  // namespace
+
+struct Logger::Console {
+    std::mutex mutex;
+    std::condition_variable wake;  // text queued, or the end
+    std::condition_variable idle;  // everything queued was written, or the thread ended
+    QByteArray pending;
+    uint64_t dropped = 0;
+    bool writing = false;
+    bool stop = false;
+    bool gone = false;
+    bool finished = false;
+
+    void run() {
+        // A closed pipe must end this write with EPIPE, not the process with SIGPIPE.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        for (;;) {
+            QByteArray text;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                wake.wait(lock, [this] { return stop || !pending.isEmpty(); });
+                if (pending.isEmpty()) {
+                    finished = true;
+                    idle.notify_all();
+                    return;
+                }
+                text.swap(pending);
+                // The lines that did not fit came after those just taken.
+                if (dropped > 0) {
+                    text += "Logger: " + QByteArray::number(static_cast<qulonglong>(dropped)) +
+                            " lines were not shown here (the console did not keep up); the log file has them\n";
+                    dropped = 0;
+                }
+                writing = true;
+            }
+            const bool written = writeAll(STDOUT_FILENO, text);
+            std::lock_guard<std::mutex> lock(mutex);
+            writing = false;
+            if (!written) {
+                gone = true;
+                pending.clear();
+            }
+            idle.notify_all();
+        }
+    }
+
+    bool drain(std::chrono::milliseconds limit) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return idle.wait_for(lock, limit, [this] { return gone || finished || (pending.isEmpty() && !writing); });
+    }
+};
 
 Logger::Logger(QString logDir, int32_t maxKeepLogFileTimeMin, int64_t maxSingleFileSizeBytes,
                int64_t maxTotalLogFileSizeBytes, uint32_t flushIntervalMs)
@@ -47,6 +133,9 @@ Logger::Logger(QString logDir, int32_t maxKeepLogFileTimeMin, int64_t maxSingleF
     assert(mMaxSingleFileSizeBytes >= DEFAULT_MIN_SINGLE_FILE_SIZE);
     assert(mMaxTotalLogFileSizeBytes <= DEFAULT_MAX_TOTAL_LOG_FILE_SIZE);
     assert(mFlushIntervalMs > 0);
+    mConsole = std::make_shared<Console>();
+    // Detached with its share of the state: a console that never drains keeps it, not the logger.
+    std::thread([console = mConsole] { console->run(); }).detach();
 }
 
 Logger::~Logger() {
@@ -65,15 +154,25 @@ Logger::~Logger() {
         mBuffers[0].reset();
         mBuffers[1].reset();
     }
+    {
+        std::lock_guard<std::mutex> lock(mConsole->mutex);
+        mConsole->stop = true;
+    }
+    mConsole->wake.notify_one();
+    mConsole->drain(kConsoleDrainLimit);
 }
 
 bool Logger::init() {
     if (mLogDir.isEmpty()) mLogDir = QDir::homePath() + "/" + ".lumenweave" + "/";
     if (!mLogDir.endsWith('/')) mLogDir += '/';
     QDir dir(mLogDir);
-    if (!dir.exists() && !QDir().mkdir(mLogDir)) return false;
+    if (!dir.exists() && ::mkdir(QFile::encodeName(mLogDir).constData(), 0700) != 0) return false;
     // A plain file of that name passes neither check above as a folder we can use.
     if (!QFileInfo(mLogDir).isDir()) return false;
+    // Addresses, names and the remote view's address are in the log: the folder and the files the
+    // application wrote before are its owner's alone, whatever the umask made of them.
+    keepPrivate(mLogDir, 0700);
+    for (const QFileInfo& file : dir.entryInfoList({"*.log"}, QDir::Files)) keepPrivate(file.absoluteFilePath(), 0600);
     purgeOldLogFiles();
     openNewLogFile();
     {
@@ -92,7 +191,8 @@ void Logger::write(QtMsgType, const QMessageLogContext&, const QString& message)
     std::lock_guard<std::mutex> lock(mMutex);
     const QString line =
         QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss.zzz") + " " + message + "\n";
-    say(line.toLocal8Bit());
+    // Queued under the lock, so both outputs keep one order; written by the console thread.
+    toConsole(line.toLocal8Bit());
     if (!mBuffers[0]) return;
     const int32_t n = line.size();
     if (mBufferLength + n < mMaxBufferLength || mBufferLength == 0) {
@@ -117,6 +217,20 @@ void Logger::write(QtMsgType, const QMessageLogContext&, const QString& message)
 
 void Logger::flush() {
     if (mBuffers[0]) writerPass(true);
+    mConsole->drain(kConsoleDrainLimit);
+}
+
+void Logger::toConsole(const QByteArray& text) {
+    {
+        std::lock_guard<std::mutex> lock(mConsole->mutex);
+        if (mConsole->gone) return;
+        if (!mConsole->pending.isEmpty() && mConsole->pending.size() + text.size() > CONSOLE_BACKLOG_BYTES) {
+            ++mConsole->dropped;
+            return;
+        }
+        mConsole->pending += text;
+    }
+    mConsole->wake.notify_one();
 }
 
 void Logger::writerTask() {
@@ -171,16 +285,16 @@ void Logger::writerPass(bool drain) {
 void Logger::writeBlock(QByteArray& block) {
     if (block.isEmpty()) return;
     if (!mLogFile.isOpen()) {
-        say("Logger: the log file " + mLogFile.fileName().toLocal8Bit() + " is not open; " +
-            QByteArray::number(block.size()) + " bytes not written\n");
+        toConsole("Logger: the log file " + mLogFileName.toLocal8Bit() + " is not open; " +
+                  QByteArray::number(block.size()) + " bytes not written\n");
         return;
     }
     const qint64 written = mLogFile.write(block);
     // QFile buffers; the flush makes the bytes reach the file now and shows a failure now.
     const bool flushed = mLogFile.flush();
     if (written != block.size() || !flushed) {
-        say("Logger: writing to " + mLogFile.fileName().toLocal8Bit() + " failed: " +
-            mLogFile.errorString().toLocal8Bit() + "\n");
+        toConsole("Logger: writing to " + mLogFileName.toLocal8Bit() + " failed: " +
+                  mLogFile.errorString().toLocal8Bit() + "\n");
         mLogFile.unsetError();
     }
     // Only bytes that reached the file count towards the rotation.
@@ -212,10 +326,20 @@ void Logger::purgeOldLogFiles() {
 
 void Logger::openNewLogFile() {
     if (mLogFile.isOpen()) mLogFile.close();
-    mLogFile.setFileName(mLogDir + QDateTime::currentDateTime().toString("yyyy-MM-dd-hh-mm-ss") + ".log");
-    if (!mLogFile.open(QIODevice::WriteOnly | QIODevice::Append))
-        say("Logger: cannot open " + mLogFile.fileName().toLocal8Bit() + ": " +
-            mLogFile.errorString().toLocal8Bit() + "\n");
+    mLogFileName = mLogDir + QDateTime::currentDateTime().toString("yyyy-MM-dd-hh-mm-ss") + ".log";
+    // Made 0600 whatever the umask; one continued from the same second is made so too.
+    const int fd = ::open(QFile::encodeName(mLogFileName).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        toConsole("Logger: cannot open " + mLogFileName.toLocal8Bit() + ": " + QByteArray(std::strerror(errno)) + "\n");
+        return;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 07777) != 0600) ::fchmod(fd, 0600);
+    if (!mLogFile.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        toConsole("Logger: cannot open " + mLogFileName.toLocal8Bit() + ": " + mLogFile.errorString().toLocal8Bit() +
+                  "\n");
+        ::close(fd);
+    }
 }
 
 void Logger::installSignalFlush() {

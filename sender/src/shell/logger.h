@@ -1,8 +1,14 @@
 #pragma once
-// The application's one log: every Qt message becomes a timestamped line, printed at once to
-// standard output and collected in memory; a writer thread appends the collected text to the
-// current file in "~/.lumenweave/" in blocks, at least about once a second, starts a new file at the
-// size limit and purges old files by age and by the folder's total size.
+// The application's one log: every Qt message becomes a timestamped line, copied to standard output
+// and collected in memory; a writer thread appends the collected text to the current file in
+// "~/.lumenweave/" (the folder 0700, its files 0600: addresses and names are in them) in blocks, at
+// least about once a second, starts a new file at the size limit and purges old files by age and by
+// the folder's total size.
+//
+// The copy for standard output goes through a bounded backlog that a console thread of its own
+// writes out: a terminal or pipe that stalls holds up no thread that logs. While the backlog is full
+// further lines reach the file only, and the console is told how many it missed; a console that is
+// gone (a closed pipe) gets nothing more.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -11,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "common/counting_condition.h"
@@ -21,6 +28,8 @@ public:
     static constexpr int64_t DEFAULT_MIN_SINGLE_FILE_SIZE = 0x1400000;     // 20 MiB
     static constexpr int64_t DEFAULT_MAX_TOTAL_LOG_FILE_SIZE = 0x1f400000; // 500 MiB
     static constexpr uint32_t DEFAULT_FLUSH_INTERVAL_MS = 1000;
+    // The most text waiting for the console; lines beyond it are not shown there.
+    static constexpr int64_t CONSOLE_BACKLOG_BYTES = 0x100000;
 
     // An empty folder means "~/.lumenweave/". The limits are asserted against the class bounds.
     // flushIntervalMs: the longest a collected line waits before the writer appends it to the file.
@@ -39,8 +48,8 @@ public:
     // The message handler's signature; type and context are not used. Any thread.
     void write(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
-    // Appends everything collected so far to the file and returns when it is there. Any thread
-    // (not the writer's); used on SIGTERM/SIGINT.
+    // Appends everything collected so far to the file and returns when it is there; the console
+    // gets a moment to take its backlog too. Any thread (not the writer's); used on SIGTERM/SIGINT.
     void flush();
 
     const QString& logDir() const { return mLogDir; }
@@ -54,9 +63,15 @@ private:
     void writerPass(bool drain);
     // Appends a block to the file; counts only what was written, says a failure on standard output.
     void writeBlock(QByteArray& block);
+    // Queues text for standard output; never waits for the console.
+    void toConsole(const QByteArray& text);
     void installSignalFlush();
     void removeSignalFlush();
     void signalTask();
+
+    struct Console;
+    // Shared with the console thread, which may outlive the logger when the console never drains.
+    std::shared_ptr<Console> mConsole;
 
     QString mLogDir;
     int32_t mMaxKeepLogFileTimeMin;
@@ -66,6 +81,8 @@ private:
     int64_t mMaxBufferLength = 0x100000;
     int32_t mBufferLength = 0;
     QFile mLogFile;
+    // mLogFile's path (a file opened on a descriptor has no name of its own).
+    QString mLogFileName;
     uint8_t mActiveBuffer = 0;
     std::unique_ptr<QByteArray> mBuffers[2];
     std::mutex mMutex;

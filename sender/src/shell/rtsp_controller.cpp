@@ -46,6 +46,7 @@ int RtspController::open(const QString& url) {
         qWarning() << "RtspController: refused address" << url;
         return -1;
     }
+    if (mAbort) return -1;
     av_log_set_level(AV_LOG_FATAL);
 
     AVDictionary* options = nullptr;
@@ -65,7 +66,7 @@ int RtspController::open(const QString& url) {
         av_dict_free(&options);
         return -1;
     }
-    mAbort = false;
+    // A stop() that came before the opening ran leaves mAbort set: the opening ends at once.
     mFormatContext->interrupt_callback.callback = &RtspController::interruptCallback;
     mFormatContext->interrupt_callback.opaque = this;
     mDeadline = steadyNow() + std::chrono::nanoseconds(kOpenLimit).count();
@@ -113,8 +114,13 @@ int RtspController::open(const QString& url) {
     return 0;
 }
 
+void RtspController::openAndReport(const QString& url) {
+    emit openFinished(open(url));
+}
+
 void RtspController::start() {
-    mAbort = false;
+    // Stopped, or never opened: there is nothing to read.
+    if (mAbort || mFormatContext == nullptr || mCodecContext == nullptr) return;
     mRunning = true;
     QMetaObject::invokeMethod(this, "decodeLoop", Qt::QueuedConnection);
 }

@@ -2,7 +2,8 @@
 // Plays the receiver's RTSP address with FFmpeg on a thread of its own: reads and decodes every
 // packet as it arrives, converts each picture to RGB at the picture's own format and size, and hands
 // each frame on as a QImage that owns its pixels. Every blocking FFmpeg call is bounded by an
-// interrupt callback, so neither open() nor stop() waits without limit.
+// interrupt callback, so neither open() nor close() waits without limit, and stop() cuts either
+// short. The item runs open() and close() on the controller's thread, never on the GUI thread.
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -27,13 +28,17 @@ public:
     ~RtspController() override;
 
     // Only rtsp:// and rtsps:// addresses with a host; anything else is refused before FFmpeg sees
-    // it. 0 on success, -1 on failure. Called on the GUI thread; blocks at most kOpenLimit.
+    // it. 0 on success, -1 on failure (also when stop() came first). Blocks at most kOpenLimit.
     int open(const QString& url);
+    // open(), then openFinished with its result; on the controller's thread.
+    void openAndReport(const QString& url);
     // Starts the decoding loop on the controller's thread (the thread this object lives on).
     void start();
-    // Ends the decoding loop: a read that waits for the network is interrupted. Any thread.
+    // Ends the decoding loop, or the opening under way: a call that waits for the network is
+    // interrupted. Any thread. A stopped controller does not start again.
     void stop();
-    // Frees everything open() made, also after a failed open(). Not while the loop runs.
+    // Frees everything open() made, also after a failed open(); the teardown may wait for the
+    // server up to half a second. Not while the loop runs.
     void close();
     // While false, frames are still read, decoded and converted but not handed on. Any thread.
     void controlRender(bool mode) { mRender = mode; }
@@ -44,6 +49,8 @@ public:
 signals:
     // One converted frame; emitted on the controller's thread.
     void newFrameReady(QImage frame);
+    // open()'s result, from openAndReport.
+    void openFinished(int result);
 
 private slots:
     void decodeLoop();
@@ -66,7 +73,7 @@ private:
     int mVideoStreamIndex = -1;
     std::atomic<bool> mRunning{false};
     std::atomic<bool> mRender{true};
-    // Set by stop(): every blocking FFmpeg call returns at once.
+    // Set by stop(): every blocking FFmpeg call returns at once (the teardown's excepted).
     std::atomic<bool> mAbort{false};
     // The end of the current blocking call's time, in steady-clock nanoseconds.
     std::atomic<int64_t> mDeadline{0};

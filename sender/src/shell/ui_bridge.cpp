@@ -25,3 +25,7 @@ void attachUiBridge(QQmlApplicationEngine& engine, QObject* bridge) {
     if (QQuickImageProvider* provider = manager->iconProvider()) engine.addImageProvider("windowIconProvider", provider);
     engine.rootContext()->setContextProperty("nativeUiManager", bridge);
 }
+
+void shutDownUiBridge(QObject* bridge) {
+    if (bridge != nullptr) static_cast<Sender::NativeUiManager*>(bridge)->shutDown();
+}

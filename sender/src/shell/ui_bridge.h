@@ -10,3 +10,6 @@ QObject* createUiBridge();
 // "windowImageProvider", "windowIconProvider"), which it takes over, and sets the root context's
 // "nativeUiManager" to the bridge.
 void attachUiBridge(QQmlApplicationEngine& engine, QObject* bridge);
+// Once the event loop has ended, while the engine still stands: the bridge closes and stops every
+// thread of its own (none writes into the engine's providers or the log afterwards).
+void shutDownUiBridge(QObject* bridge);

@@ -30,6 +30,8 @@ struct HttpsRoute {
     std::string length = "right";
     // When not negative, the connection is cut after that many bytes of the body.
     long long closeAfter = -1;
+    // When not empty, the answer's Location header (a redirect, with a 3xx status).
+    std::string location;
 };
 
 class HttpsTestServer {
@@ -47,6 +49,8 @@ public:
     std::vector<RecordedRequest> requests() const;
     // Serves `route` for GETs of `path` (with its query) from the next request on.
     void setRoute(const std::string& path, const HttpsRoute& route);
+    // While held, every request is recorded but not answered; release lets the held ones go on.
+    void holdAnswers(bool hold);
     // Waits until at least n requests were recorded.
     bool waitForRequests(size_t n, std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
 

@@ -25,12 +25,14 @@ public:
     virtual std::string getHomeDirectory() = 0;
     // True while the debug marker file exists; looked up on every call.
     virtual bool checkForDebugMode() = 0;
-    // True when the sound server is reachable and the virtual audio device exists.
+    // True when the sound server is reachable and the share's sound can be recorded (getAudioDevice).
     virtual bool getMicrophonePermission() = 0;
     // True once a probe has read a pixel of the screen; never turns false again.
     virtual bool getScreenRecordingPermission() = 0;
     virtual void askMicrophonePermission() = 0;
     virtual void askScreenRecordingPermission() = 0;
+    // True where the share's sound can be recorded: from the virtual audio device, or without one
+    // from the sound server's default source. Looked up again on every call.
     virtual bool getAudioDevice() = 0;
     // Width of a panel on the right edge of the desktop's work area, else 0.
     virtual int getDockHPosition() = 0;

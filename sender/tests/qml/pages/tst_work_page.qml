@@ -52,11 +52,30 @@ Item {
             compare(findChild(page, "laterButton").visible, data.optional)
         }
 
-        // The web site is a setting, empty by default: the button logs and opens nothing.
-        function test_update_button_with_no_web_site() {
+        // The web site is a setting, empty by default: while it is, both Update buttons are disabled
+        // and look it; with an address they are live.
+        function test_update_buttons_follow_the_web_site_setting() {
             page.newVersionAvailable(false)
-            mouseClick(findChild(page, "updateNowButton"))
-            verify(fakeBridge.logLines().some(function(l) { return l.indexOf("productWebSite is not set; nothing opened") >= 0 }))
+            page.showSettings()
+            var form = findChild(page, "settingsForm")
+            form.updateAvailable = true
+            var buttons = [findChild(page, "updateNowButton"), findChild(form, "updateButton")]
+            for (var i = 0; i < buttons.length; ++i) {
+                verify(!buttons[i].enabled)
+                verify(buttons[i].opacity < 1)
+                mouseClick(buttons[i])
+            }
+            compare(fakeBridge.logLines().filter(function(l) { return l.indexOf("ProductLinks: opening") >= 0 }).length, 0)
+            var settings = [findChild(page, "productLinksSettings"), findChild(form, "productLinksSettings")]
+            for (var k = 0; k < settings.length; ++k)
+                settings[k].productWebSite = "https://example.invalid/product"
+            for (var j = 0; j < buttons.length; ++j) {
+                verify(buttons[j].enabled)
+                compare(buttons[j].opacity, 1)
+            }
+            for (var m = 0; m < settings.length; ++m)
+                settings[m].productWebSite = ""
+            page.hideSettings()
         }
 
         function test_settings_open_fresh_check() {

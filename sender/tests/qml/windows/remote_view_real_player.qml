@@ -65,13 +65,22 @@ Item {
 
         function test_a_source_that_cannot_open_leaves_the_window_black_data() {
             var port = rtspSourceUrl.split(":")[2].split("/")[0]
-            return [{ tag: "refused", url: "rtsp://127.0.0.1:1/screen" },
-                    { tag: "unknown path", url: "rtsp://127.0.0.1:" + port + "/nothing" },
-                    { tag: "not an address", url: "rtsp://" }]
+            return [{ tag: "refused", url: "rtsp://127.0.0.1:1/screen", address: true },
+                    { tag: "unknown path", url: "rtsp://127.0.0.1:" + port + "/nothing", address: true },
+                    { tag: "not an address", url: "rtsp://", address: false }]
         }
+        // The opening runs on the player's thread: an address is taken at once and its failure comes
+        // as openFinished(false); what is no address is refused on the spot.
         function test_a_source_that_cannot_open_leaves_the_window_black(data) {
             var video = window.rtspVideo
-            verify(!video.open(data.url))
+            var finished = createTemporaryQmlObject("import QtTest 1.15; SignalSpy { signalName: \"openFinished\" }",
+                                                    root)
+            finished.target = video
+            compare(video.open(data.url), data.address)
+            if (data.address) {
+                finished.wait(30000)
+                compare(finished.signalArguments[0][0], false)
+            }
             verify(window.visible)
             waitForRendering(window.contentItem)
             var image = grabImage(video)
