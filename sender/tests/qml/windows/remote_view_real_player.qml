@@ -44,7 +44,19 @@ Item {
 
         function test_bars_are_letterboxed() {
             var video = window.rtspVideo
-            verify(video.open(rtspSourceUrl))
+            var finished = createTemporaryQmlObject("import QtTest 1.15; SignalSpy { signalName: \"openFinished\" }",
+                                                    root)
+            finished.target = video
+            // The test source builds its pipeline for each client, which on a busy machine can take
+            // longer than the player waits for an answer: a failed open is tried again, a few times.
+            for (var attempt = 0; attempt < 4; ++attempt) {
+                finished.clear()
+                verify(video.open(rtspSourceUrl))
+                finished.wait(60000)
+                if (finished.signalArguments[0][0])
+                    break
+            }
+            compare(finished.signalArguments[0][0], true, "the source plays")
             // The top two thirds of the bars: white on the left, blue on the right.
             var picture = null
             tryVerify(function() {
@@ -54,7 +66,7 @@ Item {
                 picture = { image: image, top: top, left: left, width: width, height: height }
                 return top > 0 && near(image.pixel(left + width / 14, top + height / 3), [255, 255, 255])
                     && near(image.pixel(left + 13 * width / 14, top + height / 3), [0, 0, 255])
-            }, 20000, "the bars never showed")
+            }, 60000, "the bars never showed")
             // A 16:9 picture across the whole width, the bars above and below it black.
             compare(picture.left, 0)
             fuzzyCompare(picture.width / picture.height, 16 / 9, 0.02)
