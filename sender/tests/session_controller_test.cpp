@@ -94,15 +94,35 @@ TEST_F(Session, WrongCodeThenTheRightOneAndNoLogLineHoldsEither) {
     EXPECT_FALSE(clienttest::LogCapture::contains(wrong));
 }
 
+// "Forbidden" ends nothing on the sender's side: the source is there when the result is told and
+// the sender sends no disconnect. (This receiver then closes the connection itself, whose end the
+// controller cleans up as any lost connection: when that comes is the machine's, so the source is
+// looked at as the result is told.)
 TEST_F(Session, ForbiddenTearsNothingDown) {
+    class SourceAtTheResult : public RecordingHandler {
+    public:
+        explicit SourceAtTheResult(SessionController*& controller) : mController(controller) {}
+        void sessionAuthReslt(int32_t result) override {
+            if (result == 2) hadSource = mController->hasSource();
+            RecordingHandler::sessionAuthReslt(result);
+        }
+        std::atomic<bool> hadSource{false};
+
+    private:
+        SessionController*& mController;
+    } told(controller);
+    controller->setCallbackFunctionHandler(&told);
     int port = receiver.start({"--code", "555000", "--attempts", "1"});
     ASSERT_GT(port, 0);
     ASSERT_EQ(connect(port), 0);
-    ASSERT_TRUE(handler.waitFor("sessionConnectResult true true 6"));
+    ASSERT_TRUE(told.waitFor("sessionConnectResult true true 6"));
     controller->setPassword("000000");
-    ASSERT_TRUE(handler.waitFor("sessionAuthReslt 2"));
-    EXPECT_TRUE(controller->hasSource());
-    EXPECT_EQ(handler.count("sessionConnectionAcceptResult"), 0);
+    ASSERT_TRUE(told.waitFor("sessionAuthReslt 2"));
+    EXPECT_TRUE(told.hadSource);
+    EXPECT_EQ(told.count("sessionConnectionAcceptResult"), 0);
+    settle();
+    EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 0);
+    controller->setCallbackFunctionHandler(nullptr);
 }
 
 TEST_F(Session, AWrongCodeLeftThenDisconnect) {
