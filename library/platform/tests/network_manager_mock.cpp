@@ -54,8 +54,10 @@ void NetworkManagerTest::TearDown() {
 void NetworkManagerTest::startNetworkManager() {
     ASSERT_TRUE(mNetworkManager.start({"/usr/bin/python3", "-m", "dbusmock", "--template", "networkmanager"},
                                       {"DBUS_SYSTEM_BUS_ADDRESS=" + mAddress}));
+    // Python and dbusmock take seconds to start on a busy machine: the bound only keeps a wedged
+    // start from holding the run.
     ASSERT_TRUE(waitFor([&] { return mock("GetDevices", {}, kNmPath, kNm).type() == QDBusMessage::ReplyMessage; },
-                        20s));
+                        90s));
     mDevice = mock("AddWiFiDevice", {QString("wifi0"), QString("wlan0"), 30u}).arguments().value(0).toString();
     ASSERT_FALSE(mDevice.isEmpty());
     addAccessPoint("ap1", "ReceiverNet", "a1:b2:c3:d4:e5:f6", 60);
