@@ -25,6 +25,7 @@
 #endif
 
 #include "shell/logger.h"
+#include "shell/main_window_loader.h"
 #include "shell/native_rtsp_video.h"
 #include "shell/render_loop.h"
 #include "shell/ui_bridge.h"
@@ -142,6 +143,6 @@ int main(int argc, char** argv) {
             if (!object && url == objectUrl) QCoreApplication::exit(-1);
         },
         Qt::QueuedConnection);
-    engine.load(url);
+    senderui::loadMainWindow(engine, url);  // made while the event loop runs
     return app.exec();
 }

@@ -82,6 +82,16 @@ TEST_F(StartupTest, TheArgumentLinesComeFirstInTheLog) {
     EXPECT_TRUE(QString::fromStdString(logText()).contains("window shown"));
 }
 
+// The main window is made while the event loop runs (in slices), not before it starts: the loop has
+// turned by the time the window's Component.onCompleted runs.
+TEST_F(StartupTest, TheMainWindowIsMadeWhileTheEventLoopRuns) {
+    int rc = -1;
+    const std::string out = run(SHELL_APP, "en_US.UTF-8", "--quit-when-shown", &rc);
+    ASSERT_EQ(rc, 0) << out;
+    EXPECT_NE(out.find("; made while the event loop ran: true"), std::string::npos) << out;
+    EXPECT_NE(out.find("window shown"), std::string::npos) << out;
+}
+
 TEST_F(StartupTest, ABrokenMainDocumentEndsTheProcessWithMinusOne) {
     int rc = 0;
     const std::string out = run(SHELL_APP_BROKEN, "en_US.UTF-8", "", &rc);
