@@ -27,6 +27,7 @@
 #include "shell/logger.h"
 #include "shell/main_window_loader.h"
 #include "shell/native_rtsp_video.h"
+#include "shell/process_memory.h"
 #include "shell/render_loop.h"
 #include "shell/ui_bridge.h"
 
@@ -109,6 +110,7 @@ void startStallProbe(QCoreApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    senderui::useNormalPagesOnly();
     gLogger = std::make_unique<Logger>(QString(), Logger::DEFAULT_MIN_KEEP_FILE_TIME_MIN,
                                        Logger::DEFAULT_MIN_SINGLE_FILE_SIZE, Logger::DEFAULT_MAX_TOTAL_LOG_FILE_SIZE);
     gLogger->init();  // without its folder the log still reaches standard output

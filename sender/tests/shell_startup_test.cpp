@@ -92,6 +92,23 @@ TEST_F(StartupTest, TheMainWindowIsMadeWhileTheEventLoopRuns) {
     EXPECT_NE(out.find("window shown"), std::string::npos) << out;
 }
 
+// The encoder asks for transparent huge pages, which would keep whole 2 MB pages of its barely used
+// blocks resident: the application keeps to normal pages from its start.
+TEST_F(StartupTest, TheProcessKeepsToNormalPages) {
+    sendertest::ChildProcess app;
+    const std::string log = mHome.path() + "/out.log";
+    ASSERT_TRUE(app.start({SHELL_APP}, {"HOME=" + mHome.path(), "LANG=en_US.UTF-8", "QT_QPA_PLATFORM=xcb",
+                                        "QT_QUICK_BACKEND=software"}, log));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (readAll(log).find("window shown") == std::string::npos && app.running() &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_NE(readAll(log).find("window shown"), std::string::npos) << readAll(log);
+    const std::string status = readAll("/proc/" + std::to_string(app.pid()) + "/status");
+    app.stop();
+    EXPECT_NE(status.find("THP_enabled:\t0"), std::string::npos) << status;
+}
+
 TEST_F(StartupTest, ABrokenMainDocumentEndsTheProcessWithMinusOne) {
     int rc = 0;
     const std::string out = run(SHELL_APP_BROKEN, "en_US.UTF-8", "", &rc);
