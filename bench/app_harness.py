@@ -197,6 +197,26 @@ def resident_kb(pid):
     return 0
 
 
+def mappings(pid):
+    """Resident and proportional memory (kB) and the mappings by resident size: a list of (rss kB, pss kB,
+    name), the anonymous ones ([anon], [heap], [stack]) summed by name, each file by its path."""
+    totals = {"Rss": 0, "Pss": 0, "Anonymous": 0, "AnonHugePages": 0}
+    by_name, name = {}, None
+    with open("/proc/%d/smaps" % pid) as smaps:
+        for line in smaps:
+            if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
+                parts = line.split()
+                name = parts[5] if len(parts) > 5 else "[anon]"
+                by_name.setdefault(name, [0, 0])
+            elif line.split(":")[0] in totals:
+                key, value = line.split(":")[0], int(line.split()[1])
+                totals[key] += value
+                if key in ("Rss", "Pss"):
+                    by_name[name][0 if key == "Rss" else 1] += value
+    ranked = sorted(((rss, pss, n) for n, (rss, pss) in by_name.items()), reverse=True)
+    return totals, ranked
+
+
 def threads(pid):
     return len(os.listdir("/proc/%d/task" % pid))
 
@@ -384,6 +404,7 @@ def keep_log(folder, name, stage, lines):
 
 def share_benchmark(args):
     to_frame, to_full, raw, rss, stalls_max, stalls_p99, parts = [], [], [], [], [], [], []
+    pss, anonymous = [], []
     stalls_from_start, stalls_page = [], []
     for run in range(args.runs):
         stage = Stage(args.build)
@@ -404,6 +425,15 @@ def share_benchmark(args):
             sharing_since = stage.first_frame_ns()
             time.sleep(10)  # sharing settles (encoder, buffers) before its memory is read
             rss.append(resident_kb(stage.app_process.pid) / 1024)
+            totals, ranked = mappings(stage.app_process.pid)
+            pss.append(totals["Pss"] / 1024)
+            anonymous.append(totals["Anonymous"] / 1024)
+            print("run %d: memory while sharing: RSS %.1f MiB, PSS %.1f MiB, anonymous %.1f MiB (%.1f MiB of it in "
+                  "transparent huge pages); the five biggest mappings by resident size: %s" % (
+                      run + 1, totals["Rss"] / 1024, totals["Pss"] / 1024, totals["Anonymous"] / 1024,
+                      totals["AnonHugePages"] / 1024,
+                      "; ".join("%s %.1f MiB (PSS %.1f)" % (n, r / 1024, p / 1024) for r, p, n in ranked[:5])),
+                  flush=True)
             text = "run %d: click to first frame %.0f ms (raw %.0f ms), to the first 1920x1080 one %.0f ms, " \
                    "resident %.0f MB; click to page %.0f ms, page to the click Mirroring took %.0f ms, " \
                    "that to the first frame %.0f ms" % (run + 1, figure, whole, full, rss[-1], *breakdown)
@@ -436,6 +466,8 @@ def share_benchmark(args):
     report("  of it: the page to the click on Mirroring that was taken", [p[1] for p in parts])
     report("  of it: Mirroring taken to the first decoded frame", [p[2] for p in parts])
     report("resident memory while sharing 1080p", rss, unit="MB", target=250)
+    report("proportional memory (PSS) while sharing 1080p", pss, unit="MB")
+    report("anonymous memory while sharing 1080p", anonymous, unit="MB")
     if stalls_max:
         report("largest main-thread lateness while sharing", stalls_max, target=50)
         report("p99 main-thread lateness while sharing", stalls_p99)
