@@ -4,13 +4,20 @@ advertising itself over mDNS inside a private network namespace (the harness run
 through testing/netns-run, so nothing leaves by a real interface).
 
   app_harness.py start [--runs N]     process start to the main window mapped (an X MapNotify seen by
-                                      xev) and to the room list showing the advertised receiver
+                                      xev) and to the room list showing the advertised receiver; with
+                                      a stall-probe build, the main thread's longest stall from the
+                                      probe's start (before the bridge is made) to the room list
+                                      [--perf DIR] runs the application under perf from its first
+                                      instruction (every thread, on-CPU stacks and where each blocks),
+                                      into DIR/start-N.perf.data, stopped 1 s after the room list
   app_harness.py share [--runs N] [--stall-seconds S]
                                       the click on the receiver to its first decoded frame (Mirroring
                                       clicked as soon as its page shows; the harness's own reaction
                                       to the page taken off), the application's resident memory while
                                       sharing 1080p, and with a stall-probe build (SENDER_STALL_PROBE)
-                                      the main thread's lateness over S seconds of sharing
+                                      the main thread's lateness over S seconds of sharing and its
+                                      longest stall from the click on the room to the Mirroring click
+                                      taken (the Mirroring page coming up)
                                       [--perf DIR] also samples every thread of the application with
                                       perf (on-CPU stacks and where each thread blocks, times on the
                                       monotonic clock the probe writes) from its start to 3 s after
@@ -146,15 +153,19 @@ class Stage:
             pass
         return None
 
-    def start_app(self, stall_file=None):
-        """Starts the application with an empty home; returns (start time, its output lines)."""
+    def start_app(self, stall_file=None, perf_out=None):
+        """Starts the application with an empty home; returns (start time, its output lines). With
+        perf_out the application runs under perf (self.app_process is then perf's process)."""
         home = tempfile.mkdtemp(prefix="home-", dir=self.dir)
         env = dict(self.env, HOME=home, XDG_CONFIG_HOME=home + "/.config", XDG_DATA_HOME=home + "/.local/share",
                    XDG_RUNTIME_DIR=home)
         if stall_file:
             env["SENDER_STALL_PROBE_FILE"] = stall_file
+        argv = [self.app]
+        if perf_out:
+            argv = perf_command(perf_out) + ["--", self.app]
         started = time.monotonic_ns()
-        self.app_process = self.spawn([self.app], env=env, stdout=subprocess.PIPE)
+        self.app_process = self.spawn(argv, env=env, stdout=subprocess.PIPE)
         return started, Lines(self.app_process.stdout)
 
     def xdotool(self, *args):
@@ -190,6 +201,26 @@ def resident_kb(pid):
             if line.startswith("VmRSS:"):
                 return int(line.split()[1])
     return 0
+
+
+def mappings(pid):
+    """Resident and proportional memory (kB) and the mappings by resident size: a list of (rss kB, pss kB,
+    name), the anonymous ones ([anon], [heap], [stack]) summed by name, each file by its path."""
+    totals = {"Rss": 0, "Pss": 0, "Anonymous": 0, "AnonHugePages": 0}
+    by_name, name = {}, None
+    with open("/proc/%d/smaps" % pid) as smaps:
+        for line in smaps:
+            if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
+                parts = line.split()
+                name = parts[5] if len(parts) > 5 else "[anon]"
+                by_name.setdefault(name, [0, 0])
+            elif line.split(":")[0] in totals:
+                key, value = line.split(":")[0], int(line.split()[1])
+                totals[key] += value
+                if key in ("Rss", "Pss"):
+                    by_name[name][0 if key == "Rss" else 1] += value
+    ranked = sorted(((rss, pss, n) for n, (rss, pss) in by_name.items()), reverse=True)
+    return totals, ranked
 
 
 def threads(pid):
@@ -246,10 +277,10 @@ class FilteredPort:
         self.listener.close()
 
 
-def launch(stage, stall_file=None):
+def launch(stage, stall_file=None, perf_out=None):
     """Starts the application; returns its start time, output, map time and room-list time."""
     maps = watch_maps(stage)
-    started, lines = stage.start_app(stall_file)
+    started, lines = stage.start_app(stall_file, perf_out)
     mapped = wait_top_level_map(maps, 30)
     listed = lines.wait(r"mDeviceList size = [1-9]", 30)
     if mapped is None or listed is None:
@@ -259,29 +290,61 @@ def launch(stage, stall_file=None):
 
 
 def start_benchmark(args):
-    to_window, to_list = [], []
+    to_window, to_list, stalls = [], [], []
     for run in range(args.runs):
         stage = Stage(args.build)
+        lines = None
         try:
             stage.start_x()
             stage.start_receiver()
-            started, _, mapped, listed = launch(stage)
+            stall_file = os.path.join(stage.dir, "stalls.txt")
+            perf_out = None
+            if args.perf:
+                os.makedirs(args.perf, exist_ok=True)
+                perf_out = os.path.join(args.perf, "start-%d.perf.data" % (run + 1))
+            started, lines, mapped, listed = launch(stage, stall_file, perf_out)
             to_window.append(ms(mapped - started))
             to_list.append(ms(listed - started))
-            print("run %d: window mapped %.0f ms, room list %.0f ms" % (run + 1, to_window[-1], to_list[-1]), flush=True)
+            text = "run %d: window mapped %.0f ms, room list %.0f ms" % (run + 1, to_window[-1], to_list[-1])
+            time.sleep(1)  # the probe's firings up to the list are written; perf sees the list drawn
+            if perf_out:
+                os.killpg(stage.app_process.pid, signal.SIGINT)  # perf ends, and the application with it
+                stage.app_process.wait()
+            late = stall_figures(stall_file, started, ms(listed - started) / 1000, with_times=True) \
+                if os.path.exists(stall_file) else []
+            if late:
+                worst_ms, worst_at_us = max(late)
+                stalls.append(worst_ms)
+                text += ", longest main-thread stall to the list %.0f ms (ending %.0f ms after the start)" % (
+                    worst_ms, worst_at_us / 1000 - started / 1e6)
+            print(text, flush=True)
         finally:
+            if args.logs and lines:
+                keep_log(args.logs, "start-%d" % (run + 1), stage, lines)
             stage.close()
     report("start to the main window mapped", to_window, target=1000)
     report("start to the first room list (the list reaching the pages)", to_list)
+    if stalls:
+        report("longest main-thread stall from the start to the room list", stalls, target=100)
 
 
 def share(stage, lines):
     """Clicks the first room, then Mirroring as soon as its page shows; returns the click to the first
     decoded picture and to the first at 1920x1080 (the engine may start smaller on a loaded machine),
     both with the harness's reaction taken off, the first raw, and where the time went."""
-    mark = len(lines.lines)
-    stage.xdotool("mousemove", *FIRST_ROOM, "click", "1")
-    clicked = time.monotonic_ns()
+    # The room is clicked once the pages list it (the bridge's list comes a little before them); a
+    # click the list does not take (its row not laid out yet) is made again after 2 s.
+    if lines.wait(r"entry => stateWaitConnect", 30) is None:
+        sys.exit("the pages did not list the room")
+    while True:
+        mark = len(lines.lines)
+        clicking = time.monotonic_ns()  # the application may react before xdotool has returned
+        stage.xdotool("mousemove", *FIRST_ROOM, "click", "1")
+        clicked = time.monotonic_ns()
+        if lines.wait(r"entry => stateConnecting", 2, mark):
+            break
+        if ms(time.monotonic_ns() - clicked) > 60000:
+            sys.exit("the room did not take the click")
     page = lines.wait(r"entry => stateWaitStartStreaming", 30, mark)
     if page is None:
         sys.exit("the Mirroring page did not show")
@@ -306,7 +369,8 @@ def share(stage, lines):
     # Where the time went: the click to the page, the page to the click the card took, that to the
     # first picture.
     breakdown = (ms(page[0] - clicked), ms(accepted[0] - page[0]), ms(frame - accepted[0]))
-    return ms(frame - clicked - reaction), ms(full - clicked - reaction), ms(frame - clicked), breakdown, accepted[0]
+    return (ms(frame - clicked - reaction), ms(full - clicked - reaction), ms(frame - clicked), breakdown, accepted[0],
+            (clicking, accepted[0]))
 
 
 def remote_view(stage, lines):
@@ -369,29 +433,38 @@ def remote_view_benchmark(args):
     report("p99 main-thread lateness while a remote view opens to a filtered port", stalls_p99)
 
 
-def stall_figures(path, since_ns, seconds):
-    """The probe's lateness (ms) over the seconds from since_ns, and when (s after it) the largest was."""
-    late, worst_at, worst = [], 0.0, -1.0
+def stall_figures(path, since_ns, seconds, with_times=False):
+    """The probe's lateness (ms) over the seconds from since_ns, and when (s after it) the largest was;
+    with_times, the (lateness ms, firing time us) pairs instead. A firing counts when the stall it
+    ends overlaps the span (the first firing ends the stall of the start itself)."""
+    late, worst_at, worst, pairs = [], 0.0, -1.0, []
     with open(path) as samples:
         for line in samples:
             at_us, late_us = map(int, line.split())
-            if since_ns / 1000 <= at_us <= since_ns / 1000 + seconds * 1e6:
+            if since_ns / 1000 <= at_us and at_us - late_us - 10000 <= since_ns / 1000 + seconds * 1e6:
                 late.append(late_us / 1000)
+                pairs.append((late_us / 1000, at_us))
                 if late[-1] > worst:
                     worst, worst_at = late[-1], (at_us - since_ns / 1000) / 1e6
-    return late, worst_at
+    return pairs if with_times else (late, worst_at)
+
+
+def perf_command(out):
+    """perf record of every thread: on-CPU stacks and where each blocks. Its times are CLOCK_MONOTONIC,
+    as the stall probe's and the receiver's frame log are, so `perf script --time A,B` takes a stall's
+    span."""
+    if not shutil.which("perf"):
+        sys.exit("--perf needs perf (linux-perf)")
+    return ["perf", "record", "-q", "-k", "CLOCK_MONOTONIC", "-o", out, "-F", "999", "-e", "cpu-clock",
+            "-e", "sched:sched_switch", "--call-graph", "dwarf,16384"]
 
 
 def start_profiler(folder, run, pid):
-    """perf on the application's threads; the caller stops it. Its times are CLOCK_MONOTONIC, as the
-    stall probe's and the receiver's frame log are, so `perf script --time A,B` takes a stall's span."""
-    if not shutil.which("perf"):
-        sys.exit("--perf needs perf (linux-perf)")
+    """perf on the running application's threads; the caller stops it."""
     os.makedirs(folder, exist_ok=True)
     out = os.path.join(folder, "share-%d.perf.data" % (run + 1))
-    profiler = subprocess.Popen(["perf", "record", "-q", "-k", "CLOCK_MONOTONIC", "-o", out, "-F", "999",
-                                 "-e", "cpu-clock", "-e", "sched:sched_switch", "--call-graph", "dwarf,16384",
-                                 "-p", str(pid)], stdin=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    profiler = subprocess.Popen(perf_command(out) + ["-p", str(pid)], stdin=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE)
     time.sleep(0.5)  # perf attaches
     if profiler.poll() is not None:
         sys.exit("perf did not start: " + profiler.stderr.read().decode(errors="replace"))
@@ -418,7 +491,8 @@ def keep_log(folder, name, stage, lines):
 
 def share_benchmark(args):
     to_frame, to_full, raw, rss, stalls_max, stalls_p99, parts = [], [], [], [], [], [], []
-    stalls_from_start = []
+    pss, anonymous = [], []
+    stalls_from_start, stalls_page = [], []
     for run in range(args.runs):
         stage = Stage(args.build)
         lines = None
@@ -428,7 +502,7 @@ def share_benchmark(args):
             stall_file = os.path.join(stage.dir, "stalls.txt") if args.stall_seconds else None
             _, lines, _, _ = launch(stage, stall_file)
             profiler = start_profiler(args.perf, run, stage.app_process.pid) if args.perf else None
-            figure, full, whole, breakdown, share_started = share(stage, lines)
+            figure, full, whole, breakdown, share_started, page_span = share(stage, lines)
             if profiler:
                 stop_profiler(profiler, stage.first_frame_ns())
             parts.append(breakdown)
@@ -438,6 +512,15 @@ def share_benchmark(args):
             sharing_since = stage.first_frame_ns()
             time.sleep(10)  # sharing settles (encoder, buffers) before its memory is read
             rss.append(resident_kb(stage.app_process.pid) / 1024)
+            totals, ranked = mappings(stage.app_process.pid)
+            pss.append(totals["Pss"] / 1024)
+            anonymous.append(totals["Anonymous"] / 1024)
+            print("run %d: memory while sharing: RSS %.1f MiB, PSS %.1f MiB, anonymous %.1f MiB (%.1f MiB of it in "
+                  "transparent huge pages); the five biggest mappings by resident size: %s" % (
+                      run + 1, totals["Rss"] / 1024, totals["Pss"] / 1024, totals["Anonymous"] / 1024,
+                      totals["AnonHugePages"] / 1024,
+                      "; ".join("%s %.1f MiB (PSS %.1f)" % (n, r / 1024, p / 1024) for r, p, n in ranked[:5])),
+                  flush=True)
             text = "run %d: click to first frame %.0f ms (raw %.0f ms), to the first 1920x1080 one %.0f ms, " \
                    "resident %.0f MB; click to page %.0f ms, page to the click Mirroring took %.0f ms, " \
                    "that to the first frame %.0f ms" % (run + 1, figure, whole, full, rss[-1], *breakdown)
@@ -455,6 +538,9 @@ def share_benchmark(args):
                 since_start, _ = stall_figures(stall_file, share_started, ms(sharing_since - share_started) / 1000 + 1)
                 stalls_from_start.append(max(since_start) if since_start else 0.0)
                 text += ", from the share's start to 1 s after its first frame: max %.1f ms" % stalls_from_start[-1]
+                on_page, _ = stall_figures(stall_file, page_span[0], ms(page_span[1] - page_span[0]) / 1000)
+                stalls_page.append(max(on_page) if on_page else 0.0)
+                text += ", from the click on the room to the Mirroring click taken: max %.1f ms" % stalls_page[-1]
             print(text, flush=True)
         finally:
             if args.logs and lines:
@@ -467,11 +553,15 @@ def share_benchmark(args):
     report("  of it: the page to the click on Mirroring that was taken", [p[1] for p in parts])
     report("  of it: Mirroring taken to the first decoded frame", [p[2] for p in parts])
     report("resident memory while sharing 1080p", rss, unit="MB", target=250)
+    report("proportional memory (PSS) while sharing 1080p", pss, unit="MB")
+    report("anonymous memory while sharing 1080p", anonymous, unit="MB")
     if stalls_max:
         report("largest main-thread lateness while sharing", stalls_max, target=50)
         report("p99 main-thread lateness while sharing", stalls_p99)
         report("largest main-thread lateness from the share's start to 1 s after its first frame", stalls_from_start,
                target=50)
+        report("largest main-thread lateness from the click on the room to the Mirroring click taken",
+               stalls_page, target=50)
 
 
 def slope_per_hour(samples):
@@ -519,6 +609,7 @@ def main():
     modes = parser.add_subparsers(dest="mode", required=True)
     start = modes.add_parser("start")
     start.add_argument("--runs", type=int, default=10)
+    start.add_argument("--perf", help="run each start under perf into this folder")
     sharing = modes.add_parser("share")
     sharing.add_argument("--runs", type=int, default=5)
     sharing.add_argument("--stall-seconds", type=int, default=60)

@@ -37,6 +37,13 @@ void report(benchmark::State& state, const videopath::Result& result) {
     state.counters["source_frames"] = double(result.sourceFrames);
     state.counters["encoded_frames"] = double(result.encodedFrames);
     state.counters["dropped_frames"] = double(result.sourceFrames - result.encodedFrames);
+    // Where the time goes (the engine's own figures, means over the measured time).
+    state.counters["encode_ms"] = result.stages.encodeMs;
+    state.counters["pacer_ms"] = result.stages.pacerMs;
+    state.counters["packets_per_frame"] = result.stages.packetsPerFrame;
+    state.counters["jitter_buffer_ms"] = result.stages.jitterBufferMs;
+    state.counters["decode_ms"] = result.stages.decodeMs;
+    state.counters["receive_to_decoded_ms"] = result.stages.receiveToDecodedMs;
     if (result.windows.empty()) return;
     double worstP95 = 0;
     for (size_t i = 0; i < result.windows.size(); ++i) {

@@ -1,6 +1,7 @@
 import QtQuick 2.13
 import QtQuick.Window 2.13
 import QtQuick.Controls 2.13
+import "uimanager_util.js" as Util
 
 ApplicationWindow {
     id: mainWindow
@@ -11,8 +12,11 @@ ApplicationWindow {
     readonly property string layoutDirectionMessage: QT_TRANSLATE_NOOP("QGuiApplication", "QT_LAYOUT_DIRECTION",
         "Translate this string to the string 'LTR' in left-to-right languages or to 'RTL' in right-to-left languages (such as Hebrew and Arabic) to get proper widget layout.")
     property var smManager: UiManager {}
-    // Chosen once, before the window shows (a binding would re-read the machine's cache it fills).
-    property var ratio: [1, 1]
+    // The machine's ratio, chosen once: worked out here before the pages lay their text out, so that
+    // they do it once and at the right size, then replaced by the machine's own choice (the same,
+    // from the same screen) when the window shows, which leaves nothing bound to the screen. A
+    // binding to the machine's getRatio would re-read the cache it fills.
+    property var ratio: startRatio()
     readonly property real h_ratio: ratio[0]
     readonly property real v_ratio: ratio[1]
     readonly property real font_ratio: ratio[0]
@@ -93,6 +97,12 @@ ApplicationWindow {
             v_ratio: mainWindow.v_ratio
             font_ratio: mainWindow.font_ratio
         }
+    }
+
+    function startRatio() {
+        var screen = Qt.application.screens[0]
+        var ratio = Util.ratioForScreen(screen.width, screen.height, Qt.platform.os, screen.devicePixelRatio)
+        return [ratio, ratio]
     }
 
     Component.onCompleted: {

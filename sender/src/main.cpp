@@ -28,7 +28,9 @@
 #endif
 
 #include "shell/logger.h"
+#include "shell/main_window_loader.h"
 #include "shell/native_rtsp_video.h"
+#include "shell/process_memory.h"
 #include "shell/render_loop.h"
 #include "shell/ui_bridge.h"
 
@@ -141,7 +143,7 @@ int runApplication(int argc, char** argv) {
                 if (!object && url == objectUrl) QCoreApplication::exit(-1);
             },
             Qt::QueuedConnection);
-        engine.load(url);
+        senderui::loadMainWindow(engine, url);  // made while the event loop runs
         code = app.exec();
         // Its threads write into the image providers, which the engine deletes, and into the log.
         shutDownUiBridge(gUiBridge);
@@ -156,6 +158,7 @@ int runApplication(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    senderui::useNormalPagesOnly();
     // A closed pipe on standard output (or any other) is an error to the write, not the end.
     std::signal(SIGPIPE, SIG_IGN);
     gLogger = std::make_unique<Logger>(QString(), Logger::DEFAULT_MIN_KEEP_FILE_TIME_MIN,

@@ -1,10 +1,12 @@
 // The UI bridge's stand-in for the start-up tests: an object with a name the test documents show,
-// and a thread that logs until the bridge is shut down, as the real bridge's threads do.
+// whether the event loop had run when the main window was complete, and a thread that logs until
+// the bridge is shut down, as the real bridge's threads do.
 #include <QDebug>
 #include <QObject>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -18,11 +20,26 @@ std::atomic<bool> gThreadRuns{false};
 std::thread gThread;
 QPointer<QQmlApplicationEngine> gEngine;
 
+class StandInBridge : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool eventLoopRan READ eventLoopRan CONSTANT)
+
+public:
+    StandInBridge() {
+        setObjectName("stand-in bridge");
+        // Made before the main window; fires at the event loop's first turn.
+        QTimer::singleShot(0, this, [this] { mEventLoopRan = true; });
+    }
+    bool eventLoopRan() const { return mEventLoopRan; }
+
+private:
+    bool mEventLoopRan = false;
+};
+
 }  // namespace
 
 QObject* createUiBridge() {
-    auto* bridge = new QObject;
-    bridge->setObjectName("stand-in bridge");
+    auto* bridge = new StandInBridge;
     gThreadRuns = true;
     gThread = std::thread([] {
         for (int line = 0; gThreadRuns; ++line) {
@@ -38,9 +55,11 @@ void attachUiBridge(QQmlApplicationEngine& engine, QObject* bridge) {
     engine.rootContext()->setContextProperty("nativeUiManager", bridge);
 }
 
+// The bridge's threads write into the engine's image providers: the engine must still stand.
 void shutDownUiBridge(QObject*) {
     gThreadRuns = false;
     if (gThread.joinable()) gThread.join();
-    const bool engineStands = gEngine != nullptr && !gEngine->rootObjects().isEmpty();
-    qDebug("stand-in bridge shut down; the engine and its window stand: %s", engineStands ? "yes" : "no");
+    qDebug("stand-in bridge shut down; the engine stands: %s", gEngine != nullptr ? "yes" : "no");
 }
+
+#include "shell_bridge_standin.moc"

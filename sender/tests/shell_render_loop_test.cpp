@@ -23,14 +23,25 @@ TEST(RenderLoopOnXvfb, SoftwareOpenGLDrawsOnTheMainThreadUnlessTheUserChose) {
     EXPECT_TRUE(senderui::softwareOpenGL(&renderer));
     EXPECT_FALSE(renderer.isEmpty());
 
+    // The user's choices are kept; what the user left open is chosen for the software rasterizer.
     setenv("QSG_RENDER_LOOP", "threaded", 1);
+    setenv("QML_USE_GLYPHCACHE_WORKAROUND", "0", 1);
     EXPECT_STREQ(senderui::chooseRenderLoop(), "");
     EXPECT_STREQ(std::getenv("QSG_RENDER_LOOP"), "threaded");
+    EXPECT_STREQ(std::getenv("QML_USE_GLYPHCACHE_WORKAROUND"), "0");
+
+    unsetenv("QML_USE_GLYPHCACHE_WORKAROUND");
+    EXPECT_STREQ(senderui::chooseRenderLoop(), "");
+    EXPECT_STREQ(std::getenv("QSG_RENDER_LOOP"), "threaded");
+    EXPECT_STREQ(std::getenv("QML_USE_GLYPHCACHE_WORKAROUND"), "1");
 
     unsetenv("QSG_RENDER_LOOP");
+    unsetenv("QML_USE_GLYPHCACHE_WORKAROUND");
     EXPECT_STREQ(senderui::chooseRenderLoop(), "basic");
     EXPECT_STREQ(std::getenv("QSG_RENDER_LOOP"), "basic");
+    EXPECT_STREQ(std::getenv("QML_USE_GLYPHCACHE_WORKAROUND"), "1");
     unsetenv("QSG_RENDER_LOOP");
+    unsetenv("QML_USE_GLYPHCACHE_WORKAROUND");
 }
 
 TEST(RenderLoopOffscreen, AnotherPlatformKeepsQtsChoice) {
@@ -39,9 +50,11 @@ TEST(RenderLoopOffscreen, AnotherPlatformKeepsQtsChoice) {
     char* argv[] = {name, nullptr};
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     unsetenv("QSG_RENDER_LOOP");
+    unsetenv("QML_USE_GLYPHCACHE_WORKAROUND");
     QGuiApplication app(argc, argv);
     EXPECT_STREQ(senderui::chooseRenderLoop(), "");
     EXPECT_EQ(std::getenv("QSG_RENDER_LOOP"), nullptr);
+    EXPECT_EQ(std::getenv("QML_USE_GLYPHCACHE_WORKAROUND"), nullptr);
 }
 
 }  // namespace

@@ -93,6 +93,33 @@ TEST_F(StartupTest, TheArgumentLinesComeFirstInTheLog) {
     EXPECT_TRUE(QString::fromStdString(logText()).contains("window shown"));
 }
 
+// The main window is made while the event loop runs (in slices), not before it starts: the loop has
+// turned by the time the window's Component.onCompleted runs.
+TEST_F(StartupTest, TheMainWindowIsMadeWhileTheEventLoopRuns) {
+    int rc = -1;
+    const std::string out = run(SHELL_APP, "en_US.UTF-8", "--quit-when-shown", &rc);
+    ASSERT_EQ(rc, 0) << out;
+    EXPECT_NE(out.find("; made while the event loop ran: true"), std::string::npos) << out;
+    EXPECT_NE(out.find("window shown"), std::string::npos) << out;
+}
+
+// The encoder asks for transparent huge pages, which would keep whole 2 MB pages of its barely used
+// blocks resident: the application keeps to normal pages from its start.
+TEST_F(StartupTest, TheProcessKeepsToNormalPages) {
+    sendertest::ChildProcess app;
+    const std::string log = mHome.path() + "/out.log";
+    ASSERT_TRUE(app.start({SHELL_APP}, {"HOME=" + mHome.path(), "LANG=en_US.UTF-8", "QT_QPA_PLATFORM=xcb",
+                                        "QT_QUICK_BACKEND=software"}, log));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (readAll(log).find("window shown") == std::string::npos && app.running() &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_NE(readAll(log).find("window shown"), std::string::npos) << readAll(log);
+    const std::string status = readAll("/proc/" + std::to_string(app.pid()) + "/status");
+    app.stop();
+    EXPECT_NE(status.find("THP_enabled:\t0"), std::string::npos) << status;
+}
+
 TEST_F(StartupTest, ABrokenMainDocumentEndsTheProcessWithMinusOne) {
     int rc = 0;
     const std::string out = run(SHELL_APP_BROKEN, "en_US.UTF-8", "", &rc);
@@ -131,7 +158,7 @@ TEST_F(StartupTest, TheBridgeStopsBeforeTheEngineAndTheLogIsTheLastToGo) {
     for (int i = 0; i < lines.size(); ++i)
         if (lines[i].mid(24).startsWith("stand-in bridge shut down")) shutDown = i;
     ASSERT_GE(shutDown, 0) << logText();
-    EXPECT_EQ(lines[shutDown].mid(24), "stand-in bridge shut down; the engine and its window stand: yes");
+    EXPECT_EQ(lines[shutDown].mid(24), "stand-in bridge shut down; the engine stands: yes");
     EXPECT_GT(shutDown, lines.indexOf(QRegularExpression(".*stand-in bridge thread: line 0$")));
     for (int i = shutDown + 1; i < lines.size(); ++i)
         EXPECT_FALSE(lines[i].contains("stand-in bridge thread")) << lines[i].toStdString();

@@ -393,10 +393,21 @@ void LinuxSystemController::MouseUnhide() {
 
 void LinuxSystemController::askLocationPermission() {}
 
+bool LinuxSystemController::keepingAwake() const {
+    std::lock_guard<std::mutex> lock(mKeepAwakeMutex);
+    return mSleepInhibitFd >= 0 || mScreenSaverCookie != 0;
+}
+
 // logind holds off idle and lid sleep while we keep its file descriptor open; the desktop's screen
-// saver holds off display blanking while our session-bus connection keeps its cookie.
+// saver holds off display blanking while our session-bus connection keeps its cookie. Connecting to
+// a bus may start one (a session bus launched for the display) and a call may wait for a service
+// that is being started: none of that holds up the caller, which is the application's main thread.
 void LinuxSystemController::beginKeepAwake(const std::string& reason) {
-    if (keepingAwake()) return;
+    if (mKeepAwakeThread.joinable() || keepingAwake()) return;
+    mKeepAwakeThread = std::thread([this, reason] { takeInhibitors(reason); });
+}
+
+void LinuxSystemController::takeInhibitors(const std::string& reason) {
     const QString systemName = mSessionBusName + "-system";
     {
         QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SystemBus, systemName);
@@ -406,7 +417,9 @@ void LinuxSystemController::beginKeepAwake(const std::string& reason) {
             call << QString("sleep:idle") << QString("Sender") << QString::fromStdString(reason) << QString("block");
             QDBusReply<QDBusUnixFileDescriptor> reply = bus.call(call, QDBus::Block, kDBusTimeoutMs);
             if (reply.isValid() && reply.value().isValid()) {
-                mSleepInhibitFd = fcntl(reply.value().fileDescriptor(), F_DUPFD_CLOEXEC, 0);
+                const int fd = fcntl(reply.value().fileDescriptor(), F_DUPFD_CLOEXEC, 0);
+                std::lock_guard<std::mutex> lock(mKeepAwakeMutex);
+                mSleepInhibitFd = fd;
             } else {
                 platformLog("sleep inhibitor not taken: %s", reply.error().message().toUtf8().constData());
             }
@@ -421,6 +434,7 @@ void LinuxSystemController::beginKeepAwake(const std::string& reason) {
         call << QString("Sender") << QString::fromStdString(reason);
         QDBusReply<uint32_t> reply = session.call(call, QDBus::Block, kDBusTimeoutMs);
         if (reply.isValid()) {
+            std::lock_guard<std::mutex> lock(mKeepAwakeMutex);
             mScreenSaverCookie = reply.value();
         } else {
             platformLog("screen saver inhibitor not taken: %s", reply.error().message().toUtf8().constData());
@@ -429,6 +443,9 @@ void LinuxSystemController::beginKeepAwake(const std::string& reason) {
 }
 
 void LinuxSystemController::endKeepAwake() {
+    // What is still being asked for is let go as well once it is given.
+    if (mKeepAwakeThread.joinable()) mKeepAwakeThread.join();
+    std::lock_guard<std::mutex> lock(mKeepAwakeMutex);
     if (mSleepInhibitFd >= 0) {
         close(mSleepInhibitFd);
         mSleepInhibitFd = -1;

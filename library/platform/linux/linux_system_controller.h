@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/platform_log.h"
 #include "platform/system_controller.h"
@@ -62,8 +64,9 @@ public:
 
     // How many hides of this controller are in force (0 or 1 with MouseHide alone).
     int hiddenCount() const { return mHiddenCount; }
-    // Whether init() holds an inhibitor, for tests and logs.
-    bool keepingAwake() const { return mSleepInhibitFd >= 0 || mScreenSaverCookie != 0; }
+    // Whether an inhibitor that init() asked for is held (the buses answer after init has returned),
+    // for tests and logs.
+    bool keepingAwake() const;
 
 private:
     void checkCameraDevice();
@@ -79,6 +82,7 @@ private:
     PanelOffsets readPanelOffsets(bool forVertical);
 
     void beginKeepAwake(const std::string& reason);
+    void takeInhibitors(const std::string& reason);
     void endKeepAwake();
 
     PlatformLogFunction mHandler;
@@ -90,6 +94,10 @@ private:
 
     Display* mDisplay = nullptr;
     int mHiddenCount = 0;
+    // The inhibitors are asked for on a thread of their own (a bus may be slow to start or to answer);
+    // what it takes is kept under the lock.
+    mutable std::mutex mKeepAwakeMutex;
+    std::thread mKeepAwakeThread;
     int mSleepInhibitFd = -1;
     uint32_t mScreenSaverCookie = 0;
     QString mSessionBusName;

@@ -425,12 +425,15 @@ protected:
 TEST_F(KeepAwake, InitHoldsOffSleepAndDeinitLetsGo) {
     LinuxSystemController controller(logToFirst);
     controller.init();
-    EXPECT_TRUE(controller.keepingAwake());
+    // The buses answer after init has returned.
+    EXPECT_TRUE(platformtest::waitFor([&] { return controller.keepingAwake(); }));
+    EXPECT_TRUE(platformtest::waitFor([&] { return inhibitors().find("sleep:idle") != std::string::npos; }));
     std::string held = inhibitors();
     EXPECT_NE(held.find("\"sleep:idle\""), std::string::npos) << held;
     EXPECT_NE(held.find("\"No napping and system sleep for Sender\""), std::string::npos) << held;
     EXPECT_NE(held.find("\"block\""), std::string::npos) << held;
-    EXPECT_NE(screenSaverCalls().find("Inhibit \"Sender\""), std::string::npos) << screenSaverCalls();
+    EXPECT_TRUE(platformtest::waitFor([&] { return screenSaverCalls().find("Inhibit \"Sender\"") != std::string::npos; }))
+        << screenSaverCalls();
 
     controller.deinit();
     EXPECT_FALSE(controller.keepingAwake());
@@ -445,9 +448,30 @@ TEST_F(KeepAwake, DestroyingTheControllerLetsGoToo) {
     {
         LinuxSystemController controller(nullptr);
         controller.init();
-        ASSERT_NE(inhibitors().find("sleep:idle"), std::string::npos);
+        ASSERT_TRUE(platformtest::waitFor([&] { return inhibitors().find("sleep:idle") != std::string::npos; }));
     }
     EXPECT_TRUE(platformtest::waitFor([&] { return inhibitors().find("sleep:idle") == std::string::npos; }));
+}
+
+// init runs on the application's main thread: a screen saver that answers only later (a session bus
+// being started, a service being activated) does not hold it up, and the cookie it then gives is
+// still handed back by deinit. Here the screen saver answers only once init has returned.
+TEST_F(KeepAwake, InitDoesNotWaitForTheBusesAndALateAnswerIsStillLetGo) {
+    const std::string release = mHome.path() + "/answer-now";
+    ASSERT_TRUE(call("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver", "org.freedesktop.DBus.Mock.AddMethod",
+                     "string:org.freedesktop.ScreenSaver string:Inhibit string:ss string:u "
+                     "'string:import os, time\nwhile not os.path.exists(\"" + release + "\"): time.sleep(0.02)\nret = 42'",
+                     nullptr));
+    LinuxSystemController controller(logToFirst);
+    controller.init();
+    std::ofstream(release).put('\n');
+    EXPECT_TRUE(platformtest::waitFor([&] { return screenSaverCalls().find("Inhibit \"Sender\"") != std::string::npos; }))
+        << screenSaverCalls();
+    controller.deinit();
+    EXPECT_TRUE(platformtest::waitFor([&] { return screenSaverCalls().find("UnInhibit 42") != std::string::npos; }))
+        << screenSaverCalls();
+    std::lock_guard<std::mutex> lock(gFirst.mutex);
+    for (const auto& line : gFirst.lines) EXPECT_EQ(line.find("screen saver inhibitor not taken"), std::string::npos) << line;
 }
 
 TEST_F(Isolated, WithoutAnyBusInitStillCompletes) {

@@ -26,10 +26,14 @@ bool softwareOpenGL(QString* renderer) {
 }
 
 const char* chooseRenderLoop() {
-    if (qEnvironmentVariableIsSet("QSG_RENDER_LOOP")) return "";
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return "";
+    const bool userLoop = qEnvironmentVariableIsSet("QSG_RENDER_LOOP");
+    const bool userGlyphs = qEnvironmentVariableIsSet("QML_USE_GLYPHCACHE_WORKAROUND");
+    if (userLoop && userGlyphs) return "";
     QString renderer;
     if (!softwareOpenGL(&renderer)) return "";
+    if (!userGlyphs) qputenv("QML_USE_GLYPHCACHE_WORKAROUND", "1");
+    if (userLoop) return "";
     qputenv("QSG_RENDER_LOOP", "basic");
     return "basic";
 }

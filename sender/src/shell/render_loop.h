@@ -15,6 +15,11 @@ bool softwareOpenGL(QString* renderer);
 // second each time a window first showed, as the control bar does when a share starts. There one
 // context on the main thread serves every window ("basic"). A QSG_RENDER_LOOP the user set is kept.
 // Returns the loop chosen, or an empty string where Qt's default stays.
+//
+// On a software rasterizer the text's glyph textures also grow from a copy kept in memory
+// (QML_USE_GLYPHCACHE_WORKAROUND, unless the user set it): growing them on the "GPU" draws the old
+// texture into the new one through a shader that the rasterizer first compiles, a tenth of a second
+// of the main thread each time a window shows text it has not drawn before.
 const char* chooseRenderLoop();
 
 }  // namespace senderui

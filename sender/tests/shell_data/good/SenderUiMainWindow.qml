@@ -16,7 +16,8 @@ Window {
     NativeRtspVideo {
         anchors.fill: parent
     }
-    Component.onCompleted: console.log("catalogue says: " + qsTr("hello") + "; bridge: " + nativeUiManager.objectName)
+    Component.onCompleted: console.log("catalogue says: " + qsTr("hello") + "; bridge: " + nativeUiManager.objectName
+                                       + "; made while the event loop ran: " + nativeUiManager.eventLoopRan)
     onFrameSwapped: {
         if (shown)
             return

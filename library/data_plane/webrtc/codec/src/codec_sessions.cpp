@@ -59,7 +59,8 @@ void quietLibav() {
 
 struct VTCompressionSession::Codec {
     AVCodecContext* context = nullptr;
-    AVFrame* frame = nullptr;
+    AVFrame* frame = nullptr;  // a picture of x264's size, for sizes it pads (odd ones)
+    AVFrame* input = nullptr;  // the pool's buffer as it is, for the others
     AVPacket* packet = nullptr;
     std::shared_ptr<const H264FormatDescription> format;
     Configuration configuration;
@@ -68,10 +69,45 @@ struct VTCompressionSession::Codec {
     int64_t lastEncoderPts = -1;
     ~Codec() {
         av_packet_free(&packet);
+        av_frame_free(&input);
         av_frame_free(&frame);
         avcodec_free_context(&context);
     }
 };
+
+namespace {
+
+// The pool's buffer as libavcodec's picture, locked for reading until libavcodec lets go of it (x264
+// copies the picture into frames of its own as it takes it, before the packet comes out).
+bool wrapPixelBuffer(const PixelBufferRef& buffer, AVFrame* picture) {
+    av_frame_unref(picture);
+    if (buffer->LockBaseAddress(kCVPixelBufferLock_ReadOnly) != 0) return false;
+    auto* held = new PixelBufferRef(buffer);
+    const size_t bytes = buffer->bytesPerRowOfPlane(0) * size_t(buffer->heightOfPlane(0));
+    picture->buf[0] = av_buffer_create(
+        buffer->baseAddressOfPlane(0), bytes,
+        [](void* opaque, uint8_t*) {
+            auto* ref = static_cast<PixelBufferRef*>(opaque);
+            (*ref)->UnlockBaseAddress(kCVPixelBufferLock_ReadOnly);
+            delete ref;
+        },
+        held, AV_BUFFER_FLAG_READONLY);
+    if (!picture->buf[0]) {
+        buffer->UnlockBaseAddress(kCVPixelBufferLock_ReadOnly);
+        delete held;
+        return false;
+    }
+    picture->format = AV_PIX_FMT_NV12;
+    picture->width = buffer->width();
+    picture->height = buffer->height();
+    for (int plane = 0; plane < 2; ++plane) {
+        picture->data[plane] = buffer->baseAddressOfPlane(size_t(plane));
+        picture->linesize[plane] = int(buffer->bytesPerRowOfPlane(size_t(plane)));
+    }
+    return true;
+}
+
+}  // namespace
 
 int VTCompressionSession::Create(int width, int height, uint32_t pixelFormat, OutputCallback callback,
                                  std::unique_ptr<VTCompressionSession>* out) {
@@ -231,11 +267,15 @@ bool VTCompressionSession::openEncoder() {
         RTC_LOG(LS_ERROR) << "libx264 could not be opened: " << status;
         return false;
     }
-    codec->frame = av_frame_alloc();
-    codec->frame->format = c->pix_fmt;
-    codec->frame->width = c->width;
-    codec->frame->height = c->height;
-    if (av_frame_get_buffer(codec->frame, 0) < 0) return false;
+    codec->input = av_frame_alloc();
+    if (!codec->input) return false;
+    if (c->width != mWidth || c->height != mHeight) {
+        codec->frame = av_frame_alloc();
+        codec->frame->format = c->pix_fmt;
+        codec->frame->width = c->width;
+        codec->frame->height = c->height;
+        if (av_frame_get_buffer(codec->frame, 0) < 0) return false;
+    }
     codec->packet = av_packet_alloc();
     codec->configuration = config;
     mCodec = std::move(codec);
@@ -255,22 +295,33 @@ void VTCompressionSession::encodeJob(Job& job) {
     }
     AVCodecContext* c = mCodec->context;
     AVFrame* frame = mCodec->frame;
-    if (av_frame_make_writable(frame) < 0 || job.buffer->LockBaseAddress(kCVPixelBufferLock_ReadOnly) != 0) {
-        mCallback(job.ref, kVTVideoEncoderMalfunctionErr, 0, nullptr);
-        return;
+    if (!frame) {
+        // The size x264 takes: the buffer goes in as it is, without a copy of the picture.
+        frame = mCodec->input;
+        if (!wrapPixelBuffer(job.buffer, frame)) {
+            mCallback(job.ref, kVTVideoEncoderMalfunctionErr, 0, nullptr);
+            return;
+        }
+    } else {
+        if (av_frame_make_writable(frame) < 0 || job.buffer->LockBaseAddress(kCVPixelBufferLock_ReadOnly) != 0) {
+            mCallback(job.ref, kVTVideoEncoderMalfunctionErr, 0, nullptr);
+            return;
+        }
+        // x264 refuses odd sizes: the picture goes into one a pixel larger, its last row and column
+        // repeated.
+        PixelBuffer& source = *job.buffer;
+        for (int y = 0; y < c->height; ++y) {
+            const uint8_t* row = source.baseAddressOfPlane(0) + std::min(y, mHeight - 1) * source.bytesPerRowOfPlane(0);
+            uint8_t* out = frame->data[0] + y * frame->linesize[0];
+            std::memcpy(out, row, mWidth);
+            if (c->width > mWidth) out[mWidth] = row[mWidth - 1];
+        }
+        for (int y = 0; y < c->height / 2; ++y) {
+            std::memcpy(frame->data[1] + y * frame->linesize[1], source.baseAddressOfPlane(1) + y * source.bytesPerRowOfPlane(1),
+                        size_t(c->width / 2) * 2);
+        }
+        source.UnlockBaseAddress(kCVPixelBufferLock_ReadOnly);
     }
-    PixelBuffer& source = *job.buffer;
-    for (int y = 0; y < c->height; ++y) {
-        const uint8_t* row = source.baseAddressOfPlane(0) + std::min(y, mHeight - 1) * source.bytesPerRowOfPlane(0);
-        uint8_t* out = frame->data[0] + y * frame->linesize[0];
-        std::memcpy(out, row, mWidth);
-        if (c->width > mWidth) out[mWidth] = row[mWidth - 1];
-    }
-    for (int y = 0; y < c->height / 2; ++y) {
-        std::memcpy(frame->data[1] + y * frame->linesize[1], source.baseAddressOfPlane(1) + y * source.bytesPerRowOfPlane(1),
-                    size_t(c->width / 2) * 2);
-    }
-    source.UnlockBaseAddress(kCVPixelBufferLock_ReadOnly);
 
     // x264 wants rising timestamps; the frame keeps its own in the output.
     const int64_t pts = std::max(job.ptsMs, mCodec->lastEncoderPts + 1);
@@ -286,6 +337,7 @@ void VTCompressionSession::encodeJob(Job& job) {
     frame->pict_type = key ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
 
     int status = avcodec_send_frame(c, frame);
+    if (frame == mCodec->input) av_frame_unref(frame);  // libavcodec holds its own reference
     if (status < 0) {
         RTC_LOG(LS_ERROR) << "libx264 refused a frame: " << status;
         mCallback(job.ref, kVTVideoEncoderMalfunctionErr, 0, nullptr);

@@ -71,6 +71,7 @@ NativeVideoEncoderH264::NativeVideoEncoderH264(std::shared_ptr<RTCVideoEncoder> 
 NativeVideoEncoderH264::~NativeVideoEncoderH264() { mEncoder->releaseEncoder(); }
 
 int NativeVideoEncoderH264::InitEncode(const webrtc::VideoCodec* codecSettings, const Settings& settings) {
+    mScreenShare->store(codecSettings && codecSettings->mode == webrtc::VideoCodecMode::kScreensharing);
     RTCVideoEncoderSettings objectSettings(codecSettings);
     return mEncoder->startEncodeWithSettings(&objectSettings, settings.number_of_cores);
 }
@@ -85,9 +86,11 @@ int32_t NativeVideoEncoderH264::RegisterEncodeCompleteCallback(webrtc::EncodedIm
     // frame bookkeeping see it.
     mEncoder->setDroppedFrameCallback(
         [callback] { callback->OnDroppedFrame(webrtc::EncodedImageCallback::DropReason::kDroppedByEncoder); });
-    mEncoder->setCallback([callback](const RTCEncodedImage& image, const std::shared_ptr<RTCCodecSpecificInfo>& info,
-                                     const RTCRtpFragmentationHeader&) {
+    mEncoder->setCallback([callback, screenShare = mScreenShare](const RTCEncodedImage& image,
+                                                                 const std::shared_ptr<RTCCodecSpecificInfo>& info,
+                                                                 const RTCRtpFragmentationHeader&) {
         webrtc::EncodedImage native = image.nativeEncodedImage();
+        if (screenShare->load()) native.playout_delay_ = {0, kScreenShareMaxPlayoutDelayMs};
         webrtc::CodecSpecificInfo codecSpecific;
         if (auto h264 = std::dynamic_pointer_cast<RTCCodecSpecificInfoH264>(info))
             codecSpecific = h264->nativeCodecSpecificInfo();

@@ -136,6 +136,43 @@ TEST(H264Adapters, EncodeAndDecodeThroughTheEnginesInterfaces) {
     EXPECT_EQ(decoder->Release(), 0);
 }
 
+// A shared screen asks the far end for no playout delay, with a small maximum (0 and 0 would make
+// it drop all but the newest of pictures that come together); camera-like video asks for nothing.
+TEST(H264Adapters, ScreenShareFramesAskForNoPlayoutDelayWithASmallMaximum) {
+    struct Case {
+        webrtc::VideoCodecMode mode;
+        webrtc::VideoPlayoutDelay playoutDelay;  // unset: (-1, -1)
+    };
+    for (const Case& c : {Case{webrtc::VideoCodecMode::kScreensharing, {0, NativeVideoEncoderH264::kScreenShareMaxPlayoutDelayMs}},
+                          Case{webrtc::VideoCodecMode::kRealtimeVideo, {}}}) {
+        SCOPED_TRACE(int(c.mode));
+        auto encoder = CreateH264VideoEncoderFactory()->CreateVideoEncoder(
+            webrtc::SdpVideoFormat("H264", {{"profile-level-id", "42e01f"}, {"packetization-mode", "1"}}));
+        Collect sink;
+        webrtc::VideoCodec codec;
+        codec.codecType = webrtc::kVideoCodecH264;
+        codec.mode = c.mode;
+        codec.width = 320;
+        codec.height = 240;
+        ASSERT_EQ(encoder->InitEncode(&codec, webrtc::VideoEncoder::Settings(webrtc::VideoEncoder::Capabilities(false), 1, 1200)), 0);
+        ASSERT_EQ(encoder->RegisterEncodeCompleteCallback(&sink), 0);
+        std::vector<webrtc::VideoFrameType> key = {webrtc::VideoFrameType::kVideoFrameKey};
+        ASSERT_EQ(encoder->Encode(webrtc::VideoFrame::Builder()
+                                      .set_video_frame_buffer(codectest::desktopPicture(320, 240, 0))
+                                      .set_timestamp_us(1234567)
+                                      .set_timestamp_rtp(9000)
+                                      .build(),
+                                  &key),
+                  0);
+        ASSERT_TRUE(sink.waitUntil([&] { return !sink.encoded.empty(); }));
+        EXPECT_EQ(encoder->Release(), 0);
+        EXPECT_EQ(sink.encoded[0].playout_delay_.min_ms, c.playoutDelay.min_ms);
+        EXPECT_EQ(sink.encoded[0].playout_delay_.max_ms, c.playoutDelay.max_ms);
+    }
+    EXPECT_GT(NativeVideoEncoderH264::kScreenShareMaxPlayoutDelayMs, 0);
+    EXPECT_LE(NativeVideoEncoderH264::kScreenShareMaxPlayoutDelayMs, 500);  // the far end's low-delay path
+}
+
 TEST(H264Adapters, FramesTheEncoderLeavesOutAreReportedAsItsDrops) {
     auto h264 = std::make_shared<RTCVideoEncoderH264>(
         RTCVideoCodecInfo(kRTCVideoCodecH264Name,

@@ -1,5 +1,6 @@
 #include "desktop_capturer/frame_processing.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace DataPlaneWebrtc::capture {
@@ -92,6 +93,12 @@ std::optional<CapturePacer::Evaluation> CapturePacer::onFrame(Clock::time_point 
     mFrameCount = 0;
     mWindowStart = now;
     return Evaluation{fps, postDelay};
+}
+
+CaptureSchedule::Clock::duration CaptureSchedule::waitAfterStep(Clock::time_point now, int postDelayMs) {
+    if (mNext == Clock::time_point() || mNext < now - kInterval) mNext = now;
+    mNext += kInterval;
+    return std::max<Clock::duration>(mNext - now, std::chrono::milliseconds(postDelayMs));
 }
 
 }  // namespace DataPlaneWebrtc::capture

@@ -105,6 +105,7 @@ MacDesktopCapturer::CaptureState MacDesktopCapturer::Start(const cricket::VideoF
     }
     mCaptureState.store(CS_RUNNING);
     mPacer.reset(mClock());
+    mSchedule.reset();
     mPermanentFailures = 0;
     if (!mDesktopCapturer) {
         // A stream without video: running, but there is nothing to capture.
@@ -188,13 +189,23 @@ void MacDesktopCapturer::scheduleNextStep() {
     if (!IsRunning() || !mCaptureThread) return;
     // While capture keeps failing for good (the window is gone) there is nothing to pace: back off
     // until the data plane stops the capturer.
-    const int delay = mPermanentFailures > 0 ? kPermanentFailureDelayMs : mPostDelay;
+    const webrtc::TimeDelta wait =
+        mPermanentFailures > 0 ? webrtc::TimeDelta::Millis(kPermanentFailureDelayMs) : waitForNextStep();
     mCaptureThread->PostDelayedTask(
         [this, loop = mLoop, generation = mLoop->generation] {
             std::lock_guard<std::recursive_mutex> lock(loop->mutex);
             if (loop->alive && loop->generation == generation && IsRunning()) CaptureFrame();
         },
-        webrtc::TimeDelta::Millis(delay));
+        wait);
+}
+
+// The steps keep to a grid of the target frame interval (capture::CaptureSchedule). Waiting the
+// pause after each step instead, the loop ran a little faster than the engine's cap of 30 a second,
+// which then left out every few frames: the far end saw 25, 25 and 50 ms between pictures, and a
+// picture left out showed its change one interval late.
+webrtc::TimeDelta MacDesktopCapturer::waitForNextStep() {
+    const auto wait = mSchedule.waitAfterStep(mClock(), mPostDelay);
+    return webrtc::TimeDelta::Micros(std::chrono::duration_cast<std::chrono::microseconds>(wait).count());
 }
 
 void MacDesktopCapturer::OnMouseCursor(webrtc::MouseCursor* cursor) { mMouseCursor.reset(cursor); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <cstring>
 
 #include "desktop_capturer/frame_processing.h"
@@ -65,6 +67,52 @@ TEST(CapturePacer, TableOfWindows) {
             EXPECT_FALSE(pacer.onFrame(start + std::chrono::milliseconds(c.elapsedMs + 1), 10).has_value());
         }
     }
+}
+
+// Steps that take their time in a loop: when each one ends, and the wait the schedule gives after it.
+TEST(CaptureSchedule, StepsKeepToTheFrameIntervalAndWaitAtLeastThePause) {
+    using Clock = CaptureSchedule::Clock;
+    using std::chrono::microseconds;
+    const auto us = [](Clock::duration d) { return std::chrono::duration_cast<microseconds>(d).count(); };
+    const int64_t interval = us(CaptureSchedule::kInterval);
+    EXPECT_EQ(interval, 33333);
+    struct Step {
+        int64_t tookUs;  // the step's own time, from the end of the wait before it
+        int pauseMs;     // the pacer's pause in force
+        int64_t waitUs;  // the wait that follows it
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        // Cheap steps: each waits out the rest of its interval, so steps start one interval apart.
+        {"cheap steps keep to the grid", {{0, 10, 33333}, {8000, 10, 25333}, {12000, 10, 21333}, {1000, 10, 32333}}},
+        // A step longer than the interval less the pause: the pause still follows it, and the
+        // grid holds (the next cheap step makes up the lateness).
+        {"a long step still gets its pause", {{0, 10, 33333}, {30000, 10, 10000}, {5000, 10, 21666}}},
+        // Far behind the grid (a step of two intervals): it starts again from the step.
+        {"far behind starts a new grid", {{0, 10, 33333}, {80000, 10, 33333}, {3000, 10, 30333}}},
+        // The pause the pacer raises is kept even where the grid would wait less.
+        {"the pause is the least", {{0, 5, 33333}, {25000, 12, 12000}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaptureSchedule schedule;
+        Clock::time_point now = Clock::time_point() + std::chrono::hours(1);
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            now += microseconds(c.steps[i].tookUs);
+            const int64_t wait = us(schedule.waitAfterStep(now, c.steps[i].pauseMs));
+            EXPECT_NEAR(wait, c.steps[i].waitUs, 1) << "step " << i;
+            EXPECT_GE(wait, int64_t(c.steps[i].pauseMs) * 1000) << "step " << i;
+            now += microseconds(wait);
+        }
+    }
+    // A reset forgets the grid: the first step after it starts a new one.
+    CaptureSchedule schedule;
+    const Clock::time_point start = Clock::time_point() + std::chrono::hours(2);
+    schedule.waitAfterStep(start, 10);
+    schedule.reset();
+    EXPECT_NEAR(us(schedule.waitAfterStep(start + std::chrono::milliseconds(20), 10)), interval, 1);
 }
 
 TEST(BlendCursor, AlphaCases) {

@@ -92,20 +92,42 @@ public:
 };
 
 
-// The sender's counts: frames its video source delivered, frames its encoder produced.
-class SenderCounts : public webrtc::RTCStatsCollectorCallback {
+// The engine's running totals of one side: the sender's (frames its video source delivered, frames
+// encoded, encode time, packets and their time in the pacer) or the receiver's (time in the jitter
+// buffer, decode time, first packet to decoded).
+struct EngineTotals {
+    long sourceFrames = 0, encodedFrames = 0, packetsSent = 0;
+    double encodeSeconds = 0, packetSendDelaySeconds = 0;
+    long emittedFrames = 0, decodedFrames = 0;
+    double jitterBufferSeconds = 0, decodeSeconds = 0, processingSeconds = 0;
+};
+
+class EngineStats : public webrtc::RTCStatsCollectorCallback {
 public:
     void OnStatsDelivered(const rtc::scoped_refptr<const webrtc::RTCStatsReport>& report) override {
         std::lock_guard<std::mutex> lock(mMutex);
         for (const auto* source : report->GetStatsOfType<webrtc::RTCVideoSourceStats>())
-            if (source->frames.is_defined()) mSource = long(*source->frames);
-        for (const auto* outbound : report->GetStatsOfType<webrtc::RTCOutboundRTPStreamStats>())
-            if (outbound->frames_encoded.is_defined()) mEncoded = long(*outbound->frames_encoded);
+            if (source->frames.is_defined()) mTotals.sourceFrames = long(*source->frames);
+        for (const auto* out : report->GetStatsOfType<webrtc::RTCOutboundRTPStreamStats>()) {
+            if (!out->kind.is_defined() || *out->kind != "video") continue;
+            if (out->frames_encoded.is_defined()) mTotals.encodedFrames = long(*out->frames_encoded);
+            if (out->total_encode_time.is_defined()) mTotals.encodeSeconds = *out->total_encode_time;
+            if (out->packets_sent.is_defined()) mTotals.packetsSent = long(*out->packets_sent);
+            if (out->total_packet_send_delay.is_defined()) mTotals.packetSendDelaySeconds = *out->total_packet_send_delay;
+        }
+        for (const auto* in : report->GetStatsOfType<webrtc::RTCInboundRTPStreamStats>()) {
+            if (!in->kind.is_defined() || *in->kind != "video") continue;
+            if (in->jitter_buffer_emitted_count.is_defined()) mTotals.emittedFrames = long(*in->jitter_buffer_emitted_count);
+            if (in->jitter_buffer_delay.is_defined()) mTotals.jitterBufferSeconds = *in->jitter_buffer_delay;
+            if (in->frames_decoded.is_defined()) mTotals.decodedFrames = long(*in->frames_decoded);
+            if (in->total_decode_time.is_defined()) mTotals.decodeSeconds = *in->total_decode_time;
+            if (in->total_processing_delay.is_defined()) mTotals.processingSeconds = *in->total_processing_delay;
+        }
         mDelivered = true;
         mChanged.notify_all();
     }
     // Asks the connection and waits (up to 5 s) for the answer.
-    bool read(webrtc::PeerConnectionInterface* pc, long* source, long* encoded) {
+    bool read(webrtc::PeerConnectionInterface* pc, EngineTotals* totals) {
         {
             std::lock_guard<std::mutex> lock(mMutex);
             mDelivered = false;
@@ -113,8 +135,7 @@ public:
         pc->GetStats(this);
         std::unique_lock<std::mutex> lock(mMutex);
         if (!mChanged.wait_for(lock, std::chrono::seconds(5), [&] { return mDelivered; })) return false;
-        *source = mSource;
-        *encoded = mEncoded;
+        *totals = mTotals;
         return true;
     }
 
@@ -122,8 +143,12 @@ private:
     std::mutex mMutex;
     std::condition_variable mChanged;
     bool mDelivered = false;
-    long mSource = 0, mEncoded = 0;
+    EngineTotals mTotals;
 };
+
+double perItemMs(double secondsAfter, double secondsBefore, long countAfter, long countBefore) {
+    return countAfter > countBefore ? (secondsAfter - secondsBefore) * 1000.0 / double(countAfter - countBefore) : 0.0;
+}
 
 long residentKb() {
     std::ifstream status("/proc/self/status");
@@ -312,9 +337,11 @@ Result runVideoPath(const Options& runOptions) {
         far.mPsnr.clear();
         far.mCounters.clear();
     }
-    auto counts = rtc::make_ref_counted<SenderCounts>();
-    long sourceBefore = 0, encodedBefore = 0;
-    counts->read(caller.pc.get(), &sourceBefore, &encodedBefore);
+    auto senderStats = rtc::make_ref_counted<EngineStats>();
+    auto receiverStats = rtc::make_ref_counted<EngineStats>();
+    EngineTotals sentBefore, receivedBefore;
+    const bool sentBeforeRead = senderStats->read(caller.pc.get(), &sentBefore);
+    const bool receivedBeforeRead = receiverStats->read(callee.pc.get(), &receivedBefore);
     const int window = runOptions.windowSeconds > 0 ? runOptions.windowSeconds : measureSeconds;
     size_t windowFirst = 0;
     int windowFull = fullBefore;
@@ -340,10 +367,26 @@ Result runVideoPath(const Options& runOptions) {
             windowFull = full;
         }
     }
-    long sourceAfter = 0, encodedAfter = 0;
-    if (counts->read(caller.pc.get(), &sourceAfter, &encodedAfter)) {
-        result.sourceFrames = sourceAfter - sourceBefore;
-        result.encodedFrames = encodedAfter - encodedBefore;
+    EngineTotals sent, received;
+    if (sentBeforeRead && senderStats->read(caller.pc.get(), &sent)) {
+        result.sourceFrames = sent.sourceFrames - sentBefore.sourceFrames;
+        result.encodedFrames = sent.encodedFrames - sentBefore.encodedFrames;
+        result.stages.encodeMs = perItemMs(sent.encodeSeconds, sentBefore.encodeSeconds, sent.encodedFrames,
+                                           sentBefore.encodedFrames);
+        result.stages.pacerMs = perItemMs(sent.packetSendDelaySeconds, sentBefore.packetSendDelaySeconds,
+                                          sent.packetsSent, sentBefore.packetsSent);
+        result.stages.packetsPerFrame = sent.encodedFrames > sentBefore.encodedFrames
+                                            ? double(sent.packetsSent - sentBefore.packetsSent) /
+                                                  double(sent.encodedFrames - sentBefore.encodedFrames)
+                                            : 0.0;
+    }
+    if (receivedBeforeRead && receiverStats->read(callee.pc.get(), &received)) {
+        result.stages.jitterBufferMs = perItemMs(received.jitterBufferSeconds, receivedBefore.jitterBufferSeconds,
+                                                 received.emittedFrames, receivedBefore.emittedFrames);
+        result.stages.decodeMs = perItemMs(received.decodeSeconds, receivedBefore.decodeSeconds,
+                                           received.decodedFrames, receivedBefore.decodedFrames);
+        result.stages.receiveToDecodedMs = perItemMs(received.processingSeconds, receivedBefore.processingSeconds,
+                                                     received.decodedFrames, receivedBefore.decodedFrames);
     }
     painter.stop();
     busy = false;

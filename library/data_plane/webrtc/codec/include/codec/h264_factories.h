@@ -3,6 +3,7 @@
 // H.264 is offered.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,12 @@ private:
 
 class NativeVideoEncoderH264 : public webrtc::VideoEncoder {
 public:
+    // The playout delay shared screens are sent with (the RTP playout-delay extension): none asked
+    // for, and at most this much. A far end then shows each picture as soon as it is decoded (paced
+    // a little when several come at once) instead of holding it for its jitter estimate and render
+    // time; a maximum of 0 as well would make it drop every picture but the newest of a burst.
+    static constexpr int kScreenShareMaxPlayoutDelayMs = 100;
+
     explicit NativeVideoEncoderH264(std::shared_ptr<RTCVideoEncoder> encoder);
     // Releases the encoder: no frame may reach the engine's callback after the adapter is gone.
     ~NativeVideoEncoderH264() override;
@@ -80,6 +87,8 @@ public:
 private:
     std::shared_ptr<RTCVideoEncoder> mEncoder;
     std::string mImplementationName;
+    // Set by InitEncode for the engine's screen-sharing mode; read on the encoder's output thread.
+    std::shared_ptr<std::atomic<bool>> mScreenShare = std::make_shared<std::atomic<bool>>(false);
 };
 
 class NativeVideoDecoderH264 : public webrtc::VideoDecoder {

@@ -64,4 +64,22 @@ private:
     Clock::time_point mWindowStart{};
 };
 
+// When the capture loop's next step is due: on a grid of the target frame interval, so that each
+// delivered frame follows the one before by one interval, and never sooner than the pacer's pause
+// after the step that just ended. A step that ran long is followed after that pause; once the loop
+// is more than an interval behind, the grid starts again from the step.
+class CaptureSchedule {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr Clock::duration kInterval = std::chrono::nanoseconds(1000000000 / CapturePacer::kTargetFps);
+
+    // Forgets the grid: the next step starts it.
+    void reset() { mNext = Clock::time_point(); }
+    // The wait after a step that ended at now, with the pacer's pause in force.
+    Clock::duration waitAfterStep(Clock::time_point now, int postDelayMs);
+
+private:
+    Clock::time_point mNext{};
+};
+
 }  // namespace DataPlaneWebrtc::capture

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "api/video/i420_buffer.h"
+#include "api/units/time_delta.h"
 #include "common_video/include/video_frame_buffer_pool.h"
 #include "desktop_capturer/frame_processing.h"
 #include "media/base/adapted_video_track_source.h"
@@ -66,7 +67,8 @@ public:
     // webrtc::DesktopCapturer face, as the wrapped capturer's stand-in.
     void Start(webrtc::DesktopCapturer::Callback* callback) override;
     void SetSharedMemoryFactory(std::unique_ptr<webrtc::SharedMemoryFactory> factory) override;
-    // One step of the loop; the next one is posted mPostDelay ms after it ends.
+    // One step of the loop; the next one is posted for the next frame interval, at least mPostDelay
+    // ms after this one ends.
     void CaptureFrame() override;
     void SetExcludedWindow(webrtc::WindowId window) override;
 
@@ -101,6 +103,7 @@ private:
     void deliver(const rtc::scoped_refptr<webrtc::I420Buffer>& buffer);
     void stopOnCaptureThread();
     void scheduleNextStep();
+    webrtc::TimeDelta waitForNextStep();
 
     // What the tasks posted to the capture thread hold instead of the capturer itself. Steps run
     // under the lock and only while alive; the destructor ends that under the same lock, so a step
@@ -143,6 +146,7 @@ private:
 
     // Pacing and the size of the last delivered frame belong to this capturer alone.
     capture::CapturePacer mPacer;
+    capture::CaptureSchedule mSchedule;
     int mLastFrameWidth = 1920;
     int mLastFrameHeight = 1080;
     int mPermanentFailures = 0;

@@ -28,6 +28,16 @@ struct MeasuredWindow {
     long rssKb = 0;     // the process's resident memory at the window's end
 };
 
+// Where a frame's time goes, from the engine's statistics over the measured time (means).
+struct Stages {
+    double encodeMs = 0;            // the encoder's time per frame
+    double pacerMs = 0;             // a packet's wait in the sender's pacer
+    double packetsPerFrame = 0;
+    double jitterBufferMs = 0;      // a frame's time in the receiver's jitter buffer
+    double decodeMs = 0;
+    double receiveToDecodedMs = 0;  // the frame's first packet received to the frame decoded
+};
+
 struct Result {
     bool ok = false;
     std::string error;
@@ -43,6 +53,7 @@ struct Result {
     long sourceFrames = 0;
     long encodedFrames = 0;
     std::vector<std::string> pinnedThreads;  // names of the threads put on the one core
+    Stages stages;
 };
 
 double percentile(const std::vector<double>& sorted, int p);
