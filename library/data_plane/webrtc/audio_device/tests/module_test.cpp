@@ -269,12 +269,27 @@ TEST_F(ModuleOnPulse, PlaysToTheVirtualSinkAtTheEngineRate) {
     int16_t v;
     while (in.read(reinterpret_cast<char*>(&v), 2)) samples.push_back(v);
     ASSERT_GT(samples.size(), 96000u) << "the monitor delivered too little";
-    // What the engine was asked for while the monitor recorded is what the sink played, give or take
-    // what lay in the buffers at either end (under a second each): a doubled request or a block of
-    // the wrong size would play twice or half as much, whatever the machine's load.
+    // The monitor runs on the sink's clock: where the engine fell behind (a busy machine), the sink
+    // played silence of its own. What it played of ours is the rest: runs of zeros a millisecond or
+    // longer are the sink's (the tone is at zero for a sample at most).
+    size_t silent = 0, run = 0;
+    for (const int16_t s : samples) {
+        if (s == 0) {
+            ++run;
+            continue;
+        }
+        if (run >= 48) silent += run;
+        run = 0;
+    }
+    if (run >= 48) silent += run;
+    const double played = static_cast<double>(samples.size() - silent);
+    // What the engine was asked for while the monitor recorded is what the sink played of it, give
+    // or take what lay in the buffers at either end (under a second each): a doubled request or a
+    // block of the wrong size would play twice or half as much, whatever the machine's load.
     const double requested = 480.0 * transport.PlayRequestsBetween(recordingFrom, recordingTo);
-    EXPECT_NEAR(requested, static_cast<double>(samples.size()), 2 * 48000.0)
-        << "requested " << requested << " frames, the sink played " << samples.size();
+    EXPECT_NEAR(requested, played, 2 * 48000.0)
+        << "requested " << requested << " frames, the sink played " << played << " of them and "
+        << silent << " of its own silence";
     std::vector<int16_t> tail(samples.end() - 48000, samples.end());
     EXPECT_NEAR(audiotest::ToneFrequency(tail, 48000.0), 1000.0, 5.0);
 }
