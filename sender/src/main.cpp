@@ -157,10 +157,13 @@ int runApplication(int argc, char** argv) {
 
 }  // namespace
 
+// A closed pipe on standard output (or any other) is an error to the write, not the end. Set before
+// the program's static objects are built: in a debug build QML's debugging helper writes its
+// warning to standard error from its constructor.
+__attribute__((constructor(101))) static void ignoreClosedPipes() { std::signal(SIGPIPE, SIG_IGN); }
+
 int main(int argc, char** argv) {
     senderui::useNormalPagesOnly();
-    // A closed pipe on standard output (or any other) is an error to the write, not the end.
-    std::signal(SIGPIPE, SIG_IGN);
     gLogger = std::make_unique<Logger>(QString(), Logger::DEFAULT_MIN_KEEP_FILE_TIME_MIN,
                                        Logger::DEFAULT_MIN_SINGLE_FILE_SIZE, Logger::DEFAULT_MAX_TOTAL_LOG_FILE_SIZE);
     gLogger->init();  // without its folder the log still reaches standard output
