@@ -138,7 +138,12 @@ void NativeUiManager::requestNetworkStatsTask() {
 // ---- Session controller: streaming ----
 
 void NativeUiManager::sessionOpenReslt(bool result) {
-    if (result && mSessionController) mSessionController->startSession();
+    if (result) {
+        if (mSessionController) mSessionController->startSession();
+        return;
+    }
+    // The media connection did not come up: the pages show the share as failed.
+    emit startStreamingResult(false, false);
 }
 
 void NativeUiManager::sessionCloseReslt(bool result) { emit stopStreamingResult(result); }

@@ -281,6 +281,34 @@ TEST_F(ClientTest, SetupIceTable) {
     }
 }
 
+// The receiver's candidates travel in notifications of their own and may come before its answer:
+// they are kept, and go in with the answer, not dropped.
+TEST_F(ClientTest, CandidatesBeforeTheAnswerAreKeptAndGoInWithIt) {
+    pctest::FarPeer far;
+    PeerConnectionClient* client = makeClient();
+    client->setupTargetIp("");
+    const std::string answer = far.answer(offerOf(client, 3));
+    ASSERT_FALSE(answer.empty());
+    ASSERT_TRUE(far.waitForCandidates(1));
+    const std::vector<std::string> early = far.candidatesJson();
+    for (const auto& candidate : early) EXPECT_TRUE(client->setupIce(candidate)) << candidate;
+    EXPECT_EQ(pctest::recordedContaining("Failed to apply the received candidate"), 0);
+
+    ASSERT_TRUE(client->setupSdp(answer));
+    auto remoteCandidates = [&] {
+        auto* pc = client->peerConnection();
+        const webrtc::SessionDescriptionInterface* remote = pc ? pc->remote_description() : nullptr;
+        return remote ? remote->candidates(0)->count() : size_t(0);
+    };
+    EXPECT_TRUE(pctest::waitUntil([&] { return remoteCandidates() == early.size(); })) << remoteCandidates();
+    EXPECT_EQ(pctest::recordedContaining("Failed to apply the received candidate"), 0);
+    // One that comes after the answer goes in at once.
+    const std::string late = "{\"candidate\":\"candidate:9 1 udp 2122260223 127.0.0.1 50009 typ host\",\"sdpMid\":\"0\","
+                             "\"sdpMLineIndex\":0}";
+    EXPECT_TRUE(client->setupIce(late));
+    EXPECT_EQ(remoteCandidates(), early.size() + 1);
+}
+
 TEST_F(ClientTest, SetupSdpRefusesWhatItCannotUseAndMasksThePassword) {
     PeerConnectionClient* client = makeClient();
     client->setupSdp("v=0\r\n");  // before any connection
@@ -288,12 +316,6 @@ TEST_F(ClientTest, SetupSdpRefusesWhatItCannotUseAndMasksThePassword) {
 
     pctest::FarPeer far;
     const std::string offer = offerOf(client, 3);
-    // A candidate before the answer is refused and not kept.
-    auto local = pctest::readSections(offer);
-    client->setupTargetIp("");
-    client->setupIce("{\"candidate\":\"candidate:1 1 udp 2122260223 127.0.0.1 50000 typ host\",\"sdpMid\":\"0\","
-                     "\"sdpMLineIndex\":0}");
-    EXPECT_EQ(pctest::recordedContaining("Failed to apply the received candidate"), 1);
 
     for (const char* garbage : {"", "not an sdp at all", "v=0\r\nm=audio\r\n"}) {
         pctest::clearRecorded();

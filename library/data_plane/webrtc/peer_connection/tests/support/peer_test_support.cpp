@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdarg>
+#include <cstdlib>
 #include <future>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -25,6 +26,10 @@ namespace pctest {
 // ---- the application log ----
 
 namespace {
+// The tests read the client's and the factory's information lines, which the application's default
+// threshold leaves out: every engine line is asked for before any test makes a factory. A test of
+// the threshold itself sets the variable as it needs.
+[[maybe_unused]] const bool gEveryEngineLine = [] { return setenv("LUMENWEAVE_ENGINE_LOG", "verbose", 0) == 0; }();
 std::mutex gLogMutex;
 std::condition_variable gLogChanged;
 std::vector<RecordedLine> gLines;
