@@ -50,26 +50,40 @@ std::vector<double> roundTripTimes() {
 
 }  // namespace
 
-TEST(BridgeOnWebrtc, AShareIsRatedFromThePeerConnectionsOwnRoundTripTimes) {
-    LogCapture::clear();
-    sendertest::TempDir dir("bridge-webrtc");
-    sessiontest::ReceiverProcess receiver;
-    const int port = receiver.start({});
-    ASSERT_GT(port, 0);
+// The bridge as the application builds it, logged in to a test receiver started with `options`, on
+// the sharing page.
+class BridgeOnWebrtc : public testing::Test {
+protected:
+    void connected(std::vector<std::string> options = {}) {
+        LogCapture::clear();
+        const int port = receiver.start(options);
+        ASSERT_GT(port, 0);
+        seen = std::make_unique<Ratings>(bridge);
+        NativeUiManager::Seams seams;
+        seams.dataPlane = Sender::webrtcSessionDataPlaneFactory();
+        seams.sessionSettingsFolder = QString::fromStdString(dir.path());
+        seams.port = port;
+        bridge.setSeams(seams);
+        ASSERT_TRUE(bridge.open());
+        bridge.stateChangeNotify(3);
+        bridge.connectByIP("127.0.0.1");
+        ASSERT_TRUE(eventually([&] { return seen->count("connectionAcceptResult 1") == 1; }));
+        ASSERT_TRUE(eventually([&] { return bridge.sessionController()->sessionId() > 0; }));
+        bridge.stateChangeNotify(6);
+    }
+    void TearDown() override {
+        if (HasFailure()) LogCapture::dump();
+    }
 
+    sendertest::TempDir dir{"bridge-webrtc"};
+    sessiontest::ReceiverProcess receiver;
     NativeUiManager bridge;
-    Ratings seen(bridge);
-    NativeUiManager::Seams seams;
-    seams.dataPlane = Sender::webrtcSessionDataPlaneFactory();
-    seams.sessionSettingsFolder = QString::fromStdString(dir.path());
-    seams.port = port;
-    bridge.setSeams(seams);
-    ASSERT_TRUE(bridge.open());
-    bridge.stateChangeNotify(3);
-    bridge.connectByIP("127.0.0.1");
-    ASSERT_TRUE(eventually([&] { return seen.count("connectionAcceptResult 1") == 1; }));
-    ASSERT_TRUE(eventually([&] { return bridge.sessionController()->sessionId() > 0; }));
-    bridge.stateChangeNotify(6);
+    std::unique_ptr<Ratings> seen;
+};
+
+TEST_F(BridgeOnWebrtc, AShareIsRatedFromThePeerConnectionsOwnRoundTripTimes) {
+    connected();
+    Ratings& seen = *this->seen;
 
     // The peer connection comes up through the receiver; nothing stands in for the engine.
     bridge.startStreaming(1, 0);
@@ -103,8 +117,26 @@ TEST(BridgeOnWebrtc, AShareIsRatedFromThePeerConnectionsOwnRoundTripTimes) {
     EXPECT_TRUE(bridge.close());
     EXPECT_EQ(LogCapture::containing("Timers cannot be started from another thread"), 0);
     EXPECT_EQ(LogCapture::containing("Timers cannot be stopped from another thread"), 0);
-    if (HasFailure()) LogCapture::dump();
 }
+
+// A receiver whose answer cannot be used (not SDP at all, or SDP the engine must refuse): the share
+// ends as a failed start, which the pages show, instead of waiting for ever.
+class HostileAnswer : public BridgeOnWebrtc, public testing::WithParamInterface<const char*> {};
+
+TEST_P(HostileAnswer, EndsInTheFailedStartThePagesShow) {
+    connected({"--hostile-answer", GetParam()});
+    bridge.startStreaming(1, 0);
+    ASSERT_TRUE(eventually([&] { return seen->count("startStreamingResult 0 0") == 1; }, 60s)) << receiver.log();
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Setup\""));
+    EXPECT_FALSE(bridge.getStreamingState());
+    EXPECT_EQ(seen->count("startStreamingResult 1 1"), 0);
+    // The user gives up the share as after any failed start; the bridge closes as usual.
+    bridge.stopStreaming();
+    EXPECT_TRUE(bridge.close());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HostileAnswer, testing::Values("bad", "refused"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 int main(int argc, char** argv) {
     pctest::noSoundServer();

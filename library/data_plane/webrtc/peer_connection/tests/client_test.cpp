@@ -309,6 +309,28 @@ TEST_F(ClientTest, CandidatesBeforeTheAnswerAreKeptAndGoInWithIt) {
     EXPECT_EQ(remoteCandidates(), early.size() + 1);
 }
 
+// The loop-back test path: its own offer set as its answer is refused by the engine (an answer must
+// not offer both DTLS roles, and DTLS cannot be turned off), so it never connects, and says so as a
+// failed connection; nothing of its negotiation goes up.
+TEST_F(ClientTest, LoopModeNeverConnectsAndReportsTheFailure) {
+    PeerConnectionClient* client = makeClient();
+    client->setStreamType(3, 0, true);
+    ASSERT_TRUE(client->startStreaming());
+    EXPECT_TRUE(pctest::waitUntil([&] {
+        std::lock_guard<std::mutex> lock(callback.mutex);
+        return std::find(callback.states.begin(), callback.states.end(), std::make_pair(0, 4)) != callback.states.end();
+    })) << "the failed state";
+    EXPECT_TRUE(pctest::waitForRecorded("OnFailure Set SDP Fail, ERROR:("));
+    EXPECT_EQ(pctest::recordedContaining("OnSuccess loop mode"), 1);
+    EXPECT_TRUE(pctest::waitUntil([&] {
+        return client->peerConnection()->ice_gathering_state() == webrtc::PeerConnectionInterface::kIceGatheringComplete;
+    }));
+    std::lock_guard<std::mutex> lock(callback.mutex);
+    EXPECT_TRUE(callback.offers.empty());
+    EXPECT_TRUE(callback.candidates.empty());
+    EXPECT_EQ(std::count(callback.states.begin(), callback.states.end(), std::make_pair(0, 2)), 0) << "never connected";
+}
+
 TEST_F(ClientTest, SetupSdpRefusesWhatItCannotUseAndMasksThePassword) {
     PeerConnectionClient* client = makeClient();
     client->setupSdp("v=0\r\n");  // before any connection

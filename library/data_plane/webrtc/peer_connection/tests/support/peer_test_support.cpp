@@ -92,6 +92,12 @@ void RecordingCallback::onSdpOfferReady(CommonDataPlane::DataPlanePCType purpose
     offers.emplace_back(purpose, std::move(sdp));
     changed.notify_all();
 }
+void RecordingCallback::onConnectionStateChange(CommonDataPlane::DataPlanePCType purpose,
+                                                CommonDataPlane::DataPlanConnectionState state) {
+    std::lock_guard<std::mutex> lock(mutex);
+    states.emplace_back(purpose, state);
+    changed.notify_all();
+}
 void RecordingCallback::onIceCandidateUpdate(CommonDataPlane::DataPlanePCType purpose, std::string candidate) {
     std::lock_guard<std::mutex> lock(mutex);
     candidates.emplace_back(purpose, std::move(candidate));
