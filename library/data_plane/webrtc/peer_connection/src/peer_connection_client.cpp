@@ -1,11 +1,16 @@
 #include "peer_connection/peer_connection_client.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "api/jsep.h"
+#include "api/video_codecs/h264_profile_level_id.h"
+#include "media/base/media_constants.h"
+#include "pc/session_description.h"
 #include "desktop_capturer/mac_desktop_capturer.h"
 #include "desktop_capturer/x_capture_setup.h"
 #include "media/base/video_common.h"
@@ -21,6 +26,53 @@ namespace {
 
 // The picture the capturer delivers: its fit to 1920x1080, paced at 30 frames per second.
 const cricket::VideoFormat kCaptureFormat(1920, 1080, cricket::VideoFormat::FpsToInterval(30), cricket::FOURCC_I420);
+
+// The most macroblocks a picture may have at 30 frames per second within an H.264 level: its frame
+// size limit, or its macroblock rate limit spread over 30 frames, whichever is less.
+int macroblockLimit(webrtc::H264Level level) {
+    const struct {
+        webrtc::H264Level level;
+        int maxFrameSize, maxRate;
+    } table[] = {
+        {webrtc::H264Level::kLevel1_b, 99, 1485},     {webrtc::H264Level::kLevel1, 99, 1485},
+        {webrtc::H264Level::kLevel1_1, 396, 3000},    {webrtc::H264Level::kLevel1_2, 396, 6000},
+        {webrtc::H264Level::kLevel1_3, 396, 11880},   {webrtc::H264Level::kLevel2, 396, 11880},
+        {webrtc::H264Level::kLevel2_1, 792, 19800},   {webrtc::H264Level::kLevel2_2, 1620, 20250},
+        {webrtc::H264Level::kLevel3, 1620, 40500},    {webrtc::H264Level::kLevel3_1, 3600, 108000},
+        {webrtc::H264Level::kLevel3_2, 5120, 216000}, {webrtc::H264Level::kLevel4, 8192, 245760},
+        {webrtc::H264Level::kLevel4_1, 8192, 245760}, {webrtc::H264Level::kLevel4_2, 8704, 522240},
+        {webrtc::H264Level::kLevel5, 22080, 589824},  {webrtc::H264Level::kLevel5_1, 36864, 983040},
+        {webrtc::H264Level::kLevel5_2, 36864, 2073600},
+    };
+    for (const auto& entry : table)
+        if (entry.level == level) return std::min(entry.maxFrameSize, entry.maxRate / 30);
+    return 36864;
+}
+
+int macroblocks(double width, double height) {
+    return int(std::ceil(std::floor(width) / 16.0)) * int(std::ceil(std::floor(height) / 16.0));
+}
+
+// How far the captured picture must be scaled down to stay within the level the receiver answered
+// with for the H.264 format it chose (1 when it fits, or when the answer names no H.264 level).
+double scaleForAnsweredLevel(const webrtc::SessionDescriptionInterface* answer) {
+    if (!answer) return 1.0;
+    for (const cricket::ContentInfo& content : answer->description()->contents()) {
+        const cricket::MediaContentDescription* media = content.media_description();
+        if (!media || !media->as_video()) continue;
+        for (const cricket::VideoCodec& codec : media->as_video()->codecs()) {
+            if (codec.name != cricket::kH264CodecName) continue;
+            const auto profileLevel = webrtc::ParseSdpForH264ProfileLevelId(codec.params);
+            if (!profileLevel) return 1.0;
+            const int limit = macroblockLimit(profileLevel->level);
+            const double width = kCaptureFormat.width, height = kCaptureFormat.height;
+            double scale = 1.0;
+            while (macroblocks(width / scale, height / scale) > limit && scale < 64.0) scale += 0.01;
+            return scale;
+        }
+    }
+    return 1.0;
+}
 
 bool isLoopbackAddress(const std::string& address) {
     rtc::IPAddress ip;
@@ -574,6 +626,24 @@ void PeerConnectionClient::reportNegotiationFailure(const std::string& what) {
     if (target) target->onConnectionStateChange(PurposeOfStreamType(streamType), CommonDataPlane::kIceFailed);
 }
 
+void PeerConnectionClient::fitVideoToTheAnsweredLevel(webrtc::PeerConnectionInterface& peerConnection) {
+    const double scale = scaleForAnsweredLevel(peerConnection.remote_description());
+    if (scale <= 1.0) return;
+    for (const auto& sender : peerConnection.GetSenders()) {
+        if (sender->media_type() != cricket::MEDIA_TYPE_VIDEO) continue;
+        webrtc::RtpParameters parameters = sender->GetParameters();
+        for (webrtc::RtpEncodingParameters& encoding : parameters.encodings) encoding.scale_resolution_down_by = scale;
+        const webrtc::RTCError result = sender->SetParameters(parameters);
+        if (result.ok()) {
+            RTC_LOG(LS_WARNING) << "The receiver's H.264 level is below what the captured size needs: the picture is "
+                                   "sent scaled down by "
+                                << scale;
+        } else {
+            RTC_LOG(LS_ERROR) << "The picture could not be fitted to the receiver's H.264 level: " << result.message();
+        }
+    }
+}
+
 void PeerConnectionClient::onRemoteAnswerSet() {
     std::vector<std::unique_ptr<webrtc::IceCandidateInterface>> early;
     rtc::scoped_refptr<webrtc::PeerConnectionInterface> peerConnection;
@@ -583,6 +653,7 @@ void PeerConnectionClient::onRemoteAnswerSet() {
         early.swap(mEarlyCandidates);
         peerConnection = mPeerConnection;
     }
+    if (peerConnection) fitVideoToTheAnsweredLevel(*peerConnection);
     if (!early.empty()) RTC_LOG(LS_INFO) << "onRemoteAnswerSet applying " << early.size() << " candidates kept";
     for (const auto& candidate : early) {
         if (!peerConnection || !peerConnection->AddIceCandidate(candidate.get()))

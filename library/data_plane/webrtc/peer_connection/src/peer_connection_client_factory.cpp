@@ -1,8 +1,7 @@
 #include "peer_connection/peer_connection_client_factory.h"
 
-#include "api/audio_codecs/builtin_audio_decoder_factory.h"
-#include "api/audio_codecs/builtin_audio_encoder_factory.h"
 #include "api/create_peerconnection_factory.h"
+#include "audio_codecs/audio_codec_factories.h"
 #include "audio_device/wps_audio_device_module_factory.h"
 #include "codec/h264_factories.h"
 #include "rtc_base/checks.h"
@@ -56,7 +55,7 @@ bool PeerConnectionClientFactory::init() {
 
     mPeerConnectionFactory = webrtc::CreatePeerConnectionFactory(
         mNetworkThread.get(), mWorkerThread.get(), mSignalingThread.get(), mAudioDeviceModule,
-        webrtc::CreateBuiltinAudioEncoderFactory(), webrtc::CreateBuiltinAudioDecoderFactory(),
+        CreateAudioEncoderFactoryWithOpus(), CreateAudioDecoderFactoryWithOpus(),
         CreateH264VideoEncoderFactory(), CreateH264VideoDecoderFactory(), nullptr, nullptr);
     if (!mPeerConnectionFactory) {
         RTC_LOG(LS_INFO) << "initFailed to initialize PeerConnectionFactory";

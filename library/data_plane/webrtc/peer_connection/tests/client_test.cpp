@@ -139,12 +139,21 @@ TEST_F(ClientTest, OfferOfEachStreamType) {
             if (s.kind == "application") continue;
             EXPECT_EQ(s.direction, c.direction) << s.kind;
             EXPECT_EQ(s.msidStreams, std::vector<std::string>{"stream_id"}) << s.kind;
+            if (s.kind == "audio") {
+                // Opus at 48 kHz first; the narrow-band codecs only for peers without it.
+                ASSERT_FALSE(s.codecs.empty());
+                EXPECT_EQ(s.codecs[0], "opus");
+                EXPECT_NE(sdp.find(" opus/48000/2\r\n"), std::string::npos);
+                for (const char* fallback : {"G722", "PCMU", "PCMA"})
+                    EXPECT_NE(std::find(s.codecs.begin(), s.codecs.end(), fallback), s.codecs.end()) << fallback;
+            }
             if (s.kind != "video") continue;
             std::set<std::string> codecs(s.codecs.begin(), s.codecs.end());
             for (const char* helper : {"rtx", "red", "ulpfec", "flexfec-03"}) codecs.erase(helper);
             EXPECT_EQ(codecs, std::set<std::string>{"H264"});
             std::set<std::string> profiles(s.h264Profiles.begin(), s.h264Profiles.end());
-            EXPECT_EQ(profiles, (std::set<std::string>{"42e01f", "640c1f"}));
+            // Level 4.0: what the encoder makes of the 1920x1080 capture.
+            EXPECT_EQ(profiles, (std::set<std::string>{"42e028", "640c28"}));
         }
         if (c.type == 11) {
             ASSERT_NE(client->dataChannel(), nullptr);

@@ -138,6 +138,9 @@ private:
     // The receiver's answer is the remote description now: the candidates it sent before go in
     // (signaling thread).
     void onRemoteAnswerSet();
+    // The receiver's answer names the H.264 level it takes: a captured picture too large for that
+    // level is scaled down by the engine before it is encoded (signaling thread).
+    void fitVideoToTheAnsweredLevel(webrtc::PeerConnectionInterface& peerConnection);
     std::shared_ptr<Forwarder> connectionForwarder() const;
     bool makePeerConnection(bool withTracks, const webrtc::PeerConnectionInterface::RTCOfferAnswerOptions& offerOptions);
     bool selectVideoSource(int type, const webrtc::DesktopCaptureOptions& options);

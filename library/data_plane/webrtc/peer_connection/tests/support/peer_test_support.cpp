@@ -17,6 +17,7 @@
 #include "api/video_codecs/builtin_video_decoder_factory.h"
 #include "api/video_codecs/builtin_video_encoder_factory.h"
 #include "modules/audio_device/include/test_audio_device.h"
+#include "video_testing/h264_levels.h"
 
 // Xlib last: its True/False macros break the headers above.
 #include <X11/Xlib.h>
@@ -276,6 +277,22 @@ bool ready(std::future<T>& f) {
 
 }  // namespace
 
+namespace {
+// The engine's decoders, naming the H.264 level of a receiver of full HD.
+class FullHdDecoders : public webrtc::VideoDecoderFactory {
+public:
+    std::vector<webrtc::SdpVideoFormat> GetSupportedFormats() const override {
+        return videotesting::WithFullHdH264Levels(mBuiltin->GetSupportedFormats());
+    }
+    std::unique_ptr<webrtc::VideoDecoder> CreateVideoDecoder(const webrtc::SdpVideoFormat& format) override {
+        return mBuiltin->CreateVideoDecoder(format);
+    }
+
+private:
+    std::unique_ptr<webrtc::VideoDecoderFactory> mBuiltin = webrtc::CreateBuiltinVideoDecoderFactory();
+};
+}  // namespace
+
 FarPeer::FarPeer() {
     mNetwork = rtc::Thread::CreateWithSocketServer();
     mWorker = rtc::Thread::Create();
@@ -294,7 +311,7 @@ FarPeer::FarPeer() {
                                                    webrtc::CreateBuiltinAudioEncoderFactory(),
                                                    webrtc::CreateBuiltinAudioDecoderFactory(),
                                                    webrtc::CreateBuiltinVideoEncoderFactory(),
-                                                   webrtc::CreateBuiltinVideoDecoderFactory(), nullptr, nullptr);
+                                                   std::make_unique<FullHdDecoders>(), nullptr, nullptr);
     webrtc::PeerConnectionFactoryInterface::Options options;
     options.network_ignore_mask = 0;  // the sender is on loopback
     mFactory->SetOptions(options);
