@@ -625,8 +625,10 @@ TEST_F(Session, ASetupTheDataPlaneCannotApplyIsLoggedAndDropped) {
     EXPECT_TRUE(clienttest::LogCapture::contains("Error! data plane setup fail, type = 1,sdp = not an answer"));
     EXPECT_TRUE(clienttest::LogCapture::contains("Error! data plane setup fail, type = 1,ice = not a candidate"));
     EXPECT_FALSE(controller->getSessionState());
+    // The data plane then reports the connection failed: the share ends as a failed open.
     controller->onDataPlaneConnectionStateChange(0, 4);
-    EXPECT_EQ(handler.count("sessionOpenReslt"), 0);
+    EXPECT_EQ(handler.count("sessionOpenReslt false"), 1);
+    EXPECT_EQ(handler.count("sessionOpenReslt true"), 0);
 }
 
 int main(int argc, char** argv) { return runUnderXvfb(argc, argv); }
