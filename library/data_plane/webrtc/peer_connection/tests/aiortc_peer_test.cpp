@@ -104,7 +104,10 @@ TEST(AiortcFarPeer, AnswersATypeOneOfferAndDecodesOurPictureAndSound) {
         },
         std::chrono::seconds(10)))
         << lastReport.dump();
-    EXPECT_GE(pctest::recordedContaining("setupIce--"), 1) << "aiortc's candidates went through setupIce";
+    // Applied at once, or kept until the answer was set (they may come before it).
+    EXPECT_GE(pctest::recordedContaining("setupIce--") + pctest::recordedContaining("setupIce kept until the answer is set"), 1)
+        << "aiortc's candidates went through setupIce";
+    EXPECT_EQ(pctest::recordedContaining("Failed to apply the received candidate"), 0);
     EXPECT_EQ(pctest::recordedContaining("retrun by not target ip"), 0);
     client->stopStreaming();
     factory.deletePeerConnectionClient(client);
