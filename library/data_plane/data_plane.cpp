@@ -24,6 +24,16 @@ const char* sourcePath() {
     return at ? at : path;
 }
 
+// Relays on this thread right now: a callback's calls into the facade from a relay are not held
+// behind the client's operation lock, which a caller may hold while it waits for the very engine
+// thread the relay runs on.
+thread_local int tRelayDepth = 0;
+
+struct RelayScope {
+    RelayScope() { ++tRelayDepth; }
+    ~RelayScope() { --tRelayDepth; }
+};
+
 const char* sourceName() {
     const char* path = __FILE__;
     const char* slash = std::strrchr(path, '/');
@@ -89,12 +99,17 @@ template <typename Call>
 bool DataPlane::withClient(DataPlanePCType purpose, Call call) {
     std::optional<Use> use;
     PeerConnectionClient* client;
+    std::shared_ptr<std::mutex> operationLock;
     {
         std::lock_guard<std::mutex> lock(mMutex);
         client = clientLocked(purpose);
         if (!client) return false;
         use.emplace(*this, client);
+        const auto found = mOperationLocks.find(client);
+        if (found != mOperationLocks.end()) operationLock = found->second;
     }
+    std::unique_lock<std::mutex> operation;
+    if (operationLock && tRelayDepth == 0) operation = std::unique_lock<std::mutex>(*operationLock);
     call(client);
     return true;
 }
@@ -109,6 +124,7 @@ void DataPlane::relay(Call call) {
         if (!callback) return;
         use.emplace(*this, callback);
     }
+    RelayScope relaying;
     call(callback);
 }
 
@@ -154,7 +170,10 @@ void DataPlane::deinit() {
             clients.push_back(client);
             client = nullptr;
         }
-        for (PeerConnectionClient* client : clients) waitUnused(lock, client);
+        for (PeerConnectionClient* client : clients) {
+            waitUnused(lock, client);
+            mOperationLocks.erase(client);
+        }
     }
     if (!clients.empty()) DP_LOG("deinit closing the purposes still open");
     if (factory) {
@@ -219,8 +238,12 @@ bool DataPlane::open(DataPlanePCType purpose) {
             PeerConnectionClient*& entry = mPeerConnectionClients[purpose];
             earlier = entry;
             entry = client;
+            mOperationLocks[client] = std::make_shared<std::mutex>();
             kept = true;
-            if (earlier) waitUnused(lock, earlier);
+            if (earlier) {
+                waitUnused(lock, earlier);
+                mOperationLocks.erase(earlier);
+            }
         }
     }
     if (!kept) {
@@ -248,10 +271,14 @@ bool DataPlane::close(DataPlanePCType purpose) {
         client = clientLocked(purpose);
         if (client) {
             mPeerConnectionClients[purpose] = nullptr;
-            // A getStats (or any other call) on another thread finishes with the client first.
-            waitUnused(lock, client);
+            // Taken before the wait below lets go of the lock: a deinit meanwhile, which no longer
+            // finds the client in the map, waits for this close instead of deleting the factory
+            // under it (and leaving the client to nobody).
             factory = mPeerConnectionClientFactory;
             if (factory) factoryUse.emplace(*this, factory);
+            // A getStats (or any other call) on another thread finishes with the client first.
+            waitUnused(lock, client);
+            mOperationLocks.erase(client);
         }
     }
     if (client && factory) factory->deletePeerConnectionClient(client);
@@ -261,9 +288,10 @@ bool DataPlane::close(DataPlanePCType purpose) {
 
 bool DataPlane::start(DataPlanePCType purpose) {
     DP_LOG("start++");
-    withClient(purpose, [](PeerConnectionClient* client) { client->startStreaming(); });
+    bool started = false;
+    withClient(purpose, [&](PeerConnectionClient* client) { started = client->startStreaming(); });
     DP_LOG("start--");
-    return true;
+    return started;
 }
 
 bool DataPlane::stop(DataPlanePCType purpose) {
@@ -324,18 +352,16 @@ bool DataPlane::setup(DataPlanePCType purpose, int parameterType, const std::str
         DP_LOG("Unknown Parameter Type");
         return false;
     }
+    bool applied = false;
     const bool handed = withClient(purpose, [&](PeerConnectionClient* client) {
-        if (parameterType == 0)
-            client->setupIce(*data);
-        else
-            client->setupSdp(*data);
+        applied = parameterType == 0 ? client->setupIce(*data) : client->setupSdp(*data);
     });
     if (!handed) {
         DP_LOG("setup no peer connection client for the purpose, return");
         return false;
     }
     DP_LOG("setup--");
-    return true;
+    return applied;
 }
 
 // ---- relays ----

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 // The engine's headers before Qt's: Qt's keyword macros break them.
+#include "media_sources.h"
 #include "peer_test_support.h"
 #include "session/session_data_plane_webrtc.h"
 
@@ -13,8 +14,13 @@
 #include <string>
 #include <vector>
 
+#include <set>
+
 #include "bridge/native_ui_manager.h"
 #include "bridge_test_support.h"
+#include "camera_feed_client.h"
+#include "fake_video_devices.h"
+#include "seqpacket_camera_controller.h"
 #include "session_test_support.h"
 #include "testing/processes.h"
 
@@ -24,6 +30,8 @@ using bridgetest::LogCapture;
 using Sender::NativeUiManager;
 
 namespace {
+
+void quietPlatformLog(std::string, ...) {}
 
 class Ratings : public sessiontest::CallLog {
 public:
@@ -50,26 +58,43 @@ std::vector<double> roundTripTimes() {
 
 }  // namespace
 
-TEST(BridgeOnWebrtc, AShareIsRatedFromThePeerConnectionsOwnRoundTripTimes) {
-    LogCapture::clear();
-    sendertest::TempDir dir("bridge-webrtc");
-    sessiontest::ReceiverProcess receiver;
-    const int port = receiver.start({});
-    ASSERT_GT(port, 0);
+// The bridge as the application builds it, logged in to a test receiver started with `options`, on
+// the sharing page.
+class BridgeOnWebrtc : public testing::Test {
+protected:
+    void connected(std::vector<std::string> options = {}) {
+        LogCapture::clear();
+        const int port = receiver.start(options);
+        ASSERT_GT(port, 0);
+        seen = std::make_unique<Ratings>(bridge);
+        NativeUiManager::Seams seams;
+        seams.dataPlane = Sender::webrtcSessionDataPlaneFactory();
+        seams.cameraController = cameraController;
+        seams.sessionSettingsFolder = QString::fromStdString(dir.path());
+        seams.port = port;
+        bridge.setSeams(seams);
+        ASSERT_TRUE(bridge.open());
+        bridge.stateChangeNotify(3);
+        bridge.connectByIP("127.0.0.1");
+        ASSERT_TRUE(eventually([&] { return seen->count("connectionAcceptResult 1") == 1; }));
+        ASSERT_TRUE(eventually([&] { return bridge.sessionController()->sessionId() > 0; }));
+        bridge.stateChangeNotify(6);
+    }
+    void TearDown() override {
+        if (HasFailure()) LogCapture::dump();
+    }
 
+    sendertest::TempDir dir{"bridge-webrtc"};
+    sessiontest::ReceiverProcess receiver;
     NativeUiManager bridge;
-    Ratings seen(bridge);
-    NativeUiManager::Seams seams;
-    seams.dataPlane = Sender::webrtcSessionDataPlaneFactory();
-    seams.sessionSettingsFolder = QString::fromStdString(dir.path());
-    seams.port = port;
-    bridge.setSeams(seams);
-    ASSERT_TRUE(bridge.open());
-    bridge.stateChangeNotify(3);
-    bridge.connectByIP("127.0.0.1");
-    ASSERT_TRUE(eventually([&] { return seen.count("connectionAcceptResult 1") == 1; }));
-    ASSERT_TRUE(eventually([&] { return bridge.sessionController()->sessionId() > 0; }));
-    bridge.stateChangeNotify(6);
+    std::unique_ptr<Ratings> seen;
+    // The camera feed connected() gives the bridge; empty for the platform factory's.
+    std::function<std::unique_ptr<SenderSystem::CameraController>()> cameraController;
+};
+
+TEST_F(BridgeOnWebrtc, AShareIsRatedFromThePeerConnectionsOwnRoundTripTimes) {
+    connected();
+    Ratings& seen = *this->seen;
 
     // The peer connection comes up through the receiver; nothing stands in for the engine.
     bridge.startStreaming(1, 0);
@@ -105,8 +130,79 @@ TEST(BridgeOnWebrtc, AShareIsRatedFromThePeerConnectionsOwnRoundTripTimes) {
     EXPECT_TRUE(bridge.close());
     EXPECT_EQ(LogCapture::containing("Timers cannot be started from another thread"), 0);
     EXPECT_EQ(LogCapture::containing("Timers cannot be stopped from another thread"), 0);
-    if (HasFailure()) LogCapture::dump();
 }
+
+// A meeting: the receiver's picture comes back on the meeting connection and, through the bridge,
+// reaches the virtual camera: a client of the camera service and the loopback camera's writer both
+// get it, with the receiver's frame counter in it.
+TEST_F(BridgeOnWebrtc, AMeetingsPictureReachesTheVirtualCamera) {
+    sendertest::TempDir runtime("bridge-webrtc-runtime");
+    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    auto devices = std::make_shared<platformtest::FakeVideoDevices>();
+    platformtest::FakeVideoDevices::Device camera;
+    camera.card = SenderSystem::kCameraCardName;
+    devices->add("/dev/video7", camera);
+    cameraController = [devices] {
+        return std::make_unique<SenderSystem::SeqPacketCameraController>(&quietPlatformLog, std::chrono::milliseconds(1000), devices);
+    };
+    connected();
+    SenderSystem::CameraFeedClient reader;
+    ASSERT_TRUE(reader.connectTo(runtime.path() + "/" + SenderSystem::kCameraServiceName));
+    ASSERT_TRUE(reader.send(SenderSystem::CAMERA_MSG_CONNECT));
+
+    bridge.startStreaming(10, 0);
+    ASSERT_TRUE(eventually([&] { return seen->count("startStreamingResult 1 1") == 1; }, 60s)) << receiver.log();
+    // The counter drawn along the top of the receiver's picture, in the sink's full range.
+    std::vector<int> counters;
+    for (int i = 0; i < 10; ++i) {
+        SenderSystem::CameraFeedClient::Message message;
+        ASSERT_TRUE(reader.receive(&message, 20s)) << "frame " << i;
+        ASSERT_EQ(message.msgid, uint32_t(SenderSystem::CAMERA_MSG_FRAME));
+        ASSERT_EQ(message.frame.format, SenderSystem::kCameraFormatI420);
+        ASSERT_EQ(message.frame.width, 1920u);
+        ASSERT_EQ(message.frame.height, 1080u);
+        counters.push_back(testreceiver::readCounter(message.pixels.data() + message.frame.offsets[0],
+                                                     int(message.frame.strides[0]), 1920, 1080));
+    }
+    EXPECT_GT(counters.back(), counters.front()) << "the receiver's counter advances";
+    EXPECT_GE(std::set<int>(counters.begin(), counters.end()).size(), 5u);
+
+    ASSERT_TRUE(devices->waitForFrames("/dev/video7", 10, std::chrono::seconds(20)));
+    const auto written = devices->device("/dev/video7");
+    ASSERT_FALSE(written.formatsSet.empty());
+    const v4l2_pix_format format = written.formatsSet.back();
+    EXPECT_EQ(format.pixelformat, uint32_t(V4L2_PIX_FMT_YUV420));
+    std::vector<int> fed;
+    for (const auto& picture : written.frames)
+        if (picture.size() >= size_t(format.bytesperline) * format.height)
+            fed.push_back(testreceiver::readCounter(picture.data(), int(format.bytesperline), int(format.width), int(format.height)));
+    ASSERT_GE(fed.size(), 10u);
+    EXPECT_GT(fed.back(), fed.front()) << "the device gets the receiver's counter too";
+    EXPECT_EQ(LogCapture::containing("camera frame without usable pixels dropped"), 0);
+
+    bridge.stateChangeNotify(6);
+    bridge.stopStreaming();
+    EXPECT_TRUE(bridge.close());
+}
+
+// A receiver whose answer cannot be used (not SDP at all, or SDP the engine must refuse): the share
+// ends as a failed start, which the pages show, instead of waiting for ever.
+class HostileAnswer : public BridgeOnWebrtc, public testing::WithParamInterface<const char*> {};
+
+TEST_P(HostileAnswer, EndsInTheFailedStartThePagesShow) {
+    connected({"--hostile-answer", GetParam()});
+    bridge.startStreaming(1, 0);
+    ASSERT_TRUE(eventually([&] { return seen->count("startStreamingResult 0 0") == 1; }, 60s)) << receiver.log();
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Setup\""));
+    EXPECT_FALSE(bridge.getStreamingState());
+    EXPECT_EQ(seen->count("startStreamingResult 1 1"), 0);
+    // The user gives up the share as after any failed start; the bridge closes as usual.
+    bridge.stopStreaming();
+    EXPECT_TRUE(bridge.close());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, HostileAnswer, testing::Values("bad", "refused"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 int main(int argc, char** argv) {
     pctest::noSoundServer();

@@ -408,6 +408,26 @@ TEST_F(Session, OfferCandidatesAnswerAndTheOpenReport) {
     EXPECT_TRUE(handler.waitFor("onUpdateReceiveRTCStats {\"type\":\"inbound\"}"));
 }
 
+// A share whose connection fails before it is up (an answer refused or unreadable, no offer, no
+// connection, ICE given up) is reported as a failed open, so the pages show it; the moderator's
+// preview, and a share that was up, are not reported from here.
+TEST_F(Session, AShareThatFailsBeforeItIsUpIsAFailedOpen) {
+    connected();
+    streaming();
+    handler.clear();
+    controller->onDataPlaneConnectionStateChange(1, 4);
+    EXPECT_TRUE(handler.calls().empty());
+    controller->onDataPlaneConnectionStateChange(0, 4);
+    EXPECT_EQ(handler.calls(), std::vector<std::string>{"sessionOpenReslt false"});
+    EXPECT_FALSE(controller->getSessionState());
+
+    handler.clear();
+    controller->onDataPlaneConnectionStateChange(0, 3);
+    controller->onDataPlaneConnectionStateChange(0, 4);
+    EXPECT_EQ(handler.calls(), std::vector<std::string>{"sessionOpenReslt true"});
+    EXPECT_TRUE(controller->getSessionState());
+}
+
 TEST_F(Session, WhoTheReceiverShows) {
     connected();
     streaming();
@@ -629,8 +649,10 @@ TEST_F(Session, ASetupTheDataPlaneCannotApplyIsLoggedAndDropped) {
     EXPECT_TRUE(clienttest::LogCapture::contains("Error! data plane setup fail, type = 1,sdp = (13 bytes)"));
     EXPECT_TRUE(clienttest::LogCapture::contains("Error! data plane setup fail, type = 1,ice = (15 bytes)"));
     EXPECT_FALSE(controller->getSessionState());
+    // The data plane then reports the connection failed: the share ends as a failed open.
     controller->onDataPlaneConnectionStateChange(0, 4);
-    EXPECT_EQ(handler.count("sessionOpenReslt"), 0);
+    EXPECT_EQ(handler.count("sessionOpenReslt false"), 1);
+    EXPECT_EQ(handler.count("sessionOpenReslt true"), 0);
 }
 
 TEST_F(Session, AFailedSetupLogsNoneOfTheReceiversSecrets) {

@@ -89,6 +89,23 @@ protected:
         const QStringList files = folder.entryList({"sound-*.wav"}, QDir::Files);
         return files.isEmpty() ? std::vector<int16_t>() : wavSamples(readAll(folder.filePath(files.first())));
     }
+    // The codec of the receiver's answer for the sound (the first of its audio section, as
+    // "name/rate/channels"), "" when no answer was sent.
+    std::string answeredAudioCodec() {
+        std::istringstream lines(receiver.log());
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(" SEND ") == std::string::npos) continue;
+            const size_t audio = line.find("m=audio 9 UDP/TLS/RTP/SAVPF ");
+            if (audio == std::string::npos) continue;
+            const size_t from = audio + std::strlen("m=audio 9 UDP/TLS/RTP/SAVPF ");
+            const std::string payload = line.substr(from, line.find_first_not_of("0123456789", from) - from);
+            const size_t map = line.find("a=rtpmap:" + payload + " ");
+            if (map == std::string::npos) return "";
+            const size_t name = map + std::strlen("a=rtpmap: ") + payload.size();
+            return line.substr(name, line.find('\\', name) - name);
+        }
+        return "";
+    }
     // The setup notifications the receiver got, all of them and those of the session's type.
     int setups() { return receiver.messages("RECV", "\"Streaming.Setup\""); }
     int setupsOf(int session, const char* type) {
@@ -126,7 +143,8 @@ TEST_P(StreamingOnTheAnswerer, OpenStartConfirmedControlsAndStop) {
     ASSERT_EQ(controller->startSession(), 0);
     ASSERT_TRUE(handler.waitFor("sessionStartReslt true true"));
     EXPECT_EQ(handler.count("sessionOpenReslt"), 1);
-    // The receiver decodes the screen and hears the virtual device's tone.
+    // The receiver decodes the screen and hears the virtual device's tone, sent in Opus at 48 kHz.
+    EXPECT_EQ(answeredAudioCodec(), "opus/48000/2");
     ASSERT_TRUE(eventually([&] { return framesDecoded() >= 30; }, 20s)) << receiver.log();
     ASSERT_TRUE(eventually([&] { return loudSeconds(heard()) > 2.5; }, 20s));
     auto samples = heard();

@@ -30,7 +30,7 @@ class ScriptedChannel : public webrtc::DataChannelInterface {
 public:
     void RegisterObserver(webrtc::DataChannelObserver* observer) override { this->observer = observer; }
     void UnregisterObserver() override { observer = nullptr; }
-    std::string label() const override { return "FileSharing"; }
+    std::string label() const override { return name; }
     bool reliable() const override { return true; }
     int id() const override { return 1; }
     DataState state() const override { return current; }
@@ -44,6 +44,7 @@ public:
 
     webrtc::DataChannelObserver* observer = nullptr;
     DataState current = kConnecting;
+    std::string name = "FileSharing";
 };
 
 // A video source the test pushes frames into.
@@ -142,14 +143,22 @@ TEST_F(ClientEventsTest, StatesGoUpUnchangedWithThePurposeOfTheStreamType) {
         EXPECT_EQ(channelStates, expectedChannel);
     }
 
-    // A second adopted channel: an event of the first reports the state of the one held now.
+    // A second channel of the receiver is not adopted: the first stays the one observed and read,
+    // so the second's messages never reach the thumbnail reassembly.
     auto second = rtc::make_ref_counted<ScriptedChannel>();
     second->current = webrtc::DataChannelInterface::kClosing;
     client->OnDataChannel(second);
+    EXPECT_EQ(second->observer, nullptr);
+    EXPECT_EQ(client->dataChannel(), channel.get());
+    auto other = rtc::make_ref_counted<ScriptedChannel>();
+    other->name = "Chat";
+    client->OnDataChannel(other);
+    EXPECT_EQ(other->observer, nullptr) << "only the thumbnail channel is adopted";
+    EXPECT_EQ(client->dataChannel(), channel.get());
     channel->current = webrtc::DataChannelInterface::kOpen;
     client->setStreamType(11, 0, false);
     channel->observer->OnStateChange();
-    EXPECT_EQ(callback.channelStates().back(), std::make_pair(1, 2));
+    EXPECT_EQ(callback.channelStates().back(), std::make_pair(1, 1));
 
     // A stopped client has no callback: the null line, nothing passed up, no exit line.
     client->stopStreaming();

@@ -108,11 +108,12 @@ TEST_F(FacadeTest, SetupResultsAndLines) {
         {"null text, answer", CommonDataPlane::kStreaming, 1, nullptr, false, {"setup++", "Data is null, return"}, nullptr},
         {"parameter type 2", CommonDataPlane::kStreaming, 2, &text, false, {"setup++", "Unknown Parameter Type"}, nullptr},
         {"parameter type -1", CommonDataPlane::kStreaming, -1, &text, false, {"setup++", "Unknown Parameter Type"}, nullptr},
-        {"empty answer handed on", CommonDataPlane::kStreaming, 1, &empty, true, {"setup++", "setup--"},
+        // Handed to the client, which cannot use them: the caller hears so.
+        {"empty answer", CommonDataPlane::kStreaming, 1, &empty, false, {"setup++", "setup--"},
          "Can't parse received session description message"},
-        {"empty candidate handed on", CommonDataPlane::kStreaming, 0, &empty, true, {"setup++", "setup--"},
+        {"empty candidate", CommonDataPlane::kStreaming, 0, &empty, false, {"setup++", "setup--"},
          "invalid ice =  "},
-        {"a candidate", CommonDataPlane::kStreaming, 0, &candidate, true, {"setup++", "setup--"},
+        {"a candidate of the wrong shape", CommonDataPlane::kStreaming, 0, &candidate, false, {"setup++", "setup--"},
          "AddIceCandidate mTargetIp = "},
         {"purpose without a client", CommonDataPlane::kMeeting, 1, &text, false,
          {"setup++", "setup no peer connection client for the purpose, return"}, nullptr},
@@ -140,7 +141,8 @@ TEST_F(FacadeTest, OperationsOnAPurposeWithoutAClientOnlyLog) {
         std::function<bool()> call;
     } cases[] = {
         {"close", [&] { return facade->close(purpose); }},
-        {"start", [&] { return facade->start(purpose); }},
+        // Nothing was started: not a success.
+        {"start", [&] { return !facade->start(purpose); }},
         {"stop", [&] { return facade->stop(purpose); }},
         {"pause", [&] { facade->pause(purpose); return true; }},
         {"resume", [&] { facade->resume(purpose); return true; }},
@@ -178,7 +180,7 @@ TEST_F(FacadeTest, TheAddressReachesAClientAtItsOpen) {
     } cases[] = {{CommonDataPlane::kStreaming, "192.0.2.1"}, {CommonDataPlane::kModeration, "192.0.2.2"}};
     for (const auto& c : cases) {
         pctest::clearRecorded();
-        ASSERT_TRUE(facade->setup(c.purpose, 0, &candidate));
+        EXPECT_FALSE(facade->setup(c.purpose, 0, &candidate));
         EXPECT_EQ(pctest::recordedContaining(std::string("AddIceCandidate mTargetIp = ") + c.address + "\n"), 1)
             << engineLines();
     }
@@ -194,7 +196,7 @@ TEST_F(FacadeTest, OpenWithoutAFactoryTouchesNothing) {
         EXPECT_EQ(facade.clientForTesting(CommonDataPlane::kStreaming), nullptr);
         const std::string answer = "v=0";
         EXPECT_FALSE(facade.setup(CommonDataPlane::kStreaming, 1, &answer));
-        EXPECT_TRUE(facade.start(CommonDataPlane::kStreaming));
+        EXPECT_FALSE(facade.start(CommonDataPlane::kStreaming));
         facade.init();
         facade.deinit();
     }

@@ -173,9 +173,9 @@ protected:
             if (!setups[applied].first.empty()) {
                 EXPECT_TRUE(facade.setup(active, 1, &setups[applied].first));
             }
-            if (!setups[applied].second.empty()) {
-                EXPECT_TRUE(facade.setup(active, 0, &setups[applied].second));
-            }
+            // A candidate on another address than the receiver's is refused (false) by the client's
+            // target filter; the others go in.
+            if (!setups[applied].second.empty()) facade.setup(active, 0, &setups[applied].second);
         }
     }
     bool until(const std::function<bool()>& condition, int ms = 20000) {

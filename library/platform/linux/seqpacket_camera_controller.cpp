@@ -233,7 +233,16 @@ bool CameraFeedServer::readLocked(const std::shared_ptr<Connection>& connection)
             return false;
         }
         if (got >= 4 && message[0] == CAMERA_MSG_CONNECT) {
-            if (!connection->client) platformLog("camera server received connect message from client %d!", connection->fd);
+            if (connection->client) continue;
+            const size_t clients = static_cast<size_t>(std::count_if(
+                mConnections.begin(), mConnections.end(), [](const auto& c) { return c->client && !c->dropped; }));
+            if (clients >= kMaxClients) {
+                platformLog("camera server refuses client %d: %lu clients are served already", connection->fd,
+                            static_cast<unsigned long>(clients));
+                removeLocked(connection);
+                return false;
+            }
+            platformLog("camera server received connect message from client %d!", connection->fd);
             connection->client = true;
         } else if (got == static_cast<ssize_t>(sizeof(CameraReleaseMessage)) && message[0] == CAMERA_MSG_RELEASE) {
             release(*connection, message[1]);
@@ -479,11 +488,17 @@ void SeqPacketCameraController::init() {
 
 void SeqPacketCameraController::deinit() {
     platformLog("%s", "virtual void SenderSystem::SeqPacketCameraController::deinit()");
-    std::lock_guard<std::mutex> lock(mServerMutex);
-    if (!mServer) return;
-    mServer->stop();
+    std::unique_ptr<CameraFeedServer> server;
+    {
+        // Taken out first: frames from here on find no server and return at once, rather than wait
+        // for the stop message, which may wait for each silent client in turn.
+        std::lock_guard<std::mutex> lock(mServerMutex);
+        server = std::move(mServer);
+    }
+    if (!server) return;
+    server->stop();
     mFeeder.reset();
-    mServer.reset();
+    server.reset();
 }
 
 void SeqPacketCameraController::onFrame(void* frame, unsigned long timestamp) {

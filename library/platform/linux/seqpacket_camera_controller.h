@@ -23,8 +23,12 @@ class CameraFeedServer {
 public:
     // Most buffers one client may hold at once; a client holding that many loses the next frames.
     static constexpr size_t kClientShare = 3;
-    // Most buffers the service keeps; with all of them held a frame is lost for every client.
-    static constexpr size_t kMaxBuffers = 8;
+    // Most clients at once (the loopback feeder and a few direct readers); a connect beyond them is
+    // refused, so that slow clients together can never hold every buffer.
+    static constexpr size_t kMaxClients = 4;
+    // Most buffers the service keeps: one more than all clients may hold, so that a frame always
+    // finds a buffer for the clients that keep up.
+    static constexpr size_t kMaxBuffers = kMaxClients * kClientShare + 1;
 
     // sendBudget: how long the stop message may wait for a client that does not read, and how much
     // of the feed, counted in frames at the announced 30 a second, a client may lose in a row before
@@ -96,7 +100,8 @@ private:
     PlatformLogFunction mHandler;
     std::chrono::milliseconds mSendBudget;
     std::shared_ptr<VideoDeviceIo> mDevices;
-    // deinit on the main thread may meet a last onFrame on the frame thread.
+    // deinit on the main thread may meet a last onFrame on the frame thread. Held only to take or
+    // use the server, never while the stop message waits for a slow client.
     std::mutex mServerMutex;
     std::unique_ptr<CameraFeedServer> mServer;
     std::unique_ptr<LoopbackCameraFeeder> mFeeder;  // main thread only; ends before the server

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -410,6 +411,71 @@ TEST_F(CameraFeed, ABufferIsWrittenAgainOnlyOnceEveryClientHandedItBack) {
     keeper->disconnect();
     EXPECT_TRUE(platformtest::waitFor([&] { return controller->server()->buffersHeld() == 0; }, 10s));
     EXPECT_EQ(controller->server()->clientCount(), 1u);
+}
+
+// Slow clients that came at different times, each holding as many buffers as it may, still leave a
+// buffer for a client that keeps up: it gets every frame. A client beyond the most the service
+// serves is refused.
+TEST_F(CameraFeed, SlowClientsLeaveABufferForAClientThatKeepsUp) {
+    auto controller = started(1000s);  // nobody is dropped for losing frames in this run
+    TestPicture picture(64, 48, 7);
+    CameraFrame frame = picture.frame();
+    unsigned long timestamp = 0;
+    std::vector<std::unique_ptr<CameraFeedClient>> slow;
+    for (size_t i = 0; i + 1 < CameraFeedServer::kMaxClients; ++i) {
+        slow.push_back(client(*controller));
+        slow.back()->keepBuffers(true);  // reads its frames, hands none back
+        for (size_t f = 0; f < CameraFeedServer::kClientShare; ++f) controller->onFrame(&frame, ++timestamp);
+    }
+    auto keepsUp = client(*controller);
+    for (int i = 0; i < 20; ++i) {
+        controller->onFrame(&frame, ++timestamp);
+        CameraFeedClient::Message message;
+        ASSERT_TRUE(keepsUp->receive(&message, 10s)) << "frame " << i << " lost to the slow clients' buffers";
+        EXPECT_EQ(message.frame.timestamp, timestamp);
+    }
+    EXPECT_EQ(platformtest::recordedContaining("no free shared buffer"), 0);
+    EXPECT_LE(controller->server()->buffersCreated(), CameraFeedServer::kMaxBuffers);
+
+    CameraFeedClient extra;
+    ASSERT_TRUE(extra.connectTo(mPath));
+    ASSERT_TRUE(extra.send(CAMERA_MSG_CONNECT));
+    ASSERT_TRUE(platformtest::waitFor([&] { return platformtest::recordedContaining("camera server refuses client") == 1; }, 10s));
+    EXPECT_EQ(controller->server()->clientCount(), CameraFeedServer::kMaxClients);
+}
+
+// The stop message at the end may wait for a client that does not read, up to the budget; the
+// frame thread meanwhile is not held: a frame returns at once.
+TEST_F(CameraFeed, ADeinitWaitingForASilentClientDoesNotHoldTheFrameThread) {
+    const auto budget = 10s;
+    auto controller = started(budget);
+    auto silent = client(*controller);
+    // It hands each buffer back without reading a message, so frames keep coming until its socket
+    // is full; then the service can send it nothing more.
+    TestPicture picture(16, 16, 9);
+    CameraFrame frame = picture.frame();
+    // More than fill its socket, fewer than it may lose in a row before it is dropped.
+    for (unsigned long i = 0; i < 200; ++i) {
+        controller->onFrame(&frame, i);
+        for (uint32_t id = 1; id <= CameraFeedServer::kMaxBuffers; ++id) {
+            CameraReleaseMessage release;
+            release.buffer = id;
+            silent->sendRaw(&release, sizeof release);
+        }
+    }
+    std::promise<void> stopping;
+    auto deinit = std::async(std::launch::async, [&] {
+        stopping.set_value();
+        controller->deinit();
+    });
+    stopping.get_future().wait();
+    ASSERT_TRUE(platformtest::waitFor([&] { return platformtest::recordedContaining("sending stop message to 1 clients") == 1; }, 10s));
+    auto framed = std::async(std::launch::async, [&] { controller->onFrame(&frame, 1000); });
+    EXPECT_EQ(framed.wait_for(budget / 2), std::future_status::ready) << "the frame waited for the stop message";
+    EXPECT_NE(deinit.wait_for(0s), std::future_status::ready) << "the silent client's socket was not full: the run shows nothing";
+    deinit.wait();
+    framed.wait();
+    EXPECT_EQ(platformtest::recordedContaining("removing it from the clients"), 1) << platformtest::recordedContaining("removing");
 }
 
 // The picture as the device wants it: planar with its row length, or packed 4:2:2 from the 4:2:0

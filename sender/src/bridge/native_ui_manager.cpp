@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "bridge/clog_redirect_buffer.h"
+#include "receiver/camera_frame_converter.h"
 #include "platform/system_controller.h"
 #include "session/message_handler.h"
 
@@ -63,11 +64,20 @@ NativeUiManager::NativeUiManager(QObject* parent, std::chrono::milliseconds anal
     mCameraControllerFactory = std::make_unique<SenderSystem::CameraControllerFactory>(gMessageHandler);
     mCameraController = mCameraControllerFactory->CreateCameraController();
     if (mCameraController != nullptr) mCameraController->init();
+    mCameraFrameConverter = std::make_unique<DataPlaneWebrtc::CameraFrameConverter>();
 
     mFeatureManager = std::make_unique<FeatureManager>();
     startWindowPieces();
     qDebug() << "thread:" << QThread::currentThreadId();
     qDebug("NativeUiManager::NativeUiManager --");
+}
+
+void NativeUiManager::setSeams(Seams seams) {
+    mSeams = std::move(seams);
+    if (!mSeams.cameraController) return;
+    if (mCameraController != nullptr) mCameraController->deinit();
+    mCameraController = mSeams.cameraController();
+    if (mCameraController != nullptr) mCameraController->init();
 }
 
 NativeUiManager::~NativeUiManager() {

@@ -53,6 +53,10 @@ class QQuickImageProvider;
 class QThread;
 class ImageProvider;
 
+namespace DataPlaneWebrtc {
+class CameraFrameConverter;
+}
+
 namespace Sender {
 
 class NativeUiManager : public QObject,
@@ -82,6 +86,9 @@ public:
         std::function<void(WifiManager&, bool beforeStart)> wifiManagerStep;
         // The session controller's connect port.
         int32_t port = 3140;
+        // The virtual camera's feed; null for the platform factory's. Set, it replaces the one the
+        // constructor made.
+        std::function<std::unique_ptr<SenderSystem::CameraController>()> cameraController;
     };
 
     explicit NativeUiManager(QObject* parent = nullptr,
@@ -89,7 +96,7 @@ public:
     ~NativeUiManager() override;
 
     // Before open.
-    void setSeams(Seams seams) { mSeams = std::move(seams); }
+    void setSeams(Seams seams);
 
     // ---- Core ----
     Q_INVOKABLE bool open();
@@ -552,6 +559,9 @@ private:
     std::unique_ptr<SenderSystem::CameraControllerFactory> mCameraControllerFactory;
     // Read by the frame callback on a data plane thread; released only after the session closed.
     std::unique_ptr<SenderSystem::CameraController> mCameraController;
+    // The received picture as the camera takes it: the sink's NV12 buffer read into I420 planes.
+    // Used by the frame callback only (one received video track at a time).
+    std::unique_ptr<DataPlaneWebrtc::CameraFrameConverter> mCameraFrameConverter;
     std::unique_ptr<FeatureManager> mFeatureManager;
     QTimer* mNetworkStatsTimer = nullptr;
     // Main thread only: the statistics thread hands each round-trip time over.

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "bridge/native_ui_manager.h"
+#include "receiver/camera_frame_converter.h"
 
 namespace Sender {
 
@@ -138,7 +139,12 @@ void NativeUiManager::requestNetworkStatsTask() {
 // ---- Session controller: streaming ----
 
 void NativeUiManager::sessionOpenReslt(bool result) {
-    if (result && mSessionController) mSessionController->startSession();
+    if (result) {
+        if (mSessionController) mSessionController->startSession();
+        return;
+    }
+    // The media connection did not come up: the pages show the share as failed.
+    emit startStreamingResult(false, false);
 }
 
 void NativeUiManager::sessionCloseReslt(bool result) { emit stopStreamingResult(result); }
@@ -234,7 +240,8 @@ void NativeUiManager::streamingCaptureStopNotify() { emit streamingCaptureStop()
 void NativeUiManager::sessionOpenActionRequest() { emit startStreamingRequest(); }
 
 void NativeUiManager::streamingCapturedFrame(void* frame, unsigned long timestamp) {
-    if (mCameraController) mCameraController->onFrame(frame, timestamp);
+    // The frame is the sink's picture buffer (NV12): the camera takes I420 planes of its own type.
+    if (mCameraController && mCameraFrameConverter) mCameraFrameConverter->forward(frame, timestamp, *mCameraController);
 }
 
 void NativeUiManager::onUpdateReceiveRTCStats(std::string stats) {

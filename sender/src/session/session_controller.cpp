@@ -951,6 +951,12 @@ void SessionController::onDataPlaneConnectionStateChange(int channel, int iceSta
         }
     } else if (channel == SessionDataPlane::kModeration) {
         mModerationChannelReady = false;
+    } else if (iceState == SessionDataPlane::kFailed && !mSessionState.load()) {
+        // The share never came up (an answer refused or unreadable, no offer, no connection, ICE
+        // given up): the user hears of it instead of waiting for ever. The data plane reports a
+        // connection failed once; a share that was up is not reported from here.
+        qDebug("SessionController::onDataPlaneConnectionStateChange the peer connection failed before it was up");
+        up([](auto& handler) { handler.sessionOpenReslt(false); });
     }
 }
 

@@ -5,9 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "api/audio_codecs/builtin_audio_decoder_factory.h"
-#include "api/audio_codecs/builtin_audio_encoder_factory.h"
 #include "api/create_peerconnection_factory.h"
+#include "audio_codecs/audio_codec_factories.h"
 #include "api/task_queue/default_task_queue_factory.h"
 #include "api/video_codecs/builtin_video_decoder_factory.h"
 #include "api/video_codecs/builtin_video_encoder_factory.h"
@@ -18,6 +17,7 @@
 #include "media_sources.h"
 #include "rtc_base/ip_address.h"
 #include "rtc_base/logging.h"
+#include "video_testing/h264_levels.h"
 
 namespace testreceiver {
 
@@ -37,18 +37,19 @@ std::vector<std::string> kindsTheOfferReceives(const std::string& sdp) {
     return kinds;
 }
 
-// The engine's decoders, with Constrained High (640c1f, what the sender offers first) among the
-// H.264 formats: the engine's H.264 decoder decodes every profile, but its factory names only the
-// baseline and main ones, and an answer without it would take the sender down to baseline.
+// The engine's decoders, with Constrained High (what the sender offers first) among the H.264
+// formats, and every H.264 format at level 4.0: the engine's H.264 decoder decodes every profile
+// and level, but its factory names only the baseline and main ones at 3.1, and an answer with those
+// would take the sender down to baseline, or its picture down to 720 lines.
 class DecodersWithHighProfile : public webrtc::VideoDecoderFactory {
 public:
     std::vector<webrtc::SdpVideoFormat> GetSupportedFormats() const override {
         std::vector<webrtc::SdpVideoFormat> formats = mBuiltin->GetSupportedFormats();
         if (webrtc::H264Decoder::IsSupported()) {
             formats.insert(formats.begin(), webrtc::CreateH264Format(webrtc::H264Profile::kProfileConstrainedHigh,
-                                                                     webrtc::H264Level::kLevel3_1, "1"));
+                                                                     webrtc::H264Level::kLevel4, "1"));
         }
-        return formats;
+        return videotesting::WithFullHdH264Levels(std::move(formats));
     }
     std::unique_ptr<webrtc::VideoDecoder> CreateVideoDecoder(const webrtc::SdpVideoFormat& format) override {
         if (format.name == cricket::kH264CodecName && webrtc::H264Decoder::IsSupported()) return webrtc::H264Decoder::Create();
@@ -186,8 +187,8 @@ AnswererEngine::AnswererEngine(const MediaOptions& options, int clientId, int se
                                                      std::make_unique<SoundRecorder>(wavPath));
     });
     mFactory = webrtc::CreatePeerConnectionFactory(
-        mNetwork.get(), mWorker.get(), mSignaling.get(), mAudioDevice, webrtc::CreateBuiltinAudioEncoderFactory(),
-        webrtc::CreateBuiltinAudioDecoderFactory(), webrtc::CreateBuiltinVideoEncoderFactory(),
+        mNetwork.get(), mWorker.get(), mSignaling.get(), mAudioDevice, DataPlaneWebrtc::CreateAudioEncoderFactoryWithOpus(),
+        DataPlaneWebrtc::CreateAudioDecoderFactoryWithOpus(), webrtc::CreateBuiltinVideoEncoderFactory(),
         std::make_unique<DecodersWithHighProfile>(), nullptr, nullptr);
     if (!mFactory) {
         say("no peer connection factory");

@@ -381,14 +381,15 @@ TEST(TestReceiverMedia, KeepsTheConnectionsOfTwoSendersApart) {
     EXPECT_TRUE(first.session->until([&] { return framesOf("client=1 session=1").size() >= before + 20; }));
 }
 
-// The sender offers Constrained High (640c1f) first and Constrained Baseline (42e01f) second: the
-// answer takes both, High first. The test's offer is rewritten to name them.
+// The sender offers Constrained High (640c28) first and Constrained Baseline (42e028) second, both at
+// level 4.0: the answer takes both, High first, at the level the receiver decodes (4.0, so that the
+// sender's 1920x1080 picture goes as it is). The test's offer is rewritten to name them.
 TEST(TestReceiverMedia, AnswersTheSendersTwoH264ProfilesHighFirst) {
     Streamed run({});
     ASSERT_TRUE(run.started) << run.receiver.output();
     std::string offer = run.offerer.offer();
-    const std::pair<std::string, std::string> renames[] = {{"profile-level-id=42001f", "profile-level-id=640c1f"},
-                                                           {"profile-level-id=4d001f", "profile-level-id=42e01f"}};
+    const std::pair<std::string, std::string> renames[] = {{"profile-level-id=42001f", "profile-level-id=640c28"},
+                                                           {"profile-level-id=4d001f", "profile-level-id=42e028"}};
     for (const auto& [from, to] : renames) {
         for (size_t at = offer.find(from); at != std::string::npos; at = offer.find(from, at + to.size()))
             offer.replace(at, from.size(), to);
@@ -396,7 +397,7 @@ TEST(TestReceiverMedia, AnswersTheSendersTwoH264ProfilesHighFirst) {
     run.session->streaming->setupNotify(1, 1, wcp::STREAMING_TYPE_SCREEN, offer, "");
     ASSERT_TRUE(waitFor([&] { return !run.session->recorder.setups.empty(); })) << run.receiver.output();
     const std::string& answer = run.session->recorder.setups[0].sdp;
-    const size_t high = answer.find("profile-level-id=640c1f"), baseline = answer.find("profile-level-id=42e01f");
+    const size_t high = answer.find("profile-level-id=640c28"), baseline = answer.find("profile-level-id=42e028");
     ASSERT_NE(high, std::string::npos) << answer;
     ASSERT_NE(baseline, std::string::npos) << answer;
     EXPECT_LT(high, baseline) << answer;

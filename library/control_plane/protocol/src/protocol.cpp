@@ -409,6 +409,14 @@ int Protocol::onMessageReceive(Message* message) {
     std::shared_ptr<jsonrpcpp::Entity> entity;
     try {
         entity = jsonrpcpp::Parser::parse(buffer, size);
+    } catch (const jsonrpcpp::BatchTooLongException& e) {
+        // No peer of ours batches: one this long is broken or hostile, and the connection ends as on
+        // a read error.
+        mPlatform->wcp_log(Platform::WCP_LOG_ERROR, "Protocol::%s %s: the connection is closed\n", "onMessageReceive",
+                           e.what());
+        resetKeepAliveCounter();
+        onChannelReadError();
+        return 1;
     } catch (const jsonrpcpp::ParseErrorException& e) {
         // The reply names the error only; the parser's own text stays in this side's log.
         mPlatform->wcp_log(Platform::WCP_LOG_ERROR, "Protocol::%s json string parse exception. error = %s\n",
@@ -575,7 +583,19 @@ void Protocol::expirePendingRequests(uint64_t elapsedMs) {
             }
         }
     }
-    // Outside the list's lock: a module may send its next request from the failed answer.
+    if (expired.empty()) return;
+    // Outside the list's lock: a module may send its next request from the failed answer. On the
+    // channel's thread: the answers reach the handlers that the channel's dispatch uses and deletes.
+    MessageChannel* channel = mChannel.load();
+    auto answers = std::make_shared<std::vector<std::unique_ptr<PendingRequest>>>(std::move(expired));
+    if (channel != nullptr) {
+        channel->runOnChannelThread([this, answers] { answerExpired(std::move(*answers)); });
+    } else {
+        answerExpired(std::move(*answers));
+    }
+}
+
+void Protocol::answerExpired(std::vector<std::unique_ptr<PendingRequest>> expired) {
     for (auto& pending : expired) {
         mPlatform->wcp_log(Platform::WCP_LOG_ERROR, "Protocol::%s no reply to %s (id %d), given up\n", "timerCallback",
                            pending->method.c_str(), pending->id);

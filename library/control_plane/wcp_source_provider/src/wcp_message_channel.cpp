@@ -195,6 +195,13 @@ void WCPMessageChannel::onChannelKeepAliveTimeout() {
     CHANNEL_EXIT("onChannelKeepAliveTimeout");
 }
 
+void WCPMessageChannel::runOnChannelThread(std::function<void()> work) {
+    mSendQueue->post([this, work = std::move(work)] {
+        DispatchScope scope(this);
+        work();
+    });
+}
+
 void WCPMessageChannel::onWebSocketConnected() {
     DispatchScope scope(this);
     CHANNEL_ENTER("onWebSocketConnected");

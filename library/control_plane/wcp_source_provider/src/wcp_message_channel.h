@@ -62,6 +62,8 @@ public:
     void sendKeepAlive() override;
     // Hands the loss to the socket's thread; only the first call of the channel's life does anything.
     void onChannelKeepAliveTimeout() override;
+    // Queued to the socket's thread, after the messages before it; dropped with the channel.
+    void runOnChannelThread(std::function<void()> work) override;
 
 public slots:
     void onWebSocketConnected();

@@ -171,7 +171,14 @@ int32_t WCPModerationHandler::setupModeration(int sessionId, ModerationSessionTy
         MODERATION_REFUSE("Invalid session ID = %d", "setupModeration", sessionId);
         return WCP_ERROR_INVALID_ARGUMENT;
     }
-    mModule->setupNotify(source()->getClientId(), sessionId, moduleType, std::move(sdp), std::move(ice));
+    // Read once: the source may be going away on another thread (it waits for this call to end,
+    // but no longer answers for itself).
+    WCPSource* owner = source();
+    if (owner == nullptr) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPModerationHandler::%s the source is gone\n", "setupModeration");
+        return WCP_ERROR_NOT_READY;
+    }
+    mModule->setupNotify(owner->getClientId(), sessionId, moduleType, std::move(sdp), std::move(ice));
     leave("setupModeration");
     return WCP_OK;
 }

@@ -91,7 +91,8 @@ int32_t WCPRemoteStreamingHandler::checkIds(const char* operation, int clientId,
 
 int32_t WCPRemoteStreamingHandler::openStreaming(int clientId) {
     enter("openStreaming");
-    if (source() == nullptr || source()->getClientId() == -1) {
+    WCPSource* owner = source();
+    if (owner == nullptr || owner->getClientId() == -1) {
         wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPRemoteStreamingHandler::%s invalid client id.\n", "openStreaming");
         return WCP_ERROR_NOT_READY;
     }

@@ -160,7 +160,10 @@ int32_t WCPSource::start() {
     if (mMessageChannel == nullptr) {
         result = WCP_ERROR_NOT_READY;
     } else {
-        mProtocol.reset(new (std::nothrow) wcp::Protocol(mPlatform, wcp::CLIENT));
+        {
+            std::unique_lock<std::shared_mutex> gate(mHandlerGate);
+            mProtocol.reset(new (std::nothrow) wcp::Protocol(mPlatform, wcp::CLIENT));
+        }
         if (mProtocol == nullptr) {
             result = WCP_ERROR_CREATE_FAILED;
         } else {
@@ -182,6 +185,7 @@ int32_t WCPSource::start() {
             }
             if (mProtocol != nullptr) {
                 mProtocol->stop();
+                std::unique_lock<std::shared_mutex> gate(mHandlerGate);
                 mProtocol.reset();
             }
         }
@@ -225,6 +229,7 @@ std::unique_ptr<WCPSource::Connection> WCPSource::takeConnection(bool protocolAn
     }
     connection->earlier = std::move(mDeferredHandlers);
     if (protocolAndChannel) {
+        std::unique_lock<std::shared_mutex> gate(mHandlerGate);
         connection->protocol = std::move(mProtocol);
         connection->channel = std::move(mMessageChannel);
     }
@@ -285,6 +290,7 @@ int32_t WCPSource::checkIPAddress(std::string address, unsigned short timeoutMs)
 }
 
 wcp::StateMachine::State WCPSource::getConnectionState() const {
+    std::shared_lock<std::shared_mutex> gate(mHandlerGate);
     return mProtocol != nullptr ? mProtocol->getCurrentState() : wcp::StateMachine::STATE_START;
 }
 
@@ -301,35 +307,46 @@ int32_t WCPSource::setUsername(std::string name) {
     return WCP_OK;
 }
 
+// The protocol object changes on the session thread under the exclusive side of the handler gate
+// (made by start, taken away by the teardown); the connection operations, which any thread may
+// call, use it under the shared side.
+template <typename Use>
+void WCPSource::withProtocol(Use use) {
+    std::shared_lock<std::shared_mutex> gate(mHandlerGate);
+    if (mProtocol != nullptr) use(*mProtocol);
+}
+
 int32_t WCPSource::checkversion(std::string& senderType) {
     SOURCE_ENTER("checkversion");
-    if (mProtocol != nullptr && mProtocol->getBasicModule() != nullptr) mProtocol->getBasicModule()->checkversion(senderType);
+    withProtocol([&](wcp::Protocol& protocol) {
+        if (protocol.getBasicModule() != nullptr) protocol.getBasicModule()->checkversion(senderType);
+    });
     SOURCE_EXIT("checkversion");
     return WCP_OK;
 }
 
 int32_t WCPSource::startAuth() {
     SOURCE_ENTER("startAuth");
-    if (mProtocol != nullptr && mProtocol->getAuthenticationModule() != nullptr) {
-        mProtocol->getAuthenticationModule()->open(wcp::AUTHENTICATION_TYPE_NONE);
-    }
+    withProtocol([](wcp::Protocol& protocol) {
+        if (protocol.getAuthenticationModule() != nullptr) protocol.getAuthenticationModule()->open(wcp::AUTHENTICATION_TYPE_NONE);
+    });
     SOURCE_EXIT("startAuth");
     return WCP_OK;
 }
 
 int32_t WCPSource::connectToSink() {
     SOURCE_ENTER("connectToSink");
-    if (mProtocol != nullptr) mProtocol->connect();
+    withProtocol([](wcp::Protocol& protocol) { protocol.connect(); });
     SOURCE_EXIT("connectToSink");
     return WCP_OK;
 }
 
 int32_t WCPSource::disconnectSource() {
     SOURCE_ENTER("disconnectSource");
-    if (mProtocol != nullptr && mSourceActive.load()) {
-        mProtocol->disconnect(mClientId.load());
-        mSourceActive = false;
-    }
+    withProtocol([this](wcp::Protocol& protocol) {
+        if (!mSourceActive.exchange(false)) return;
+        protocol.disconnect(mClientId.load());
+    });
     SOURCE_EXIT("disconnectSource");
     return WCP_OK;
 }
@@ -938,10 +955,9 @@ void WCPSource::closeChannel() {
     mMessageChannel->close();
     std::unique_ptr<Connection> handlers = takeConnection(false);
     if (insideDispatch() && mRelay != nullptr) {
-        // The engine's timer thread may be inside one of these handlers right now, giving up an
-        // unanswered request; it cannot be waited for here, where the dispatch may hold the state
-        // machine it needs. Once the dispatch has returned, the timers are stopped (which waits for
-        // that up-call to finish) and only then are the handlers deleted.
+        // The dispatch under this call may be inside one of these handlers. Once it has returned,
+        // the timers are stopped (no given-up request is queued for them any more) and only then
+        // are the handlers deleted.
         // Kept by the source, not by the task: a teardown before the task runs takes them along and
         // deletes them before the modules they point to.
         mDeferredHandlers = std::move(handlers);

@@ -160,6 +160,11 @@ void WCPStreamingHandler::forgetSession() {
     mSessionId = -1;
 }
 
+int32_t WCPStreamingHandler::sentNothing(const char* operation) {
+    wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPStreamingHandler::%s the module sent nothing\n", operation);
+    return WCP_ERROR_SEND_FAILED;
+}
+
 int32_t WCPStreamingHandler::invalidSession(const char* operation, int sessionId) {
     wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPStreamingHandler::%s Invalid session ID = %d\n", operation,
                             sessionId);
@@ -196,7 +201,16 @@ int32_t WCPStreamingHandler::setupStreaming(int sessionId, StreamingType type, s
         return WCP_ERROR_INVALID_ARGUMENT;
     }
     if (sessionId < 0) return invalidSession("setupStreaming", sessionId);
-    mModule->setupNotify(source()->getClientId(), sessionId, *mapped, std::move(sdp), std::move(ice));
+    // Read once: the source may be going away on another thread (it waits for this call to end,
+    // but no longer answers for itself).
+    WCPSource* owner = source();
+    if (owner == nullptr) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPStreamingHandler::%s the source is gone\n", "setupStreaming");
+        return WCP_ERROR_NOT_READY;
+    }
+    if (mModule->setupNotify(owner->getClientId(), sessionId, *mapped, std::move(sdp), std::move(ice)) == 0) {
+        return sentNothing("setupStreaming");
+    }
     leave("setupStreaming");
     return WCP_OK;
 }
@@ -204,10 +218,15 @@ int32_t WCPStreamingHandler::setupStreaming(int sessionId, StreamingType type, s
 int32_t WCPStreamingHandler::startStreaming(int sessionId, bool focus, StreamingPosition position, StreamingType type) {
     enter("startStreaming");
     wcp::StreamingPosition mappedPosition = toProtocolPosition(position);
-    // An unnamed type goes out as none; the module refuses to send that, the caller sees 0.
-    wcp::StreamingType mappedType = toProtocolType(type).value_or(wcp::STREAMING_TYPE_NONE);
+    // A start without a type the module can name would send nothing: refused here, as a setup is.
+    std::optional<wcp::StreamingType> mappedType = toProtocolType(type);
+    if (!mappedType) {
+        wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPStreamingHandler::%s not handle this type %d\n",
+                                "startStreaming", static_cast<int>(type));
+        return WCP_ERROR_INVALID_ARGUMENT;
+    }
     if (sessionId < 0) return invalidSession("startStreaming", sessionId);
-    mModule->start(sessionId, focus, mappedPosition, mappedType);
+    if (mModule->start(sessionId, focus, mappedPosition, *mappedType) == 0) return sentNothing("startStreaming");
     leave("startStreaming");
     return WCP_OK;
 }

@@ -69,6 +69,8 @@ public:
     static StreamingStateChangeReason fromProtocolReason(wirelesscollaborationprotocol::StreamingStateChangeReason reason);
 
 private:
+    // The module refused to send (-32767), with its line.
+    static int32_t sentNothing(const char* operation);
     int32_t invalidSession(const char* operation, int sessionId);
     void forgetSession();
     // The application's callback interface, or null; logs the exit line when there is none.

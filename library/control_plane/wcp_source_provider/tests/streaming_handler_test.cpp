@@ -158,9 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "WCPStreamingHandler::splitStreaming Invalid session ID = -5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StreamingFixture, StartWithAnUnnamedTypeReturnsZeroAndTheModuleSendsNothing) {
-    EXPECT_EQ(handler->startStreaming(3, false, STREAMING_POSITION_AUTO, static_cast<StreamingType>(7)), 0);
-    EXPECT_TRUE(sent().empty());
+// A type the module cannot name sends nothing: the caller hears so, not 0.
+TEST_F(StreamingFixture, StartWithAnUnnamedTypeIsRefusedAndSendsNothing) {
+    for (int type : {0, 6, 7, 11}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(handler->startStreaming(3, false, STREAMING_POSITION_AUTO, static_cast<StreamingType>(type)),
+                  WCP_ERROR_INVALID_ARGUMENT);
+        EXPECT_TRUE(sent().empty());
+        EXPECT_TRUE(LogCapture::contains("[PROVIDER][E] WCPStreamingHandler::startStreaming not handle this type " +
+                                         std::to_string(type)));
+    }
 }
 
 struct WireCase {

@@ -241,3 +241,107 @@ INSTANTIATE_TEST_SUITE_P(
                       StopCase{"featureSetupDelete", "streamingModuleSetupOk", true, false, false},
                       StopCase{"configSyncDelete", "configSyncResult", true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- a source ending while another thread is inside it
+
+namespace {
+
+struct InsideCase {
+    const char* name;
+    const char* inside;  // the handler's entry line: the other thread is held there
+    std::function<int32_t(WCPSource&)> call;
+};
+
+class DeletedWhileInside : public ClientFixture, public ::testing::WithParamInterface<InsideCase> {};
+
+}  // namespace
+
+// The session controller deletes a source on its own thread while the data plane's thread is inside
+// a setup operation: that operation finishes without the source it no longer has (it does not look
+// the source up again), and the deletion waits for it.
+TEST_P(DeletedWhileInside, TheOperationEndsAndTheDeletionWaitsForIt) {
+    int port = startReceiver();
+    ASSERT_EQ(connectClient(port), 0);
+    ASSERT_TRUE(app.waitFor("remoteAnnotationModuleSetupOk"));
+    WCPSource* doomed = source;
+    struct Release {
+        ~Release() { LogCapture::release(); }
+    } release;
+    LogCapture::holdAt(GetParam().inside);
+    auto inside = std::async(std::launch::async, [&] { return GetParam().call(*doomed); });
+    ASSERT_TRUE(LogCapture::waitHeld(std::chrono::seconds(10)));
+    source = nullptr;
+    app.source = nullptr;
+    LogCapture::clear();
+    auto deleting = std::async(std::launch::async, [&] { delete doomed; });
+    // The teardown is under way on the session thread: the source no longer answers for itself.
+    const bool tornDown = LogCapture::waitFor("WCPMessageChannel::stop++", std::chrono::seconds(10));
+    LogCapture::release();
+    EXPECT_TRUE(tornDown);
+    const int32_t result = inside.get();
+    EXPECT_TRUE(result == WCP_OK || result == WCP_ERROR_NOT_READY) << result;
+    deleting.get();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Threads, DeletedWhileInside,
+    ::testing::Values(InsideCase{"setupStreaming", "WCPStreamingHandler::setupStreaming++",
+                                 [](WCPSource& s) { return s.setupStreaming(3, STREAMING_TYPE_SCREEN, "", kCandidate); }},
+                      InsideCase{"setupModeration", "WCPModerationHandler::setupModeration++",
+                                 [](WCPSource& s) { return s.setupModeration(0, MODERATION_SESSION_FILE, "", kCandidate); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A request the receiver leaves unanswered is given up by the engine's timer; its failed answer
+// reaches the handler on the session thread, where the disconnect answer deletes the handlers: the
+// deletion cannot come while the handler is answering.
+TEST_F(ClientFixture, AGivenUpRequestIsAnsweredOnTheSessionThread) {
+    int port = startReceiver();
+    ASSERT_EQ(connectClient(port, "127.0.0.1", 1000, 5000), 0);
+    ASSERT_TRUE(app.waitFor("remoteAnnotationModuleSetupOk"));
+    std::thread::id sessionThread;
+    session.run([&] { sessionThread = std::this_thread::get_id(); });
+    struct Release {
+        ~Release() { LogCapture::release(); }
+    } release;
+    LogCapture::holdAt("WCPStreamingHandler::openResponse++");
+    ASSERT_EQ(source->openStreaming(3), WCP_OK);  // this receiver answers no streaming request
+    std::thread::id held;
+    ASSERT_TRUE(LogCapture::waitHeld(std::chrono::seconds(30), &held));
+    EXPECT_EQ(held, sessionThread) << "the given-up answer ran on the timer thread";
+    // The disconnect's answer deletes the feature handlers on the session thread. Watched for a
+    // while: it must not do so while the held handler answers.
+    ASSERT_EQ(source->disconnectSource(), WCP_OK);
+    const bool deletedUnderIt = LogCapture::waitFor("~WCPStreamingHandler++", std::chrono::seconds(2));
+    LogCapture::release();
+    EXPECT_FALSE(deletedUnderIt);
+    EXPECT_TRUE(LogCapture::waitFor("WCPStreamingHandler::openResponse--", std::chrono::seconds(10)));
+}
+
+// The connection operations on another thread while the session thread ends the source (run under
+// ThreadSanitizer too): each finds the protocol whole or finds none.
+TEST_F(ClientFixture, ConnectionOperationsWhileTheSourceStops) {
+    int port = startReceiver();
+    ASSERT_EQ(connectClient(port), 0);
+    ASSERT_TRUE(app.waitFor("configSyncResult"));
+    std::atomic<bool> done{false};
+    std::atomic<int> rounds{0};
+    std::thread worker([&] {
+        std::string senderType = "sender";
+        while (!done) {
+            source->checkversion(senderType);
+            source->connectToSink();
+            source->startAuth();
+            source->disconnectSource();
+            (void)source->getConnectionState();
+            ++rounds;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    while (rounds.load() < 20) std::this_thread::yield();
+    EXPECT_EQ(source->stop(), WCP_OK);
+    const int afterStop = rounds.load();
+    while (rounds.load() < afterStop + 20) std::this_thread::yield();
+    done = true;
+    worker.join();
+    EXPECT_EQ(source->getConnectionState(), wirelesscollaborationprotocol::StateMachine::STATE_START);
+}

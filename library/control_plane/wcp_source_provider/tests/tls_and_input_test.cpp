@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "client_fixture.h"
+#include "jsonrpc/jsonrpc.h"
 #include "wcp_receiver_trust.h"
 
 using namespace clienttest;
@@ -230,3 +231,19 @@ INSTANTIATE_TEST_SUITE_P(Login, NonDecimalClientId,
                          ::testing::Values(ClientIdCase{"word", "seven"}, ClientIdCase{"trailing", "12abc"},
                                            ClientIdCase{"leadingBlank", " 12"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// One frame of more messages than a batch may hold: no peer of ours batches, so the connection is
+// closed (as on a read error), and none of the messages is dispatched.
+TEST_F(ClientFixture, ABatchBeyondTheLimitClosesTheConnection) {
+    int port = startReceiver();
+    ASSERT_EQ(connectClient(port), 0);
+    ASSERT_TRUE(app.waitFor("configSyncResult"));
+    std::string batch = "[";
+    for (size_t i = 0; i <= jsonrpcpp::Parser::kMaxBatchLength; ++i)
+        batch += std::string(i ? "," : "") + R"({"jsonrpc":"2.0","method":"Basic.ServerState","params":{"State":"Lock"}})";
+    receiver().sendBinary(QByteArray::fromStdString(batch + "]"));
+    ASSERT_TRUE(app.waitFor("channelDisestablished"));
+    EXPECT_TRUE(LogCapture::contains("batch of 65 messages, more than 64: the connection is closed"));
+    EXPECT_EQ(app.count("serverStateNotification"), 0);
+    EXPECT_TRUE(source->isChannelClosed());
+}

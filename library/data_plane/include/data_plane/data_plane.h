@@ -3,17 +3,20 @@
 // relayed to the one registered callback.
 //
 // Threads: the caller uses it from several threads (its main and session threads, short-lived
-// threads for the statistics); the relays run on the media engine's threads. Each operation on a
-// purpose works on that purpose's client outside any lock, and `close`, a second `open` and
-// `deinit` wait until no other thread still uses the client they delete. Likewise
+// threads for the statistics); the relays run on the media engine's threads. The operations on one
+// purpose's client run one at a time (a start and a stop from two threads do not interleave), outside
+// the facade's own lock, and `close`, a second `open` and `deinit` wait until no other thread still
+// uses the client they delete; `deinit` also waits for a `close` under way. Likewise
 // `registercallback` and `deinit` return only once no relay on another thread still calls the
 // callback they replace, so a callback may call back into the facade from a relay without a
-// deadlock, but must not wait, from a relay, for a thread that is unregistering it.
+// deadlock (such calls are not held back behind the caller's own), but must not wait, from a relay,
+// for a thread that is unregistering it.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -69,6 +72,7 @@ public:
     // open is stopped and its client deleted first.
     bool open(DataPlanePCType purpose);
     bool close(DataPlanePCType purpose);
+    // False without a client or when it could make no connection (which it reports as failed).
     bool start(DataPlanePCType purpose);
     bool stop(DataPlanePCType purpose);
     void pause(DataPlanePCType purpose);
@@ -79,7 +83,8 @@ public:
     // The stream type selects the purpose: 10 meeting, 11 moderation, anything else streaming.
     void setupStreaming(int streamType, int windowId, bool loopMode);
     // parameterType 0: one ICE candidate as JSON; 1: the SDP answer. False for a null text, another
-    // parameter type or a purpose without a client; true once the text is handed to the client.
+    // parameter type, a purpose without a client, or a text the client could not use (a candidate
+    // kept for the answer counts as used; an answer refused later is reported as the failed state).
     bool setup(DataPlanePCType purpose, int parameterType, const std::string* data);
 
     // The relays (DataPlaneWebrtc::PeerConnectionClientCallback), on the engine's threads.
@@ -102,7 +107,8 @@ private:
     // With mMutex held: waits until no thread but this one uses `object`.
     void waitUnused(std::unique_lock<std::mutex>& lock, const void* object);
     DataPlaneWebrtc::PeerConnectionClient* clientLocked(DataPlanePCType purpose) const;
-    // Runs `call` on the purpose's client, if it has one, outside the lock; false without a client.
+    // Runs `call` on the purpose's client, if it has one, outside the lock and after the other
+    // operations on that client; false without a client.
     template <typename Call>
     bool withClient(DataPlanePCType purpose, Call call);
     template <typename Call>
@@ -122,6 +128,8 @@ private:
     std::condition_variable mUnused;
     // The clients, the factory and the callback being used outside the lock, by which thread.
     std::multiset<std::pair<const void*, std::thread::id>> mInUse;
+    // One lock per open client, taken around each operation on it.
+    std::map<const DataPlaneWebrtc::PeerConnectionClient*, std::shared_ptr<std::mutex>> mOperationLocks;
 };
 
 }  // namespace CommonDataPlane

@@ -118,6 +118,13 @@ bool ThumbnailReceiver::readHeader(const char* bytes, size_t size) {
     mThumbnailInfo.isLast = isLast->get<bool>();
     mHeaderExpected = false;
     currentDataSize_ = 0;
+    // Index 0 starts a new batch: the pool it replaces goes when this file completes.
+    if (mThumbnailInfo.index == 0) mDiscardingBatch = false;
+    const int64_t kept = mThumbnailInfo.index == 0 ? 0 : mPoolBytes;
+    if (!mDiscardingBatch && kept + mThumbnailInfo.size > kMaxBatchBytes) {
+        dropBatch("its pictures would take more than " + std::to_string(kMaxBatchBytes) + " bytes");
+    }
+    mDiscardingFile = mDiscardingBatch;
     log(ThumbnailLogSeverity::Verbose, "OnMessage index = " + std::to_string(mThumbnailInfo.index));
     log(ThumbnailLogSeverity::Verbose, "OnMessage size = " + std::to_string(mThumbnailInfo.size));
     log(ThumbnailLogSeverity::Verbose, "OnMessage extension = " + mThumbnailInfo.extension);
@@ -135,14 +142,16 @@ void ThumbnailReceiver::storeChunk(const char* bytes, size_t size) {
     // and gets a fresh buffer: the one it replaces is freed here rather than lost.
     // Every byte below `size` is written before the file can complete; the extra byte is set to NUL
     // so that a consumer reading the buffer as text stops there.
-    if (currentDataSize_ == 0) {
+    if (mDiscardingFile) {
+        // Counted, so that the file ends where its sender meant it to, but neither kept nor copied.
+    } else if (currentDataSize_ == 0) {
         mCurrentThumbnail.data.reset(new char[static_cast<size_t>(announced) + 1]);
         mCurrentThumbnail.data[static_cast<size_t>(announced)] = '\0';
         mCurrentThumbnail.size = static_cast<int32_t>(announced);
     }
 
     // Bytes past the announced size are dropped; the count still grows by the whole chunk.
-    if (currentDataSize_ < announced && size > 0) {
+    if (!mDiscardingFile && currentDataSize_ < announced && size > 0) {
         const size_t room = static_cast<size_t>(announced - currentDataSize_);
         std::memcpy(mCurrentThumbnail.data.get() + currentDataSize_, bytes, std::min(room, size));
     }
@@ -157,7 +166,22 @@ void ThumbnailReceiver::completeFile() {
 
     // Index 0 begins a new batch. Records of the previous one that were never handed up (its last
     // file never came, or nobody took it) are freed with the pool.
-    if (mThumbnailInfo.index == 0) mThumbnailPool.clear();
+    if (mThumbnailInfo.index == 0) {
+        mThumbnailPool.clear();
+        mPoolBytes = 0;
+    }
+    if (!mDiscardingFile && mThumbnailPool.size() >= kMaxBatchFiles) {
+        dropBatch("it holds more than " + std::to_string(kMaxBatchFiles) + " pictures");
+    }
+    if (mDiscardingFile) {
+        mCurrentThumbnail = OwnedThumbnail{};
+        mDiscardingFile = false;
+        // A file marked last ends the dropped batch: the next file starts a new one.
+        if (mThumbnailInfo.isLast) mDiscardingBatch = false;
+        log(ThumbnailLogSeverity::Verbose, "OnMessage file of a dropped batch discarded");
+        return;
+    }
+    mPoolBytes += mCurrentThumbnail.size;
     mThumbnailPool.push_back(std::move(mCurrentThumbnail));
     mCurrentThumbnail = OwnedThumbnail{};
 
@@ -182,6 +206,16 @@ void ThumbnailReceiver::handUp() {
     // hand-over carries the files completed since the one before (or since the last index 0).
     for (OwnedThumbnail& record : mThumbnailPool) (void)record.data.release();
     mThumbnailPool.clear();
+    mPoolBytes = 0;
+}
+
+void ThumbnailReceiver::dropBatch(const std::string& why) {
+    log(ThumbnailLogSeverity::Error, "OnMessage thumbnail batch dropped: " + why + " (" +
+                                         std::to_string(mThumbnailPool.size()) + " pictures freed)");
+    mThumbnailPool.clear();
+    mPoolBytes = 0;
+    mDiscardingBatch = true;
+    mDiscardingFile = true;
 }
 
 }  // namespace DataPlaneWebrtc

@@ -3,6 +3,7 @@
 // handed up twice (the receiver is destroyed at the end of each case, mid-batch in some).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -292,6 +293,55 @@ TEST(ThumbnailReceiver, DroppedHeaders) {
 
 // Without a log sink; and the engine may hand an empty message over without a buffer behind it,
 // as a header (it does not parse) or as a chunk.
+// A receiver that never ends its batch (no index 0, no file marked last), or sends more than a batch
+// can hold, or whose lists nobody takes: the pool stays within its bounds, the batch that overflows
+// is dropped with a line, and a well-formed batch afterwards arrives whole.
+TEST(ThumbnailReceiver, ABatchBeyondItsBoundsIsDroppedAndTheNextArrivesWhole) {
+    const std::string picture(1000, 'p');
+    const std::string large(static_cast<size_t>(ThumbnailReceiver::kMaxThumbnailBytes) - 1, 'L');
+    const size_t manyFiles = ThumbnailReceiver::kMaxBatchFiles * 3;
+    const size_t filesOverBytes = static_cast<size_t>(ThumbnailReceiver::kMaxBatchBytes / static_cast<int64_t>(large.size())) + 2;
+    const struct {
+        const char* name;
+        int declined;  // lists refused, as a client without a callback does
+        size_t files;
+        const std::string* bytes;
+        bool lastEach;  // every file marked last (each a batch of its own that nobody takes)
+        const char* why;
+    } cases[] = {
+        {"never ending, many files", 0, manyFiles, &picture, false, "more than 64 pictures"},
+        {"never ending, large files", 0, filesOverBytes, &large, false, "more than 67108864 bytes"},
+        {"nobody takes the lists", 1000000, manyFiles, &picture, true, "more than 64 pictures"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThumbnailRecorder recorder(c.declined);
+        size_t mostFiles = 0;
+        int64_t mostBytes = 0;
+        for (size_t i = 0; i < c.files; ++i) {
+            recorder.feed(file(static_cast<int64_t>(i + 1), *c.bytes, c.lastEach, 64 * 1024));
+            mostFiles = std::max(mostFiles, recorder.receiver().pooledFiles());
+            mostBytes = std::max(mostBytes, recorder.receiver().pooledBytes());
+        }
+        EXPECT_LE(mostFiles, ThumbnailReceiver::kMaxBatchFiles);
+        EXPECT_LE(mostBytes, ThumbnailReceiver::kMaxBatchBytes);
+        size_t dropped = 0;
+        for (const std::string& line : recorder.lines()) {
+            if (line.rfind("E OnMessage thumbnail batch dropped: ", 0) == 0) {
+                ++dropped;
+                EXPECT_NE(line.find(c.why), std::string::npos) << line;
+            }
+        }
+        EXPECT_GE(dropped, 1u) << joined(recorder.lines());
+        EXPECT_TRUE(recorder.handOvers().empty());
+
+        if (c.declined > 0) continue;  // nobody takes a list here
+        recorder.feed(file(0, "first", false, 2) + file(1, "second", true, 3));
+        ASSERT_EQ(recorder.handOvers().size(), 1u);
+        EXPECT_EQ(recorder.handOvers()[0], (std::vector<std::string>{"first", "second"}));
+    }
+}
+
 TEST(ThumbnailReceiver, WorksWithoutALogSinkAndOnEmptyMessagesWithoutABuffer) {
     std::vector<std::string> files;
     ThumbnailReceiver receiver({}, [&](std::vector<DataPlaneWebrtc::ThumbnailData> list) {

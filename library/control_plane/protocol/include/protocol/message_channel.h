@@ -1,6 +1,8 @@
 // The unit that crosses the channel interfaces, and the abstract transport.
 #pragma once
 
+#include <functional>
+
 #include <cstddef>
 
 #include "protocol/types.h"
@@ -56,6 +58,11 @@ public:
     virtual void sendKeepAlive() = 0;
     // Nothing arrived within the keepalive time-out: close the connection and report the loss.
     virtual void onChannelKeepAliveTimeout() = 0;
+    // Work of the engine's timer thread that reaches the modules' handlers (the answer of a request
+    // given up): a channel whose messages are dispatched on a thread of their own runs it there,
+    // between two dispatches, so that a handler is never called on two threads at once nor deleted
+    // under a call. It may drop the work once the connection has gone. By default it runs at once.
+    virtual void runOnChannelThread(std::function<void()> work) { work(); }
 
     // A null pointer is ignored and the previous callback stays.
     void setCallbackFunction(MessageChannelCallbackFunction* callback);

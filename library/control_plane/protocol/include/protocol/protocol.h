@@ -163,7 +163,10 @@ private:
     int handleNotificationMessage(std::shared_ptr<jsonrpcpp::Entity> entity);
     // Removes and returns the sent request with this id, if any.
     std::unique_ptr<PendingRequest> takePendingRequest(const jsonrpcpp::Id& id);
+    // Ages the waiting requests (timer thread); those past the time-out are answered as given up on
+    // the channel's thread (MessageChannel::runOnChannelThread).
     void expirePendingRequests(uint64_t elapsedMs);
+    void answerExpired(std::vector<std::unique_ptr<PendingRequest>> expired);
     Module* findModule(const std::string& name, Role role);
     void sendEntity(const jsonrpcpp::Entity& entity, MessageType type);
     void sendRaw(const std::string& text);

@@ -376,8 +376,8 @@ entity_ptr Parser::parse_json(Json&& json) {
     if (json.is_array()) {
         if (json.empty()) throw InvalidRequestException("empty batch");
         if (json.size() > kMaxBatchLength) {
-            throw InvalidRequestException("batch of " + std::to_string(json.size()) + " messages, more than " +
-                                          std::to_string(kMaxBatchLength));
+            throw BatchTooLongException("batch of " + std::to_string(json.size()) + " messages, more than " +
+                                        std::to_string(kMaxBatchLength));
         }
         auto batch = std::make_shared<Batch>();
         for (auto& element : json) {

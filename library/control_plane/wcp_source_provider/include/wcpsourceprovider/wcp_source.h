@@ -307,6 +307,9 @@ private:
     void teardown(bool final);
     // Takes the connection's objects out of the source (under the handler gate) to be deleted.
     std::unique_ptr<Connection> takeConnection(bool protocolAndChannel);
+    // Runs use(protocol) under the handler gate when there is a protocol.
+    template <typename Use>
+    void withProtocol(Use use);
     template <typename Handler, typename Use>
     int32_t withHandler(const char* operation, const std::unique_ptr<Handler>& handler, const char* missing, Use use);
     // Runs use(handler) on the caller's thread under the handler gate: -32765 with the missing line
@@ -340,9 +343,9 @@ private:
     std::string mIPAddress;
     int32_t mPort;
     std::atomic<int32_t> mClientId{-1};
-    // Guards the handler fields: operations use a handler under the shared side on their own
-    // thread; the session thread changes the fields under the exclusive side and deletes the
-    // handlers it took out only after it has let go.
+    // Guards the handler fields and mProtocol: operations use a handler (or the protocol) under the
+    // shared side on their own thread; the session thread changes the fields under the exclusive
+    // side and deletes what it took out only after it has let go.
     mutable std::shared_mutex mHandlerGate;
     std::unique_ptr<WCPAuthenticationHandler> mAuthenticationHandler;
     std::unique_ptr<WCPBasicHandler> mBasicHandler;

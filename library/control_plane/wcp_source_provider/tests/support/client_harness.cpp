@@ -1,5 +1,6 @@
 #include "client_harness.h"
 
+#include <condition_variable>
 #include <future>
 #include <memory>
 
@@ -13,15 +14,56 @@ namespace clienttest {
 
 namespace {
 std::mutex gLogMutex;
+std::condition_variable gLogChanged;
 std::vector<std::string> gLogLines;
+// The hold: the fragment to stop at, whether a thread is held there, and which.
+std::string gHoldAt;
+bool gHeld = false;
+std::thread::id gHeldThread;
 
 void captureMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
     std::string line = message.toStdString();
-    std::lock_guard<std::mutex> lock(gLogMutex);
+    std::unique_lock<std::mutex> lock(gLogMutex);
     gLogLines.push_back(line);
+    gLogChanged.notify_all();
     if (std::getenv("CLIENT_TEST_LOG") != nullptr) std::fprintf(stderr, "%s", line.c_str());
+    if (!gHoldAt.empty() && !gHeld && line.find(gHoldAt) != std::string::npos) {
+        gHeld = true;
+        gHeldThread = std::this_thread::get_id();
+        gLogChanged.notify_all();
+        gLogChanged.wait(lock, [] { return gHoldAt.empty(); });
+    }
 }
 }  // namespace
+
+void LogCapture::holdAt(const std::string& fragment) {
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    gHoldAt = fragment;
+    gHeld = false;
+}
+
+bool LogCapture::waitHeld(std::chrono::milliseconds limit, std::thread::id* who) {
+    std::unique_lock<std::mutex> lock(gLogMutex);
+    if (!gLogChanged.wait_for(lock, limit, [] { return gHeld; })) return false;
+    if (who != nullptr) *who = gHeldThread;
+    return true;
+}
+
+void LogCapture::release() {
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    gHoldAt.clear();
+    gHeld = false;
+    gLogChanged.notify_all();
+}
+
+bool LogCapture::waitFor(const std::string& fragment, std::chrono::milliseconds limit) {
+    std::unique_lock<std::mutex> lock(gLogMutex);
+    return gLogChanged.wait_for(lock, limit, [&] {
+        for (const auto& line : gLogLines)
+            if (line.find(fragment) != std::string::npos) return true;
+        return false;
+    });
+}
 
 void LogCapture::install() { qInstallMessageHandler(captureMessage); }
 

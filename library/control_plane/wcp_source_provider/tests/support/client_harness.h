@@ -3,6 +3,9 @@
 // session controller does.
 #pragma once
 
+#include <chrono>
+#include <thread>
+
 #include <QThread>
 #include <chrono>
 #include <condition_variable>
@@ -26,6 +29,14 @@ public:
     static bool contains(const std::string& fragment);
     static std::string all();
     static void clear();
+    // The first thread that logs a line holding `fragment` from now on waits inside that log call
+    // until release(): a test holds a thread at a known point of an operation.
+    static void holdAt(const std::string& fragment);
+    // Waits until a thread is held (false after `limit`); which thread it is.
+    static bool waitHeld(std::chrono::milliseconds limit, std::thread::id* who = nullptr);
+    static void release();
+    // Waits until a line holding `fragment` has been logged (false after `limit`).
+    static bool waitFor(const std::string& fragment, std::chrono::milliseconds limit);
 };
 
 // Runs work on the queue's thread and waits for it. The wait is a std::promise rather than a

@@ -44,6 +44,12 @@ public:
     // frame (about 8 MiB) fits. A larger announced size is refused before anything is allocated, so
     // a peer cannot make the sender reserve gigabytes, and the size always fits the record's int32.
     static constexpr int64_t kMaxThumbnailBytes = 16 * 1024 * 1024;
+    // What one batch may hold: a picture per presenter, and the bytes of all of them. A receiver that
+    // never marks a file last (nor starts again at index 0) would otherwise grow the pool until
+    // memory runs out; beyond either bound the batch is dropped (its pictures freed, the rest of it
+    // read and discarded) with a log line, and the next batch starts afresh.
+    static constexpr size_t kMaxBatchFiles = 64;
+    static constexpr int64_t kMaxBatchBytes = 64 * 1024 * 1024;
 
     ThumbnailReceiver(LogSink log, HandOver handOver);
     ThumbnailReceiver(const ThumbnailReceiver&) = delete;
@@ -52,6 +58,10 @@ public:
     // One message of the channel. Whether it is a header or a chunk follows from the receive state
     // alone; `binary` (the engine's text-or-bytes flag) is not looked at. Never throws on any bytes.
     void OnMessage(const char* bytes, size_t size, bool binary);
+
+    // For tests: the completed pictures held for the current batch, and their bytes.
+    size_t pooledFiles() const { return mThumbnailPool.size(); }
+    int64_t pooledBytes() const { return mPoolBytes; }
 
 private:
     // The one owner of a file's buffer until it is handed up.
@@ -65,6 +75,8 @@ private:
     void storeChunk(const char* bytes, size_t size);
     void completeFile();
     void handUp();
+    // Frees the pool and discards the rest of the batch: the why goes into the log line.
+    void dropBatch(const std::string& why);
     void log(ThumbnailLogSeverity severity, const std::string& line) const;
 
     LogSink mLog;
@@ -76,6 +88,12 @@ private:
     int64_t currentDataSize_ = 0;
     OwnedThumbnail mCurrentThumbnail;
     std::vector<OwnedThumbnail> mThumbnailPool;
+    int64_t mPoolBytes = 0;
+    // The batch was dropped: its files are read and discarded until it ends (a file marked last) or
+    // a new one starts (index 0).
+    bool mDiscardingBatch = false;
+    // The current file is read and discarded: nothing is allocated for it.
+    bool mDiscardingFile = false;
 };
 
 }  // namespace DataPlaneWebrtc

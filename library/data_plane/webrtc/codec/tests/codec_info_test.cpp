@@ -44,8 +44,9 @@ TEST(RTCVideoCodecInfo, EqualityHashAndSdpRoundTrip) {
     for (const char* bad : {R"({"parameters":{}})", R"({"name":5})", R"({"name":"H264","parameters":{"a":1}})", "[]"}) {
         EXPECT_FALSE(RTCVideoCodecInfo::initWithCoder(nlohmann::json::parse(bad)).has_value()) << bad;
     }
-    EXPECT_STREQ(kRTCMaxSupportedH264ProfileLevelConstrainedHigh, "640c1f");
-    EXPECT_STREQ(kRTCMaxSupportedH264ProfileLevelConstrainedBaseline, "42e01f");
+    // Level 4.0, what a 1920x1080 picture at 30 frames a second needs.
+    EXPECT_STREQ(kRTCMaxSupportedH264ProfileLevelConstrainedHigh, "640c28");
+    EXPECT_STREQ(kRTCMaxSupportedH264ProfileLevelConstrainedBaseline, "42e028");
 }
 
 TEST(RTCVideoEncoderSettings, FromTheEnginesCodec) {

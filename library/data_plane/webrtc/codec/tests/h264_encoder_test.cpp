@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "api/video_codecs/h264_profile_level_id.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <dirent.h>
@@ -160,6 +162,24 @@ TEST(H264Encoder, ProfileTableAndTheSpsItProduces) {
         if (c.spsLevel) {
             EXPECT_EQ(level, c.spsLevel);
         }
+        s->encoder->releaseEncoder();
+    }
+}
+
+// What the factories offer is what the encoder makes of the 1920x1080 capture: the SPS of each
+// offered format's stream names no higher level than the offer does.
+TEST(H264Encoder, TheOfferedLevelHoldsTheFullHdCapture) {
+    for (const char* offered : {kRTCMaxSupportedH264ProfileLevelConstrainedHigh, kRTCMaxSupportedH264ProfileLevelConstrainedBaseline}) {
+        SCOPED_TRACE(offered);
+        const auto profileLevel = webrtc::ParseH264ProfileLevelId(offered);
+        ASSERT_TRUE(profileLevel.has_value());
+        auto s = start(h264(std::string(offered)), 1920, 1080, 4000);
+        ASSERT_EQ(s->encoder->encode(codectest::i420Frame(codectest::desktopPicture(1920, 1080, 0), 0, 90), nullptr, nullptr),
+                  WEBRTC_VIDEO_CODEC_OK);
+        ASSERT_TRUE(s->output.waitFor(1));
+        auto [profile, level] = codectest::spsProfileLevel(s->output.frames[0].bytes);
+        EXPECT_GT(level, 0);
+        EXPECT_LE(level, static_cast<int>(profileLevel->level));
         s->encoder->releaseEncoder();
     }
 }

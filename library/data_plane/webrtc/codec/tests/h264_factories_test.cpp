@@ -13,7 +13,7 @@ TEST(H264Factories, OfferOnlyH264WithTheProfiles) {
     auto encoders = CreateH264VideoEncoderFactory();
     auto formats = encoders->GetSupportedFormats();
     ASSERT_EQ(formats.size(), 2u);
-    const char* profiles[] = {"640c1f", "42e01f"};
+    const char* profiles[] = {"640c28", "42e028"};  // level 4.0: the 1920x1080 capture
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(formats[i].name, "H264");
         EXPECT_EQ(formats[i].parameters.at("profile-level-id"), profiles[i]);

@@ -1,6 +1,8 @@
 #include "peer_connection/data_plane_log.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace DataPlaneWebrtc {
 namespace {
@@ -68,6 +70,19 @@ std::string maskIcePasswords(std::string_view input) {
     }
     out.append(text.substr(from));
     return out;
+}
+
+rtc::LoggingSeverity engineLogThreshold() {
+    const char* asked = std::getenv("LUMENWEAVE_ENGINE_LOG");
+    if (asked == nullptr) return rtc::LS_WARNING;
+    const struct {
+        const char* name;
+        rtc::LoggingSeverity severity;
+    } levels[] = {{"verbose", rtc::LS_VERBOSE}, {"info", rtc::LS_INFO}, {"warning", rtc::LS_WARNING},
+                  {"error", rtc::LS_ERROR}, {"none", rtc::LS_NONE}};
+    for (const auto& level : levels)
+        if (std::strcmp(asked, level.name) == 0) return level.severity;
+    return rtc::LS_WARNING;
 }
 
 void DataPlaneLogSink::OnLogMessage(const std::string& message) {

@@ -1,11 +1,16 @@
 #include "peer_connection/peer_connection_client.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "api/jsep.h"
+#include "api/video_codecs/h264_profile_level_id.h"
+#include "media/base/media_constants.h"
+#include "pc/session_description.h"
 #include "desktop_capturer/mac_desktop_capturer.h"
 #include "desktop_capturer/x_capture_setup.h"
 #include "media/base/video_common.h"
@@ -22,22 +27,52 @@ namespace {
 // The picture the capturer delivers: its fit to 1920x1080, paced at 30 frames per second.
 const cricket::VideoFormat kCaptureFormat(1920, 1080, cricket::VideoFormat::FpsToInterval(30), cricket::FOURCC_I420);
 
-// The observer of one description being set: the engine holds it until it has called back.
-class SetSdpObserver : public webrtc::SetSessionDescriptionObserver {
-public:
-    static rtc::scoped_refptr<SetSdpObserver> Create() { return rtc::make_ref_counted<SetSdpObserver>(); }
-    void OnSuccess() override {
-        RTC_LOG(LS_INFO) << "OnSuccess++";
-        RTC_LOG(LS_INFO) << "OnSuccess Set SDP success";
-        RTC_LOG(LS_INFO) << "OnSuccess--";
+// The most macroblocks a picture may have at 30 frames per second within an H.264 level: its frame
+// size limit, or its macroblock rate limit spread over 30 frames, whichever is less.
+int macroblockLimit(webrtc::H264Level level) {
+    const struct {
+        webrtc::H264Level level;
+        int maxFrameSize, maxRate;
+    } table[] = {
+        {webrtc::H264Level::kLevel1_b, 99, 1485},     {webrtc::H264Level::kLevel1, 99, 1485},
+        {webrtc::H264Level::kLevel1_1, 396, 3000},    {webrtc::H264Level::kLevel1_2, 396, 6000},
+        {webrtc::H264Level::kLevel1_3, 396, 11880},   {webrtc::H264Level::kLevel2, 396, 11880},
+        {webrtc::H264Level::kLevel2_1, 792, 19800},   {webrtc::H264Level::kLevel2_2, 1620, 20250},
+        {webrtc::H264Level::kLevel3, 1620, 40500},    {webrtc::H264Level::kLevel3_1, 3600, 108000},
+        {webrtc::H264Level::kLevel3_2, 5120, 216000}, {webrtc::H264Level::kLevel4, 8192, 245760},
+        {webrtc::H264Level::kLevel4_1, 8192, 245760}, {webrtc::H264Level::kLevel4_2, 8704, 522240},
+        {webrtc::H264Level::kLevel5, 22080, 589824},  {webrtc::H264Level::kLevel5_1, 36864, 983040},
+        {webrtc::H264Level::kLevel5_2, 36864, 2073600},
+    };
+    for (const auto& entry : table)
+        if (entry.level == level) return std::min(entry.maxFrameSize, entry.maxRate / 30);
+    return 36864;
+}
+
+int macroblocks(double width, double height) {
+    return int(std::ceil(std::floor(width) / 16.0)) * int(std::ceil(std::floor(height) / 16.0));
+}
+
+// How far the captured picture must be scaled down to stay within the level the receiver answered
+// with for the H.264 format it chose (1 when it fits, or when the answer names no H.264 level).
+double scaleForAnsweredLevel(const webrtc::SessionDescriptionInterface* answer) {
+    if (!answer) return 1.0;
+    for (const cricket::ContentInfo& content : answer->description()->contents()) {
+        const cricket::MediaContentDescription* media = content.media_description();
+        if (!media || !media->as_video()) continue;
+        for (const cricket::VideoCodec& codec : media->as_video()->codecs()) {
+            if (codec.name != cricket::kH264CodecName) continue;
+            const auto profileLevel = webrtc::ParseSdpForH264ProfileLevelId(codec.params);
+            if (!profileLevel) return 1.0;
+            const int limit = macroblockLimit(profileLevel->level);
+            const double width = kCaptureFormat.width, height = kCaptureFormat.height;
+            double scale = 1.0;
+            while (macroblocks(width / scale, height / scale) > limit && scale < 64.0) scale += 0.01;
+            return scale;
+        }
     }
-    void OnFailure(webrtc::RTCError error) override {
-        RTC_LOG(LS_INFO) << "OnFailure++";
-        RTC_LOG(LS_INFO) << "OnFailure Set SDP Fail, ERROR:(" << webrtc::ToString(error.type()) << ") "
-                         << error.message();
-        RTC_LOG(LS_INFO) << "OnFailure--";
-    }
-};
+    return 1.0;
+}
 
 bool isLoopbackAddress(const std::string& address) {
     rtc::IPAddress ip;
@@ -99,6 +134,37 @@ private:
     std::shared_ptr<Forwarder> mForwarder;
 };
 
+// The observer of one description being set: the engine holds it until it has called back. What it
+// hears goes to the connection it was made for, if that is still the client's.
+class PeerConnectionClient::SetSdpObserver : public webrtc::SetSessionDescriptionObserver {
+public:
+    SetSdpObserver(std::shared_ptr<Forwarder> forwarder, bool remoteAnswer)
+        : mForwarder(std::move(forwarder)), mRemoteAnswer(remoteAnswer) {}
+    static rtc::scoped_refptr<SetSdpObserver> Create(std::shared_ptr<Forwarder> forwarder, bool remoteAnswer) {
+        return rtc::make_ref_counted<SetSdpObserver>(std::move(forwarder), remoteAnswer);
+    }
+    void OnSuccess() override {
+        RTC_LOG(LS_INFO) << "OnSuccess++";
+        // Before the success line: whoever waits for it finds the answer's candidates in place.
+        if (mRemoteAnswer) mForwarder->forward([](PeerConnectionClient* client) { client->onRemoteAnswerSet(); });
+        RTC_LOG(LS_INFO) << "OnSuccess Set SDP success";
+        RTC_LOG(LS_INFO) << "OnSuccess--";
+    }
+    void OnFailure(webrtc::RTCError error) override {
+        RTC_LOG(LS_INFO) << "OnFailure++";
+        // A description refused is an error of the negotiation, whatever the engine calls it.
+        RTC_LOG(LS_ERROR) << "OnFailure Set SDP Fail, ERROR:(" << webrtc::ToString(error.type()) << ") "
+                          << error.message();
+        const std::string what = std::string(mRemoteAnswer ? "the answer" : "the offer") + " was refused: " + error.message();
+        mForwarder->forward([&](PeerConnectionClient* client) { client->reportNegotiationFailure(what); });
+        RTC_LOG(LS_INFO) << "OnFailure--";
+    }
+
+private:
+    std::shared_ptr<Forwarder> mForwarder;
+    const bool mRemoteAnswer;
+};
+
 class PeerConnectionClient::StatsCallback : public webrtc::RTCStatsCollectorCallback {
 public:
     explicit StatsCallback(std::shared_ptr<Forwarder> forwarder) : mForwarder(std::move(forwarder)) {}
@@ -139,7 +205,7 @@ PeerConnectionClient::PeerConnectionClient(
 
 PeerConnectionClient::~PeerConnectionClient() {
     RTC_LOG(LS_INFO) << "~PeerConnectionClient++";
-    mOfferForwarder->detach();
+    connectionForwarder()->detach();
     mStatsForwarder->detach();
     {
         std::lock_guard<std::recursive_mutex> lock(mEventMutex);
@@ -180,20 +246,26 @@ void PeerConnectionClient::setStreamType(int type, int windowId, bool loopMode) 
     mLoopMode = loopMode;
 }
 
-void PeerConnectionClient::startStreaming() {
+bool PeerConnectionClient::startStreaming() {
     RTC_LOG(LS_INFO) << "startStreaming++";
     if (!mPeerConnectionFactory) {
         // Only after the factory's deinit let go of the engine.
         RTC_LOG(LS_ERROR) << "startStreaming without a peer connection factory";
-        return;
+        return false;
     }
     if (connection()) deletePeerConnection();
-    if (mLoopMode) {
-        createPeerConnectionForLoop();
-    } else {
-        createPeerConnection(mStreamType != 11);
+    const bool made = mLoopMode ? createPeerConnectionForLoop() : createPeerConnection(mStreamType != 11);
+    if (!made) {
+        {
+            std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+            mFailureReported = false;
+            mIceFailed = false;
+        }
+        reportNegotiationFailure("no peer connection");
+        return false;
     }
     RTC_LOG(LS_INFO) << "startStreaming--";
+    return true;
 }
 
 bool PeerConnectionClient::createPeerConnection(bool withTracks) {
@@ -238,11 +310,17 @@ bool PeerConnectionClient::makePeerConnection(bool withTracks,
         RTC_LOG(LS_ERROR) << "CreatePeerConnection failed: " << created.error().message();
         return false;
     }
+    std::shared_ptr<Forwarder> forwarder = std::make_shared<Forwarder>(this);
     {
         std::lock_guard<std::recursive_mutex> lock(mEventMutex);
         mPeerConnection = created.MoveValue();
+        mOfferForwarder = forwarder;
+        mAnswerSet = false;
+        mFailureReported = false;
+        mIceFailed = false;
+        mReceiverChannelAdopted = false;
+        mEarlyCandidates.clear();
     }
-    mOfferForwarder = std::make_shared<Forwarder>(this);
 
     webrtc::BitrateSettings bitrate;
     bitrate.start_bitrate_bps = 10000000;
@@ -264,14 +342,15 @@ bool PeerConnectionClient::makePeerConnection(bool withTracks,
             RTC_LOG(LS_ERROR) << "CreateDataChannel failed: " << channel.error().message();
         }
     }
-    mPeerConnection->CreateOffer(rtc::make_ref_counted<OfferObserver>(mOfferForwarder).get(), offerOptions);
+    mPeerConnection->CreateOffer(rtc::make_ref_counted<OfferObserver>(forwarder).get(), offerOptions);
     return true;
 }
 
 void PeerConnectionClient::deletePeerConnection() {
     RTC_LOG(LS_INFO) << "deletePeerConnection++";
-    // An offer of this connection still on its way belongs to nothing any more.
-    mOfferForwarder->detach();
+    // An offer or a description result of this connection still on its way belongs to nothing
+    // any more.
+    connectionForwarder()->detach();
     rtc::scoped_refptr<webrtc::DataChannelInterface> channel;
     rtc::scoped_refptr<webrtc::PeerConnectionInterface> peerConnection;
     {
@@ -280,6 +359,7 @@ void PeerConnectionClient::deletePeerConnection() {
         peerConnection = std::move(mPeerConnection);
         mDataChannel = nullptr;
         mPeerConnection = nullptr;
+        mEarlyCandidates.clear();
     }
     // Outside the lock: both wait for the signaling thread, whose events take it.
     if (channel) {
@@ -507,12 +587,13 @@ void PeerConnectionClient::OnSuccess(webrtc::SessionDescriptionInterface* descri
         delete description;
         return;
     }
-    peerConnection->SetLocalDescription(SetSdpObserver::Create().get(), description);
+    const std::shared_ptr<Forwarder> forwarder = connectionForwarder();
+    peerConnection->SetLocalDescription(SetSdpObserver::Create(forwarder, false).get(), description);
     const CommonDataPlane::DataPlanePCType purpose = PurposeOfStreamType(streamType);
     if (loopMode) {
         RTC_LOG(LS_INFO) << "OnSuccess loop mode";
         auto answer = webrtc::CreateSessionDescription(webrtc::SdpType::kAnswer, sdp);
-        if (answer) peerConnection->SetRemoteDescription(SetSdpObserver::Create().get(), answer.release());
+        if (answer) peerConnection->SetRemoteDescription(SetSdpObserver::Create(forwarder, true).get(), answer.release());
     } else if (target) {
         target->onSdpOfferReady(purpose, sdp);
     }
@@ -522,7 +603,62 @@ void PeerConnectionClient::OnSuccess(webrtc::SessionDescriptionInterface* descri
 void PeerConnectionClient::OnFailure(webrtc::RTCError error) {
     RTC_LOG(LS_INFO) << "OnFailure++";
     RTC_LOG(LS_ERROR) << webrtc::ToString(error.type()) << ": " << error.message();
+    reportNegotiationFailure(std::string("no offer: ") + error.message());
     RTC_LOG(LS_INFO) << "OnFailure--";
+}
+
+std::shared_ptr<PeerConnectionClient::Forwarder> PeerConnectionClient::connectionForwarder() const {
+    std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+    return mOfferForwarder;
+}
+
+void PeerConnectionClient::reportNegotiationFailure(const std::string& what) {
+    PeerConnectionClientCallback* target;
+    int streamType;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+        if (mFailureReported || mIceFailed) return;
+        mFailureReported = true;
+        target = mPeerConnectionClientCallback;
+        streamType = mStreamType;
+    }
+    RTC_LOG(LS_ERROR) << "negotiation failed: " << what;
+    if (target) target->onConnectionStateChange(PurposeOfStreamType(streamType), CommonDataPlane::kIceFailed);
+}
+
+void PeerConnectionClient::fitVideoToTheAnsweredLevel(webrtc::PeerConnectionInterface& peerConnection) {
+    const double scale = scaleForAnsweredLevel(peerConnection.remote_description());
+    if (scale <= 1.0) return;
+    for (const auto& sender : peerConnection.GetSenders()) {
+        if (sender->media_type() != cricket::MEDIA_TYPE_VIDEO) continue;
+        webrtc::RtpParameters parameters = sender->GetParameters();
+        for (webrtc::RtpEncodingParameters& encoding : parameters.encodings) encoding.scale_resolution_down_by = scale;
+        const webrtc::RTCError result = sender->SetParameters(parameters);
+        if (result.ok()) {
+            RTC_LOG(LS_WARNING) << "The receiver's H.264 level is below what the captured size needs: the picture is "
+                                   "sent scaled down by "
+                                << scale;
+        } else {
+            RTC_LOG(LS_ERROR) << "The picture could not be fitted to the receiver's H.264 level: " << result.message();
+        }
+    }
+}
+
+void PeerConnectionClient::onRemoteAnswerSet() {
+    std::vector<std::unique_ptr<webrtc::IceCandidateInterface>> early;
+    rtc::scoped_refptr<webrtc::PeerConnectionInterface> peerConnection;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+        mAnswerSet = true;
+        early.swap(mEarlyCandidates);
+        peerConnection = mPeerConnection;
+    }
+    if (peerConnection) fitVideoToTheAnsweredLevel(*peerConnection);
+    if (!early.empty()) RTC_LOG(LS_INFO) << "onRemoteAnswerSet applying " << early.size() << " candidates kept";
+    for (const auto& candidate : early) {
+        if (!peerConnection || !peerConnection->AddIceCandidate(candidate.get()))
+            RTC_LOG(LS_ERROR) << "Failed to apply the received candidate";
+    }
 }
 
 void PeerConnectionClient::OnIceCandidate(const webrtc::IceCandidateInterface* candidate) {
@@ -550,7 +686,7 @@ void PeerConnectionClient::OnIceCandidate(const webrtc::IceCandidateInterface* c
     RTC_LOG(LS_INFO) << "OnIceCandidate--";
 }
 
-void PeerConnectionClient::setupSdp(std::string sdp) {
+bool PeerConnectionClient::setupSdp(std::string sdp) {
     RTC_LOG(LS_INFO) << "setupSdp++";
     RTC_LOG(LS_INFO) << "setupSdp setupSdp sdp = " << maskIcePasswords(sdp);
     webrtc::SdpParseError error;
@@ -559,18 +695,20 @@ void PeerConnectionClient::setupSdp(std::string sdp) {
     if (!answer) {
         RTC_LOG(LS_ERROR) << "Can't parse received session description message. "
                           << "SdpParseError was: " << error.description;
-        return;
+        if (connection()) reportNegotiationFailure("the answer does not parse");
+        return false;
     }
     auto peerConnection = connection();
     if (!peerConnection) {
         RTC_LOG(LS_ERROR) << "setupSdp without a peer connection";
-        return;
+        return false;
     }
-    peerConnection->SetRemoteDescription(SetSdpObserver::Create().get(), answer.release());
+    peerConnection->SetRemoteDescription(SetSdpObserver::Create(connectionForwarder(), true).get(), answer.release());
     RTC_LOG(LS_INFO) << "setupSdp--";
+    return true;
 }
 
-void PeerConnectionClient::setupIce(std::string text) {
+bool PeerConnectionClient::setupIce(std::string text) {
     RTC_LOG(LS_INFO) << "setupIce++";
     RTC_LOG(LS_INFO) << "setupIce ice= " << maskIcePasswords(text);
     nlohmann::json json;
@@ -578,7 +716,7 @@ void PeerConnectionClient::setupIce(std::string text) {
         json = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         RTC_LOG(LS_INFO) << "invalid ice =  " << maskIcePasswords(text) << " error = " << e.what();
-        return;
+        return false;
     }
     auto member = [&](const char* key) -> const nlohmann::json* {
         if (!json.is_object()) return nullptr;
@@ -606,22 +744,38 @@ void PeerConnectionClient::setupIce(std::string text) {
     if (!candidateMember || !candidateMember->is_string() || !midMember || !midMember->is_string() || !indexFits) {
         RTC_LOG(LS_ERROR) << "setupIce candidate dropped: not an object of a string \"candidate\", a string "
                              "\"sdpMid\" and an index \"sdpMLineIndex\"";
-        return;
+        return false;
     }
     const std::string line = candidateMember->get<std::string>();
     if (!mTargetIp.empty() && !sameAddress(candidateAddress(line), mTargetIp)) {
         RTC_LOG(LS_ERROR) << "retrun by not target ip";
-        return;
+        return false;
     }
     webrtc::SdpParseError error;
     std::unique_ptr<webrtc::IceCandidateInterface> candidate(
         webrtc::CreateIceCandidate(midMember->get<std::string>(), indexMember->get<int>(), line, &error));
-    auto peerConnection = connection();
+    rtc::scoped_refptr<webrtc::PeerConnectionInterface> peerConnection;
+    {
+        std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+        peerConnection = mPeerConnection;
+        if (candidate && peerConnection && !mAnswerSet) {
+            // Before its answer a candidate has nothing to pair with; it goes in with the answer.
+            if (mEarlyCandidates.size() >= kMaxEarlyCandidates) {
+                RTC_LOG(LS_ERROR) << "setupIce candidate dropped: " << kMaxEarlyCandidates
+                                  << " candidates wait for the answer already";
+                return false;
+            }
+            mEarlyCandidates.push_back(std::move(candidate));
+            RTC_LOG(LS_INFO) << "setupIce kept until the answer is set";
+            return true;
+        }
+    }
     if (!candidate || !peerConnection || !peerConnection->AddIceCandidate(candidate.get())) {
         RTC_LOG(LS_ERROR) << "Failed to apply the received candidate";
-        return;
+        return false;
     }
     RTC_LOG(LS_INFO) << "setupIce--";
+    return true;
 }
 
 void PeerConnectionClient::OnStatsDelivered(const rtc::scoped_refptr<const webrtc::RTCStatsReport>& report) {
@@ -682,6 +836,15 @@ void PeerConnectionClient::OnIceConnectionChange(webrtc::PeerConnectionInterface
         RTC_LOG(LS_INFO) << "OnIceConnectionChangemPeerConnectionClientCallback is null, return";
         return;
     }
+    if (state == webrtc::PeerConnectionInterface::kIceConnectionFailed) {
+        // A failed negotiation went up as this state already: the connection fails once.
+        std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+        if (mFailureReported) {
+            RTC_LOG(LS_INFO) << "OnIceConnectionChange failed, reported already";
+            return;
+        }
+        mIceFailed = true;
+    }
     target->onConnectionStateChange(PurposeOfStreamType(streamType),
                                     static_cast<CommonDataPlane::DataPlanConnectionState>(state));
     RTC_LOG(LS_INFO) << "OnIceConnectionChange--";
@@ -689,11 +852,22 @@ void PeerConnectionClient::OnIceConnectionChange(webrtc::PeerConnectionInterface
 
 void PeerConnectionClient::OnDataChannel(rtc::scoped_refptr<webrtc::DataChannelInterface> channel) {
     RTC_LOG(LS_INFO) << "OnDataChannel++";
+    if (!channel) return;
+    // The thumbnails come on the receiver's "FileSharing" channel, one per connection: a channel of
+    // another name, or a second one, would interleave its messages with that channel's files in the
+    // one reassembly. They are left unobserved.
+    const std::string label = channel->label();
     {
         std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+        if (label != "FileSharing" || mReceiverChannelAdopted) {
+            RTC_LOG(LS_WARNING) << "OnDataChannel channel \"" << label << "\" not adopted: "
+                                << (label != "FileSharing" ? "not the thumbnail channel" : "the receiver's channel is adopted already");
+            return;
+        }
+        mReceiverChannelAdopted = true;
         mDataChannel = channel;
     }
-    if (channel) channel->RegisterObserver(this);
+    channel->RegisterObserver(this);
     RTC_LOG(LS_INFO) << "OnDataChannel--";
 }
 

@@ -1,8 +1,7 @@
 #include "peer_connection/peer_connection_client_factory.h"
 
-#include "api/audio_codecs/builtin_audio_decoder_factory.h"
-#include "api/audio_codecs/builtin_audio_encoder_factory.h"
 #include "api/create_peerconnection_factory.h"
+#include "audio_codecs/audio_codec_factories.h"
 #include "audio_device/wps_audio_device_module_factory.h"
 #include "codec/h264_factories.h"
 #include "rtc_base/checks.h"
@@ -13,11 +12,12 @@ namespace DataPlaneWebrtc {
 
 PeerConnectionClientFactory::PeerConnectionClientFactory(DataPlaneLogFunction logFunction) : mLogFunction(logFunction) {
     rtc::LogMessage::SetLogToStderr(false);
-    // Every statement of the engine stays active; with standard error off the debug output goes
-    // nowhere, and the sink below gets every line.
-    rtc::LogMessage::LogToDebug(rtc::LS_VERBOSE);
+    // The sink gets the lines from the threshold up, and the debug output (which goes nowhere with
+    // standard error off) the same: lines below it are not even formatted.
+    const rtc::LoggingSeverity threshold = engineLogThreshold();
+    rtc::LogMessage::LogToDebug(threshold);
     mLogSink = new DataPlaneLogSink(mLogFunction);
-    rtc::LogMessage::AddLogToStream(mLogSink, rtc::LS_VERBOSE);
+    rtc::LogMessage::AddLogToStream(mLogSink, threshold);
     RTC_LOG(LS_INFO) << "PeerConnectionClientFactory++";
     RTC_LOG(LS_INFO) << "PeerConnectionClientFactory--";
 }
@@ -35,7 +35,7 @@ PeerConnectionClientFactory::~PeerConnectionClientFactory() {
 
 bool PeerConnectionClientFactory::init() {
     RTC_LOG(LS_INFO) << "init++";
-    if (mInitialized) {
+    if (initialized()) {
         RTC_LOG(LS_INFO) << "init already initialized";
         return true;
     }
@@ -55,13 +55,16 @@ bool PeerConnectionClientFactory::init() {
 
     mPeerConnectionFactory = webrtc::CreatePeerConnectionFactory(
         mNetworkThread.get(), mWorkerThread.get(), mSignalingThread.get(), mAudioDeviceModule,
-        webrtc::CreateBuiltinAudioEncoderFactory(), webrtc::CreateBuiltinAudioDecoderFactory(),
+        CreateAudioEncoderFactoryWithOpus(), CreateAudioDecoderFactoryWithOpus(),
         CreateH264VideoEncoderFactory(), CreateH264VideoDecoderFactory(), nullptr, nullptr);
     if (!mPeerConnectionFactory) {
         RTC_LOG(LS_INFO) << "initFailed to initialize PeerConnectionFactory";
         return false;
     }
-    mInitialized = true;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mInitialized = true;
+    }
     RTC_LOG(LS_INFO) << "init--";
     return true;
 }
@@ -77,16 +80,31 @@ void PeerConnectionClientFactory::createAudioDeviceModule() {
 
 void PeerConnectionClientFactory::deinit() {
     RTC_LOG(LS_INFO) << "deinit++";
-    if (!mInitialized) {
-        RTC_LOG(LS_INFO) << "deinit already deinitialized";
-        return;
+    std::set<PeerConnectionClient*> clients;
+    {
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (!mInitialized) {
+            RTC_LOG(LS_INFO) << "deinit already deinitialized";
+            return;
+        }
+        // From here on no client is made, and a deletion either finishes its calls into the
+        // engine's threads first or waits until its client has been released here.
+        mInitialized = false;
+        mReleasing = true;
+        mChanged.wait(lock, [this] { return mEngineCalls == 0; });
+        clients = mClients;
     }
     // A client's connection, tracks and capturer are engine objects whose last release calls into
     // the engine's threads: they go now, while those threads still run, not when the client is
     // deleted after the threads were told to quit (a call into a quit thread is fatal).
-    for (PeerConnectionClient* client : mClients) {
+    for (PeerConnectionClient* client : clients) {
         client->releaseEngine();
         mWorkerThread->BlockingCall([client] { client->cleanAVDevices(); });
+    }
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mReleasing = false;
+        mChanged.notify_all();
     }
     if (mPeerConnectionFactory) {
         mAudioDeviceModuleFactory = nullptr;
@@ -96,13 +114,23 @@ void PeerConnectionClientFactory::deinit() {
     mNetworkThread->Quit();
     mWorkerThread->Quit();
     mSignalingThread->Quit();
-    mInitialized = false;
     rtc::CleanupSSL();
     RTC_LOG(LS_INFO) << "deinit--";
 }
 
+bool PeerConnectionClientFactory::initialized() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mInitialized;
+}
+
+size_t PeerConnectionClientFactory::clientCount() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return mClients.size();
+}
+
 PeerConnectionClient* PeerConnectionClientFactory::createPeerConnectionClient() {
     RTC_LOG(LS_INFO) << "createPeerConnectionClient++";
+    std::lock_guard<std::mutex> lock(mMutex);
     if (!mInitialized) {
         RTC_LOG(LS_ERROR) << "createPeerConnectionClient Not initialized";
         return nullptr;
@@ -116,11 +144,26 @@ PeerConnectionClient* PeerConnectionClientFactory::createPeerConnectionClient() 
 bool PeerConnectionClientFactory::deletePeerConnectionClient(PeerConnectionClient* client) {
     RTC_LOG(LS_INFO) << "deletePeerConnectionClient++";
     if (client) {
-        // After deinit the client holds no engine object any more (deinit released them), and
-        // the worker thread must not be called.
-        if (mInitialized && mClients.count(client)) mWorkerThread->BlockingCall([client] { client->cleanAVDevices(); });
-        mClients.erase(client);
+        bool viaEngine;
+        {
+            std::unique_lock<std::mutex> lock(mMutex);
+            // A client that deinit is releasing is deleted once it has been released.
+            mChanged.wait(lock, [&] { return !mReleasing || !mClients.count(client); });
+            // After deinit the client holds no engine object any more (deinit released them), and
+            // the worker thread must not be called.
+            viaEngine = mInitialized && mClients.count(client);
+            mClients.erase(client);
+            if (viaEngine) ++mEngineCalls;
+        }
+        if (viaEngine) mWorkerThread->BlockingCall([client] { client->cleanAVDevices(); });
+        // Its destructor closes a connection still open, on the signaling thread: still before
+        // deinit may let the threads quit.
         delete client;
+        if (viaEngine) {
+            std::lock_guard<std::mutex> lock(mMutex);
+            --mEngineCalls;
+            mChanged.notify_all();
+        }
     }
     RTC_LOG(LS_INFO) << "deletePeerConnectionClient--";
     return true;

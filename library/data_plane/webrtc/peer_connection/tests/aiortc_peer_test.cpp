@@ -44,6 +44,7 @@ TEST(AiortcFarPeer, AnswersATypeOneOfferAndDecodesOurPictureAndSound) {
     size_t read = 0, sent = 0;
     nlohmann::json lastReport;
     bool answered = false;
+    std::string answer;
     auto pump = [&] {
         std::vector<std::string> ours;
         {
@@ -57,7 +58,8 @@ TEST(AiortcFarPeer, AnswersATypeOneOfferAndDecodesOurPictureAndSound) {
             if (!message.is_object()) continue;
             const std::string type = message.value("type", "");
             if (type == "answer") {
-                client->setupSdp(message.value("sdp", ""));
+                answer = message.value("sdp", "");
+                client->setupSdp(answer);
                 answered = true;
             } else if (type == "report") {
                 lastReport = message;
@@ -75,10 +77,25 @@ TEST(AiortcFarPeer, AnswersATypeOneOfferAndDecodesOurPictureAndSound) {
         std::chrono::seconds(45));
     EXPECT_TRUE(answered);
     ASSERT_TRUE(received) << lastReport.dump();
-    EXPECT_EQ(lastReport.value("width", 0), 1920);
-    EXPECT_EQ(lastReport.value("height", 0), 1080);
-    // The tone over its last full second (in G.711: this engine's built-in audio codecs have no
-    // Opus, and aiortc speaks none of its others).
+    // Our offer leads with Opus and names level 4.0, what the 1920x1080 capture needs; aiortc
+    // answers with Opus and its own H.264 level, 3.1, so the picture comes scaled to fit it.
+    {
+        std::lock_guard<std::mutex> lock(callback.mutex);
+        const auto offered = pctest::readSections(callback.offers.back().second);
+        ASSERT_EQ(offered.size(), 2u);
+        EXPECT_EQ(offered[0].codecs.at(0), "opus");
+        EXPECT_EQ(offered[1].h264Profiles, (std::vector<std::string>{"640c28", "42e028"}));
+    }
+    const auto answered_ = pctest::readSections(answer);
+    ASSERT_EQ(answered_.size(), 2u);
+    EXPECT_EQ(answered_[0].codecs.at(0), "opus") << answer;
+    ASSERT_FALSE(answered_[1].h264Profiles.empty()) << answer;
+    EXPECT_EQ(answered_[1].h264Profiles[0], "42e01f") << answer;
+    EXPECT_EQ(lastReport.value("width", 0), 1280);
+    EXPECT_EQ(lastReport.value("height", 0), 720);
+    // The sound arrives decoded at 48 kHz (G.711 would give 8 kHz), with the tone over its last
+    // full second.
+    EXPECT_EQ(lastReport.value("audio_rate", 0), 48000);
     EXPECT_TRUE(pctest::waitUntil(
         [&] {
             pump();
@@ -87,7 +104,10 @@ TEST(AiortcFarPeer, AnswersATypeOneOfferAndDecodesOurPictureAndSound) {
         },
         std::chrono::seconds(10)))
         << lastReport.dump();
-    EXPECT_GE(pctest::recordedContaining("setupIce--"), 1) << "aiortc's candidates went through setupIce";
+    // Applied at once, or kept until the answer was set (they may come before it).
+    EXPECT_GE(pctest::recordedContaining("setupIce--") + pctest::recordedContaining("setupIce kept until the answer is set"), 1)
+        << "aiortc's candidates went through setupIce";
+    EXPECT_EQ(pctest::recordedContaining("Failed to apply the received candidate"), 0);
     EXPECT_EQ(pctest::recordedContaining("retrun by not target ip"), 0);
     client->stopStreaming();
     factory.deletePeerConnectionClient(client);

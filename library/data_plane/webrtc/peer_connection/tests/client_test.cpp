@@ -139,12 +139,21 @@ TEST_F(ClientTest, OfferOfEachStreamType) {
             if (s.kind == "application") continue;
             EXPECT_EQ(s.direction, c.direction) << s.kind;
             EXPECT_EQ(s.msidStreams, std::vector<std::string>{"stream_id"}) << s.kind;
+            if (s.kind == "audio") {
+                // Opus at 48 kHz first; the narrow-band codecs only for peers without it.
+                ASSERT_FALSE(s.codecs.empty());
+                EXPECT_EQ(s.codecs[0], "opus");
+                EXPECT_NE(sdp.find(" opus/48000/2\r\n"), std::string::npos);
+                for (const char* fallback : {"G722", "PCMU", "PCMA"})
+                    EXPECT_NE(std::find(s.codecs.begin(), s.codecs.end(), fallback), s.codecs.end()) << fallback;
+            }
             if (s.kind != "video") continue;
             std::set<std::string> codecs(s.codecs.begin(), s.codecs.end());
             for (const char* helper : {"rtx", "red", "ulpfec", "flexfec-03"}) codecs.erase(helper);
             EXPECT_EQ(codecs, std::set<std::string>{"H264"});
             std::set<std::string> profiles(s.h264Profiles.begin(), s.h264Profiles.end());
-            EXPECT_EQ(profiles, (std::set<std::string>{"42e01f", "640c1f"}));
+            // Level 4.0: what the encoder makes of the 1920x1080 capture.
+            EXPECT_EQ(profiles, (std::set<std::string>{"42e028", "640c28"}));
         }
         if (c.type == 11) {
             ASSERT_NE(client->dataChannel(), nullptr);
@@ -281,6 +290,56 @@ TEST_F(ClientTest, SetupIceTable) {
     }
 }
 
+// The receiver's candidates travel in notifications of their own and may come before its answer:
+// they are kept, and go in with the answer, not dropped.
+TEST_F(ClientTest, CandidatesBeforeTheAnswerAreKeptAndGoInWithIt) {
+    pctest::FarPeer far;
+    PeerConnectionClient* client = makeClient();
+    client->setupTargetIp("");
+    const std::string answer = far.answer(offerOf(client, 3));
+    ASSERT_FALSE(answer.empty());
+    ASSERT_TRUE(far.waitForCandidates(1));
+    const std::vector<std::string> early = far.candidatesJson();
+    for (const auto& candidate : early) EXPECT_TRUE(client->setupIce(candidate)) << candidate;
+    EXPECT_EQ(pctest::recordedContaining("Failed to apply the received candidate"), 0);
+
+    ASSERT_TRUE(client->setupSdp(answer));
+    auto remoteCandidates = [&] {
+        auto* pc = client->peerConnection();
+        const webrtc::SessionDescriptionInterface* remote = pc ? pc->remote_description() : nullptr;
+        return remote ? remote->candidates(0)->count() : size_t(0);
+    };
+    EXPECT_TRUE(pctest::waitUntil([&] { return remoteCandidates() == early.size(); })) << remoteCandidates();
+    EXPECT_EQ(pctest::recordedContaining("Failed to apply the received candidate"), 0);
+    // One that comes after the answer goes in at once.
+    const std::string late = "{\"candidate\":\"candidate:9 1 udp 2122260223 127.0.0.1 50009 typ host\",\"sdpMid\":\"0\","
+                             "\"sdpMLineIndex\":0}";
+    EXPECT_TRUE(client->setupIce(late));
+    EXPECT_EQ(remoteCandidates(), early.size() + 1);
+}
+
+// The loop-back test path: its own offer set as its answer is refused by the engine (an answer must
+// not offer both DTLS roles, and DTLS cannot be turned off), so it never connects, and says so as a
+// failed connection; nothing of its negotiation goes up.
+TEST_F(ClientTest, LoopModeNeverConnectsAndReportsTheFailure) {
+    PeerConnectionClient* client = makeClient();
+    client->setStreamType(3, 0, true);
+    ASSERT_TRUE(client->startStreaming());
+    EXPECT_TRUE(pctest::waitUntil([&] {
+        std::lock_guard<std::mutex> lock(callback.mutex);
+        return std::find(callback.states.begin(), callback.states.end(), std::make_pair(0, 4)) != callback.states.end();
+    })) << "the failed state";
+    EXPECT_TRUE(pctest::waitForRecorded("OnFailure Set SDP Fail, ERROR:("));
+    EXPECT_EQ(pctest::recordedContaining("OnSuccess loop mode"), 1);
+    EXPECT_TRUE(pctest::waitUntil([&] {
+        return client->peerConnection()->ice_gathering_state() == webrtc::PeerConnectionInterface::kIceGatheringComplete;
+    }));
+    std::lock_guard<std::mutex> lock(callback.mutex);
+    EXPECT_TRUE(callback.offers.empty());
+    EXPECT_TRUE(callback.candidates.empty());
+    EXPECT_EQ(std::count(callback.states.begin(), callback.states.end(), std::make_pair(0, 2)), 0) << "never connected";
+}
+
 TEST_F(ClientTest, SetupSdpRefusesWhatItCannotUseAndMasksThePassword) {
     PeerConnectionClient* client = makeClient();
     client->setupSdp("v=0\r\n");  // before any connection
@@ -288,12 +347,6 @@ TEST_F(ClientTest, SetupSdpRefusesWhatItCannotUseAndMasksThePassword) {
 
     pctest::FarPeer far;
     const std::string offer = offerOf(client, 3);
-    // A candidate before the answer is refused and not kept.
-    auto local = pctest::readSections(offer);
-    client->setupTargetIp("");
-    client->setupIce("{\"candidate\":\"candidate:1 1 udp 2122260223 127.0.0.1 50000 typ host\",\"sdpMid\":\"0\","
-                     "\"sdpMLineIndex\":0}");
-    EXPECT_EQ(pctest::recordedContaining("Failed to apply the received candidate"), 1);
 
     for (const char* garbage : {"", "not an sdp at all", "v=0\r\nm=audio\r\n"}) {
         pctest::clearRecorded();

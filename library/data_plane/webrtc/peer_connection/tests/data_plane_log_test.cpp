@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "peer_connection/data_plane_log.h"
+#include "peer_connection/peer_connection_client_factory.h"
 #include "peer_test_support.h"
 
 using DataPlaneWebrtc::maskIcePasswords;
@@ -49,4 +52,40 @@ TEST(DataPlaneLogSink, WithoutAFunctionLinesGoToStandardOutput) {
     sink.OnLogMessage("(x.cc:1): 100%s pwd:hidden\n");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "(x.cc:1): 100%s pwd:******\n");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// While sharing, the engine writes hundreds of information and verbose lines a second: by default
+// only its warnings and errors reach the application log; the environment asks for more or less.
+TEST(EngineLogThreshold, WarningsAndErrorsByDefaultAndWhatTheEnvironmentAsksFor) {
+    const char* kept = std::getenv("LUMENWEAVE_ENGINE_LOG");
+    const std::string before = kept ? kept : "";
+    const struct {
+        const char* asked;  // null: not set
+        bool verbose, info, warning, error;
+    } cases[] = {
+        {nullptr, false, false, true, true},   {"verbose", true, true, true, true},
+        {"info", false, true, true, true},     {"warning", false, false, true, true},
+        {"error", false, false, false, true},  {"none", false, false, false, false},
+        {"loud", false, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked ? c.asked : "(not set)");
+        if (c.asked)
+            setenv("LUMENWEAVE_ENGINE_LOG", c.asked, 1);
+        else
+            unsetenv("LUMENWEAVE_ENGINE_LOG");
+        {
+            DataPlaneWebrtc::PeerConnectionClientFactory factory(&pctest::recordLine);
+            pctest::clearRecorded();
+            RTC_LOG(LS_VERBOSE) << "threshold probe verbose";
+            RTC_LOG(LS_INFO) << "threshold probe info";
+            RTC_LOG(LS_WARNING) << "threshold probe warning";
+            RTC_LOG(LS_ERROR) << "threshold probe error";
+            EXPECT_EQ(pctest::recordedContaining("threshold probe verbose"), c.verbose ? 1 : 0);
+            EXPECT_EQ(pctest::recordedContaining("threshold probe info"), c.info ? 1 : 0);
+            EXPECT_EQ(pctest::recordedContaining("threshold probe warning"), c.warning ? 1 : 0);
+            EXPECT_EQ(pctest::recordedContaining("threshold probe error"), c.error ? 1 : 0);
+        }
+    }
+    setenv("LUMENWEAVE_ENGINE_LOG", before.c_str(), 1);
 }

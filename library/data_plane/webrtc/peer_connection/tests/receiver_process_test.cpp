@@ -158,5 +158,6 @@ INSTANTIATE_TEST_SUITE_P(Modes, HostileReceiver, testing::Values(
     HostileCase{"refused_answer", {"--hostile-answer", "refused"}, "Set SDP Fail, ERROR:("},
     HostileCase{"wrong_shape", {"--hostile-candidates", "wrong-shape"}, "setupIce candidate dropped"},
     HostileCase{"other_address", {"--hostile-candidates", "other-address"}, "retrun by not target ip"},
-    HostileCase{"before_answer", {"--hostile-candidates", "before-answer"}, "Failed to apply the received candidate"}),
+    // Candidates before the answer are kept for it, not refused.
+    HostileCase{"before_answer", {"--hostile-candidates", "before-answer"}, "setupIce kept until the answer is set"}),
     [](const testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });

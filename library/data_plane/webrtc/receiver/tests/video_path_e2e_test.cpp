@@ -9,7 +9,7 @@ TEST(VideoPathEndToEnd, ScreenToFarSinkOverLoopback) {
     ASSERT_TRUE(result.ok) << result.error;
     for (const auto& codec : result.offerCodecs)
         EXPECT_TRUE(codec == "H264" || codec == "rtx" || codec == "red" || codec == "ulpfec") << codec;
-    EXPECT_EQ(result.offerProfiles, (std::vector<std::string>{"640c1f", "42e01f"}));
+    EXPECT_EQ(result.offerProfiles, (std::vector<std::string>{"640c28", "42e028"}));
     std::printf("far sink: %.1f fps at 1920x1080 (%d frames of another size), pattern PSNR median %.1f dB\n",
                 result.fps, result.otherSizeFrames, videopath::percentile(result.psnr, 50));
     // Full-size frames arrive throughout (how many a second is the video path benchmark's figure:

@@ -290,11 +290,19 @@ JSONRPC_DECLARE_REQUEST_EXCEPTION(MethodNotFoundException)   // -32601
 JSONRPC_DECLARE_REQUEST_EXCEPTION(InvalidParamsException)    // -32602
 JSONRPC_DECLARE_REQUEST_EXCEPTION(InternalErrorException)    // -32603
 
+// An invalid request of its own kind: a batch longer than Parser::kMaxBatchLength, which the engine
+// treats as a broken peer rather than as one bad message.
+class BatchTooLongException : public InvalidRequestException {
+public:
+    using InvalidRequestException::InvalidRequestException;
+};
+
 class Parser {
 public:
     // The most messages one batch may hold. Our peers send one message per frame; a longer batch is
-    // refused whole (InvalidRequestException) before any of its messages is read, so a peer cannot
-    // make the engine build and dispatch an unbounded list from one frame.
+    // refused whole (BatchTooLongException) before any of its messages is read, so a peer cannot
+    // make the engine build and dispatch an unbounded list from one frame; the engine then closes
+    // the connection.
     static constexpr size_t kMaxBatchLength = 64;
 
     // Parses one JSON-RPC 2.0 text. A NUL byte ends the input (keepalives arrive with one).

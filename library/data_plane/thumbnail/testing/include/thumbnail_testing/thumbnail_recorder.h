@@ -39,6 +39,7 @@ public:
     // The bytes of each record of each list taken, in order.
     const std::vector<std::vector<std::string>>& handOvers() const { return mHandOvers; }
     int offers() const { return mOffers; }
+    const ThumbnailReceiver& receiver() const { return mReceiver; }
 
 private:
     void record(ThumbnailLogSeverity severity, const std::string& line) {

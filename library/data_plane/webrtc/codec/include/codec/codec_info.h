@@ -22,8 +22,13 @@ inline constexpr const char* kRTCVideoCodecH264Name = "H264";
 // RFC 6184 profile-level-ids: Constrained High and Constrained Baseline, level 3.1.
 inline constexpr const char* kRTCLevel31ConstrainedHigh = "640c1f";
 inline constexpr const char* kRTCLevel31ConstrainedBaseline = "42e01f";
-inline constexpr const char* kRTCMaxSupportedH264ProfileLevelConstrainedHigh = kRTCLevel31ConstrainedHigh;
-inline constexpr const char* kRTCMaxSupportedH264ProfileLevelConstrainedBaseline = kRTCLevel31ConstrainedBaseline;
+// Level 4.0: the level of the stream the encoder makes of the 1920x1080 capture at 30 frames a
+// second (8160 macroblocks a frame; 3.1 ends at 3600). A receiver that answers with a lower level
+// gets the picture scaled down to fit it.
+inline constexpr const char* kRTCLevel40ConstrainedHigh = "640c28";
+inline constexpr const char* kRTCLevel40ConstrainedBaseline = "42e028";
+inline constexpr const char* kRTCMaxSupportedH264ProfileLevelConstrainedHigh = kRTCLevel40ConstrainedHigh;
+inline constexpr const char* kRTCMaxSupportedH264ProfileLevelConstrainedBaseline = kRTCLevel40ConstrainedBaseline;
 
 class RTCVideoCodecInfo {
 public:

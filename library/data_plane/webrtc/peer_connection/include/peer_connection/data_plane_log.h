@@ -19,6 +19,13 @@ namespace DataPlaneWebrtc {
 // lets whoever reads the log answer the connectivity checks of the session.
 std::string maskIcePasswords(std::string_view text);
 
+// The least severity of the engine's lines that reach the application log. Warnings and errors by
+// default: the engine's information and verbose lines run to hundreds a second while sharing and
+// would turn the rotating log over in minutes. The environment variable LUMENWEAVE_ENGINE_LOG asks
+// for more or less ("verbose", "info", "warning", "error" or "none"); any other value keeps the
+// default. Read each time it is called.
+rtc::LoggingSeverity engineLogThreshold();
+
 class DataPlaneLogSink : public virtual rtc::LogSink {
 public:
     // logFunction may be null: lines then go to standard output.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "api/peer_connection_interface.h"
 #include "api/stats/rtc_stats_collector_callback.h"
@@ -49,10 +50,14 @@ public:
     void setupTargetIp(const std::string& address);
     void registerCallback(PeerConnectionClientCallback* callback);
     void setStreamType(int type, int windowId, bool loopMode);
-    void startStreaming();
+    // False when no connection could be made: reported as a failed connection as well.
+    bool startStreaming();
     void stopStreaming();
     bool createPeerConnection(bool withTracks);
-    // Answers its own offer and adds its own candidates: connects to itself, for tests of the path.
+    // A test path that never connects: the connection's own offer is set as its answer and its own
+    // candidates are added to it, but the engine refuses an offer as an answer (it offers both DTLS
+    // roles, and DTLS cannot be turned off), so the connection reports itself failed. Nothing of the
+    // negotiation goes up; what it exercises is the offer, the tracks and the gathering.
     bool createPeerConnectionForLoop();
     void deletePeerConnection();
 
@@ -67,9 +72,12 @@ public:
     void onWindowsClosed();                             // the capturer's thread
     void onDataFrame(void* data, unsigned long value);  // the received-video thread
 
-    // Signalling: what the receiver sends back. Neither reports a result; failures are logged.
-    void setupSdp(std::string sdp);
-    void setupIce(std::string candidateJson);
+    // Signalling: what the receiver sends back. False when the text could not be used, with a log
+    // line; an answer that does not parse, or that the connection refuses, is reported as a failed
+    // connection. A candidate that comes before the answer is kept and applied once the answer is
+    // set.
+    bool setupSdp(std::string sdp);
+    bool setupIce(std::string candidateJson);
 
     // The engine's answers, forwarded by the small observers below (signaling thread).
     void OnSuccess(webrtc::SessionDescriptionInterface* description);
@@ -122,7 +130,18 @@ private:
     // the engine may deliver at any time, reaches nothing.
     class Forwarder;
     class OfferObserver;
+    class SetSdpObserver;
     class StatsCallback;
+    // The current connection's negotiation failed (no connection, no offer, a description refused,
+    // an answer that does not parse): passed up once per connection as the failed ICE state.
+    void reportNegotiationFailure(const std::string& what);
+    // The receiver's answer is the remote description now: the candidates it sent before go in
+    // (signaling thread).
+    void onRemoteAnswerSet();
+    // The receiver's answer names the H.264 level it takes: a captured picture too large for that
+    // level is scaled down by the engine before it is encoded (signaling thread).
+    void fitVideoToTheAnsweredLevel(webrtc::PeerConnectionInterface& peerConnection);
+    std::shared_ptr<Forwarder> connectionForwarder() const;
     bool makePeerConnection(bool withTracks, const webrtc::PeerConnectionInterface::RTCOfferAnswerOptions& offerOptions);
     bool selectVideoSource(int type, const webrtc::DesktopCaptureOptions& options);
     // What an event needs of the client, read together under mEventMutex.
@@ -161,7 +180,8 @@ private:
     rtc::scoped_refptr<webrtc::DataChannelInterface> mDataChannel;
     std::string mTargetIp;
     DesktopCapturerFactory mDesktopCapturerFactory;
-    // Where the current connection's offer and this client's statistics requests answer.
+    // Where the current connection's offer and its descriptions being set (under mEventMutex), and
+    // this client's statistics requests, answer.
     std::shared_ptr<Forwarder> mOfferForwarder;
     std::shared_ptr<Forwarder> mStatsForwarder;
     std::unique_ptr<ThumbnailReceiver> mThumbnailReceiver;
@@ -170,6 +190,17 @@ private:
     // the client: each side reads or swaps them under this lock, and calls out only after letting
     // it go (a call into the engine may wait for the very thread that is raising an event).
     mutable std::recursive_mutex mEventMutex;
+    // The current connection's negotiation, under mEventMutex: whether the answer is set, whether a
+    // failure went up (ours or the engine's: only one of them does), and the receiver's candidates
+    // that came before its answer.
+    bool mAnswerSet = false;
+    bool mFailureReported = false;
+    bool mIceFailed = false;  // the engine reported the failed state itself
+    // Whether the receiver's "FileSharing" channel of this connection has been adopted.
+    bool mReceiverChannelAdopted = false;
+    std::vector<std::unique_ptr<webrtc::IceCandidateInterface>> mEarlyCandidates;
+    // A receiver has a handful of candidates; more before its answer are dropped.
+    static constexpr size_t kMaxEarlyCandidates = 64;
 };
 
 }  // namespace DataPlaneWebrtc

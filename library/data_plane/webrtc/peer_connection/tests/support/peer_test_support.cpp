@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdarg>
+#include <cstdlib>
 #include <future>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "api/video_codecs/builtin_video_decoder_factory.h"
 #include "api/video_codecs/builtin_video_encoder_factory.h"
 #include "modules/audio_device/include/test_audio_device.h"
+#include "video_testing/h264_levels.h"
 
 // Xlib last: its True/False macros break the headers above.
 #include <X11/Xlib.h>
@@ -25,6 +27,10 @@ namespace pctest {
 // ---- the application log ----
 
 namespace {
+// The tests read the client's and the factory's information lines, which the application's default
+// threshold leaves out: every engine line is asked for before any test makes a factory. A test of
+// the threshold itself sets the variable as it needs.
+[[maybe_unused]] const bool gEveryEngineLine = [] { return setenv("LUMENWEAVE_ENGINE_LOG", "verbose", 0) == 0; }();
 std::mutex gLogMutex;
 std::condition_variable gLogChanged;
 std::vector<RecordedLine> gLines;
@@ -85,6 +91,12 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 void RecordingCallback::onSdpOfferReady(CommonDataPlane::DataPlanePCType purpose, std::string sdp) {
     std::lock_guard<std::mutex> lock(mutex);
     offers.emplace_back(purpose, std::move(sdp));
+    changed.notify_all();
+}
+void RecordingCallback::onConnectionStateChange(CommonDataPlane::DataPlanePCType purpose,
+                                                CommonDataPlane::DataPlanConnectionState state) {
+    std::lock_guard<std::mutex> lock(mutex);
+    states.emplace_back(purpose, state);
     changed.notify_all();
 }
 void RecordingCallback::onIceCandidateUpdate(CommonDataPlane::DataPlanePCType purpose, std::string candidate) {
@@ -265,6 +277,22 @@ bool ready(std::future<T>& f) {
 
 }  // namespace
 
+namespace {
+// The engine's decoders, naming the H.264 level of a receiver of full HD.
+class FullHdDecoders : public webrtc::VideoDecoderFactory {
+public:
+    std::vector<webrtc::SdpVideoFormat> GetSupportedFormats() const override {
+        return videotesting::WithFullHdH264Levels(mBuiltin->GetSupportedFormats());
+    }
+    std::unique_ptr<webrtc::VideoDecoder> CreateVideoDecoder(const webrtc::SdpVideoFormat& format) override {
+        return mBuiltin->CreateVideoDecoder(format);
+    }
+
+private:
+    std::unique_ptr<webrtc::VideoDecoderFactory> mBuiltin = webrtc::CreateBuiltinVideoDecoderFactory();
+};
+}  // namespace
+
 FarPeer::FarPeer() {
     mNetwork = rtc::Thread::CreateWithSocketServer();
     mWorker = rtc::Thread::Create();
@@ -283,7 +311,7 @@ FarPeer::FarPeer() {
                                                    webrtc::CreateBuiltinAudioEncoderFactory(),
                                                    webrtc::CreateBuiltinAudioDecoderFactory(),
                                                    webrtc::CreateBuiltinVideoEncoderFactory(),
-                                                   webrtc::CreateBuiltinVideoDecoderFactory(), nullptr, nullptr);
+                                                   std::make_unique<FullHdDecoders>(), nullptr, nullptr);
     webrtc::PeerConnectionFactoryInterface::Options options;
     options.network_ignore_mask = 0;  // the sender is on loopback
     mFactory->SetOptions(options);

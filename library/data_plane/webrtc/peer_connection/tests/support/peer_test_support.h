@@ -42,7 +42,7 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 class RecordingCallback : public DataPlaneWebrtc::PeerConnectionClientCallback {
 public:
     void onSdpOfferReady(CommonDataPlane::DataPlanePCType purpose, std::string sdp) override;
-    void onConnectionStateChange(CommonDataPlane::DataPlanePCType, CommonDataPlane::DataPlanConnectionState) override {}
+    void onConnectionStateChange(CommonDataPlane::DataPlanePCType purpose, CommonDataPlane::DataPlanConnectionState state) override;
     void onIceCandidateUpdate(CommonDataPlane::DataPlanePCType purpose, std::string candidate) override;
     void onDataChannelStateChange(CommonDataPlane::DataPlanePCType, CommonDataPlane::DataPlaneDataChannelState) override {}
     void onModerationThumbnail(std::vector<DataPlaneWebrtc::ThumbnailData>) override {}
@@ -59,6 +59,7 @@ public:
     std::vector<std::pair<int, std::string>> offers;
     std::vector<std::pair<int, std::string>> candidates;
     std::vector<std::string> stats;
+    std::vector<std::pair<int, int>> states;  // purpose, ICE state
     std::atomic<int> windowsClosed{0};
 };
 
