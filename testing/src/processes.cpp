@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -89,6 +90,21 @@ TempDir::~TempDir() {
 }
 
 bool XvfbServer::start(int width, int height, int depth, int screens) {
+    // A server that ends before it names its display (seen on a crowded machine, where many start at
+    // once) is started again; what it said is shown, so that a last failure says why.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        TempDir folder;
+        const std::string output = folder.path() + "/xvfb.log";
+        if (startOnce(width, height, depth, screens, output)) return true;
+        std::ifstream in(output);
+        std::stringstream said;
+        said << in.rdbuf();
+        fprintf(stderr, "Xvfb (attempt %d of 3) did not name a display: %s\n", attempt, said.str().c_str());
+    }
+    return false;
+}
+
+bool XvfbServer::startOnce(int width, int height, int depth, int screens, const std::string& output) {
     stop();
     // Xvfb picks a free display number itself and writes it to the pipe (-displayfd): choosing a
     // number here would race with tests starting their own servers at the same moment.
@@ -98,7 +114,7 @@ bool XvfbServer::start(int width, int height, int depth, int screens) {
     std::vector<std::string> argv{"Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-noreset"};
     for (int i = 0; i < screens; ++i) argv.insert(argv.end(), {"-screen", std::to_string(i), screen});
     if (!mFramebufferFolder.empty()) argv.insert(argv.end(), {"-fbdir", mFramebufferFolder});
-    bool started = mProcess.start(argv);
+    bool started = mProcess.start(argv, {}, output);
     close(fds[1]);
     if (!started) {
         close(fds[0]);

@@ -55,6 +55,8 @@ public:
     void setFramebufferFolder(std::string folder) { mFramebufferFolder = std::move(folder); }
 
 private:
+    bool startOnce(int width, int height, int depth, int screens, const std::string& output);
+
     ChildProcess mProcess;
     std::string mFramebufferFolder;
     std::string mDisplay;
