@@ -18,6 +18,9 @@ through testing/netns-run, so nothing leaves by a real interface).
                                       the main thread's lateness over S seconds of sharing and its
                                       longest stall from the click on the room to the Mirroring click
                                       taken (the Mirroring page coming up)
+                                      [--log-seconds S] also counts the lines the application's log
+                                      file gains over S s of sharing (after the 10 s it settles),
+                                      and of them the media engine's own
                                       [--perf DIR] also samples every thread of the application with
                                       perf (on-CPU stacks and where each thread blocks, times on the
                                       monotonic clock the probe writes) from its start to 3 s after
@@ -34,6 +37,7 @@ through testing/netns-run, so nothing leaves by a real interface).
 Options common to all: --build DIR (default build/bench). Not run in CI.
 """
 import argparse
+import datetime
 import os
 import re
 import shutil
@@ -157,6 +161,7 @@ class Stage:
         """Starts the application with an empty home; returns (start time, its output lines). With
         perf_out the application runs under perf (self.app_process is then perf's process)."""
         home = tempfile.mkdtemp(prefix="home-", dir=self.dir)
+        self.home = home
         env = dict(self.env, HOME=home, XDG_CONFIG_HOME=home + "/.config", XDG_DATA_HOME=home + "/.local/share",
                    XDG_RUNTIME_DIR=home)
         if stall_file:
@@ -489,10 +494,39 @@ def keep_log(folder, name, stage, lines):
             shutil.copy(os.path.join(stage.dir, kept), os.path.join(folder, name + "-" + kept))
 
 
+# The engine's lines in the application's log: its own "(file.cc:line): " prefix after the time.
+ENGINE_LINE = re.compile(r"^\S+ \S+ \([^()]+\.(cc|h):\d+\): ")
+LOG_TIME = re.compile(r"^(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}) ")
+
+
+def log_lines_between(home, since, until):
+    """The lines of the application's log files written from since to until (datetime), and how many
+    of them are the engine's. A line without a time of its own (the rest of a message of several
+    lines) counts with the line before it."""
+    folder = os.path.join(home, ".lumenweave")
+    counting = False
+    total = engine = 0
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".log"):
+            continue
+        with open(os.path.join(folder, name), errors="replace") as log:
+            for line in log:
+                stamp = LOG_TIME.match(line)
+                if stamp:
+                    at = datetime.datetime.strptime(stamp.group(1), "%Y-%m-%d %H:%M:%S.%f")
+                    counting = since <= at < until
+                    if counting and ENGINE_LINE.match(line):
+                        engine += 1
+                if counting:
+                    total += 1
+    return total, engine
+
+
 def share_benchmark(args):
     to_frame, to_full, raw, rss, stalls_max, stalls_p99, parts = [], [], [], [], [], [], []
     pss, anonymous = [], []
     stalls_from_start, stalls_page = [], []
+    log_rates, engine_rates = [], []
     for run in range(args.runs):
         stage = Stage(args.build)
         lines = None
@@ -524,6 +558,17 @@ def share_benchmark(args):
             text = "run %d: click to first frame %.0f ms (raw %.0f ms), to the first 1920x1080 one %.0f ms, " \
                    "resident %.0f MB; click to page %.0f ms, page to the click Mirroring took %.0f ms, " \
                    "that to the first frame %.0f ms" % (run + 1, figure, whole, full, rss[-1], *breakdown)
+            if args.log_seconds:
+                since = datetime.datetime.now()
+                time.sleep(args.log_seconds)
+                until = datetime.datetime.now()
+                time.sleep(3)  # the logger writes its buffer out at least once a second
+                total, engine = log_lines_between(stage.home, since, until)
+                seconds = (until - since).total_seconds()
+                log_rates.append(total / seconds)
+                engine_rates.append(engine / seconds)
+                text += ", log %.0f lines/s over %.0f s (%d lines, %d of them the engine's)" % (
+                    log_rates[-1], seconds, total, engine)
             if stall_file:
                 time.sleep(max(0, args.stall_seconds - 10))
                 late, worst_at = stall_figures(stall_file, sharing_since, args.stall_seconds)
@@ -555,6 +600,9 @@ def share_benchmark(args):
     report("resident memory while sharing 1080p", rss, unit="MB", target=250)
     report("proportional memory (PSS) while sharing 1080p", pss, unit="MB")
     report("anonymous memory while sharing 1080p", anonymous, unit="MB")
+    if log_rates:
+        report("application log while sharing 1080p", log_rates, unit="lines/s")
+        report("  of it the engine's lines", engine_rates, unit="lines/s")
     if stalls_max:
         report("largest main-thread lateness while sharing", stalls_max, target=50)
         report("p99 main-thread lateness while sharing", stalls_p99)
@@ -614,6 +662,8 @@ def main():
     sharing.add_argument("--runs", type=int, default=5)
     sharing.add_argument("--stall-seconds", type=int, default=60)
     sharing.add_argument("--perf", help="record each run's application with perf into this folder")
+    sharing.add_argument("--log-seconds", type=int, default=0,
+                         help="count the application log's lines over this many seconds of sharing")
     sharing.add_argument("--remote-view", action="store_true",
                          help="open a remote view to a filtered port instead of sharing (stall probe build)")
     soaking = modes.add_parser("soak")

@@ -29,6 +29,37 @@ function(sender_test_build_settings target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
+# What every test runs with: the ThreadSanitizer builds' suppressions (those of the build with the
+# WebRTC components hold the libraries under the engine as well).
+set(SENDER_TEST_ENVIRONMENT "")
+if(SENDER_TSAN AND SENDER_SANITIZE_WEBRTC)
+  set(SENDER_TEST_ENVIRONMENT ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/testing/tsan-webrtc.supp")
+elseif(SENDER_TSAN)
+  set(SENDER_TEST_ENVIRONMENT ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/testing/tsan.supp")
+endif()
+
+# sender_discover_tests(target [TIMEOUT seconds] [LABELS label...])
+# Every GoogleTest case of the executable becomes its own CTest test, listed when ctest runs, with
+# the build's environment. gtest_discover_tests writes its properties out as one flat list, so a
+# second label was read as a property name and what followed it (the time limit, the suppressions)
+# was lost: the labels are set by a script of their own, run after the listing.
+function(sender_discover_tests target)
+  cmake_parse_arguments(D "" "TIMEOUT" "LABELS" ${ARGN})
+  set(properties ${SENDER_TEST_ENVIRONMENT})
+  if(D_TIMEOUT)
+    list(APPEND properties TIMEOUT ${D_TIMEOUT})
+  endif()
+  # Listing a sanitizer build of a binary that holds WebRTC takes seconds on a loaded machine.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 TEST_LIST ${target}_cases
+    PROPERTIES ${properties})
+  if(D_LABELS)
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake")
+    file(WRITE "${script}" "foreach(test IN LISTS ${target}_cases)\n"
+      "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${D_LABELS}\")\nendforeach()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+  endif()
+endfunction()
+
 # sender_add_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT seconds] [NETNS])
 # One GoogleTest executable; every test case becomes its own CTest test so that ctest -j spreads them.
 # NETNS runs the executable (listing and cases) inside a private network namespace of its own
@@ -44,15 +75,5 @@ function(sender_add_test)
   if(T_NETNS)
     set_target_properties(${T_NAME} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/testing/netns-run)
   endif()
-  set(environment "")
-  if(SENDER_TSAN AND SENDER_SANITIZE_WEBRTC)
-    set(environment ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/testing/tsan-webrtc.supp")
-  elseif(SENDER_TSAN)
-    set(environment ENVIRONMENT "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/testing/tsan.supp")
-  endif()
-  # Listing a sanitizer build of a binary that holds WebRTC takes seconds on a loaded machine.
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 30
-    PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT} ${environment})
+  sender_discover_tests(${T_NAME} TIMEOUT ${T_TIMEOUT} LABELS ${T_LABELS})
 endfunction()

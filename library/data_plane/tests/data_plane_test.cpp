@@ -181,8 +181,10 @@ TEST_F(FacadeTest, TheAddressReachesAClientAtItsOpen) {
     for (const auto& c : cases) {
         pctest::clearRecorded();
         EXPECT_FALSE(facade->setup(c.purpose, 0, &candidate));
-        EXPECT_EQ(pctest::recordedContaining(std::string("AddIceCandidate mTargetIp = ") + c.address + "\n"), 1)
-            << engineLines();
+        const std::string line = std::string("AddIceCandidate mTargetIp = ") + c.address;
+        int found = 0;
+        for (const auto& recorded : pctest::recorded()) found += recorded.text.ends_with(line) ? 1 : 0;
+        EXPECT_EQ(found, 1) << engineLines();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "api/video/video_frame.h"
 #include "libyuv/convert_argb.h"
+#include "queued_call.h"
 
 namespace testreceiver {
 
@@ -23,28 +24,22 @@ void FrameWindow::offer(const webrtc::VideoFrame& frame, int clientId, long inde
     QImage image(i420->width(), i420->height(), QImage::Format_RGB32);
     libyuv::I420ToARGB(i420->DataY(), i420->StrideY(), i420->DataU(), i420->StrideU(), i420->DataV(), i420->StrideV(),
                        image.bits(), static_cast<int>(image.bytesPerLine()), image.width(), image.height());
-    QMetaObject::invokeMethod(
-        this,
-        [this, image = std::move(image), clientId, index]() mutable {
-            mImage = std::move(image);
-            mClientId = clientId;
-            mIndex = index;
-            mConverting = false;
-            update();
-        },
-        Qt::QueuedConnection);
+    queueCall(this, [this, image = std::move(image), clientId, index]() mutable {
+        mImage = std::move(image);
+        mClientId = clientId;
+        mIndex = index;
+        mConverting = false;
+        update();
+    });
 }
 
 void FrameWindow::ended(int clientId) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, clientId] {
-            if (clientId != mClientId) return;
-            mImage = QImage();
-            mClientId = -1;
-            update();
-        },
-        Qt::QueuedConnection);
+    queueCall(this, [this, clientId] {
+        if (clientId != mClientId) return;
+        mImage = QImage();
+        mClientId = -1;
+        update();
+    });
 }
 
 void FrameWindow::paintEvent(QPaintEvent*) {

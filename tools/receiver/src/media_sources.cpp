@@ -4,11 +4,23 @@
 #include <cmath>
 #include <numbers>
 
+#include "api/make_ref_counted.h"
 #include "api/video/i420_buffer.h"
 #include "api/video/video_frame.h"
 #include "rtc_base/time_utils.h"
 
 namespace testreceiver {
+namespace {
+
+// The picture's buffer, counted by code compiled here rather than inside the engine's library: the
+// engine's encoder thread and ours each drop a reference, and under ThreadSanitizer only a count in
+// instrumented code shows which of them freed the pixels after the other had read them.
+class PictureBuffer : public webrtc::I420Buffer {
+public:
+    PictureBuffer(int width, int height) : webrtc::I420Buffer(width, height) {}
+};
+
+}  // namespace
 
 int readCounter(const uint8_t* luma, int stride, int width, int height) {
     if (width < kCounterBits * kCounterBlock || height < kCounterBlock) return -1;
@@ -31,7 +43,7 @@ void GeneratedPicture::run() {
     const auto period = std::chrono::microseconds(1000000 / mFps);
     auto next = std::chrono::steady_clock::now();
     for (uint32_t counter = 0; mRunning; ++counter) {
-        rtc::scoped_refptr<webrtc::I420Buffer> buffer = webrtc::I420Buffer::Create(mWidth, mHeight);
+        rtc::scoped_refptr<webrtc::I420Buffer> buffer = rtc::make_ref_counted<PictureBuffer>(mWidth, mHeight);
         webrtc::I420Buffer::SetBlack(buffer.get());
         uint8_t* y = buffer->MutableDataY();
         const int stride = buffer->StrideY();

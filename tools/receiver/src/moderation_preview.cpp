@@ -7,6 +7,7 @@
 #include "hostile_thumbnails.h"
 #include "media_answerer.h"
 #include "protocol/json_access.h"
+#include "queued_call.h"
 
 namespace testreceiver {
 
@@ -27,9 +28,7 @@ void ModerationPreview::setup(const wcp::ModerationSetupNotificationParm& parm) 
             mOptions.media, mClientId, session, mLoopback,
             [this, context = &mContext, session, type](const std::string& sdp, const std::string& ice) {
                 // From the engine's signalling thread to the protocol's (this one).
-                QMetaObject::invokeMethod(
-                    context, [this, session, type, sdp, ice] { mModule->setupNotify(mClientId, session, type, sdp, ice); },
-                    Qt::QueuedConnection);
+                queueCall(context, [this, session, type, sdp, ice] { mModule->setupNotify(mClientId, session, type, sdp, ice); });
             });
         mAnswerer->answerOffer(parm.sdp);
     }

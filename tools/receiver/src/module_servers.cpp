@@ -20,6 +20,7 @@
 #include "media_answerer.h"
 #include "moderation_preview.h"
 #include "protocol/streaming_module.h"
+#include "queued_call.h"
 #include "receiver_session.h"
 #include "stdin_commands.h"
 
@@ -87,9 +88,7 @@ public:
                 mOptions.media, mClientId, session, mLoopback,
                 [this, context = &mContext, session, type](const std::string& sdp, const std::string& ice) {
                     // From the engine's signalling thread to the protocol's (this one).
-                    QMetaObject::invokeMethod(
-                        context, [this, session, type, sdp, ice] { mModule->setupNotify(mClientId, session, type, sdp, ice); },
-                        Qt::QueuedConnection);
+                    queueCall(context, [this, session, type, sdp, ice] { mModule->setupNotify(mClientId, session, type, sdp, ice); });
                 });
             answerer->answerOffer(parm.sdp);
             mAnswerers[session] = std::move(answerer);

@@ -260,8 +260,10 @@ bool VTCompressionSession::openEncoder() {
         av_opt_set(c->priv_data, "level", level, 0);
     }
     av_opt_set_int(c->priv_data, "forced-idr", 1, 0);
-    // Repeat the parameter sets before every key frame: the description is rebuilt from them.
-    av_opt_set(c->priv_data, "x264-params", "repeat-headers=1:scenecut=0", 0);
+    // Repeat the parameter sets before every key frame: the description is rebuilt from them. No
+    // weighted prediction: the engine's parser reads no quantiser from a slice with weights (and logs
+    // a warning for each such frame), so the predicted frames of Main and High went out without one.
+    av_opt_set(c->priv_data, "x264-params", "repeat-headers=1:scenecut=0:weightp=0", 0);
     const int status = avcodec_open2(c, encoder, nullptr);
     if (status < 0) {
         RTC_LOG(LS_ERROR) << "libx264 could not be opened: " << status;

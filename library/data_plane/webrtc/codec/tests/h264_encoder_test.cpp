@@ -270,6 +270,27 @@ TEST(H264Encoder, ImageFieldsAndContentType) {
     }
 }
 
+// The engine reads each frame's quantiser from the stream (its quality scaling works on it), and its
+// parser gives up on slices that carry prediction weights: in every profile, the predicted frames
+// must name their quantiser too, not only the key frame.
+TEST(H264Encoder, EveryFrameCarriesTheQuantiserTheEngineReads) {
+    for (const char* id : {"42e01f", "4d001f", "640c1f"}) {
+        SCOPED_TRACE(id);
+        auto s = start(h264(id), 320, 240, 300);
+        constexpr int kFrames = 6;
+        for (int i = 0; i < kFrames; ++i) {
+            codectest::waitForRoom(*s->encoder);
+            ASSERT_EQ(s->encoder->encode(codectest::i420Frame(codectest::desktopPicture(320, 240, i * 8), 33 * i, 90 * i),
+                                         nullptr, nullptr),
+                      WEBRTC_VIDEO_CODEC_OK);
+            ASSERT_TRUE(s->output.waitFor(size_t(i + 1)));
+        }
+        std::lock_guard<std::mutex> lock(s->output.mutex);
+        for (size_t i = 0; i < s->output.frames.size(); ++i) EXPECT_TRUE(s->output.frames[i].qp.has_value()) << "frame " << i;
+        s->encoder->releaseEncoder();
+    }
+}
+
 TEST(H264Encoder, ReturnCodesAroundStartAndRelease) {
     auto encoder = std::make_shared<RTCVideoEncoderH264>(h264("640c1f"));
     auto frame = codectest::i420Frame(codectest::desktopPicture(64, 64, 0), 0, 0);

@@ -86,8 +86,12 @@ rtc::LoggingSeverity engineLogThreshold() {
 }
 
 void DataPlaneLogSink::OnLogMessage(const std::string& message) {
-    const std::string line = maskIcePasswords(message);
+    std::string line = maskIcePasswords(message);
     if (mLogFunction) {
+        // The engine ends each message with a newline (a message it took from a library may bring
+        // its own as well); the log function writes lines of its own, so with them every message
+        // also left an empty line behind.
+        while (!line.empty() && line.back() == '\n') line.pop_back();
         mLogFunction("%s", line.c_str());
     } else {
         std::printf("%s", line.c_str());

@@ -38,11 +38,14 @@ TEST(DataPlaneLogSink, LinesReachTheFunctionWholeAsTheOneArgumentOfAPercentS) {
     DataPlaneWebrtc::DataPlaneLogSink sink(&pctest::recordLine);
     sink.OnLogMessage("(peer_connection_client.cc:10): 100%s done %d\n");
     sink.OnLogMessage("(p2p_transport_channel.cc:1): Set ICE ufrag: a pwd: secretsecret\n");
+    sink.OnLogMessage("(a.cc:2): two lines\nof one message\n\n");
     auto lines = pctest::recorded();
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].format, "%s");
-    EXPECT_EQ(lines[0].text, "(peer_connection_client.cc:10): 100%s done %d\n");
-    EXPECT_EQ(lines[1].text, "(p2p_transport_channel.cc:1): Set ICE ufrag: a pwd: ******\n");
+    // The function writes whole lines itself: the engine's closing newline would leave an empty one.
+    EXPECT_EQ(lines[0].text, "(peer_connection_client.cc:10): 100%s done %d");
+    EXPECT_EQ(lines[1].text, "(p2p_transport_channel.cc:1): Set ICE ufrag: a pwd: ******");
+    EXPECT_EQ(lines[2].text, "(a.cc:2): two lines\nof one message");
 }
 
 TEST(DataPlaneLogSink, WithoutAFunctionLinesGoToStandardOutput) {

@@ -112,10 +112,12 @@ TEST_F(FactoryTest, EngineLinesArriveWholeAndNothingReachesStandardError) {
     int found = 0;
     for (const auto& line : pctest::recorded()) {
         EXPECT_EQ(line.format, "%s");
-        EXPECT_EQ(line.text.back(), '\n') << line.text;
+        // Whole, and without the engine's closing newline: the log function writes lines itself.
+        ASSERT_FALSE(line.text.empty());
+        EXPECT_NE(line.text.back(), '\n') << line.text;
         EXPECT_EQ(line.text.front(), '(') << line.text;
-        if (line.text.find("): 100%s of a line\n") != std::string::npos) ++found;
-        if (line.text.find("): a warning 50%d\n") != std::string::npos) ++found;
+        if (line.text.ends_with("): 100%s of a line")) ++found;
+        if (line.text.ends_with("): a warning 50%d")) ++found;
     }
     EXPECT_EQ(found, 2);
     EXPECT_GT(pctest::recordedContaining("factory_test.cc") + pctest::recordedContaining("factory_test.cpp"), 0);

@@ -31,7 +31,8 @@ public:
     // logFunction may be null: lines then go to standard output.
     explicit DataPlaneLogSink(DataPlaneLogFunction logFunction) : mLogFunction(logFunction) {}
     // On whichever thread logs, under the engine's logging lock (calls never overlap). The line is
-    // handed over whole, as the one argument of "%s", so a '%' in it is never read as a conversion.
+    // handed over whole, as the one argument of "%s", so a '%' in it is never read as a conversion;
+    // to the function without the engine's closing newline (it writes lines of its own).
     void OnLogMessage(const std::string& message) override;
 
 private:
