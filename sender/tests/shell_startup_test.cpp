@@ -205,6 +205,11 @@ TEST_F(StartupTest, AClosedPipeOnStandardOutputEndsNothing) {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+    // The applications started here look for the session bus (Qt's accessibility does, as its
+    // event loop starts). Without one libdbus launches a bus of its own through the X display, which
+    // can hang for good when several start at once; an address where no bus listens fails at once.
+    sendertest::TempDir noBus{"no-session-bus"};
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + noBus.path() + "/bus").c_str(), 1);
     sendertest::XvfbServer xvfb;
     if (!xvfb.start(1280, 800, 24)) {
         fprintf(stderr, "cannot start Xvfb\n");
