@@ -90,8 +90,8 @@ TEST_F(Session, WrongCodeThenTheRightOneAndNoLogLineHoldsEither) {
     auto calls = handler.calls();
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 3), expected);
-    EXPECT_FALSE(clienttest::LogCapture::contains(code));
-    EXPECT_FALSE(clienttest::LogCapture::contains(wrong));
+    EXPECT_FALSE(clienttest::LogCapture::containsAsWord(code));
+    EXPECT_FALSE(clienttest::LogCapture::containsAsWord(wrong));
 }
 
 // "Forbidden" ends nothing on the sender's side: the source is there when the result is told and

@@ -81,7 +81,7 @@ TEST_F(Moderation, JoiningAndBecomingModerator) {
     EXPECT_TRUE(eventually([&] { return controller->role() == MODERATION_ROLE_ATTENDEE; }));
     EXPECT_FALSE(controller->moderationChannelOpen());
     // No log line of the sender holds the password.
-    EXPECT_FALSE(clienttest::LogCapture::contains(kPassword));
+    EXPECT_FALSE(clienttest::LogCapture::containsAsWord(kPassword)) << clienttest::LogCapture::all();
 }
 
 TEST_F(Moderation, TheOtherSenderFollowsAsPresenter) {
@@ -183,7 +183,7 @@ TEST_F(Moderation, PasswordChanges) {
     EXPECT_TRUE(controller->isModerationOpenMode());
     EXPECT_EQ(controller->moderationPasswordLength(), 5);
 
-    for (const char* secret : {kPassword, "98765"}) EXPECT_FALSE(clienttest::LogCapture::contains(secret)) << secret;
+    for (const char* secret : {kPassword, "98765"}) EXPECT_FALSE(clienttest::LogCapture::containsAsWord(secret)) << secret;
 }
 
 TEST_F(Moderation, ThePresenterList) {

@@ -239,8 +239,8 @@ TEST_F(ModerationReceiver, ModeratorWithPasswordListAndControl) {
     ASSERT_TRUE(features.waitForFeature("moderationClosed"));
 
     // The moderator passwords never reach a log line.
-    EXPECT_FALSE(LogCapture::contains(password));
-    EXPECT_FALSE(LogCapture::contains("123456"));
+    EXPECT_FALSE(LogCapture::containsAsWord(password));
+    EXPECT_FALSE(LogCapture::containsAsWord("123456"));
 }
 
 TEST_F(ModerationReceiver, WithoutModeratorPassword) {

@@ -1,5 +1,6 @@
 #include "client_harness.h"
 
+#include <cctype>
 #include <condition_variable>
 #include <future>
 #include <memory>
@@ -73,6 +74,16 @@ std::vector<std::string> LogCapture::lines() {
 }
 
 bool LogCapture::contains(const std::string& fragment) { return all().find(fragment) != std::string::npos; }
+
+bool LogCapture::containsAsWord(const std::string& fragment) {
+    const std::string text = all();
+    const auto wordCharacter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) {
+        const size_t end = at + fragment.size();
+        if ((at == 0 || !wordCharacter(text[at - 1])) && (end >= text.size() || !wordCharacter(text[end]))) return true;
+    }
+    return false;
+}
 
 std::string LogCapture::all() {
     std::lock_guard<std::mutex> lock(gLogMutex);

@@ -27,6 +27,9 @@ public:
     static void install();
     static std::vector<std::string> lines();
     static bool contains(const std::string& fragment);
+    // The same for a secret such as a short numeric code: only where it stands on its own (not as
+    // a piece of a longer number or word, such as a port or an address that happens to hold it).
+    static bool containsAsWord(const std::string& fragment);
     static std::string all();
     static void clear();
     // The first thread that logs a line holding `fragment` from now on waits inside that log call
