@@ -735,11 +735,12 @@ def remote_view_tools(desk, window):
     wait_for("the remote annotation opened at the receiver", lambda: received(desk, mark, r'"method":"RemoteAnnotation\.Open"'), 15)
     desk.shot("remote-view-annotation")
     drag(desk, [(left + 400 + 40 * i, top + 300 + 10 * i) for i in range(10)])
-    # A press, moves (the player's surface sends them as they come, not one per pointer event), a release.
+    # A press, moves (the player's surface sends them as they come, not one per pointer event: on a
+    # busy machine the drag's moves may come as one), a release.
     wait_for("the pen stroke at the receiver",
              lambda: received(desk, mark, r'"method":"RemoteAnnotation\.DrawNotify","params":\{"Action":"up"'), 15)
     actions = re.findall(r'"Action":"(\w+)"', "\n".join(received(desk, mark, r'"method":"RemoteAnnotation\.DrawNotify"')))
-    check(actions[0] == "down" and actions[-1] == "up" and actions.count("move") >= 2,
+    check(actions[0] == "down" and actions[-1] == "up" and actions.count("move") >= 1,
           "the pen stroke reaches the receiver as drawing messages (%s)" % " ".join(actions))
     desk.shot("remote-view-pen")
     click_remote_tool(desk, window, "laser")
