@@ -10,12 +10,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
     <algorithm> <atomic> <chrono> <condition_variable> <functional> <map> <memory> <mutex> <optional>
     <set> <string> <thread> <vector>)
-  target_compile_options(sender_test_pch_host PRIVATE $<$<CONFIG:Release>:-O1> -fPIC)
+  target_compile_options(sender_test_pch_host PRIVATE $<$<CONFIG:Release>:-O0> -fPIC)
   set(SENDER_TEST_PCH sender_test_pch_host)
 endif()
 
-# Test code is compiled with less optimisation than the code under test: its own speed does not
-# matter, and -O2 took half as long again to compile the larger test files. The libraries keep -O2.
+# Test code is compiled without optimisation, the code under test with it: the tests' own speed does
+# not matter (their time goes to the libraries, the servers they start and the waits), and
+# optimising them took most of their compile time (-O1 a third longer than -O0, -O2 half as long
+# again). The libraries keep -O2.
 function(sender_test_build_settings target)
   if(SENDER_TEST_PCH)
     target_precompile_headers(${target} REUSE_FROM ${SENDER_TEST_PCH})
@@ -23,7 +25,7 @@ function(sender_test_build_settings target)
     # header fits only one of them, so every test takes -fPIC.
     target_compile_options(${target} PRIVATE -fPIC)
   endif()
-  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O1>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-O0>)
   # A test executable of several files is compiled as one: they read the same heavy headers (Qt,
   # WebRTC, the libraries under test), which are then parsed and instantiated once.
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
