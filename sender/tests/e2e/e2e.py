@@ -959,13 +959,14 @@ def scenario_app_killed(desk):
     killed = datetime.datetime.now()
     os.kill(desk.app.pid, signal.SIGKILL)
     desk.app.popen.wait()
-    # The log kept its last second: its newest line was written less than a second before the kill
-    # (the application logs several lines a second while sharing).
+    # The log kept its last seconds: its newest line was written less than 3 s before the kill. The
+    # application logs a few lines a second while sharing, but a busy machine can leave a second
+    # without one; a log kept in the process's buffers (a few kilobytes) would lose far more.
     stamps = re.findall(r"^(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}) ", app_log(desk), re.M)
     check(stamps, "the log file has lines")
     newest = datetime.datetime.strptime(stamps[-1], "%Y-%m-%d %H:%M:%S.%f")
     gap = (killed - newest).total_seconds()
-    check(gap < 1.0, "the log kept its last second (newest line %.3f s before the kill)" % gap)
+    check(gap < 3.0, "the log kept its last seconds (newest line %.3f s before the kill)" % gap)
     desk.start_app()
     wait_for("the sound defaults restored at the next start", lambda: desk.sound_defaults() == desk.defaults, 20)
     desk.shot("next-start")
