@@ -15,9 +15,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 endif()
 
 # Test code is compiled without optimisation, the code under test with it: the tests' own speed does
-# not matter (their time goes to the libraries, the servers they start and the waits), and
-# optimising them took most of their compile time (-O1 a third longer than -O0, -O2 half as long
-# again). The libraries keep -O2.
+# not matter (their time goes to the libraries, the servers they start and the waits), and the
+# larger test files took about a third longer to compile at -O1 than at -O0 (and -O2 half as long
+# again as -O1). The libraries keep -O2.
 function(sender_test_build_settings target)
   if(SENDER_TEST_PCH)
     target_precompile_headers(${target} REUSE_FROM ${SENDER_TEST_PCH})
