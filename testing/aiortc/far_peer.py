@@ -191,7 +191,9 @@ async def run(arguments):
         report.emit()
         if report.video_frames and first_frame is None:
             first_frame = loop.time()
-        if first_frame is not None and loop.time() - first_frame >= arguments.duration:
+        enough = (report.video_frames >= arguments.min_video_frames
+                  and report.audio_samples >= arguments.min_audio_seconds * report.rate)
+        if first_frame is not None and loop.time() - first_frame >= arguments.duration and enough:
             break
         if sent_at and loop.time() - sent_at[0] >= arguments.duration:
             break
@@ -207,6 +209,11 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--duration", type=float, default=3, help="seconds to receive after the first frame")
     parser.add_argument("--timeout", type=float, default=30, help="seconds to wait in all")
+    # A busy machine decodes fewer frames a second: what a test checks is waited for, not timed.
+    parser.add_argument("--min-video-frames", type=int, default=0,
+                        help="receive past --duration until this many frames are decoded (within --timeout)")
+    parser.add_argument("--min-audio-seconds", type=float, default=0,
+                        help="and until this much sound is decoded (within --timeout)")
     parser.add_argument("--thumbnail", action="append", default=[], help="a picture file of the thumbnail batch")
     parser.add_argument("--thumbnail-chunk", type=int, default=1000, help="bytes per chunk of a picture")
     sys.exit(asyncio.run(run(parser.parse_args())))

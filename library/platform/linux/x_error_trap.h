@@ -1,13 +1,15 @@
-// Xlib reports protocol errors through one process-wide handler whose default ends the process. A
-// window can vanish between two requests at any time, so every request on a foreign window runs
-// inside an XErrorTrap: errors raised on this thread while it lives are recorded, not fatal.
+// A window can vanish between two requests at any time, so every request on a foreign window runs
+// inside an XErrorTrap: errors read on this thread while it lives are recorded, not fatal (the
+// process's one X error handler is x_error_dispatch's).
 #pragma once
 
 #include <X11/Xlib.h>
 
+#include "x_error_dispatch.h"
+
 namespace SenderPlatform {
 
-class XErrorTrap {
+class XErrorTrap final : public SenderX11::ErrorRecorder {
 public:
     explicit XErrorTrap(Display* display);
     ~XErrorTrap();
@@ -18,16 +20,16 @@ public:
     bool failed();
     int lastErrorCode() const { return mLastError; }
 
-    // Called by the process-wide handler.
-    void record(int errorCode) { mLastError = errorCode; }
+    // Called by the dispatcher.
+    void record(int errorCode) override { mLastError = errorCode; }
 
 private:
     Display* mDisplay;
-    XErrorTrap* mOuter;
+    SenderX11::ThreadErrorState mOuter;
     int mLastError = 0;
 };
 
-// Opens a connection to $DISPLAY for a platform controller, with the trap's handler installed once.
+// Opens a connection to $DISPLAY for a platform controller, with the dispatcher installed.
 Display* openPlatformDisplay();
 
 }  // namespace SenderPlatform

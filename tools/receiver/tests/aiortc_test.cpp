@@ -88,7 +88,8 @@ TEST(AiortcFarPeer, AnswersAScreenOfferAndDecodesPictureAndTone) {
     TestOfferer offerer(TestOfferer::Options{.width = 1280, .height = 720});
     ASSERT_FALSE(offerer.offer().empty());
     PipedChild peer;
-    ASSERT_TRUE(peer.start({"/usr/bin/python3", AIORTC_FAR_PEER, "--duration", "3", "--timeout", "40"}));
+    ASSERT_TRUE(peer.start({"/usr/bin/python3", AIORTC_FAR_PEER, "--duration", "3", "--timeout", "40",
+                            "--min-video-frames", "30", "--min-audio-seconds", "1.5"}));
     peer.send(nlohmann::json{{"type", "offer"}, {"sdp", offerer.offer()}}.dump());
 
     std::string line, error;

@@ -1,23 +1,14 @@
 #include "desktop_capturer/x_capture_setup.h"
 
-#include <mutex>
-
 #include "modules/desktop_capture/linux/x11/shared_x_display.h"
-#include "rtc_base/logging.h"
 
 // Xlib last: its True/False macros break the headers above.
 #include <X11/Xlib.h>
 
+#include "x_error_dispatch.h"
+
 namespace DataPlaneWebrtc {
 namespace {
-
-int ignoreUntrappedError(Display* display, XErrorEvent* event) {
-    char text[128] = {0};
-    XGetErrorText(display, event->error_code, text, sizeof text - 1);
-    RTC_LOG(LS_WARNING) << "X error outside a trap ignored: " << text << " (request " << int(event->request_code)
-                        << ", resource " << event->resourceid << ")";
-    return 0;
-}
 
 // Before main, so before any display and any thread of the process.
 [[maybe_unused]] const bool gPrepared = [] {
@@ -27,13 +18,7 @@ int ignoreUntrappedError(Display* display, XErrorEvent* event) {
 
 }  // namespace
 
-void PrepareX11ForCapture() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        XInitThreads();
-        XSetErrorHandler(ignoreUntrappedError);
-    });
-}
+void PrepareX11ForCapture() { SenderX11::installErrorDispatch(); }
 
 void CreateCaptureAtoms(Display* display) {
     if (!display) return;

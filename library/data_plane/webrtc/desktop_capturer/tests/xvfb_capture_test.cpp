@@ -13,6 +13,7 @@
 #include "libyuv/convert.h"
 #include "rtc_base/thread.h"
 #include "testing/processes.h"
+#include "x_error_dispatch.h"
 
 // Xlib last: its True/False macros break the headers above.
 #include <X11/Xlib.h>
@@ -270,7 +271,6 @@ TEST(BareServerCapture, WindowSelectedAndCapturedAndStrayErrorsSurvived) {
     XMapWindow(display, window);
     XSync(display, False);
 
-    capturetest::LogCollector log;
     auto thread = rtc::Thread::Create();
     ASSERT_TRUE(thread->Start());
     FrameCollector sink;
@@ -289,19 +289,22 @@ TEST(BareServerCapture, WindowSelectedAndCapturedAndStrayErrorsSurvived) {
     ASSERT_TRUE(sink.waitFor(3, 10000));
     const webrtc::VideoFrame frame = sink.frames().back();
     EXPECT_NEAR(lumaAt(frame, frame.width() / 2, frame.height() / 2), 145, 4);  // BT.601 green
-    EXPECT_EQ(log.count("X error outside a trap ignored"), 0) << "the capture met a missing atom";
+    EXPECT_EQ(SenderX11::untrappedErrorCount(), 0u) << "the capture met a missing atom";
+
+    // While the window capturer's own traps come and go on its thread, errors that this thread's
+    // requests raise and nobody traps are ignored (and counted), never handed to one of those
+    // traps (whose handler ends the process on an error of another display) and never the end of
+    // the process; the capture goes on.
+    const size_t framesBefore = sink.count();
+    for (int i = 0; i < 200; ++i) {
+        XMapWindow(display, window + 1000);
+        XSync(display, False);
+    }
+    EXPECT_EQ(SenderX11::untrappedErrorCount(), 200u);
+    EXPECT_TRUE(sink.waitFor(framesBefore + 3, 10000)) << "the capture stopped";
 
     static_cast<rtc::VideoSourceInterface<webrtc::VideoFrame>*>(capturer.get())->RemoveSink(&sink);
     thread->BlockingCall([&] { capturer = nullptr; });
     thread->Stop();
-
-    // The window capturer's own traps have swapped the error handler in and out meanwhile: an
-    // error nobody traps is still ours to ignore, not the end of the process. The capture is over
-    // first: while one of WebRTC's traps is set, the process-wide handler is WebRTC's, which aborts
-    // on an error from any other connection (its check that the error is its display's).
-    const int before = log.count("X error outside a trap ignored");
-    XMapWindow(display, window + 1000);
-    XSync(display, False);
-    EXPECT_EQ(log.count("X error outside a trap ignored"), before + 1);
     XCloseDisplay(display);
 }

@@ -36,7 +36,8 @@ TEST(AiortcFarPeer, AnswersATypeOneOfferAndDecodesOurPictureAndSound) {
     ASSERT_TRUE(callback.waitForOffer());
 
     pctest::FarPeerProcess far;
-    ASSERT_TRUE(far.start({"/usr/bin/python3", FAR_PEER_SCRIPT, "--duration", "5", "--timeout", "60"}));
+    ASSERT_TRUE(far.start({"/usr/bin/python3", FAR_PEER_SCRIPT, "--duration", "5", "--timeout", "60",
+                           "--min-video-frames", "30", "--min-audio-seconds", "3"}));
     {
         std::lock_guard<std::mutex> lock(callback.mutex);
         far.send(nlohmann::json{{"type", "offer"}, {"sdp", callback.offers.back().second}}.dump());

@@ -8,10 +8,11 @@ typedef struct _XDisplay Display;
 namespace DataPlaneWebrtc {
 
 // Once per process and before its first display is opened (a static initialiser of this library
-// runs it before main): XInitThreads, then an X error handler for errors no trap is waiting for
-// (a window that went away between two requests): logged and ignored, where Xlib's default would
-// end the process. Installed before any thread exists, so WebRTC's own traps, which put back the
-// handler they found, always put back this one.
+// runs it before main): XInitThreads and the process's one X error handler, x_error_dispatch's.
+// WebRTC's own traps install their handler through it, for their thread only: an error another
+// thread's requests raise meanwhile never reaches them (their handler treats an error of another
+// display as fatal). An error no trap waits for (a window that went away between two requests) is
+// logged and ignored, where Xlib's default would end the process.
 void PrepareX11ForCapture();
 
 // Interns the atoms WebRTC's X11 capturers only look up, never create: _ICC_PROFILE (read when a
