@@ -328,8 +328,12 @@ TEST_F(ModuleOnPulse, StartStopCyclesLeakNothing) {
     const int descriptors = countEntries("/proc/self/fd");
     const long resident = residentKb();
     for (int i = 0; i < 200; ++i) ASSERT_EQ(cycle(), 0) << "cycle " << i;
+    // A stopped stream's threads and its sound-server connection go away asynchronously (on a busy
+    // machine, well after the last Stop returns): waited for, bounded far above their normal time;
+    // a leak stays.
     EXPECT_TRUE(audiotest::WaitFor([&] { return countEntries("/proc/self/task") <= threads; }));
-    EXPECT_LE(countEntries("/proc/self/fd"), descriptors);
+    EXPECT_TRUE(audiotest::WaitFor([&] { return countEntries("/proc/self/fd") <= descriptors; }))
+        << countEntries("/proc/self/fd") << " descriptors open, " << descriptors << " before the cycles";
     EXPECT_LT(residentKb() - resident, 8 * 1024);
     EXPECT_FALSE(log.Contains("Timed out stopping"));
 }
