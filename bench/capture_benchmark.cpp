@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "desktop_capturer/mac_desktop_capturer.h"
+#include "desktop_capturer/x_shm_screen_capturer.h"
 #include "rtc_base/logging.h"
 #include "rtc_base/thread.h"
 #include "testing/processes.h"
@@ -56,7 +57,7 @@ void captureStep(benchmark::State& state) {
         return;
     }
     webrtc::DesktopCaptureOptions options = webrtc::DesktopCaptureOptions::CreateDefault();
-    auto desktop = webrtc::DesktopCapturer::CreateScreenCapturer(options);
+    auto desktop = DataPlaneWebrtc::CreateScreenCapturer(options);
     desktop->SelectSource(webrtc::kFullDesktopScreenId);
     auto capturer = rtc::make_ref_counted<DataPlaneWebrtc::MacDesktopCapturer>(std::move(desktop), options, nullptr, nullptr, 0);
     DroppingSink sink;
@@ -106,7 +107,7 @@ void pacedLoop(benchmark::State& state) {
     DroppingSink sink;
     auto capturer = thread->BlockingCall([&] {
         webrtc::DesktopCaptureOptions options = webrtc::DesktopCaptureOptions::CreateDefault();
-        auto desktop = webrtc::DesktopCapturer::CreateScreenCapturer(options);
+        auto desktop = DataPlaneWebrtc::CreateScreenCapturer(options);
         desktop->SelectSource(webrtc::kFullDesktopScreenId);
         auto made = rtc::make_ref_counted<DataPlaneWebrtc::MacDesktopCapturer>(std::move(desktop), options, nullptr, nullptr, 0);
         static_cast<rtc::VideoSourceInterface<webrtc::VideoFrame>*>(made.get())->AddOrUpdateSink(&sink, rtc::VideoSinkWants());
