@@ -124,9 +124,10 @@ public:
         const int screen = DefaultScreen(display);
         mVisual = DefaultVisual(display, screen);
         mDepth = DefaultDepth(display, screen);
-        if (XRRQueryExtension(display, &event, &error) && XRRQueryVersion(display, &major, &minor) &&
-            (major > 1 || (major == 1 && minor >= 5))) {
+        // Told of every change of the screen's size; the monitors need XRandR 1.5.
+        if (XRRQueryExtension(display, &event, &error) && XRRQueryVersion(display, &major, &minor)) {
             mRandrEventBase = event;
+            mMonitorsKnown = major > 1 || (major == 1 && minor >= 5);
             XRRSelectInput(display, mRoot, RRScreenChangeNotifyMask);
             mOptions.x_display()->AddEventHandler(mRandrEventBase + RRScreenChangeNotify, this);
         }
@@ -169,7 +170,7 @@ public:
     }
 
     bool GetSourceList(SourceList* sources) override {
-        if (mRandrEventBase < 0) {
+        if (!mMonitorsKnown) {
             sources->push_back({});
             return true;
         }
@@ -204,7 +205,7 @@ private:
             return false;
         }
         mScreenRect = webrtc::DesktopRect::MakeWH(attributes.width, attributes.height);
-        if (mRandrEventBase >= 0) {
+        if (mMonitorsKnown) {
             if (mMonitors) XRRFreeMonitors(mMonitors);
             mMonitorCount = 0;
             mMonitors = XRRGetMonitors(display(), mRoot, True, &mMonitorCount);
@@ -214,7 +215,7 @@ private:
 
     // The whole screen, or the monitor of that name; false for a name no monitor has.
     bool selectMonitor(SourceId id) {
-        if (id == webrtc::kFullDesktopScreenId || mRandrEventBase < 0) {
+        if (id == webrtc::kFullDesktopScreenId || !mMonitorsKnown) {
             mSelectedName = webrtc::kFullDesktopScreenId;
             mSelected = mScreenRect;
             return true;
@@ -237,6 +238,7 @@ private:
     Visual* mVisual = nullptr;
     int mDepth = 0;
     int mRandrEventBase = -1;
+    bool mMonitorsKnown = false;
     XRRMonitorInfo* mMonitors = nullptr;
     int mMonitorCount = 0;
     webrtc::DesktopRect mScreenRect;
