@@ -156,8 +156,7 @@ public:
         const int64_t started = rtc::TimeMillis();
         if (!mSegment || !mSegment->read(mRoot, mSelected.top_left())) {
             // The screen may have changed under the selection: look again before the next step.
-            readScreen();
-            selectMonitor(mSelectedName);
+            followScreen();
             mCallback->OnCaptureResult(Result::ERROR_TEMPORARY, nullptr);
             return;
         }
@@ -188,9 +187,7 @@ public:
     bool HandleXEvent(const XEvent& event) override {
         if (mRandrEventBase < 0 || event.type != mRandrEventBase + RRScreenChangeNotify) return false;
         XRRUpdateConfiguration(const_cast<XEvent*>(&event));
-        readScreen();
-        // The monitor shared may have gone: the whole screen then, as the engine's capturer does.
-        if (!selectMonitor(mSelectedName)) selectMonitor(webrtc::kFullDesktopScreenId);
+        followScreen();
         return false;  // others on the display may want it too
     }
 
@@ -211,6 +208,13 @@ private:
             mMonitors = XRRGetMonitors(display(), mRoot, True, &mMonitorCount);
         }
         return true;
+    }
+
+    // The screen read again and the selection kept on it; a monitor shared that has gone leaves the
+    // whole screen selected, as with the engine's capturer.
+    void followScreen() {
+        readScreen();
+        if (!selectMonitor(mSelectedName)) selectMonitor(webrtc::kFullDesktopScreenId);
     }
 
     // The whole screen, or the monitor of that name; false for a name no monitor has.
