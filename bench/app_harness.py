@@ -524,7 +524,7 @@ def log_lines_between(home, since, until):
 
 def share_benchmark(args):
     to_frame, to_full, raw, rss, stalls_max, stalls_p99, parts = [], [], [], [], [], [], []
-    pss, anonymous = [], []
+    pss, anonymous, huge, heap = [], [], [], []
     stalls_from_start, stalls_page = [], []
     log_rates, engine_rates = [], []
     for run in range(args.runs):
@@ -549,6 +549,8 @@ def share_benchmark(args):
             totals, ranked = mappings(stage.app_process.pid)
             pss.append(totals["Pss"] / 1024)
             anonymous.append(totals["Anonymous"] / 1024)
+            huge.append(totals["AnonHugePages"] / 1024)
+            heap.append(next((r for r, _, n in ranked if n == "[heap]"), 0) / 1024)
             print("run %d: memory while sharing: RSS %.1f MiB, PSS %.1f MiB, anonymous %.1f MiB (%.1f MiB of it in "
                   "transparent huge pages); the five biggest mappings by resident size: %s" % (
                       run + 1, totals["Rss"] / 1024, totals["Pss"] / 1024, totals["Anonymous"] / 1024,
@@ -600,6 +602,8 @@ def share_benchmark(args):
     report("resident memory while sharing 1080p", rss, unit="MB", target=250)
     report("proportional memory (PSS) while sharing 1080p", pss, unit="MB")
     report("anonymous memory while sharing 1080p", anonymous, unit="MB")
+    report("  of it in transparent huge pages", huge, unit="MB")
+    report("  of it the main heap ([heap])", heap, unit="MB")
     if log_rates:
         report("application log while sharing 1080p", log_rates, unit="lines/s")
         report("  of it the engine's lines", engine_rates, unit="lines/s")

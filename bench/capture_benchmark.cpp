@@ -1,17 +1,22 @@
 // One capture step of the screen capturer on a private Xvfb display: X11 capture, cursor overlay,
 // I420 conversion and, for a screen that is not 1920x1080, the fit. Reports the median and 95th
-// percentile of the step and the heap allocations per step once the capturer has settled; and the
-// loop run by its own pacer on a thread of its own, with the frame rate it settles at.
+// percentile of the step, the heap allocations per step once the capturer has settled and the
+// resident memory the capturer holds then (anonymous, and shared with the X server), with the screen
+// capturer the data plane makes or with the engine's X11 one beside it; and the loop run by its own
+// pacer on a thread of its own, with the frame rate it settles at.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "desktop_capturer/mac_desktop_capturer.h"
+#include "desktop_capturer/x_shm_screen_capturer.h"
 #include "rtc_base/logging.h"
 #include "rtc_base/thread.h"
 #include "testing/processes.h"
@@ -40,6 +45,17 @@ extern "C" void* realloc(void* p, size_t size) {
 
 namespace {
 
+// A figure of /proc/self/status in kB ("RssAnon", "RssShmem").
+long statusKb(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
+    }
+    return 0;
+}
+
 class DroppingSink : public rtc::VideoSinkInterface<webrtc::VideoFrame> {
 public:
     void OnFrame(const webrtc::VideoFrame&) override { ++frames; }
@@ -56,7 +72,10 @@ void captureStep(benchmark::State& state) {
         return;
     }
     webrtc::DesktopCaptureOptions options = webrtc::DesktopCaptureOptions::CreateDefault();
-    auto desktop = webrtc::DesktopCapturer::CreateScreenCapturer(options);
+    const bool engines = state.range(2) != 0;
+    const long anonBefore = statusKb("RssAnon"), shmemBefore = statusKb("RssShmem");
+    auto desktop = engines ? webrtc::DesktopCapturer::CreateScreenCapturer(options)
+                           : DataPlaneWebrtc::CreateScreenCapturer(options);
     desktop->SelectSource(webrtc::kFullDesktopScreenId);
     auto capturer = rtc::make_ref_counted<DataPlaneWebrtc::MacDesktopCapturer>(std::move(desktop), options, nullptr, nullptr, 0);
     DroppingSink sink;
@@ -88,6 +107,9 @@ void captureStep(benchmark::State& state) {
     state.counters["allocs_per_step"] = double(allocations) / double(stepsMs.size());
     state.counters["alloc_bytes_per_step"] = double(bytes) / double(stepsMs.size());
     state.counters["delivered"] = sink.frames;
+    state.counters["resident_anon_MiB"] = double(statusKb("RssAnon") - anonBefore) / 1024.0;
+    state.counters["resident_shmem_MiB"] = double(statusKb("RssShmem") - shmemBefore) / 1024.0;
+    state.SetLabel(engines ? "engine's X11 screen capturer" : "the data plane's screen capturer");
     static_cast<rtc::VideoSourceInterface<webrtc::VideoFrame>*>(capturer.get())->RemoveSink(&sink);
     capturer->Stop();
 }
@@ -106,7 +128,7 @@ void pacedLoop(benchmark::State& state) {
     DroppingSink sink;
     auto capturer = thread->BlockingCall([&] {
         webrtc::DesktopCaptureOptions options = webrtc::DesktopCaptureOptions::CreateDefault();
-        auto desktop = webrtc::DesktopCapturer::CreateScreenCapturer(options);
+        auto desktop = DataPlaneWebrtc::CreateScreenCapturer(options);
         desktop->SelectSource(webrtc::kFullDesktopScreenId);
         auto made = rtc::make_ref_counted<DataPlaneWebrtc::MacDesktopCapturer>(std::move(desktop), options, nullptr, nullptr, 0);
         static_cast<rtc::VideoSourceInterface<webrtc::VideoFrame>*>(made.get())->AddOrUpdateSink(&sink, rtc::VideoSinkWants());
@@ -135,7 +157,13 @@ void pacedLoop(benchmark::State& state) {
 
 }  // namespace
 
-// A 1080p screen (capture and convert) and a 1440p one (capture, convert and fit).
-BENCHMARK(captureStep)->Args({1920, 1080})->Args({2560, 1440})->Iterations(200)->Unit(benchmark::kMillisecond);
+// A 1080p screen (capture and convert) and a 1440p one (capture, convert and fit); the 1080p one
+// also through the engine's X11 screen capturer, for comparison.
+BENCHMARK(captureStep)
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
+    ->Args({2560, 1440, 0})
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(pacedLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -1,7 +1,9 @@
-// The capturer on WebRTC's X11 screen and window capturers, against a private Xvfb display.
+// The capturer on the screen capturer the data plane makes (ours, on MIT-SHM) and WebRTC's X11 window
+// capturer, against a private Xvfb display; and our screen capturer beside WebRTC's.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <set>
@@ -10,7 +12,9 @@
 #include "capture_test_support.h"
 #include "desktop_capturer/mac_desktop_capturer.h"
 #include "desktop_capturer/x_capture_setup.h"
+#include "desktop_capturer/x_shm_screen_capturer.h"
 #include "libyuv/convert.h"
+#include "modules/desktop_capture/desktop_frame.h"
 #include "rtc_base/thread.h"
 #include "testing/processes.h"
 #include "x_error_dispatch.h"
@@ -18,10 +22,13 @@
 // Xlib last: its True/False macros break the headers above.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 
 using capturetest::FrameCollector;
 
 using DataPlaneWebrtc::MacDesktopCapturer;
+using webrtc::DesktopCapturer;
+using webrtc::DesktopFrame;
 
 namespace {
 
@@ -92,8 +99,9 @@ protected:
             mCapturer->Start(cricket::VideoFormat(1920, 1080, 33333333, cricket::FOURCC_I420));
         });
     }
+    // The screen capturer the data plane makes.
     static std::unique_ptr<webrtc::DesktopCapturer> screen(const webrtc::DesktopCaptureOptions& o) {
-        return webrtc::DesktopCapturer::CreateScreenCapturer(o);
+        return DataPlaneWebrtc::CreateScreenCapturer(o);
     }
     static std::unique_ptr<webrtc::DesktopCapturer> window(const webrtc::DesktopCaptureOptions& o) {
         return webrtc::DesktopCapturer::CreateWindowCapturer(o);
@@ -105,6 +113,31 @@ protected:
         return mSink.frames().back();
     }
 
+    // Bars of distinct colours across and a stripe down, so that every region differs from the next.
+    static void drawPattern() {
+        for (int i = 0; i < 16; ++i) fill(i * 120, 0, 120, 1080, 0x102030u * uint32_t(i + 1) & 0xFFFFFF);
+        fill(0, 500, 1920, 40, 0xFF8000);
+    }
+    static Atom addMonitor(const char* name, int x, int y, int w, int h) {
+        XRRMonitorInfo monitor{};
+        monitor.name = XInternAtom(sDisplay, name, False);
+        monitor.x = x;
+        monitor.y = y;
+        monitor.width = w;
+        monitor.height = h;
+        monitor.mwidth = w / 4;
+        monitor.mheight = h / 4;
+        XRRSetMonitor(sDisplay, DefaultRootWindow(sDisplay), &monitor);
+        XSync(sDisplay, False);
+        return monitor.name;
+    }
+    static void removeMonitor(Atom name) {
+        XRRDeleteMonitor(sDisplay, DefaultRootWindow(sDisplay), name);
+        XSync(sDisplay, False);
+    }
+
+    static webrtc::DesktopCaptureOptions captureOptions() { return DataPlaneWebrtc::CreateCaptureOptions(); }
+
     static sendertest::XvfbServer* sXvfb;
     static Display* sDisplay;
     std::unique_ptr<rtc::Thread> mThread;
@@ -115,6 +148,49 @@ protected:
 
 sendertest::XvfbServer* XvfbCaptureTest::sXvfb = nullptr;
 Display* XvfbCaptureTest::sDisplay = nullptr;
+
+struct LastResult : DesktopCapturer::Callback {
+    void OnCaptureResult(DesktopCapturer::Result r, std::unique_ptr<DesktopFrame> f) override {
+        result = r;
+        frame = std::move(f);
+    }
+    DesktopCapturer::Result result = DesktopCapturer::Result::ERROR_PERMANENT;
+    std::unique_ptr<DesktopFrame> frame;
+};
+
+// A capturer with its callback, started once (the engine's capturer may be started only once).
+struct Capturer {
+    explicit Capturer(std::unique_ptr<DesktopCapturer> made) : capturer(std::move(made)) {
+        if (capturer) capturer->Start(&last);
+    }
+    std::unique_ptr<DesktopFrame> capture() {
+        last.frame.reset();
+        capturer->CaptureFrame();
+        return last.result == DesktopCapturer::Result::SUCCESS ? std::move(last.frame) : nullptr;
+    }
+    DesktopCapturer::SourceList sources() {
+        DesktopCapturer::SourceList list;
+        EXPECT_TRUE(capturer->GetSourceList(&list));
+        return list;
+    }
+    std::unique_ptr<DesktopCapturer> capturer;
+    LastResult last;
+};
+
+bool samePixels(const DesktopFrame& a, const DesktopFrame& b) {
+    if (!a.size().equals(b.size())) return false;
+    for (int y = 0; y < a.size().height(); ++y) {
+        if (std::memcmp(a.GetFrameDataAtPos({0, y}), b.GetFrameDataAtPos({0, y}), size_t(a.size().width()) * 4) != 0)
+            return false;
+    }
+    return true;
+}
+
+uint32_t pixel(const DesktopFrame& frame, int x, int y) {
+    uint32_t value;
+    std::memcpy(&value, frame.GetFrameDataAtPos({x, y}), 4);
+    return value & 0xFFFFFF;
+}
 
 int lumaAt(const webrtc::VideoFrame& frame, int x, int y) {
     auto b = frame.video_frame_buffer()->GetI420();
@@ -307,4 +383,107 @@ TEST(BareServerCapture, WindowSelectedAndCapturedAndStrayErrorsSurvived) {
     thread->BlockingCall([&] { capturer = nullptr; });
     thread->Stop();
     XCloseDisplay(display);
+}
+
+// The MIT-SHM screen capturer beside the engine's X11 screen capturer: the same pictures and sources,
+// a monitor captured alone, a frame kept past the next step that keeps its picture.
+
+TEST_F(XvfbCaptureTest, XShmTheWholeScreenIsTheEnginesPicture) {
+    drawPattern();
+    Capturer ours(DataPlaneWebrtc::CreateXShmScreenCapturer(captureOptions()));
+    Capturer engines(DesktopCapturer::CreateScreenCapturer(captureOptions()));
+    ASSERT_TRUE(ours.capturer && engines.capturer);
+    ASSERT_TRUE(ours.capturer->SelectSource(webrtc::kFullDesktopScreenId));
+    ASSERT_TRUE(engines.capturer->SelectSource(webrtc::kFullDesktopScreenId));
+
+    auto mine = ours.capture();
+    auto theirs = engines.capture();
+    ASSERT_TRUE(mine && theirs);
+    EXPECT_TRUE(mine->size().equals(webrtc::DesktopSize(1920, 1080)));
+    EXPECT_TRUE(mine->top_left().equals(theirs->top_left()));
+    EXPECT_TRUE(samePixels(*mine, *theirs));
+    EXPECT_EQ(pixel(*mine, 10, 520), 0xFF8000u);
+
+    // The next picture shows what was drawn since.
+    mine.reset();
+    fill(0, 0, 1920, 1080, 0x336699);
+    mine = ours.capture();
+    ASSERT_TRUE(mine);
+    EXPECT_EQ(pixel(*mine, 10, 520), 0x336699u);
+}
+
+TEST_F(XvfbCaptureTest, XShmSourcesAreTheEnginesAndAMonitorIsCapturedAlone) {
+    drawPattern();
+    const Atom left = addMonitor("HARNESS-LEFT", 0, 0, 1280, 1080);
+    const Atom right = addMonitor("HARNESS-RIGHT", 1280, 0, 640, 480);
+    {
+        Capturer ours(DataPlaneWebrtc::CreateXShmScreenCapturer(captureOptions()));
+        Capturer engines(DesktopCapturer::CreateScreenCapturer(captureOptions()));
+        ASSERT_TRUE(ours.capturer && engines.capturer);
+        const auto mySources = ours.sources();
+        const auto theirSources = engines.sources();
+        ASSERT_EQ(mySources.size(), theirSources.size());
+        for (size_t i = 0; i < mySources.size(); ++i) {
+            EXPECT_EQ(mySources[i].id, theirSources[i].id) << i;
+            EXPECT_EQ(mySources[i].title, theirSources[i].title) << i;
+        }
+        bool listed = false;
+        for (const auto& source : mySources) listed = listed || source.id == DesktopCapturer::SourceId(right);
+        EXPECT_TRUE(listed);
+
+        ASSERT_TRUE(ours.capturer->SelectSource(DesktopCapturer::SourceId(right)));
+        ASSERT_TRUE(engines.capturer->SelectSource(DesktopCapturer::SourceId(right)));
+        auto mine = ours.capture();
+        auto theirs = engines.capture();
+        ASSERT_TRUE(mine && theirs);
+        EXPECT_TRUE(mine->size().equals(webrtc::DesktopSize(640, 480)));
+        EXPECT_TRUE(mine->top_left().equals(webrtc::DesktopVector(1280, 0)));
+        EXPECT_TRUE(mine->top_left().equals(theirs->top_left()));
+        EXPECT_TRUE(samePixels(*mine, *theirs));
+
+        EXPECT_FALSE(ours.capturer->SelectSource(DesktopCapturer::SourceId(XInternAtom(sDisplay, "NO-SUCH-MONITOR", False))));
+    }
+    removeMonitor(right);
+    removeMonitor(left);
+}
+
+TEST_F(XvfbCaptureTest, XShmAFrameKeptPastTheNextStepKeepsItsPicture) {
+    Capturer ours(DataPlaneWebrtc::CreateXShmScreenCapturer(captureOptions()));
+    ASSERT_TRUE(ours.capturer);
+    fill(0, 0, 1920, 1080, 0xAA0000);
+    auto kept = ours.capture();
+    ASSERT_TRUE(kept);
+    fill(0, 0, 1920, 1080, 0x0000AA);
+    auto next = ours.capture();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(pixel(*kept, 100, 100), 0xAA0000u);
+    EXPECT_EQ(pixel(*next, 100, 100), 0x0000AAu);
+    EXPECT_NE(kept->data(), next->data());
+
+    // Frames let go before the next step: the steady state reads into one segment.
+    kept.reset();
+    const uint8_t* memory = next->data();
+    next.reset();
+    for (int i = 0; i < 3; ++i) {
+        auto frame = ours.capture();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->data(), memory);
+    }
+}
+
+TEST_F(XvfbCaptureTest, XShmTheProductTakesOursWhereTheDisplayServesIt) {
+    Capturer product(DataPlaneWebrtc::CreateScreenCapturer(captureOptions()));
+    ASSERT_TRUE(product.capturer);
+    ASSERT_TRUE(product.capturer->SelectSource(webrtc::kFullDesktopScreenId));
+    // Every picture in the same memory (the engine's capturer takes turns between two frames).
+    auto first = product.capture();
+    ASSERT_TRUE(first);
+    const uint8_t* memory = first->data();
+    EXPECT_EQ(first->capturer_id(), webrtc::DesktopCapturerId::kX11CapturerLinux);
+    first.reset();
+    for (int i = 0; i < 2; ++i) {
+        auto frame = product.capture();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->data(), memory);
+    }
 }

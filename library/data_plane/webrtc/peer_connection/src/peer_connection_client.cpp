@@ -13,6 +13,7 @@
 #include "pc/session_description.h"
 #include "desktop_capturer/mac_desktop_capturer.h"
 #include "desktop_capturer/x_capture_setup.h"
+#include "desktop_capturer/x_shm_screen_capturer.h"
 #include "media/base/video_common.h"
 #include "peer_connection/data_plane_log.h"
 #include "receiver/video_sink_implement.h"
@@ -401,7 +402,7 @@ bool PeerConnectionClient::selectVideoSource(int type, const webrtc::DesktopCapt
     } else if (type == 2) {
         mScreenCapturer = webrtc::DesktopCapturer::CreateWindowCapturer(options);
     } else {
-        mScreenCapturer = webrtc::DesktopCapturer::CreateScreenCapturer(options);
+        mScreenCapturer = CreateScreenCapturer(options);
     }
     if (!mScreenCapturer) return false;
     if (type == 2) {

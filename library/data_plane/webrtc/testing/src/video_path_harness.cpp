@@ -27,6 +27,7 @@
 #include "api/task_queue/default_task_queue_factory.h"
 #include "codec/h264_factories.h"
 #include "desktop_capturer/mac_desktop_capturer.h"
+#include "desktop_capturer/x_shm_screen_capturer.h"
 #include "modules/audio_device/include/test_audio_device.h"
 #include "rtc_base/thread.h"
 #include "testing/processes.h"
@@ -249,7 +250,7 @@ Result runVideoPath(const Options& runOptions) {
     // The capturer, made and started on the worker thread as the engine's video source would be.
     rtc::scoped_refptr<DataPlaneWebrtc::MacDesktopCapturer> capturer = worker->BlockingCall([&] {
         webrtc::DesktopCaptureOptions captureOptions = webrtc::DesktopCaptureOptions::CreateDefault();
-        auto desktop = webrtc::DesktopCapturer::CreateScreenCapturer(captureOptions);
+        auto desktop = DataPlaneWebrtc::CreateScreenCapturer(captureOptions);
         desktop->SelectSource(webrtc::kFullDesktopScreenId);
         return rtc::make_ref_counted<DataPlaneWebrtc::MacDesktopCapturer>(std::move(desktop), captureOptions, nullptr, nullptr, 0);
     });
