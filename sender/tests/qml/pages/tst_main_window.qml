@@ -9,12 +9,32 @@ TestCase {
     when: windowShown
 
     property var window: null
+    // What start-up deferred to after the window's first frame, as seen before that frame.
+    property int framesAtMachineStart: -1
+    property bool runningBeforeFirstFrame: true
+    property var parentsBeforeFirstFrame: []
+    property var parentShownEarly: null
+    property var parentHiddenAgain: undefined
 
     function initTestCase() {
         var component = Qt.createComponent("qrc:/SenderUiMainWindow.qml")
         compare(component.status, Component.Ready, component.errorString())
         window = component.createObject(null)
         verify(window)
+        // No frame can come before this function returns to the event loop.
+        runningBeforeFirstFrame = window.smManager.running
+        window.smManager.runningChanged.connect(function() {
+            if (window.smManager.running && framesAtMachineStart < 0)
+                framesAtMachineStart = window.framesShown
+        })
+        parentsBeforeFirstFrame = [window.pageLoginCode.parent, window.pageConnecting.parent,
+                                   window.pageWaitStartStreaming.parent, window.openSourceLicensePage.parent]
+        // A page the machine shows before its turn joins the scene at once, and leaves it when hidden
+        // again before its turn.
+        window.pageConnecting.visible = true
+        parentShownEarly = window.pageConnecting.parent
+        window.pageConnecting.visible = false
+        parentHiddenAgain = window.pageConnecting.parent
         tryCompare(window, "visible", true)
         waitForRendering(window.contentItem)
     }
@@ -24,8 +44,33 @@ TestCase {
         fuzzyCompare(window.height, 835 / 1.1, 1)
         compare([window.minimumWidth, window.minimumHeight], [window.maximumWidth, window.maximumHeight])
         verify(window.flags & Qt.FramelessWindowHint)
-        verify(window.smManager.running)
+        tryVerify(function() { return window.smManager.running })
         compare(window.header.titleBar_height, 30 / 1.1)
+    }
+
+    // The machine starts (opening the bridge) only once the window's first frame is on the screen.
+    function test_machine_starts_after_the_first_frame() {
+        verify(!runningBeforeFirstFrame, "the machine ran before the window's first frame")
+        tryVerify(function() { return window.smManager.running }, 5000)
+        verify(framesAtMachineStart >= 1, "frames shown when the machine started: " + framesAtMachineStart)
+        verify(window.pageWork.visible)
+    }
+
+    // The pages after the work page join the scene after the first frame, hidden as before; one shown
+    // before its turn joins at once.
+    function test_later_pages_join_the_scene_after_the_first_frame() {
+        var pages = window.pageWork.parent
+        verify(pages)
+        compare(parentsBeforeFirstFrame, [null, null, null, null])
+        compare(parentShownEarly, pages)
+        compare(parentHiddenAgain, null)
+        tryCompare(window, "pagesInScene", window.laterPages, 5000)
+        var later = [window.pageLoginCode, window.pageConnecting, window.pageWaitStartStreaming,
+                     window.openSourceLicensePage]
+        for (var i = 0; i < later.length; ++i) {
+            compare(later[i].parent, pages, "page " + i)
+            verify(!later[i].visible, "page " + i + " stays hidden")
+        }
     }
 
     // "Room list" and the spinner at start; with nothing found the empty warning within the
