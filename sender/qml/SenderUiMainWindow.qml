@@ -54,13 +54,14 @@ ApplicationWindow {
         }
     }
 
-    // The pages after the work page join the window's scene after its first frame, one a frame, in
-    // their order (which is their stacking order): Qt Quick readies the content of every item in the
-    // scene, hidden or not (the glyphs of its texts, its pictures), and the first frame paid for all
-    // five pages. Each is made with the window as before and stays hidden as before; one shown before
-    // its turn joins at once (and leaves again if hidden before its turn).
+    // The work page's hidden parts (its settings form and overlays), then the pages after it, join the
+    // window's scene after its first frame, one step a frame, in their order (which is their stacking
+    // order): Qt Quick readies the content of every item in the scene, hidden or not (the glyphs of
+    // its texts, its pictures), and the first frame paid for all of them. Each is made with the window
+    // as before and stays hidden as before; one shown before its turn joins at once (and leaves again
+    // if hidden before its turn).
     property int pagesInScene: 0
-    readonly property int laterPages: 4
+    readonly property int laterPages: 5
     Item {
         id: pages
         width: parent.width
@@ -68,13 +69,14 @@ ApplicationWindow {
         WorkPage {
             id: workPage
             objectName: "workPage"
+            laterPartsInScene: mainWindow.pagesInScene >= 1
             h_ratio: mainWindow.h_ratio
             v_ratio: mainWindow.v_ratio
             font_ratio: mainWindow.font_ratio
         }
         LoginCodePage {
             id: loginCodePage
-            parent: visible || mainWindow.pagesInScene >= 1 ? pages : null
+            parent: visible || mainWindow.pagesInScene >= 2 ? pages : null
             objectName: "loginCodePage"
             visible: false
             h_ratio: mainWindow.h_ratio
@@ -83,7 +85,7 @@ ApplicationWindow {
         }
         ConnectingPage {
             id: connectingPage
-            parent: visible || mainWindow.pagesInScene >= 2 ? pages : null
+            parent: visible || mainWindow.pagesInScene >= 3 ? pages : null
             objectName: "connectingPage"
             visible: false
             h_ratio: mainWindow.h_ratio
@@ -92,7 +94,7 @@ ApplicationWindow {
         }
         WaitStartStramingPage {
             id: sharingPage
-            parent: visible || mainWindow.pagesInScene >= 3 ? pages : null
+            parent: visible || mainWindow.pagesInScene >= 4 ? pages : null
             objectName: "sharingPage"
             visible: false
             h_ratio: mainWindow.h_ratio
@@ -101,7 +103,7 @@ ApplicationWindow {
         }
         OpenSourceLicense {
             id: licencePage
-            parent: visible || mainWindow.pagesInScene >= 4 ? pages : null
+            parent: visible || mainWindow.pagesInScene >= 5 ? pages : null
             objectName: "openSourceLicensePage"
             visible: false
             h_ratio: mainWindow.h_ratio

@@ -27,8 +27,9 @@ TestCase {
             if (window.smManager.running && framesAtMachineStart < 0)
                 framesAtMachineStart = window.framesShown
         })
-        parentsBeforeFirstFrame = [window.pageLoginCode.parent, window.pageConnecting.parent,
-                                   window.pageWaitStartStreaming.parent, window.openSourceLicensePage.parent]
+        parentsBeforeFirstFrame = [window.pageWork.laterPartsInScene, window.pageLoginCode.parent,
+                                   window.pageConnecting.parent, window.pageWaitStartStreaming.parent,
+                                   window.openSourceLicensePage.parent]
         // A page the machine shows before its turn joins the scene at once, and leaves it when hidden
         // again before its turn.
         window.pageConnecting.visible = true
@@ -56,12 +57,12 @@ TestCase {
         verify(window.pageWork.visible)
     }
 
-    // The pages after the work page join the scene after the first frame, hidden as before; one shown
-    // before its turn joins at once.
+    // The work page's hidden parts and the pages after it join the scene after the first frame, hidden
+    // as before; one shown before its turn joins at once.
     function test_later_pages_join_the_scene_after_the_first_frame() {
         var pages = window.pageWork.parent
         verify(pages)
-        compare(parentsBeforeFirstFrame, [null, null, null, null])
+        compare(parentsBeforeFirstFrame, [false, null, null, null, null])
         compare(parentShownEarly, pages)
         compare(parentHiddenAgain, null)
         tryCompare(window, "pagesInScene", window.laterPages, 5000)
@@ -70,6 +71,16 @@ TestCase {
         for (var i = 0; i < later.length; ++i) {
             compare(later[i].parent, pages, "page " + i)
             verify(!later[i].visible, "page " + i + " stays hidden")
+        }
+        verify(window.pageWork.laterPartsInScene)
+        var parts = ["settingsForm", "connectingOverlay", "connectionErrorOverlay", "softwareUpdateOverlay",
+                     "installedOverlay", "progressOverlay", "forbiddenOverlay", "unsupportedOverlay",
+                     "updateFailedOverlay"]
+        for (var j = 0; j < parts.length; ++j) {
+            var part = findChild(window.pageWork, parts[j])
+            verify(part, parts[j])
+            compare(part.parent, window.pageWork, parts[j])
+            verify(!part.visible, parts[j] + " stays hidden")
         }
     }
 
