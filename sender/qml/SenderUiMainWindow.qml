@@ -54,7 +54,8 @@ ApplicationWindow {
         }
     }
 
-    // The work page's hidden parts (its settings form and overlays), then the pages after it, join the
+    // The work page's hidden parts (its settings form, its overlays, the connection form's empty
+    // warning and join hint), then the pages after it, join the
     // window's scene after its first frame, one step a frame, in their order (which is their stacking
     // order): Qt Quick readies the content of every item in the scene, hidden or not (the glyphs of
     // its texts, its pictures), and the first frame paid for all of them. Each is made with the window

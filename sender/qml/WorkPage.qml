@@ -13,8 +13,9 @@ Rectangle {
     property string announcements
     property bool showOptional: false
     property string failMessage
-    // Whether the settings form and the overlays, all hidden at first, are in the window's scene; the
-    // main window keeps them out of its first frame (see its pagesInScene). One shown joins at once.
+    // Whether the settings form and the overlays, all hidden at first, are in the window's scene (and
+    // the connection form's hidden parts); the main window keeps them out of its first frame (see its
+    // pagesInScene). One shown joins at once.
     property bool laterPartsInScene: true
 
     width: 500 / h_ratio
@@ -55,6 +56,7 @@ Rectangle {
 
     ConnectionForm {
         id: connectionForm
+        laterPartsInScene: root.laterPartsInScene
         objectName: "connectionForm"
         anchors.top: topBar.bottom
         h_ratio: root.h_ratio

@@ -82,6 +82,10 @@ TestCase {
             compare(part.parent, window.pageWork, parts[j])
             verify(!part.visible, parts[j] + " stays hidden")
         }
+        var form = window.pageWork.formConnection
+        verify(form.laterPartsInScene)
+        compare(findChild(form, "joinHint").parent, form)
+        verify(!findChild(form, "joinHint").visible)
     }
 
     // "Room list" and the spinner at start; with nothing found the empty warning within the
@@ -94,6 +98,11 @@ TestCase {
         if (findChild(form, "searchTimer").running)
             verify(spinner.visible, "the spinner while searching")
         tryVerify(function() { return findChild(form, "emptyWarning").visible }, 8000)
+        // Below the address entry, where it was laid out while out of the scene.
+        var warning = findChild(form, "emptyWarning")
+        var entry = findChild(form, "ipInput").parent
+        compare(warning.parent, form)
+        compare(warning.y, entry.y + entry.height)
         var image = grabImage(window.contentItem.parent)
         image.save(PageTestSupport.screenshotDir() + "/main_window_empty_en.png")
         compare([image.red(5, 5), image.green(5, 5), image.blue(5, 5)], [0x41, 0x52, 0x84])
