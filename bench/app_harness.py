@@ -484,10 +484,13 @@ def stop_profiler(profiler, first_frame_ns):
 
 
 def keep_log(folder, name, stage, lines):
-    """The application's output (each line with its ms since the first) and the receiver's, kept."""
+    """The application's output (each line with its ms since the first, after a line that dates the first
+    on the monotonic clock) and the receiver's, kept."""
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name + "-app.log"), "w") as out:
         first = lines.lines[0][0] if lines.lines else 0
+        # The clock of perf and of the stall probe, so that a line can be found in their records.
+        out.write("# the first line read at CLOCK_MONOTONIC %d ns\n" % first)
         out.writelines("%10.1f %s\n" % (ms(t - first), line) for t, line in lines.lines)
     for kept in ("receiver.out", "frames.log", "stalls.txt"):
         if os.path.exists(os.path.join(stage.dir, kept)):

@@ -12,6 +12,9 @@ Rectangle {
     property string current_ssid
     property alias deviceModel: deviceListModel
     readonly property bool searching: spinner.visible
+    // Whether the empty warning and the join hint, hidden at first, are in the window's scene (the
+    // work page passes on the main window's choice); one shown joins at once.
+    property bool laterPartsInScene: true
 
     width: 500 / h_ratio
     height: 735 / v_ratio
@@ -194,7 +197,9 @@ Rectangle {
     Item {
         id: emptyWarning
         objectName: "emptyWarning"
-        anchors.top: entry.bottom
+        parent: visible || root.laterPartsInScene ? root : null
+        // Below the address entry (placed, not anchored: out of the scene it is no sibling of it).
+        y: entry.y + entry.height
         width: root.width
         height: 614 / v_ratio
         visible: false
@@ -235,6 +240,7 @@ Rectangle {
     OverlayCover {
         id: joinHint
         objectName: "joinHint"
+        parent: visible || root.laterPartsInScene ? root : null
         ConnectingFailed {
             objectName: "joinHintBox"
             h_ratio: root.h_ratio

@@ -54,6 +54,15 @@ ApplicationWindow {
         }
     }
 
+    // The work page's hidden parts (its settings form, its overlays, the connection form's empty
+    // warning and join hint), then the pages after it, join the
+    // window's scene after its first frame, one step a frame, in their order (which is their stacking
+    // order): Qt Quick readies the content of every item in the scene, hidden or not (the glyphs of
+    // its texts, its pictures), and the first frame paid for all of them. Each is made with the window
+    // as before and stays hidden as before; one shown before its turn joins at once (and leaves again
+    // if hidden before its turn).
+    property int pagesInScene: 0
+    readonly property int laterPages: 5
     Item {
         id: pages
         width: parent.width
@@ -61,12 +70,14 @@ ApplicationWindow {
         WorkPage {
             id: workPage
             objectName: "workPage"
+            laterPartsInScene: mainWindow.pagesInScene >= 1
             h_ratio: mainWindow.h_ratio
             v_ratio: mainWindow.v_ratio
             font_ratio: mainWindow.font_ratio
         }
         LoginCodePage {
             id: loginCodePage
+            parent: visible || mainWindow.pagesInScene >= 2 ? pages : null
             objectName: "loginCodePage"
             visible: false
             h_ratio: mainWindow.h_ratio
@@ -75,6 +86,7 @@ ApplicationWindow {
         }
         ConnectingPage {
             id: connectingPage
+            parent: visible || mainWindow.pagesInScene >= 3 ? pages : null
             objectName: "connectingPage"
             visible: false
             h_ratio: mainWindow.h_ratio
@@ -83,6 +95,7 @@ ApplicationWindow {
         }
         WaitStartStramingPage {
             id: sharingPage
+            parent: visible || mainWindow.pagesInScene >= 4 ? pages : null
             objectName: "sharingPage"
             visible: false
             h_ratio: mainWindow.h_ratio
@@ -91,6 +104,7 @@ ApplicationWindow {
         }
         OpenSourceLicense {
             id: licencePage
+            parent: visible || mainWindow.pagesInScene >= 5 ? pages : null
             objectName: "openSourceLicensePage"
             visible: false
             h_ratio: mainWindow.h_ratio
@@ -105,9 +119,53 @@ ApplicationWindow {
         return [ratio, ratio]
     }
 
+    // The machine starts once the window's first frame is on the screen, in a turn of the event loop
+    // of its own: its start opens the bridge (discovery, the session controller and their threads),
+    // which would otherwise hold that first frame back. The page the frame shows is the one the
+    // machine's start leaves (the room list searching). Should no frame come (a window the desktop
+    // keeps hidden), it starts a second after the window was shown.
+    Timer {
+        id: machineStart
+        interval: 0
+        onTriggered: mainWindow.startMachine()
+    }
+    Timer {
+        id: machineStartLimit
+        interval: 1000
+        onTriggered: mainWindow.startMachine()
+    }
+    Timer {
+        id: nextPage
+        interval: 0
+        onTriggered: {
+            ++mainWindow.pagesInScene
+            mainWindow.update()
+        }
+    }
+    property int framesShown: 0
+    // After each of the first frames, in a turn of its own: the machine's start, then one page more.
+    function frameShown() {
+        ++framesShown
+        if (framesShown === 1) {
+            machineStart.start()
+        } else if (pagesInScene < laterPages) {
+            nextPage.start()
+        } else {
+            mainWindow.frameSwapped.disconnect(frameShown)
+        }
+    }
+    function startMachine() {
+        machineStartLimit.stop()
+        if (smManager.running)
+            return
+        smManager.running = true
+        update()
+    }
+
     Component.onCompleted: {
         ratio = smManager.getRatio(Qt.application.screens[0])
+        mainWindow.frameSwapped.connect(frameShown)
         show()
-        smManager.running = true
+        machineStartLimit.start()
     }
 }

@@ -13,6 +13,10 @@ Rectangle {
     property string announcements
     property bool showOptional: false
     property string failMessage
+    // Whether the settings form and the overlays, all hidden at first, are in the window's scene (and
+    // the connection form's hidden parts); the main window keeps them out of its first frame (see its
+    // pagesInScene). One shown joins at once.
+    property bool laterPartsInScene: true
 
     width: 500 / h_ratio
     height: 805 / v_ratio
@@ -52,6 +56,7 @@ Rectangle {
 
     ConnectionForm {
         id: connectionForm
+        laterPartsInScene: root.laterPartsInScene
         objectName: "connectionForm"
         anchors.top: topBar.bottom
         h_ratio: root.h_ratio
@@ -62,6 +67,7 @@ Rectangle {
     SettingsForm2 {
         id: settingsForm
         objectName: "settingsForm"
+        parent: visible || root.laterPartsInScene ? root : null
         visible: false
         h_ratio: root.h_ratio
         v_ratio: root.v_ratio
@@ -77,6 +83,7 @@ Rectangle {
     OverlayCover {
         id: connectingOverlay
         objectName: "connectingOverlay"
+        parent: visible || root.laterPartsInScene ? root : null
         LoadingItem {
             id: connectingSpinner
             x: 226 / h_ratio
@@ -98,6 +105,7 @@ Rectangle {
     OverlayCover {
         id: connectionErrorOverlay
         objectName: "connectionErrorOverlay"
+        parent: visible || root.laterPartsInScene ? root : null
         ConnectingFailed {
             h_ratio: root.h_ratio
             v_ratio: root.v_ratio
@@ -112,6 +120,7 @@ Rectangle {
     OverlayBox {
         id: softwareUpdateOverlay
         objectName: "softwareUpdateOverlay"
+        parent: visible || root.laterPartsInScene ? root : null
         h_ratio: root.h_ratio
         v_ratio: root.v_ratio
         boxWidth: 320
@@ -175,6 +184,7 @@ Rectangle {
     OverlayBox {
         id: installedOverlay
         objectName: "installedOverlay"
+        parent: visible || root.laterPartsInScene ? root : null
         h_ratio: root.h_ratio
         v_ratio: root.v_ratio
         boxWidth: 300
@@ -239,6 +249,7 @@ Rectangle {
     DownloadProgressOverlay {
         id: progressOverlay
         objectName: "progressOverlay"
+        parent: visible || root.laterPartsInScene ? root : null
         h_ratio: root.h_ratio
         v_ratio: root.v_ratio
         font_ratio: root.font_ratio
@@ -248,6 +259,7 @@ Rectangle {
     CheckOverlay {
         id: forbiddenOverlay
         objectName: "forbiddenOverlay"
+        parent: visible || root.laterPartsInScene ? root : null
         h_ratio: root.h_ratio
         v_ratio: root.v_ratio
         font_ratio: root.font_ratio
@@ -255,6 +267,7 @@ Rectangle {
     CheckOverlay {
         id: unsupportedOverlay
         objectName: "unsupportedOverlay"
+        parent: visible || root.laterPartsInScene ? root : null
         unsupported: true
         h_ratio: root.h_ratio
         v_ratio: root.v_ratio
@@ -264,6 +277,7 @@ Rectangle {
     MessageOverlay {
         id: updateFailedOverlay
         objectName: "updateFailedOverlay"
+        parent: visible || root.laterPartsInScene ? root : null
         h_ratio: root.h_ratio
         v_ratio: root.v_ratio
         font_ratio: root.font_ratio

@@ -10,6 +10,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QTimer>
 #include <QTranslator>
 #include <QUrl>
 
@@ -21,17 +22,17 @@
 #include <memory>
 
 #ifdef SENDER_STALL_PROBE
-#include <QTimer>
-
 #include <chrono>
 #include <cstdio>
 #endif
 
+#include "shell/font_warm_up.h"
 #include "shell/logger.h"
 #include "shell/main_window_loader.h"
 #include "shell/native_rtsp_video.h"
 #include "shell/process_memory.h"
 #include "shell/render_loop.h"
+#include "shell/session_bus.h"
 #include "shell/ui_bridge.h"
 
 namespace {
@@ -116,6 +117,10 @@ constexpr int kPlayersCloseLimitMs = 3000;
 // Everything between the log's start and its end; returns the event loop's exit code.
 int runApplication(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Before anything that takes long: the bus and the fonts are then ready by the time the event
+    // loop starts and the main window is made.
+    const senderui::SessionBusWarmUp sessionBus;
+    const senderui::FontWarmUp fonts;
     app.setWindowIcon(QIcon(":/logo_mac.ico"));
     if (const char* loop = senderui::chooseRenderLoop(); *loop)
         qDebug().nospace() << "software OpenGL: the windows are drawn on the main thread (" << loop << ")";
@@ -128,26 +133,30 @@ int runApplication(int argc, char** argv) {
 
     qmlRegisterType<NativeRtspVideo>("NativeRtspVideo", 1, 0, "NativeRtspVideo");
 
-    gUiBridge = createUiBridge();
-
-    int code = 0;
-    {
-        QQmlApplicationEngine engine;
-        QQuickWindow::setDefaultAlphaBuffer(true);
-        attachUiBridge(engine, gUiBridge);
-
-        const QUrl url(QStringLiteral("qrc:/SenderUiMainWindow.qml"));
-        QObject::connect(
-            &engine, &QQmlApplicationEngine::objectCreated, &app,
-            [url](QObject* object, const QUrl& objectUrl) {
-                if (!object && url == objectUrl) QCoreApplication::exit(-1);
-            },
-            Qt::QueuedConnection);
-        senderui::loadMainWindow(engine, url);  // made while the event loop runs
-        code = app.exec();
-        // Its threads write into the image providers, which the engine deletes, and into the log.
-        shutDownUiBridge(gUiBridge);
-    }
+    // The bridge, then the engine with the bridge's providers and the main window's load, in their
+    // order but each in a turn of the event loop of its own: neither waits for the other's work, and
+    // what arrives meanwhile (the display's events, the warm-up threads' ends) is served between.
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    const QUrl url(QStringLiteral("qrc:/SenderUiMainWindow.qml"));
+    QTimer::singleShot(0, &app, [&app, &engine, &url] {
+        gUiBridge = createUiBridge();
+        QTimer::singleShot(0, &app, [&app, &engine, &url] {
+            engine = std::make_unique<QQmlApplicationEngine>();
+            QQuickWindow::setDefaultAlphaBuffer(true);
+            attachUiBridge(*engine, gUiBridge);
+            QObject::connect(
+                engine.get(), &QQmlApplicationEngine::objectCreated, &app,
+                [&url](QObject* object, const QUrl& objectUrl) {
+                    if (!object && url == objectUrl) QCoreApplication::exit(-1);
+                },
+                Qt::QueuedConnection);
+            senderui::loadMainWindow(*engine, url);  // made while the event loop runs
+        });
+    });
+    const int code = app.exec();
+    // Its threads write into the image providers, which the engine deletes, and into the log.
+    shutDownUiBridge(gUiBridge);
+    engine.reset();
     // The engine's remote-view items handed their players' teardown to the players' own threads,
     // which report back to the application object: it stays until they are done.
     if (!NativeRtspVideo::waitForClosedPlayers(kPlayersCloseLimitMs))

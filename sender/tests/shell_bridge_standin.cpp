@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QThread>
 #include <QTimer>
 
 #include <atomic>
@@ -23,17 +24,21 @@ QPointer<QQmlApplicationEngine> gEngine;
 class StandInBridge : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool eventLoopRan READ eventLoopRan CONSTANT)
+    Q_PROPERTY(bool madeInEventLoop READ madeInEventLoop CONSTANT)
 
 public:
-    StandInBridge() {
+    StandInBridge() : mMadeInEventLoop(QThread::currentThread()->loopLevel() > 0) {
         setObjectName("stand-in bridge");
-        // Made before the main window; fires at the event loop's first turn.
+        // Made before the main window; fires at the event loop's next turn.
         QTimer::singleShot(0, this, [this] { mEventLoopRan = true; });
     }
     bool eventLoopRan() const { return mEventLoopRan; }
+    // Whether start-up made the bridge in a turn of the running event loop (not before it started).
+    bool madeInEventLoop() const { return mMadeInEventLoop; }
 
 private:
     bool mEventLoopRan = false;
+    const bool mMadeInEventLoop;
 };
 
 }  // namespace

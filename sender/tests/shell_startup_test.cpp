@@ -93,13 +93,15 @@ TEST_F(StartupTest, TheArgumentLinesComeFirstInTheLog) {
     EXPECT_TRUE(QString::fromStdString(logText()).contains("window shown"));
 }
 
-// The main window is made while the event loop runs (in slices), not before it starts: the loop has
-// turned by the time the window's Component.onCompleted runs.
-TEST_F(StartupTest, TheMainWindowIsMadeWhileTheEventLoopRuns) {
+// The bridge and then the main window are made while the event loop runs (the window in slices), not
+// before it starts: the bridge in a turn of the loop, and the loop has turned again by the time the
+// window's Component.onCompleted runs.
+TEST_F(StartupTest, TheBridgeAndTheMainWindowAreMadeWhileTheEventLoopRuns) {
     int rc = -1;
     const std::string out = run(SHELL_APP, "en_US.UTF-8", "--quit-when-shown", &rc);
     ASSERT_EQ(rc, 0) << out;
     EXPECT_NE(out.find("; made while the event loop ran: true"), std::string::npos) << out;
+    EXPECT_NE(out.find("; bridge made in the event loop: true"), std::string::npos) << out;
     EXPECT_NE(out.find("window shown"), std::string::npos) << out;
 }
 

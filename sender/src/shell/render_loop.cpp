@@ -35,6 +35,10 @@ const char* chooseRenderLoop() {
     if (!userGlyphs) qputenv("QML_USE_GLYPHCACHE_WORKAROUND", "1");
     if (userLoop) return "";
     qputenv("QSG_RENDER_LOOP", "basic");
+    // Qt asks whether OpenGL may run on other threads before it reads QSG_RENDER_LOOP, and finds out
+    // with a context of its own (the third at start, after ours and before the window's): the answer
+    // no longer matters once the loop is "basic".
+    if (!qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK")) qputenv("QT_OPENGL_NO_SANITY_CHECK", "1");
     return "basic";
 }
 

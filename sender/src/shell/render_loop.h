@@ -14,7 +14,9 @@ bool softwareOpenGL(QString* renderer);
 // machines) that first frame compiles every shader again and held the interface up for a tenth of a
 // second each time a window first showed, as the control bar does when a share starts. There one
 // context on the main thread serves every window ("basic"). A QSG_RENDER_LOOP the user set is kept.
-// Returns the loop chosen, or an empty string where Qt's default stays.
+// Returns the loop chosen, or an empty string where Qt's default stays. With "basic" chosen here, Qt's
+// own check whether OpenGL may run on other threads (a context of its own, made when the first
+// window is) is skipped (QT_OPENGL_NO_SANITY_CHECK): no other thread draws.
 //
 // On a software rasterizer the text's glyph textures also grow from a copy kept in memory
 // (QML_USE_GLYPHCACHE_WORKAROUND, unless the user set it): growing them on the "GPU" draws the old

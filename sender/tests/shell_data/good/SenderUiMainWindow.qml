@@ -17,7 +17,8 @@ Window {
         anchors.fill: parent
     }
     Component.onCompleted: console.log("catalogue says: " + qsTr("hello") + "; bridge: " + nativeUiManager.objectName
-                                       + "; made while the event loop ran: " + nativeUiManager.eventLoopRan)
+                                       + "; made while the event loop ran: " + nativeUiManager.eventLoopRan
+                                       + "; bridge made in the event loop: " + nativeUiManager.madeInEventLoop)
     onFrameSwapped: {
         if (shown)
             return

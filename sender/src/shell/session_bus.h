@@ -1,0 +1,31 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace senderui {
+
+// Connects Qt's default session-bus connection on a thread of its own, as early as start-up can. Qt's
+// accessibility bridge asks for that connection on the main thread when the event loop starts, and so
+// does the tray icon; where no bus address is set, libdbus first launches or finds a bus through the
+// X display (a child process and a round of its own, a third of a second on a busy machine), and the
+// main thread waited for it. Made here, it is ready (or on its way) by then; nothing else changes: the
+// same connection, made once per process.
+class SessionBusWarmUp {
+public:
+    SessionBusWarmUp();
+    // Joins the thread when it has finished; one still waiting for the bus is left to end with the
+    // process, as the main thread would have waited for it.
+    ~SessionBusWarmUp();
+    SessionBusWarmUp(const SessionBusWarmUp&) = delete;
+    SessionBusWarmUp& operator=(const SessionBusWarmUp&) = delete;
+
+    bool finished() const { return *mFinished; }
+
+private:
+    std::shared_ptr<std::atomic<bool>> mFinished;
+    std::thread mThread;
+};
+
+}  // namespace senderui
