@@ -1,6 +1,7 @@
 #include "video_testing/frame_stages.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "api/video_codecs/video_decoder.h"
 #include "api/video_codecs/video_encoder.h"
@@ -76,7 +77,7 @@ std::vector<StageSpread> FrameStageLog::spread(const std::vector<FarFrame>& fram
 
     const std::vector<std::string> names = {"sampling",   "grab",         "convert", "to_encoder", "encode",
                                             "to_far_end", "frame_buffer", "decode",  "to_sink",    "total",
-                                            "packet_spread"};
+                                            "packet_spread", "capture_interval"};
     std::vector<std::vector<double>> ms(names.size());
     auto between = [](Clock::time_point from, Clock::time_point to) {
         return std::chrono::duration<double, std::milli>(to - from).count();
@@ -85,7 +86,7 @@ std::vector<StageSpread> FrameStageLog::spread(const std::vector<FarFrame>& fram
         auto sent = captureOfSentTimestamp.find(far.rtpTimestamp - offset);
         if (sent == captureOfSentTimestamp.end()) continue;
         auto captured = mCaptured.find(sent->second);
-        const Encoded& encoded = mEncoded[sent->second];
+        const Encoded& encoded = mEncoded.at(sent->second);  // where the time stamp came from
         auto decoded = mDecoded.find(far.rtpTimestamp);
         const auto drawn = drawnAt(far.counter);
         if (captured == mCaptured.end() || decoded == mDecoded.end() || !drawn || !encoded.called || !encoded.done ||
@@ -105,6 +106,8 @@ std::vector<StageSpread> FrameStageLog::spread(const std::vector<FarFrame>& fram
         for (size_t i = 0; i + 1 < std::size(points); ++i) ms[i].push_back(between(points[i], points[i + 1]));
         ms[9].push_back(between(*drawn, far.arrived));
         ms[10].push_back(between(*far.firstPacket, *far.lastPacket));
+        // How evenly the capture steps follow one another, from the step of the frame before.
+        if (captured != mCaptured.begin()) ms[11].push_back(between(std::prev(captured)->second.stepBegan, c.stepBegan));
         ++*joinedFrames;
     }
     std::vector<StageSpread> result;

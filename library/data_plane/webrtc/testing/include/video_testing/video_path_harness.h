@@ -59,8 +59,8 @@ struct Result {
     // Frame by frame, over the measured frames every probe saw (stagedFrames of them): drawing to
     // the capture step (sampling), the step's grab, cursor, conversion and fit (convert), the
     // engine's hand-over to the encoder, encoding, packets to the far end (last one received),
-    // the far end's frame buffer, decoding and the way to the sink; then the total and the time
-    // between a frame's first and last packet.
+    // the far end's frame buffer, decoding and the way to the sink; then the total, the time
+    // between a frame's first and last packet, and the time from the capture step before.
     std::vector<StageSpread> frameStages;
     int stagedFrames = 0;
 };
