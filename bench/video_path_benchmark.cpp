@@ -44,6 +44,14 @@ void report(benchmark::State& state, const videopath::Result& result) {
     state.counters["jitter_buffer_ms"] = result.stages.jitterBufferMs;
     state.counters["decode_ms"] = result.stages.decodeMs;
     state.counters["receive_to_decoded_ms"] = result.stages.receiveToDecodedMs;
+    // Frame by frame, from the probes on the way (median and p95 of each stage).
+    state.counters["staged_frames"] = result.stagedFrames;
+    for (const auto& stage : result.frameStages) {
+        state.counters["stage_" + stage.name + "_median_ms"] = stage.medianMs;
+        state.counters["stage_" + stage.name + "_p95_ms"] = stage.p95Ms;
+        std::fprintf(stderr, "stage %-13s median %6.2f ms  p95 %6.2f ms\n", stage.name.c_str(), stage.medianMs,
+                     stage.p95Ms);
+    }
     if (result.windows.empty()) return;
     double worstP95 = 0;
     for (size_t i = 0; i < result.windows.size(); ++i) {

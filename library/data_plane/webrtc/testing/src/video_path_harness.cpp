@@ -50,14 +50,22 @@ public:
             return;
         }
         ++mFullSize;
-        const int counter = readCounter(i420->DataY(), i420->StrideY());
-        mPsnr.push_back(patternPsnr(i420->DataY(), i420->StrideY(), counter));
-        mCounters.emplace_back(counter, now);
+        FarFrame far;
+        far.counter = readCounter(i420->DataY(), i420->StrideY());
+        far.rtpTimestamp = frame.timestamp();
+        far.arrived = now;
+        for (const auto& packet : frame.packet_infos()) {
+            const auto received = FrameStageLog::fromEngineMicros(packet.receive_time().us());
+            if (!far.firstPacket || received < *far.firstPacket) far.firstPacket = received;
+            if (!far.lastPacket || received > *far.lastPacket) far.lastPacket = received;
+        }
+        mPsnr.push_back(patternPsnr(i420->DataY(), i420->StrideY(), far.counter));
+        mReceived.push_back(far);
     }
     std::mutex mMutex;
     int mFrames = 0, mFullSize = 0, mOtherSize = 0;
     std::vector<double> mPsnr;
-    std::vector<std::pair<int, std::chrono::steady_clock::time_point>> mCounters;
+    std::vector<FarFrame> mReceived;
 };
 
 class Peer : public webrtc::PeerConnectionObserver {
@@ -214,10 +222,12 @@ Result runVideoPath(const Options& runOptions) {
                                                      webrtc::TestAudioDeviceModule::CreatePulsedNoiseCapturer(100, 48000, 1),
                                                      webrtc::TestAudioDeviceModule::CreateDiscardRenderer(48000, 1), 1.0f);
     });
+    // Our factories and capturer, each behind a probe that notes when a frame passes.
+    auto stageLog = std::make_shared<FrameStageLog>();
     auto factory = webrtc::CreatePeerConnectionFactory(
         network.get(), worker.get(), signaling.get(), adm, webrtc::CreateBuiltinAudioEncoderFactory(),
-        webrtc::CreateBuiltinAudioDecoderFactory(), CreateH264VideoEncoderFactory(), CreateH264VideoDecoderFactory(),
-        nullptr, nullptr);
+        webrtc::CreateBuiltinAudioDecoderFactory(), TimedEncoderFactory(CreateH264VideoEncoderFactory(), stageLog),
+        TimedDecoderFactory(CreateH264VideoDecoderFactory(), stageLog), nullptr, nullptr);
     if (!factory) return fail("no peer connection factory");
     webrtc::PeerConnectionFactoryInterface::Options options;
     options.network_ignore_mask = 0;  // loopback only: a test setting, never the product's
@@ -252,8 +262,12 @@ Result runVideoPath(const Options& runOptions) {
         webrtc::DesktopCaptureOptions captureOptions = webrtc::DesktopCaptureOptions::CreateDefault();
         auto desktop = DataPlaneWebrtc::CreateScreenCapturer(captureOptions);
         desktop->SelectSource(webrtc::kFullDesktopScreenId);
-        return rtc::make_ref_counted<DataPlaneWebrtc::MacDesktopCapturer>(std::move(desktop), captureOptions, nullptr, nullptr, 0);
+        return rtc::make_ref_counted<DataPlaneWebrtc::MacDesktopCapturer>(TimedDesktopCapturer(std::move(desktop), stageLog),
+                                                                          captureOptions, nullptr, nullptr, 0);
     });
+    DeliveredFrameProbe deliveredProbe(stageLog);
+    rtc::VideoSourceInterface<webrtc::VideoFrame>* source = capturer.get();
+    worker->BlockingCall([&] { source->AddOrUpdateSink(&deliveredProbe, rtc::VideoSinkWants()); });
     auto track = factory->CreateVideoTrack("video_label", capturer.get());
     if (!caller.pc->AddTrack(track, {"stream_id"}).ok()) return fail("AddTrack failed");
 
@@ -303,9 +317,9 @@ Result runVideoPath(const Options& runOptions) {
     auto latencies = [&](size_t from, size_t to) {
         std::vector<double> ms;
         std::lock_guard<std::mutex> lock(far.mMutex);
-        for (size_t i = from; i < std::min(to, far.mCounters.size()); ++i) {
-            if (auto drawnAt = painter.drawnAt(far.mCounters[i].first))
-                ms.push_back(std::chrono::duration<double, std::milli>(far.mCounters[i].second - *drawnAt).count());
+        for (size_t i = from; i < std::min(to, far.mReceived.size()); ++i) {
+            if (auto drawnAt = painter.drawnAt(far.mReceived[i].counter))
+                ms.push_back(std::chrono::duration<double, std::milli>(far.mReceived[i].arrived - *drawnAt).count());
         }
         std::sort(ms.begin(), ms.end());
         return ms;
@@ -336,7 +350,7 @@ Result runVideoPath(const Options& runOptions) {
         std::lock_guard<std::mutex> lock(far.mMutex);
         fullBefore = far.mFullSize;
         far.mPsnr.clear();
-        far.mCounters.clear();
+        far.mReceived.clear();
     }
     auto senderStats = rtc::make_ref_counted<EngineStats>();
     auto receiverStats = rtc::make_ref_counted<EngineStats>();
@@ -354,7 +368,7 @@ Result runVideoPath(const Options& runOptions) {
             int full;
             {
                 std::lock_guard<std::mutex> lock(far.mMutex);
-                last = far.mCounters.size();
+                last = far.mReceived.size();
                 full = far.mFullSize;
             }
             MeasuredWindow w;
@@ -398,9 +412,11 @@ Result runVideoPath(const Options& runOptions) {
         result.fps = (far.mFullSize - fullBefore) / double(measureSeconds);
         result.otherSizeFrames = far.mOtherSize;
         result.psnr = far.mPsnr;
-        for (size_t i = 1; i < far.mCounters.size(); ++i)
+        for (size_t i = 1; i < far.mReceived.size(); ++i)
             result.intervalMs.push_back(
-                std::chrono::duration<double, std::milli>(far.mCounters[i].second - far.mCounters[i - 1].second).count());
+                std::chrono::duration<double, std::milli>(far.mReceived[i].arrived - far.mReceived[i - 1].arrived).count());
+        result.frameStages = stageLog->spread(far.mReceived, [&](int counter) { return painter.drawnAt(counter); },
+                                              &result.stagedFrames);
     }
     std::sort(result.intervalMs.begin(), result.intervalMs.end());
     result.latencyMs = latencies(0, SIZE_MAX);
@@ -410,7 +426,10 @@ Result runVideoPath(const Options& runOptions) {
     caller.pc = nullptr;
     callee.pc = nullptr;
     track = nullptr;
-    worker->BlockingCall([&] { capturer = nullptr; });
+    worker->BlockingCall([&] {
+        source->RemoveSink(&deliveredProbe);
+        capturer = nullptr;
+    });
     factory = nullptr;
     worker->BlockingCall([&] { adm = nullptr; });
     result.ok = true;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "video_testing/frame_stages.h"
+
 namespace videopath {
 
 struct Options {
@@ -54,6 +56,13 @@ struct Result {
     long encodedFrames = 0;
     std::vector<std::string> pinnedThreads;  // names of the threads put on the one core
     Stages stages;
+    // Frame by frame, over the measured frames every probe saw (stagedFrames of them): drawing to
+    // the capture step (sampling), the step's grab, cursor, conversion and fit (convert), the
+    // engine's hand-over to the encoder, encoding, packets to the far end (last one received),
+    // the far end's frame buffer, decoding and the way to the sink; then the total, the time
+    // between a frame's first and last packet, and the time from the capture step before.
+    std::vector<StageSpread> frameStages;
+    int stagedFrames = 0;
 };
 
 double percentile(const std::vector<double>& sorted, int p);
