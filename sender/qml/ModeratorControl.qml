@@ -1,5 +1,4 @@
 import QtQuick 2.15
-import QtGraphicalEffects 1.0
 
 // The control bar laid over one occupied place of the moderation window.
 Rectangle {
@@ -71,11 +70,15 @@ Rectangle {
             visible: !button.tinted
             opacity: button.grey ? 0.4 : 1
         }
-        ColorOverlay {
+        // The picture in the tint, drawn through its own shape by the bridge's picture provider
+        // (any scene graph shows it; an effect needs OpenGL).
+        Image {
+            objectName: "tintedIcon"
             anchors.fill: picture
-            source: picture
-            color: button.tint
             visible: button.tinted
+            source: button.tinted ? "image://tintedIcon/" + String(button.tint).slice(1) + "/"
+                                    + String(button.icon).replace(/^qrc:\/*/, "") : ""
+            sourceSize: Qt.size(width, height)
         }
         MouseArea { id: area; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: button.clicked() }
     }

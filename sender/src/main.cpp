@@ -20,6 +20,8 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #ifdef SENDER_STALL_PROBE
 #include <chrono>
@@ -116,14 +118,21 @@ constexpr int kPlayersCloseLimitMs = 3000;
 
 // Everything between the log's start and its end; returns the event loop's exit code.
 int runApplication(int argc, char** argv) {
+    // Asked while Qt starts, in a process of its own.
+    senderui::OpenGLProbe openGL;
     QApplication app(argc, argv);
     // Before anything that takes long: the bus and the fonts are then ready by the time the event
     // loop starts and the main window is made.
     const senderui::SessionBusWarmUp sessionBus;
     const senderui::FontWarmUp fonts;
     app.setWindowIcon(QIcon(":/logo_mac.ico"));
-    if (const char* loop = senderui::chooseRenderLoop(); *loop)
-        qDebug().nospace() << "software OpenGL: the windows are drawn on the main thread (" << loop << ")";
+    // A probe that has not answered by then (a very busy machine) leaves the question to this process.
+    const std::optional<QString> renderer = openGL.renderer(5000);
+    if (const char* chosen = senderui::chooseSceneGraph(renderer); *chosen)
+        qDebug().nospace() << "software OpenGL: the windows are drawn "
+                           << (std::string_view(chosen) == "software" ? "by Qt Quick's software renderer"
+                                                                        : "on the main thread")
+                           << " (" << chosen << ")";
 #ifdef SENDER_STALL_PROBE
     startStallProbe(app);
 #endif

@@ -295,6 +295,39 @@ TEST_F(Providers, APictureIsFittedAndCentredOnTheBackground) {
     EXPECT_EQ(ask("windowIconProvider", "1#5", {20, 20}).toImage().pixel(0, 0), QColor(Qt::white).rgb());
 }
 
+// A picture of the resources in one colour, at the asked size, through its own shape; ids that
+// name no colour or no picture of the resources give nothing.
+TEST_F(Providers, ATintedIconIsTheResourcesPictureInOneColour) {
+    TintedIconProvider provider;
+    QSize size;
+    const QImage white = provider.requestImage("ffffff/icon_mute.svg", &size, {38, 38});
+    ASSERT_FALSE(white.isNull());
+    EXPECT_EQ(size, QSize(38, 38));
+    EXPECT_EQ(white.size(), QSize(38, 38));
+    int opaque = 0;
+    for (int y = 0; y < white.height(); ++y) {
+        for (int x = 0; x < white.width(); ++x) {
+            const QColor pixel = white.pixelColor(x, y);
+            if (pixel.alpha() == 255) {
+                ++opaque;
+                ASSERT_EQ(pixel.rgb(), QColor(Qt::white).rgb()) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(opaque, 100) << "the speaker drawn";
+    // The same shape in another colour; its natural size where none is asked.
+    const QImage grey = provider.requestImage("646464/icon_mute.svg", &size, QSize());
+    EXPECT_EQ(size, QSize(24, 24));
+    EXPECT_EQ(QColor(grey.pixel(6, 12)).rgb(), QColor("#646464").rgb());
+    EXPECT_EQ(qAlpha(grey.pixel(6, 12)), 255);
+    EXPECT_EQ(qAlpha(grey.pixel(0, 0)), 0);
+
+    for (const char* id : {"icon_mute.svg", "fffff/icon_mute.svg", "gggggg/icon_mute.svg", "ffffff/",
+                           "ffffff/../icon_mute.svg", "ffffff/no_such_picture.svg", "ffffff//etc/passwd"}) {
+        EXPECT_TRUE(provider.requestImage(id, &size, {38, 38}).isNull()) << id;
+    }
+}
+
 TEST_F(Providers, TheIdBeforeTheHashNamesTheIndex) {
     mPreviews->updateView(0, solid(40, 40, Qt::green));
     mPreviews->updateView(3, solid(40, 40, Qt::blue));

@@ -4,10 +4,12 @@
 #include <QDebug>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
+#include <climits>
 
 ImageProvider::ImageProvider(std::string color)
     : QQuickImageProvider(QQuickImageProvider::Pixmap), mColor(std::move(color)) {}
@@ -69,4 +71,37 @@ QPixmap ScreenImageProvider::requestPixmap(const QString& id, QSize* size, const
         *size = QSize(std::min(requestedSize.width(), geometry.width()), std::min(requestedSize.height(), geometry.height()));
     }
     return grab;
+}
+
+TintedIconProvider::TintedIconProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+
+QImage TintedIconProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize) {
+    const QString colourName = id.section('/', 0, 0);
+    const QString path = id.section('/', 1);
+    const QColor colour(QLatin1Char('#') + colourName);
+    // A resource path of ours: no way up or out of them.
+    if (colourName.size() != 6 || !colour.isValid() || path.isEmpty() || path.contains(QLatin1String(".."))) {
+        qWarning("TintedIconProvider: not a tinted picture: %s", qPrintable(id));
+        return QImage();
+    }
+    QImageReader reader(QStringLiteral(":/") + path);
+    const QSize natural = reader.size();
+    QSize wanted = requestedSize;
+    if (wanted.width() <= 0 && wanted.height() <= 0) wanted = natural;
+    else if (natural.isValid() && (wanted.width() <= 0 || wanted.height() <= 0))
+        wanted = natural.scaled(wanted.width() > 0 ? wanted.width() : INT_MAX, wanted.height() > 0 ? wanted.height() : INT_MAX,
+                                Qt::KeepAspectRatio);
+    if (!wanted.isValid() || wanted.width() > 1024 || wanted.height() > 1024) return QImage();
+    reader.setScaledSize(wanted);
+    QImage picture = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull()) {
+        qWarning("TintedIconProvider: %s: %s", qPrintable(path), qPrintable(reader.errorString()));
+        return QImage();
+    }
+    QPainter painter(&picture);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(picture.rect(), colour);
+    painter.end();
+    if (size != nullptr) *size = picture.size();
+    return picture;
 }

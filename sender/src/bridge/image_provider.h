@@ -32,3 +32,13 @@ public:
     ScreenImageProvider();
     QPixmap requestPixmap(const QString& id, QSize* size, const QSize& requestedSize) override;
 };
+
+// A picture of the resources drawn in one colour through its own shape (its alpha), for any scene
+// graph (an effect would need OpenGL): the id is the colour's hexadecimal RGB, a "/" and the
+// resource's path, "ffffff/icon_mute.svg"; drawn at the asked size. Only the application's resources
+// are read.
+class TintedIconProvider : public QQuickImageProvider {
+public:
+    TintedIconProvider();
+    QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
+};

@@ -1,27 +1,60 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <QString>
+#include <optional>
 
 namespace senderui {
 
 // Whether OpenGL renders in software here (Mesa's llvmpipe, softpipe or swrast), read from the
 // renderer a small context names; `renderer` gets that name (empty without OpenGL).
 bool softwareOpenGL(QString* renderer);
+// Whether a renderer of that name draws in software.
+bool isSoftwareRenderer(const QString& renderer);
 
-// Picks how Qt Quick draws, before the first window exists. Qt's default gives each window a render
-// thread and an OpenGL context of its own, and the event loop waits while a window's context is made
-// and its first frame drawn; on a software rasterizer (no graphics processor: Xvfb, many virtual
-// machines) that first frame compiles every shader again and held the interface up for a tenth of a
-// second each time a window first showed, as the control bar does when a share starts. There one
-// context on the main thread serves every window ("basic"). A QSG_RENDER_LOOP the user set is kept.
-// Returns the loop chosen, or an empty string where Qt's default stays. With "basic" chosen here, Qt's
-// own check whether OpenGL may run on other threads (a context of its own, made when the first
-// window is) is skipped (QT_OPENGL_NO_SANITY_CHECK): no other thread draws.
+// The renderer's name asked of lumenweave-opengl-probe (beside the executable) in a process of its
+// own, started as the application starts, before Qt: asking in the application itself loads the
+// driver into it, and Mesa's software rasterizer brings a compiler with it that stays resident
+// (some 50 MiB) even where the windows are then not drawn with OpenGL at all.
+class OpenGLProbe {
+public:
+    // Starts `program` (by default the probe beside this executable) where there is a display.
+    explicit OpenGLProbe(const QString& program = QString());
+    ~OpenGLProbe();
+    OpenGLProbe(const OpenGLProbe&) = delete;
+    OpenGLProbe& operator=(const OpenGLProbe&) = delete;
+
+    // The renderer's name ("" where no OpenGL context can be made), waiting at most `timeoutMs`
+    // for the answer; nothing where the probe could not tell (not there, failed, too slow).
+    std::optional<QString> renderer(int timeoutMs);
+
+private:
+    void finish();
+
+    pid_t mPid = -1;
+    int mOutput = -1;
+    std::optional<QString> mAnswer;
+    bool mDone = false;
+};
+
+// Picks how Qt Quick draws, before the first window exists, from the renderer's name (asked here
+// when the probe could not tell).
 //
-// On a software rasterizer the text's glyph textures also grow from a copy kept in memory
-// (QML_USE_GLYPHCACHE_WORKAROUND, unless the user set it): growing them on the "GPU" draws the old
-// texture into the new one through a shader that the rasterizer first compiles, a tenth of a second
-// of the main thread each time a window shows text it has not drawn before.
-const char* chooseRenderLoop();
+// Where OpenGL renders in software (no graphics processor: Xvfb, many virtual machines), Qt Quick
+// draws with its own software renderer ("software"): OpenGL there compiled every shader on the
+// processor at each window's first frame and kept the rasterizer's compiler resident, for nothing
+// the pages need (they use no shader effects).
+//
+// Where the user chose the scene graph (QT_QUICK_BACKEND) and it is OpenGL in software, one context
+// on the main thread serves every window ("basic"): Qt's default gives each window a render thread
+// and a context of its own, and the event loop waits while a window's context is made and its first
+// frame drawn. Qt's own check whether OpenGL may run on other threads (a context of its own) is then
+// skipped (QT_OPENGL_NO_SANITY_CHECK), and the text's glyph textures grow from a copy kept in memory
+// (QML_USE_GLYPHCACHE_WORKAROUND) instead of through a shader the rasterizer first compiles. A
+// QSG_RENDER_LOOP or glyph setting the user made is kept.
+//
+// Returns what was chosen: "software", "basic", or an empty string where Qt's default stays.
+const char* chooseSceneGraph(const std::optional<QString>& probedRenderer);
 
 }  // namespace senderui

@@ -74,6 +74,7 @@ public slots:
         control->clearLog();
         // The screens as the application's own provider grabs them (the picker's tiles, the overlay's save).
         engine->addImageProvider(QStringLiteral("screenImageProvider"), new ScreenImageProvider);
+        engine->addImageProvider(QStringLiteral("tintedIcon"), new TintedIconProvider);
 #ifdef SENDER_QML_RECEIVER_THUMBNAILS
         // The bridge's own thumbnail store, holding the pictures the test receiver sends a moderator
         // for its first four presenters, as the bridge decodes them from the preview channel.

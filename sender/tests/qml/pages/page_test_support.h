@@ -129,14 +129,17 @@ public:
     }
     Q_INVOKABLE QSize imageSize(const QString& path) const { return QImage(path).size(); }
     // The distinct colours ("#rrggbb", alpha left out) of a picture file, at most 256 of them; inside
-    // the rectangle when one of positive size is given.
-    Q_INVOKABLE QStringList imageColours(const QString& path, const QRect& area = QRect()) const {
-        const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
+    // the rectangle when one of positive size is given; of the pixels at least `minimumAlpha` opaque
+    // when one is given (the colour of a pixel all but transparent is a rounding's, not a picture's).
+    Q_INVOKABLE QStringList imageColours(const QString& path, const QRect& area = QRect(), int minimumAlpha = 0) const {
+        const QImage image = QImage(path).convertToFormat(QImage::Format_ARGB32);
         const QRect inside = area.isValid() ? area.intersected(image.rect()) : image.rect();
         QStringList colours;
         for (int y = inside.top(); y <= inside.bottom() && colours.size() < 256; ++y) {
             for (int x = inside.left(); x <= inside.right() && colours.size() < 256; ++x) {
-                const QString name = QColor(image.pixel(x, y)).name();
+                const QRgb pixel = image.pixel(x, y);
+                if (qAlpha(pixel) < minimumAlpha) continue;
+                const QString name = QColor(pixel).name();
                 if (!colours.contains(name))
                     colours.append(name);
             }

@@ -257,7 +257,7 @@ Item {
                 var path = "place_sound_" + k + ".png"
                 child(item("control" + k), "audioButton").grabToImage(function(r) { r.saveToFile(path); done = true })
                 tryVerify(function() { return done })
-                var colours = PageTestSupport.imageColours(path)
+                var colours = PageTestSupport.imageColours(path, Qt.rect(0, 0, 0, 0), 32)
                 verify(colours.indexOf(expected[k][0]) >= 0, "place " + k + ": " + colours.slice(0, 12).join(" "))
                 compare(colours.indexOf("#ffffff") >= 0, expected[k][1], "place " + k + " white")
             }
