@@ -125,8 +125,8 @@ protected:
     }
     QImage grab() { return mView->grabWindow(); }
     // The picture's rectangle in the item: where it is not the black background.
-    QRect pictureRect() {
-        const QImage image = grab();
+    QRect pictureRect() { return pictureRect(grab()); }
+    static QRect pictureRect(const QImage& image) {
         QRect rect;
         const int midY = image.height() / 2, midX = image.width() / 2;
         int left = -1, right = -1, top = -1, bottom = -1;
@@ -144,7 +144,9 @@ protected:
         return QRect(QPoint(left, top), QPoint(right, bottom));
     }
     bool barsAt(const QRect& picture, double heightFraction, bool quiet = false) {
-        const QImage image = grab();
+        return barsAt(grab(), picture, heightFraction, quiet);
+    }
+    static bool barsAt(const QImage& image, const QRect& picture, double heightFraction, bool quiet = false) {
         for (int i = 0; i < 7; ++i) {
             const int x = picture.x() + static_cast<int>(picture.width() * (i + 0.5) / 7);
             const int y = picture.y() + static_cast<int>(picture.height() * heightFraction);
@@ -202,8 +204,16 @@ TEST_F(PlayerTest, LetterboxesTheBarsWhereTheyBelong) {
         ASSERT_TRUE(awaitPicture());
         // A frame decoded from the middle of a picture group, or drawn while its lower part is still
         // on the way, is dark below: wait for a whole picture where it belongs (the checks below say
-        // what is wrong if none comes).
-        await([&] { return barsAt(c.picture, 0.05, true) && barsAt(c.picture, 0.6, true) && near(pictureRect(), c.picture); });
+        // what is wrong if none comes). Each look is one grab, whose three checks read the same
+        // picture, a few looks a second: grabbing without a pause competes with the player's receiving
+        // thread, and a busy two-core machine once showed no whole picture in the 15 s it waited.
+        const bool whole = await([&] {
+            QThread::msleep(100);
+            const QImage image = grab();
+            return barsAt(image, c.picture, 0.05, true) && barsAt(image, c.picture, 0.6, true) &&
+                   near(pictureRect(image), c.picture);
+        }, 60000);
+        if (!whole) ADD_FAILURE() << "no whole picture in 60 s; the player said:\n" << gLog.join("\n").toStdString();
         const QRect got = pictureRect();
         EXPECT_LE(std::abs(got.x() - c.picture.x()), 1);
         EXPECT_LE(std::abs(got.y() - c.picture.y()), 1);
