@@ -142,8 +142,11 @@ TEST_F(BridgeOnWebrtc, AMeetingsPictureReachesTheVirtualCamera) {
     platformtest::FakeVideoDevices::Device camera;
     camera.card = SenderSystem::kCameraCardName;
     devices->add("/dev/video7", camera);
+    // The service drops a client that takes no frame for its budget: this test's reader, which reads
+    // each picture's counter, is given far more than the application's second, as a crowded machine
+    // can leave it that long without a turn.
     cameraController = [devices] {
-        return std::make_unique<SenderSystem::SeqPacketCameraController>(&quietPlatformLog, std::chrono::milliseconds(1000), devices);
+        return std::make_unique<SenderSystem::SeqPacketCameraController>(&quietPlatformLog, std::chrono::milliseconds(5000), devices);
     };
     connected();
     SenderSystem::CameraFeedClient reader;

@@ -48,6 +48,7 @@ LoopbackCameraFeeder::~LoopbackCameraFeeder() { stop(); }
 
 bool LoopbackCameraFeeder::start(const std::string& servicePath) {
     if (mThread.joinable()) return true;
+    mServicePath = servicePath;
     mFd = mIo->open(mDevice, O_RDWR);
     if (mFd < 0) {
         platformLog("camera device %s cannot be opened: %s", mDevice.c_str(), std::strerror(errno));
@@ -81,6 +82,7 @@ void LoopbackCameraFeeder::stop() {
 }
 
 void LoopbackCameraFeeder::run() {
+    bool stopped = false;  // the service said the feed ends
     for (;;) {
         pollfd fds[2] = {{mWakeFds[0], POLLIN, 0}, {mClient.socket(), POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) {
@@ -92,13 +94,29 @@ void LoopbackCameraFeeder::run() {
         CameraFeedClient::Message message;
         if (!mClient.receive(&message, std::chrono::milliseconds(0))) {
             if (fds[1].revents & (POLLHUP | POLLERR)) {
+                // Without its stop the service dropped this client for falling behind (a second the
+                // system gave this thread no time): the camera goes on once the thread is back.
+                if (!stopped && reconnect()) continue;
                 platformLog("%s", "camera service gone: camera feeder ends");
                 return;
             }
             continue;
         }
         if (message.msgid == CAMERA_MSG_FRAME) feed(message);
+        if (message.msgid == CAMERA_MSG_STOP) stopped = true;
     }
+}
+
+bool LoopbackCameraFeeder::reconnect() {
+    mClient.disconnect();
+    platformLog("%s", "camera feeder dropped by the camera service: connecting again");
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        pollfd wake{mWakeFds[0], POLLIN, 0};
+        if (poll(&wake, 1, 100) != 0) return false;  // stopped (or the pipe broke)
+        if (mClient.connectTo(mServicePath) && mClient.send(CAMERA_MSG_CONNECT)) return true;
+        mClient.disconnect();
+    }
+    return false;
 }
 
 // S_FMT may answer with another format or size than asked: only what was asked is accepted.

@@ -1,6 +1,7 @@
 // Writes the camera feed into the loopback device: a client of the feed service, on a thread of its
 // own, so that the device's pace never reaches the frame thread (a feeder that falls behind loses
-// frames at the service like any other client). The device is told the picture's size and format
+// frames at the service like any other client, and connects again when the service drops it for
+// that). The device is told the picture's size and format
 // (YUV420, or YUYV when it takes no planar format) before the first frame and whenever the size
 // changes; each frame is then one write() of the whole picture.
 #pragma once
@@ -33,12 +34,16 @@ public:
 
 private:
     void run();
+    // After the service dropped this client (it fell behind): connects again, a few times a second
+    // for a while; false when stopped meanwhile or the service is not there.
+    bool reconnect();
     void feed(const CameraFeedClient::Message& message);
     bool negotiate(uint32_t width, uint32_t height, uint32_t fpsNumerator, uint32_t fpsDenominator);
     void pack(const CameraFeedClient::Message& message);
 
     std::shared_ptr<VideoDeviceIo> mIo;
     std::string mDevice;
+    std::string mServicePath;
     int mFd = -1;
     int mWakeFds[2] = {-1, -1};
     CameraFeedClient mClient;

@@ -515,10 +515,11 @@ std::vector<uint8_t> asYuyv(const TestPicture& picture, uint32_t rowBytes) {
 class CameraLoopback : public CameraFeed {
 protected:
     static constexpr const char* kNode = "/dev/video3";
-    std::unique_ptr<SeqPacketCameraController> feeding(platformtest::FakeVideoDevices::Device device) {
+    std::unique_ptr<SeqPacketCameraController> feeding(platformtest::FakeVideoDevices::Device device,
+                                                       std::chrono::milliseconds sendBudget = 1000ms) {
         mDevices->add("/dev/video0", {.card = "Integrated Webcam", .caps = V4L2_CAP_VIDEO_CAPTURE});
         mDevices->add(kNode, std::move(device));
-        auto controller = std::make_unique<SeqPacketCameraController>(recordLine, 1000ms, mDevices);
+        auto controller = std::make_unique<SeqPacketCameraController>(recordLine, sendBudget, mDevices);
         controller->init();
         EXPECT_TRUE(controller->feeding());
         waitForClients(*controller, 1);  // the feeder
@@ -604,6 +605,40 @@ TEST_F(CameraLoopback, ANewSizeIsNegotiatedAgainAndWaitsWhileTheDeviceIsBusy) {
     controller->onFrame(&frame, 4);
     ASSERT_TRUE(mDevices->waitForFrames(kNode, 3));
     EXPECT_EQ(mDevices->device(kNode).frames[2], asYuv420(small, 32));
+}
+
+// A busy machine can stall the feeder's thread past the service's budget: the service drops it as
+// it drops any client that stops taking frames, and the camera must not stay dark for the rest of
+// the meeting.
+TEST_F(CameraLoopback, AFeederDroppedForFallingBehindComesBack) {
+    auto controller = feeding({.card = "Pindrel"}, 100ms);
+    TestPicture before(32, 16, 1), after(32, 16, 2);
+    CameraFrame frame = before.frame();
+    controller->onFrame(&frame, 1);
+    ASSERT_TRUE(mDevices->waitForFrames(kNode, 1));
+
+    mDevices->holdWrites(kNode, true);
+    unsigned long timestamp = 2;
+    ASSERT_TRUE(platformtest::waitFor([&] {
+        controller->onFrame(&frame, timestamp++);
+        return controller->server()->clientCount() == 0;
+    })) << "the stalled feeder was never dropped";
+    mDevices->holdWrites(kNode, false);
+
+    ASSERT_TRUE(platformtest::waitFor([&] { return controller->server()->clientCount() == 1; }))
+        << "the feeder did not connect again";
+    const size_t written = mDevices->device(kNode).frames.size();
+    frame = after.frame();
+    ASSERT_TRUE(platformtest::waitFor([&] {
+        controller->onFrame(&frame, timestamp++);
+        const auto frames = mDevices->device(kNode).frames;
+        return frames.size() > written && frames.back() == asYuv420(after, 32);
+    })) << "no frame reached the device after the feeder came back";
+    EXPECT_EQ(linesWith("camera feeder ends"), 0u);
+
+    controller->deinit();
+    EXPECT_FALSE(controller->feeding());
+    EXPECT_EQ(mDevices->openDescriptors(), 0u) << "the device was left open";
 }
 
 TEST_F(CameraLoopback, WithoutTheCameraDeviceNothingIsFed) {

@@ -22,6 +22,14 @@ void FakeVideoDevices::setBusy(const std::string& node, bool busy) {
     mDevices[node].busy = busy;
 }
 
+void FakeVideoDevices::holdWrites(const std::string& node, bool held) {
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mDevices[node].writesHeld = held;
+    }
+    mChanged.notify_all();
+}
+
 FakeVideoDevices::Device FakeVideoDevices::device(const std::string& node) {
     std::lock_guard<std::mutex> lock(mMutex);
     auto found = mDevices.find(node);
@@ -118,14 +126,20 @@ int FakeVideoDevices::ioctl(int fd, unsigned long request, void* argument) {
 
 ssize_t FakeVideoDevices::write(int fd, const void* data, size_t size) {
     {
-        std::lock_guard<std::mutex> lock(mMutex);
+        std::unique_lock<std::mutex> lock(mMutex);
         auto open = mOpen.find(fd);
         if (open == mOpen.end() || !mDevices.count(open->second)) {
             errno = EBADF;
             return -1;
         }
+        const std::string node = open->second;
+        mChanged.wait(lock, [&] { return !mDevices.count(node) || !mDevices[node].writesHeld; });
+        if (!mDevices.count(node)) {
+            errno = ENODEV;
+            return -1;
+        }
         auto* bytes = static_cast<const uint8_t*>(data);
-        mDevices[open->second].frames.emplace_back(bytes, bytes + size);
+        mDevices[node].frames.emplace_back(bytes, bytes + size);
     }
     mChanged.notify_all();
     return static_cast<ssize_t>(size);

@@ -24,6 +24,7 @@ public:
         uint32_t rowPadding = 0;   // added to each row's bytes by S_FMT
         bool busy = false;         // S_FMT fails with EBUSY, as while a reader streams
         bool answers = true;       // QUERYCAP works
+        bool writesHeld = false;   // write() waits until released, as a writer the system stalls
         // Filled in by the calls.
         std::vector<v4l2_pix_format> formatsSet = {};  // as answered
         v4l2_fract timePerFrame{0, 0};
@@ -35,6 +36,7 @@ public:
     void add(const std::string& node, Device device);
     void remove(const std::string& node);
     void setBusy(const std::string& node, bool busy);
+    void holdWrites(const std::string& node, bool held);
     // A copy of the device as it is now.
     Device device(const std::string& node);
     // Waits until the node's device has received count frames.
