@@ -16,6 +16,9 @@
 
 #include <set>
 
+#include <QQmlEngine>
+#include <QQuickImageProvider>
+
 #include "bridge/native_ui_manager.h"
 #include "bridge_test_support.h"
 #include "camera_feed_client.h"
@@ -62,6 +65,8 @@ std::vector<double> roundTripTimes() {
 // the sharing page.
 class BridgeOnWebrtc : public testing::Test {
 protected:
+    BridgeOnWebrtc() { engine.take(bridge); }
+
     void connected(std::vector<std::string> options = {}) {
         LogCapture::clear();
         const int port = receiver.start(options);
@@ -84,8 +89,19 @@ protected:
         if (HasFailure()) LogCapture::dump();
     }
 
+    // The engine takes the bridge's picture providers as the application's does, and outlives the
+    // bridge.
+    struct Engine : QQmlEngine {
+        void take(NativeUiManager& bridge) {
+            addImageProvider("previewImageProvider", bridge.thumbnailProvider());
+            addImageProvider("windowImageProvider", bridge.imageProvider());
+            addImageProvider("windowIconProvider", bridge.iconProvider());
+        }
+    };
+
     sendertest::TempDir dir{"bridge-webrtc"};
     sessiontest::ReceiverProcess receiver;
+    Engine engine;
     NativeUiManager bridge;
     std::unique_ptr<Ratings> seen;
     // The camera feed connected() gives the bridge; empty for the platform factory's.
