@@ -1047,20 +1047,39 @@ TEST_F(SessionClosing, WhileStreamingAndModerating) {
     EXPECT_FALSE(controller->getSessionState());
 }
 
+// A data plane whose calls outlive it, and whose deinit takes its time as a real one's does (it
+// joins the engine's threads): a receiver's message that still reached it after its deinit would
+// be seen in the calls it kept.
+class SlowDeinitPlane : public KeptLogPlane {
+public:
+    using KeptLogPlane::KeptLogPlane;
+    void deinit() override {
+        KeptLogPlane::deinit();
+        std::this_thread::sleep_for(300ms);
+    }
+};
+
 TEST_F(Session, CloseWhileTheReceiverTalks) {
     port = receiver.start({});
     ASSERT_GT(port, 0);
     // Each time a new sender, sharing, with the receiver's notifications pouring in; closed as
-    // they arrive. The session thread's callbacks use the data plane close takes away.
+    // they arrive. The session thread's callbacks use the data plane close takes away: the
+    // connection ends before the data plane goes, so the plane's deinit is the last call it gets.
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
-        auto sender = std::make_unique<OtherSender>(dir.path() + "/flood-" + std::to_string(round));
+        auto kept = std::make_shared<std::vector<std::string>>();
+        auto sender = std::make_unique<OtherSender>(dir.path() + "/flood-" + std::to_string(round),
+                                                    [kept] { return std::make_unique<SlowDeinitPlane>(kept); });
         sender->connect(port);
         ASSERT_EQ(sender->controller->openSession(1, 0), 0);
         ASSERT_TRUE(sender->plane->waitFor("start 0"));
         ASSERT_TRUE(receiver.send("flood 4000"));
         ASSERT_TRUE(sender->plane->waitFor("pause 0", 1 + round % 5));
         sender.reset();
+        const auto deinit = std::find(kept->begin(), kept->end(), "deinit");
+        ASSERT_NE(deinit, kept->end());
+        EXPECT_EQ(std::vector<std::string>(deinit + 1, kept->end()), std::vector<std::string>{})
+            << "calls after the data plane's deinit";
     }
 }
 
