@@ -417,6 +417,8 @@ signals:
     void startStreamingResult(bool result, bool isShown);
     void stopStreamingResult(bool result);
     void startStreamingLock();
+    // The share's media connection could not be made (or its start not sent): the share was ended.
+    void startStreamingConnectionFailed();
     void pauseStreamingResult(bool result);
     void resumeStreamingResult(bool result);
     void stopStreamingRequest();

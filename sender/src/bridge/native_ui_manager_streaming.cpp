@@ -139,12 +139,15 @@ void NativeUiManager::requestNetworkStatsTask() {
 // ---- Session controller: streaming ----
 
 void NativeUiManager::sessionOpenReslt(bool result) {
-    if (result) {
-        if (mSessionController) mSessionController->startSession();
-        return;
-    }
-    // The media connection did not come up: the pages show the share as failed.
-    emit startStreamingResult(false, false);
+    if (result && mSessionController && mSessionController->startSession() == 0) return;
+    // The media connection did not come up, or the start could not be sent: the share the receiver
+    // accepted is ended there and here as the user's Stop ends it (the peer connection and the
+    // capture closed, Streaming.Stop and then Close), on the main thread as that Stop runs, and the
+    // pages show the failure for what it is.
+    onMainThread([this] {
+        if (mSessionController) mSessionController->stopSession();
+        emit startStreamingConnectionFailed();
+    });
 }
 
 void NativeUiManager::sessionCloseReslt(bool result) { emit stopStreamingResult(result); }

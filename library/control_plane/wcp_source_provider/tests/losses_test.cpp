@@ -77,6 +77,37 @@ TEST_F(ClientFixture, CloseBeforeTheTimeOutReportsOnlyTheClose) {
     EXPECT_EQ(app.count("channelDisestablished"), 1);
 }
 
+// Basic.Disconnect is out and the receiver, instead of answering, closes: the loss is still the
+// connection's end, reported once, and the channel closes.
+TEST_F(ClientFixture, ALossWhileTheDisconnectIsUnansweredIsReported) {
+    int port = startReceiver();
+    ASSERT_EQ(connectClient(port), 0);
+    ASSERT_TRUE(app.waitFor("configSyncResult"));
+    receiver().setSilent(true);
+    EXPECT_EQ(source->disconnectSource(), 0);
+    ASSERT_TRUE(receiver().waitForReceived("\"Basic.Disconnect\""));
+    receiver().closeConnection();
+    ASSERT_TRUE(app.waitFor("disconnectResult"));
+    settle();
+    EXPECT_EQ(app.count("disconnectResult"), 1);
+    EXPECT_EQ(app.lastDetail("disconnectResult"), "true");
+    EXPECT_EQ(app.count("channelDisestablished"), 1);
+    EXPECT_TRUE(source->isChannelClosed());
+}
+
+// Answered, the disconnect closes the channel: the socket's close after it is no second report.
+TEST_F(ClientFixture, TheCloseAfterAnAnsweredDisconnectIsNoSecondReport) {
+    int port = startReceiver();
+    ASSERT_EQ(connectClient(port), 0);
+    ASSERT_TRUE(app.waitFor("configSyncResult"));
+    EXPECT_EQ(source->disconnectSource(), 0);
+    ASSERT_TRUE(app.waitFor("disconnectResult"));
+    receiver().closeConnection();
+    settle();
+    EXPECT_EQ(app.count("disconnectResult"), 1);
+    EXPECT_EQ(app.count("channelDisestablished"), 1);
+}
+
 TEST_F(ClientFixture, StopTwiceAndNoCallbackAfterStop) {
     int port = startReceiver();
     ASSERT_EQ(connectClient(port), 0);

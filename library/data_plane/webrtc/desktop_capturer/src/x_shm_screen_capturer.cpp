@@ -145,7 +145,7 @@ public:
     void CaptureFrame() override {
         if (!mCallback) return;
         mOptions.x_display()->ProcessPendingXEvents();
-        if (mSelected.is_empty()) {
+        if (mMonitorLost || mSelected.is_empty()) {
             mCallback->OnCaptureResult(Result::ERROR_PERMANENT, nullptr);
             return;
         }
@@ -182,7 +182,11 @@ public:
         return true;
     }
 
-    bool SelectSource(SourceId id) override { return selectMonitor(id); }
+    bool SelectSource(SourceId id) override {
+        if (!selectMonitor(id)) return false;
+        mMonitorLost = false;
+        return true;
+    }
 
     bool HandleXEvent(const XEvent& event) override {
         if (mRandrEventBase < 0 || event.type != mRandrEventBase + RRScreenChangeNotify) return false;
@@ -210,11 +214,16 @@ private:
         return true;
     }
 
-    // The screen read again and the selection kept on it; a monitor shared that has gone leaves the
-    // whole screen selected, as with the engine's capturer.
+    // The screen read again and the selection kept on it: the whole screen follows its new size, a
+    // monitor its new place. A shared monitor that has gone is lost for good: the share of it ends as
+    // the share of a closed window does (a permanent failure), and the room never sees the screens
+    // the user did not choose in its place.
     void followScreen() {
         readScreen();
-        if (!selectMonitor(mSelectedName)) selectMonitor(webrtc::kFullDesktopScreenId);
+        if (mMonitorLost || selectMonitor(mSelectedName)) return;
+        RTC_LOG(LS_WARNING) << "screen capture: the shared monitor is gone";
+        mMonitorLost = true;
+        mSelected = webrtc::DesktopRect();
     }
 
     // The whole screen, or the monitor of that name; false for a name no monitor has.
@@ -248,6 +257,7 @@ private:
     webrtc::DesktopRect mScreenRect;
     webrtc::DesktopRect mSelected;
     SourceId mSelectedName = webrtc::kFullDesktopScreenId;
+    bool mMonitorLost = false;
     std::shared_ptr<Segment> mSegment;
 };
 
