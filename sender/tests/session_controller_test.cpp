@@ -265,18 +265,20 @@ struct DisconnectCase {
     const char* name;
     std::vector<std::string> options;
     bool stopAnswered;  // the receiver's stop result reaches the controller
+    bool closedHere;    // nothing ends the connection from the receiver's side: the sender closes it
 };
 
 class DisconnectWhileSharing : public Session, public ::testing::WithParamInterface<DisconnectCase> {};
 
 TEST_P(DisconnectWhileSharing, EndsTheMediaAtOnceAndTheConnectionWhateverTheReceiverAnswers) {
     const DisconnectCase& c = GetParam();
-    BridgeLikeHandler bridge(controller);
-    controller->setCallbackFunctionHandler(&bridge);
+    clienttest::LogCapture::clear();
     connected(c.options);
     streaming();
     controller->onDataPlaneConnectionStateChange(0, 3);
-    ASSERT_TRUE(bridge.waitFor("sessionOpenReslt true"));
+    ASSERT_TRUE(handler.waitFor("sessionOpenReslt true"));
+    BridgeLikeHandler bridge(controller);
+    controller->setCallbackFunctionHandler(&bridge);
     EXPECT_EQ(controller->disconnect(), 0);
     // At once, before the receiver has said anything.
     EXPECT_EQ(plane->count("stop 0"), 1);
@@ -289,6 +291,8 @@ TEST_P(DisconnectWhileSharing, EndsTheMediaAtOnceAndTheConnectionWhateverTheRece
     EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Stop\""), 1);
     EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 1);
     EXPECT_EQ(bridge.count("sessionStopReslt"), c.stopAnswered ? 1 : 0);
+    // The receiver's answer or its close ended it, or else the sender's own bound.
+    EXPECT_EQ(clienttest::LogCapture::contains("Basic.Disconnect was not answered in time"), c.closedHere);
     // Nothing of the connection goes on: no keepalive, no moderation request, no second report.
     const int received = receiver.messages("RECV", "");
     settle();
@@ -304,11 +308,12 @@ TEST_P(DisconnectWhileSharing, EndsTheMediaAtOnceAndTheConnectionWhateverTheRece
 
 INSTANTIATE_TEST_SUITE_P(
     Receivers, DisconnectWhileSharing,
-    ::testing::Values(DisconnectCase{"Answering", {}, true}, DisconnectCase{"RefusingTheStop", {"--refuse", "stop"}, true},
-                      DisconnectCase{"IgnoringTheStop", {"--unanswered", "Streaming.Stop"}, false},
+    ::testing::Values(DisconnectCase{"Answering", {}, true, false},
+                      DisconnectCase{"RefusingTheStop", {"--refuse", "stop"}, true, false},
+                      DisconnectCase{"IgnoringTheStop", {"--unanswered", "Streaming.Stop"}, false, false},
                       DisconnectCase{"IgnoringStopAndDisconnect",
-                                     {"--unanswered", "Streaming.Stop", "--unanswered", "Basic.Disconnect"}, false},
-                      DisconnectCase{"ClosingOnTheDisconnect", {"--close-on", "Basic.Disconnect"}, true}),
+                                     {"--unanswered", "Streaming.Stop", "--unanswered", "Basic.Disconnect"}, false, true},
+                      DisconnectCase{"ClosingOnTheDisconnect", {"--close-on", "Basic.Disconnect"}, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without a share Basic.Disconnect goes out at once; one the receiver leaves unanswered (or closes
