@@ -11,7 +11,7 @@ each step leaves a PNG of the screen under the shots folder, and the receiver's 
 evidence of what arrived.
 
     e2e.py --build BUILD_DIR --shots SHOTS_DIR SCENARIO
-SCENARIO: walk | receiver-killed | app-killed | leak-check
+SCENARIO: walk | failed-negotiation | receiver-killed | app-killed | leak-check
 """
 
 import argparse
@@ -927,6 +927,41 @@ def check_log(desk):
     check(MODERATOR_PASSWORD not in text, "the log never holds the moderator password")
 
 
+def scenario_failed_negotiation(desk):
+    """The walk's road of a share whose media connection cannot be made: the receiver accepts the
+    share but answers its offer with a description the engine must refuse. The share ends on both
+    sides by itself (Streaming.Stop and Close, no picture at the receiver), the sharing page says that
+    the media connection could not be made (not that the receiver is full), and the connection stays:
+    a second try ends the same way."""
+    desk.start_receiver("--hostile-answer", "refused")
+    desk.start_app()
+    log_in(desk)
+    for attempt in (1, 2):
+        start = desk.entries()
+        mark = len(messages(desk))
+        desk.click_main("mirroring")
+        picker = wait_for("the picker", lambda: [g for g in desk.app_windows() if g[2] > 600], 20)
+        left, top, width, height = picker[0]
+        x, y = design(*PICKER_SHARE)
+        desk.click(left + width - x, top + height - y)
+        desk.wait_state("stateStreamingStarting", after=start, timeout=30)
+        starting = desk.entries()
+        desk.wait_state("stateWaitStartStreaming", after=starting, timeout=60)
+        wait_for("the share's close at the receiver", lambda: '"method":"Streaming.Close"' in messages(desk)[mark:], 20)
+        desk.shot("media-connection-failed-%d" % attempt)
+        received = messages(desk)[mark:]
+        check('"method":"Streaming.Stop"' in received, "the failed share's stop reaches the receiver")
+        check('"method":"Basic.Disconnect"' not in received, "the connection stays after the failed share")
+        check(not desk.fps_lines(), "no picture reached the receiver")
+        check(control_bar(desk) is None, "no control bar after the failed share")
+        check(wait_or_none(lambda: not [e for e in desk.state_entries()[starting:] if "Discover" in e or "Fail" in e],
+                           3, settle=True), "still connected, on the sharing page")
+        # The message's OK, in the middle of the sharing page's overlay, puts it away.
+        left, top, width, height = desk.geometry(desk.main_window)
+        desk.click(left + width // 2, top + round(height * 0.62))
+    quit_app(desk)
+
+
 def scenario_receiver_killed(desk):
     start_session(desk)
     start = desk.entries()
@@ -1008,6 +1043,7 @@ def scenario_leak_check(desk):
 
 SCENARIOS = {
     "walk": scenario_walk,
+    "failed-negotiation": scenario_failed_negotiation,
     "receiver-killed": scenario_receiver_killed,
     "app-killed": scenario_app_killed,
     "leak-check": scenario_leak_check,

@@ -145,6 +145,12 @@ public:
     void CaptureFrame() override {
         if (!mCallback) return;
         mOptions.x_display()->ProcessPendingXEvents();
+        // A monitor defined on the screen (xrandr --setmonitor) and removed again changes nothing the
+        // server reports as an event: the shared monitor is looked for again once a second.
+        const int64_t now = rtc::TimeMillis();
+        if (mSelectedName != webrtc::kFullDesktopScreenId && !mMonitorLost && now - mMonitorsReadAt >= kMonitorCheckMs) {
+            followScreen();
+        }
         if (mMonitorLost || mSelected.is_empty()) {
             mCallback->OnCaptureResult(Result::ERROR_PERMANENT, nullptr);
             return;
@@ -200,6 +206,7 @@ private:
 
     // The root window's size and the monitors on it.
     bool readScreen() {
+        mMonitorsReadAt = rtc::TimeMillis();
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(display(), mRoot, &attributes)) {
             mScreenRect = webrtc::DesktopRect();
@@ -258,6 +265,8 @@ private:
     webrtc::DesktopRect mSelected;
     SourceId mSelectedName = webrtc::kFullDesktopScreenId;
     bool mMonitorLost = false;
+    static constexpr int64_t kMonitorCheckMs = 1000;
+    int64_t mMonitorsReadAt = 0;
     std::shared_ptr<Segment> mSegment;
 };
 

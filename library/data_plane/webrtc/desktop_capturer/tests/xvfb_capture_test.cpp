@@ -532,6 +532,8 @@ TEST_F(XvfbCaptureTest, XShmTheWholeScreenFollowsTheScreensSize) {
     ASSERT_TRUE(xrandr("--output screen --mode HARNESS-720"));
     std::set<std::pair<int, int>> sizes;
     EXPECT_EQ(captureUntilChanged(ours, webrtc::DesktopSize(1920, 1080), &sizes), DesktopCapturer::Result::SUCCESS);
+    // What is drawn on the smaller screen is what the picture shows.
+    drawPattern();
     frame = ours.capture();
     ASSERT_TRUE(frame);
     EXPECT_TRUE(frame->size().equals(webrtc::DesktopSize(1280, 720)));
