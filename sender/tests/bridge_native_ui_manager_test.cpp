@@ -682,13 +682,13 @@ TEST_P(AFailedShare, IsEndedOnBothSidesAndShownAsAMediaFailure) {
     ASSERT_TRUE(eventually([&] { return plane->count("start 0") == 1; }));
     bridge.sessionController()->onDataPlaneConnectionStateChange(0, c.iceState);
     ASSERT_TRUE(seen.waitFor("startStreamingConnectionFailed"));
-    // The pages go back to the sharing page as they hear of it.
-    bridge.stateChangeNotify(6);
     EXPECT_EQ(plane->count("stop 0"), 1);
     EXPECT_EQ(plane->count("close 0"), 1);
+    // The stop's result may come before the pages have left the starting page: the connection stays.
     ASSERT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Stop\"")) << receiver.log();
     ASSERT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Close\"")) << receiver.log();
     settle();
+    bridge.stateChangeNotify(6);
     EXPECT_FALSE(bridge.getStreamingState());
     EXPECT_EQ(seen.count("startStreamingResult"), 0);
     EXPECT_EQ(seen.count("startStreamingConnectionFailed"), 1);

@@ -145,7 +145,10 @@ void NativeUiManager::sessionOpenReslt(bool result) {
     // capture closed, Streaming.Stop and then Close), on the main thread as that Stop runs, and the
     // pages show the failure for what it is.
     onMainThread([this] {
-        if (mSessionController) mSessionController->stopSession();
+        if (mSessionController) {
+            mFailedShareSession = mSessionController->sessionId();
+            mSessionController->stopSession();
+        }
         emit startStreamingConnectionFailed();
     });
 }
@@ -181,6 +184,10 @@ void NativeUiManager::sessionStopReslt(int32_t sessionId, bool result) {
     addEvent("MIRROR_CONTROL_STOP_SHARING");
     if (mSessionController == nullptr) return;
     mSessionController->closeSession(sessionId);
+    // The stop of a share whose media connection failed may come back before the pages have left
+    // the starting page: the connection stays all the same.
+    int32_t failed = sessionId;
+    if (mFailedShareSession.compare_exchange_strong(failed, -1)) return;
     const int state = mUiState;
     if (state != kUiWaitStartStreaming && state != kUiModeration) mSessionController->disconnect();
 }
