@@ -239,6 +239,7 @@ TEST_P(DisconnectWhileSharingOnTheAnswerer, ThePictureAndTheSoundEndThereAtOnce)
     const QDateTime wallAtDisconnect = QDateTime::currentDateTimeUtc();
     const int64_t atDisconnect = monotonicNow();
     ASSERT_EQ(controller->disconnect(), 0);
+    const double disconnectTook = double(monotonicNow() - atDisconnect) / 1e9;
     EXPECT_EQ(client(CommonDataPlane::kStreaming), nullptr);
     EXPECT_FALSE(controller->getSessionState());
     ASSERT_TRUE(handler.waitFor("sessionDisconnectResult true", 1, 30s)) << receiver.log();
@@ -248,7 +249,7 @@ TEST_P(DisconnectWhileSharingOnTheAnswerer, ThePictureAndTheSoundEndThereAtOnce)
 
     // The receiver's side, in seconds after the disconnect.
     auto after = [&](int64_t ns) { return double(ns - atDisconnect) / 1e9; };
-    double lastPicture = -1e9, lastSound = -1e9, disconnectCame = -1, socketClosed = -1;
+    double lastPicture = -1e9, lastSound = -1e9, stopCame = -1, disconnectCame = -1, socketClosed = -1;
     {
         std::istringstream lines(readAll(QString::fromStdString(frameLog())));
         for (std::string line; std::getline(lines, line);) {
@@ -268,14 +269,17 @@ TEST_P(DisconnectWhileSharingOnTheAnswerer, ThePictureAndTheSoundEndThereAtOnce)
         std::istringstream lines(receiver.log());
         for (std::string line; std::getline(lines, line);) {
             const double seconds = wallAtDisconnect.msecsTo(logTime(line)) / 1000.0;
+            if (line.find(" RECV ") != std::string::npos && line.find("\"Streaming.Stop\"") != std::string::npos)
+                stopCame = seconds;
             if (line.find(" RECV ") != std::string::npos && line.find("\"Basic.Disconnect\"") != std::string::npos)
                 disconnectCame = seconds;
             if (line.find(" disconnected") != std::string::npos) socketClosed = seconds;
         }
     }
     std::printf("measure %s: last picture %+.3f s, last sound %+.3f s (arrivals polled every 0.1 s), "
-                "Basic.Disconnect %+.3f s, socket closed %+.3f s after the disconnect\n",
-                GetParam().name, lastPicture, lastSound, disconnectCame, socketClosed);
+                "Streaming.Stop %+.3f s, Basic.Disconnect %+.3f s, socket closed %+.3f s after the disconnect "
+                "(which returned after %.3f s)\n",
+                GetParam().name, lastPicture, lastSound, stopCame, disconnectCame, socketClosed, disconnectTook);
     RecordProperty("last_picture_s", std::to_string(lastPicture));
     RecordProperty("last_sound_s", std::to_string(lastSound));
     RecordProperty("basic_disconnect_s", std::to_string(disconnectCame));

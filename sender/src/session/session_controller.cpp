@@ -317,9 +317,11 @@ int32_t SessionController::disconnect() {
         generation = mSourceGeneration;
     }
     const bool streaming = mSessionState;
-    // The user ended the connection: the screen and the sound stop here, before anything is sent,
-    // whatever the receiver answers to the stop (or whether it answers at all).
-    closeShareChannels();
+    // The user ended the connection: the screen and the sound stop here, whatever the receiver
+    // answers to the stop (or whether it answers at all). As with the user's Stop, the share's peer
+    // connections are taken before anything goes out, so that no answer closes them a second time,
+    // and closed once the request is on its way (their teardown takes a while).
+    const ShareChannels share = takeShareChannels();
     if (streaming) {
         // The stop first; Basic.Disconnect follows on its result, or without one after a bound.
         mDisconnectStage = kAwaitingStop;
@@ -331,10 +333,13 @@ int32_t SessionController::disconnect() {
         }
     } else if (sendDisconnect() != 0) {
         mDisconnectStage = kNotDisconnecting;
+        closeShareChannels(share);
         qDebug("SessionController::disconnect source disconnect fail");
         return kGeneralFailure;
     }
+    // The bounds count from the request, not from the end of the teardown.
     startTask([this, generation] { finishDisconnect(generation); });
+    closeShareChannels(share);
     return disconnected();
 }
 
@@ -343,19 +348,23 @@ int32_t SessionController::sendDisconnect() {
     return withSource([](WCPSource& source) { return source.disconnectSource(); });
 }
 
-void SessionController::closeShareChannels() {
-    if (mDataSourceProvider != nullptr) {
-        if (mDataPlaneOpened.exchange(false)) {
-            mDataSourceProvider->stop(SessionDataPlane::kStreaming);
-            mDataSourceProvider->close(SessionDataPlane::kStreaming);
-        }
-        if (mMeetingChannelOpened.exchange(false)) {
-            mDataSourceProvider->stop(SessionDataPlane::kMeeting);
-            mDataSourceProvider->close(SessionDataPlane::kMeeting);
-        }
-    }
+SessionController::ShareChannels SessionController::takeShareChannels() {
+    ShareChannels taken{mDataPlaneOpened.exchange(false), mMeetingChannelOpened.exchange(false)};
     mStreamingPaused = false;
     if (mSessionState) resetStreamingFlags();
+    return taken;
+}
+
+void SessionController::closeShareChannels(ShareChannels taken) {
+    if (mDataSourceProvider == nullptr) return;
+    if (taken.streaming) {
+        mDataSourceProvider->stop(SessionDataPlane::kStreaming);
+        mDataSourceProvider->close(SessionDataPlane::kStreaming);
+    }
+    if (taken.meeting) {
+        mDataSourceProvider->stop(SessionDataPlane::kMeeting);
+        mDataSourceProvider->close(SessionDataPlane::kMeeting);
+    }
 }
 
 bool SessionController::waitForStage(uint64_t generation, int stage, std::chrono::milliseconds limit) {

@@ -391,8 +391,15 @@ private:
     int32_t disconnected();
     // Sends Basic.Disconnect on the current source (the stage moves on to awaiting its answer).
     int32_t sendDisconnect();
-    // Stops and closes the share's peer connections (streaming and meeting) and resets its flags.
-    void closeShareChannels();
+    // The share's peer connections (streaming and meeting) that are open, taken from the flags that
+    // say so (no one else closes them from then on), the share's flags reset; and their stop and
+    // close.
+    struct ShareChannels {
+        bool streaming;
+        bool meeting;
+    };
+    ShareChannels takeShareChannels();
+    void closeShareChannels(ShareChannels taken);
     // A task: Basic.Disconnect once the stop is answered or left unanswered too long, and the
     // connection's end once that is answered or left unanswered too long.
     void finishDisconnect(uint64_t generation);
