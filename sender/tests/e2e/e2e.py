@@ -891,7 +891,8 @@ def wait_or_none(condition, timeout, settle=False):
     return bool(condition())
 
 
-def quit_app(desk):
+def quit_app(desk, shared=True):
+    """`shared`: a share ran (the log holds it)."""
     # Whatever page is up, the main window's close button ends the application.
     start = desk.entries()
     desk.click_main("close")
@@ -900,7 +901,7 @@ def quit_app(desk):
     check(code == 0, "the application exits with 0 (%d)" % code)
     left = subprocess.run(["pgrep", "-s", str(desk.app.pid)], capture_output=True, text=True).stdout.split()
     check(not left, "no process of the application is left (%s)" % left)
-    check_log(desk)
+    check_log(desk, shared)
     check(desk.sound_defaults() == desk.defaults, "the sound defaults are restored (%s)" % (desk.sound_defaults(),))
 
 
@@ -916,9 +917,10 @@ def app_log(desk):
 ENGINE_LINE = re.compile(r"^\S+ \S+ \([\w.]+\.cc:\d+\): ")
 
 
-def check_log(desk):
+def check_log(desk, shared=True):
     text = app_log(desk)
-    check("stateStreamingStarted" in text, "the log holds the session")
+    if shared:
+        check("stateStreamingStarted" in text, "the log holds the session")
     # The media engine's own lines ("(file.cc:line): ...") are full of timings and counters that
     # hit any four digits now and then; the engine is never given the code.
     ours = "\n".join(l for l in text.splitlines() if not ENGINE_LINE.search(l))
@@ -956,10 +958,17 @@ def scenario_failed_negotiation(desk):
         check(control_bar(desk) is None, "no control bar after the failed share")
         check(wait_or_none(lambda: not [e for e in desk.state_entries()[starting:] if "Discover" in e or "Fail" in e],
                            3, settle=True), "still connected, on the sharing page")
-        # The message's OK, in the middle of the sharing page's overlay, puts it away.
+        # The message's OK (its button's colour, in the middle of the page) puts it away.
+        # Under the darkened page only the button has that colour; once the message is gone the
+        # Mirroring card's band (as wide as the page) has it too.
         left, top, width, height = desk.geometry(desk.main_window)
-        desk.click(left + width // 2, top + round(height * 0.62))
-    quit_app(desk)
+        middle = (left, top + height // 4, width, height // 2)
+        ok = wait_for("the message's OK", lambda: desk.find_box("media-connection-failed-ok", middle, "#415284"), 10)
+        check(ok[2] < width // 3, "the message's OK button is found (%s)" % (ok,))
+        desk.click(ok[0] + ok[2] // 2, ok[1] + ok[3] // 2)
+        wait_for("the message put away",
+                 lambda: (desk.find_box("media-connection-failed-gone", middle, "#415284") or (0, 0, 0, 0))[2] > width // 2, 10)
+    quit_app(desk, shared=False)
 
 
 def scenario_receiver_killed(desk):
