@@ -167,6 +167,13 @@ protected:
     bool awaitPicture() {
         return await([&] { return pictureRect().width() > 0; });
     }
+    // The item in a window of 800 x 600 playing the source; null when no picture came.
+    NativeRtspVideo* playing(const RtspSource& source) {
+        if (source.port() <= 0) return nullptr;
+        NativeRtspVideo* video = show(800, 600);
+        if (video == nullptr || !openPlaying(video, source.url()) || !awaitPicture()) return nullptr;
+        return video;
+    }
 
     std::unique_ptr<QQuickView> mView;
     NativeRtspVideo* mVideo = nullptr;
@@ -231,10 +238,8 @@ TEST_F(PlayerTest, LetterboxesTheBarsWhereTheyBelong) {
 
 TEST_F(PlayerTest, RenderingOffFreezesTheLastFrameAndTheSizeChangeShowsOnceOn) {
     RtspSource source({"--variant", "resize", "--size", "640x360", "--resize-to", "480x480", "--resize-after", "3"});
-    ASSERT_GT(source.port(), 0);
-    NativeRtspVideo* video = show(800, 600);
-    ASSERT_TRUE(openPlaying(video, source.url()));
-    ASSERT_TRUE(awaitPicture());
+    NativeRtspVideo* video = playing(source);
+    ASSERT_NE(video, nullptr) << gLog.join("\n").toStdString();
     ASSERT_TRUE(awaitBars(QRect(0, 75, 800, 450)));
     video->controlRender(false);
     ASSERT_TRUE(await([&] { return source.output().contains("resized"); }));
@@ -411,10 +416,8 @@ TEST_F(PlayerTest, AStreamLargerThanTheBoundIsRefusedWithAMessage) {
 
 TEST_F(PlayerTest, AStreamThatGrowsPastTheBoundShowsNoneOfIt) {
     RtspSource source({"--variant", "resize", "--size", "640x360", "--resize-to", "7712x64", "--resize-after", "2"});
-    ASSERT_GT(source.port(), 0);
-    NativeRtspVideo* video = show(800, 600);
-    ASSERT_TRUE(openPlaying(video, source.url()));
-    ASSERT_TRUE(awaitPicture());
+    NativeRtspVideo* video = playing(source);
+    ASSERT_NE(video, nullptr) << gLog.join("\n").toStdString();
     ASSERT_TRUE(await([&] { return source.output().contains("resized"); }));
     ASSERT_TRUE(await([&] { return !gLog.filter("picture of 7712x64 is larger than 7680x4320: refused").isEmpty(); }, 30000))
         << gLog.join("\n").toStdString();

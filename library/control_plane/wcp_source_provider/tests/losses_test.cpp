@@ -17,6 +17,14 @@ int countOnSessionThread(RecordingApplication& app, const std::string& name) {
     return n;
 }
 
+// The end of the connection was reported once, as a socket's loss, and its channel is closed.
+void expectOneLoss(RecordingApplication& app, const wcpsourceprovider::WCPSource& source) {
+    EXPECT_EQ(app.count("disconnectResult"), 1);
+    EXPECT_EQ(app.lastDetail("disconnectResult"), "true");
+    EXPECT_EQ(app.count("channelDisestablished"), 1);
+    EXPECT_TRUE(source.isChannelClosed());
+}
+
 }  // namespace
 
 TEST_F(ClientFixture, ReceiverClosesReportsOneLoss) {
@@ -26,10 +34,7 @@ TEST_F(ClientFixture, ReceiverClosesReportsOneLoss) {
     receiver().closeConnection();
     ASSERT_TRUE(app.waitFor("disconnectResult"));
     settle();
-    EXPECT_EQ(app.count("disconnectResult"), 1);
-    EXPECT_EQ(app.lastDetail("disconnectResult"), "true");
-    EXPECT_EQ(app.count("channelDisestablished"), 1);
-    EXPECT_TRUE(source->isChannelClosed());
+    expectOneLoss(app, *source);
     EXPECT_TRUE(source->boundOptionalModules().empty());
     // After the loss every module operation is refused.
     EXPECT_EQ(source->configSync(wcpsourceprovider::CONFIG_TYPE_FEATURE), wcpsourceprovider::WCP_ERROR_NOT_READY);
@@ -89,10 +94,7 @@ TEST_F(ClientFixture, ALossWhileTheDisconnectIsUnansweredIsReported) {
     receiver().closeConnection();
     ASSERT_TRUE(app.waitFor("disconnectResult"));
     settle();
-    EXPECT_EQ(app.count("disconnectResult"), 1);
-    EXPECT_EQ(app.lastDetail("disconnectResult"), "true");
-    EXPECT_EQ(app.count("channelDisestablished"), 1);
-    EXPECT_TRUE(source->isChannelClosed());
+    expectOneLoss(app, *source);
 }
 
 // Answered, the disconnect closes the channel: the socket's close after it is no second report.
