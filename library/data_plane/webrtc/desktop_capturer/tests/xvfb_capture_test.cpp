@@ -10,6 +10,8 @@
 #include <set>
 #include <thread>
 
+#include <unistd.h>
+
 #include "capture_test_support.h"
 #include "desktop_capturer/mac_desktop_capturer.h"
 #include "desktop_capturer/x_capture_setup.h"
@@ -181,6 +183,9 @@ struct Capturer {
 // The xrandr command on the test's display (its connection keeps what it sets: the server does not
 // reset while the test holds one open).
 bool xrandr(const std::string& arguments) { return std::system(("xrandr " + arguments + " >/dev/null 2>&1").c_str()) == 0; }
+
+// A monitor name of this process's own.
+std::string goneMonitor() { return "HARNESS-GONE-" + std::to_string(::getpid()); }
 
 // Captures until the result is no longer a picture of the given size (the server's change reaches
 // the capturer as an event, read at its next step); the first other result (SUCCESS for a picture of
@@ -471,8 +476,8 @@ TEST_F(XvfbCaptureTest, XShmSourcesAreTheEnginesAndAMonitorIsCapturedAlone) {
 // never replaced by a picture of the whole screen, which holds monitors the user did not choose.
 TEST_F(XvfbCaptureTest, XShmAMonitorThatGoesAwayFailsForGoodAndNeverBecomesTheWholeScreen) {
     drawPattern();
-    ASSERT_TRUE(xrandr("--setmonitor HARNESS-GONE 640/160x480/120+1280+0 none"));
-    const Atom gone = XInternAtom(sDisplay, "HARNESS-GONE", False);
+    ASSERT_TRUE(xrandr("--setmonitor " + goneMonitor() + " 640/160x480/120+1280+0 none"));
+    const Atom gone = XInternAtom(sDisplay, goneMonitor().c_str(), False);
     Capturer ours(DataPlaneWebrtc::CreateXShmScreenCapturer(captureOptions()));
     ASSERT_TRUE(ours.capturer);
     ASSERT_TRUE(ours.capturer->SelectSource(DesktopCapturer::SourceId(gone)));
@@ -481,28 +486,28 @@ TEST_F(XvfbCaptureTest, XShmAMonitorThatGoesAwayFailsForGoodAndNeverBecomesTheWh
     EXPECT_TRUE(frame->size().equals(webrtc::DesktopSize(640, 480)));
     frame.reset();
 
-    ASSERT_TRUE(xrandr("--delmonitor HARNESS-GONE"));
+    ASSERT_TRUE(xrandr("--delmonitor " + goneMonitor()));
     std::set<std::pair<int, int>> sizes;
     EXPECT_EQ(captureUntilChanged(ours, webrtc::DesktopSize(640, 480), &sizes), DesktopCapturer::Result::ERROR_PERMANENT);
     EXPECT_EQ(sizes, (std::set<std::pair<int, int>>{{640, 480}}));
     // For good: a monitor of the same name again is a new source for a new share, not this one.
-    ASSERT_TRUE(xrandr("--setmonitor HARNESS-GONE 640/160x480/120+0+0 none"));
+    ASSERT_TRUE(xrandr("--setmonitor " + goneMonitor() + " 640/160x480/120+0+0 none"));
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(ours.capture(), nullptr);
         EXPECT_EQ(ours.last.result, DesktopCapturer::Result::ERROR_PERMANENT);
     }
-    ASSERT_TRUE(xrandr("--delmonitor HARNESS-GONE"));
+    ASSERT_TRUE(xrandr("--delmonitor " + goneMonitor()));
 }
 
 // The data plane's capturer on that monitor: the loss is its permanent failure, reported once as a
 // shared window's close is, so the share ends with the notice the pages show.
 TEST_F(XvfbCaptureTest, AMonitorThatGoesAwayIsReportedOnceAsTheSharesEnd) {
     drawPattern();
-    ASSERT_TRUE(xrandr("--setmonitor HARNESS-GONE 640/160x480/120+1280+0 none"));
-    const Atom gone = XInternAtom(sDisplay, "HARNESS-GONE", False);
+    ASSERT_TRUE(xrandr("--setmonitor " + goneMonitor() + " 640/160x480/120+1280+0 none"));
+    const Atom gone = XInternAtom(sDisplay, goneMonitor().c_str(), False);
     startCapturer(screen, DesktopCapturer::SourceId(gone), 0);
     const webrtc::VideoFrame before = settledFrame();
-    ASSERT_TRUE(xrandr("--delmonitor HARNESS-GONE"));
+    ASSERT_TRUE(xrandr("--delmonitor " + goneMonitor()));
     for (int i = 0; i < 200 && mWindowClosedCalls.load() == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(mWindowClosedCalls.load(), 1);
