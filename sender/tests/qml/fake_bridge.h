@@ -268,6 +268,7 @@ signals:
     void stopStreamingResult(bool result);
     void startStreamingResult(bool result, bool isShown);
     void startStreamingLock();
+    void startStreamingConnectionFailed();
     void pauseStreamingResult(bool result);
     void resumeStreamingResult(bool result);
     void stopStreamingRequest();
