@@ -321,13 +321,14 @@ void NativeUiManager::startCheckNewSWVersion() {
         return;
     }
     // A package download still running is cut off first (one transfer is current at a time), and
-    // ends as a failure the pages hear: a progress page would wait for it for ever.
+    // ends as a failure the pages hear: a progress page would wait for it for ever. A failure only:
+    // no package was finished, and no upgrade is counted.
     if (mDownloadingPackage) {
         qDebug("startCheckNewSWVersion the package download under way is cut off by the check");
         releaseTransfer();
         mDownloadPercentage = -1;
+        mDownloadingPackage = false;
         emit upgradeResultDownloadFail();
-        endPackageTransfer();
     }
     // The mark of an earlier failed transfer would make this check's reply ignored.
     if (mDownloadPercentage == -1) mDownloadPercentage = 0;
