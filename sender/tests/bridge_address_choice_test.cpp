@@ -107,7 +107,10 @@ TEST_F(AddressChoice, TheReceiversNetworkAgainstTheMachines) {
         const char* expected;
     };
     for (Case c : {Case{"no network name: the mDNS address", "127.0.0.2", "127.0.0.3", "", "127.0.0.3"},
-                   Case{"the machine's own network: the Wi-Fi address", "127.0.0.2", "127.0.0.3", "HomeNet", "127.0.0.2"},
+                   // A beacon's address is only what the beacon says; the room answered at its
+                   // mDNS address on this very network.
+                   Case{"the machine's own network: still the mDNS address", "127.0.0.2", "127.0.0.3", "HomeNet",
+                        "127.0.0.3"},
                    Case{"another network, two addresses: mDNS", "127.0.0.2", "127.0.0.3", "ReceiverNet", "127.0.0.3"},
                    Case{"names differ in case: another network", "127.0.0.2", "127.0.0.3", "homenet", "127.0.0.3"}}) {
         SCOPED_TRACE(c.what);

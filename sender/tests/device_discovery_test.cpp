@@ -32,7 +32,8 @@ TEST(MdnsAdjustments, Table) {
     const std::vector<Case> cases = {
         {"ssid blanked, ipaddr from the source, rssi added", R"({"id":"r1","ssid":"net","ipaddr":"10.9.9.9"})",
          R"({"id":"r1","ipaddr":"127.0.0.2","rssi":"-100","ssid":""})"},
-        {"rssi kept", R"({"id":"r1","rssi":"-42"})", R"({"id":"r1","rssi":"-42"})"},
+        // A record's strength is its sender's claim; nothing was measured over mDNS.
+        {"a claimed rssi is not kept", R"({"id":"r1","rssi":"0"})", R"({"id":"r1","rssi":"-100"})"},
         {"no ipaddr stays absent", R"({"id":"r1"})", R"({"id":"r1","rssi":"-100"})"},
         {"null becomes an object", "null", R"({"rssi":"-100"})"},
         {"an array cannot take rssi", "[1,2]", nullptr},
@@ -81,7 +82,8 @@ TEST_F(Sources, BeaconElements) {
     const std::string record = R"({"id":"r1"})";
     const std::vector<Case> cases = {
         {"RSSI added as text", vendorElement(record), {R"({"id":"r1","rssi":"-61"})"}},
-        {"rssi kept", vendorElement(R"({"id":"r1","rssi":"-5"})"), {R"({"id":"r1","rssi":"-5"})"}},
+        {"the measured RSSI replaces a claimed one", vendorElement(R"({"id":"r1","rssi":"-5"})"),
+         {R"({"id":"r1","rssi":"-61"})"}},
         {"vendor element of length 2", {221, 2, Sender::kBeaconVendorIdentifier[0], Sender::kBeaconVendorIdentifier[1]}, {}},
         {"another identifier", vendorElement(record, {0x00, 0x50, 0xF2}), {}},
         {"two vendor elements", concat({{0, 3, 'n', 'e', 't'}, vendorElement(record), vendorElement(R"({"id":"r2"})")}),
