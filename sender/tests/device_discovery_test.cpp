@@ -187,15 +187,19 @@ TEST_F(Sources, ParseRecordTable) {
 }
 
 // A receiver stand-in on the group: answers every query with one TXT record holding `record`,
-// unicast to the querier, from 127.0.0.2, and counts the queries it saw.
+// unicast to the querier, from 127.0.0.2 port 5353 (where responders answer from), and counts the
+// queries it saw.
 class Responder {
 public:
     explicit Responder(std::string record) : mRecord(std::move(record)) {
         mSock = openGroupSocket();
         mAnswer = socket(AF_INET, SOCK_DGRAM, 0);
+        const int on = 1;
+        setsockopt(mAnswer, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         sockaddr_in second{};
         second.sin_family = AF_INET;
         second.sin_addr.s_addr = inet_addr("127.0.0.2");
+        second.sin_port = htons(5353);
         bind(mAnswer, reinterpret_cast<sockaddr*>(&second), sizeof second);
         mThread = std::thread([this] { run(); });
     }
