@@ -205,9 +205,11 @@ void NativeUiManager::sendLoginCode(QString code) {
     if (mSessionController) mSessionController->setPassword(code.toStdString());
 }
 
+// NetworkManager's last answer: asking it here could hold the window for as long as it takes to
+// answer (three calls of up to ten seconds each).
 QString NativeUiManager::getWiFiSSID() {
-    if (mWifiManager == nullptr || mWifiManager->getWifiDeviceController() == nullptr) return QString();
-    return QString::fromStdString(mWifiManager->getWifiDeviceController()->getCurrentSSID(0));
+    if (mWifiManager == nullptr || mCurrentSsid == nullptr) return QString();
+    return QString::fromStdString(mCurrentSsid->get());
 }
 
 void NativeUiManager::setUserName(QString user_name) {
