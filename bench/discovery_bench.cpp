@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "discovery/device_discovery.h"
+#include "private_network_namespace.h"
 #include "discovery_test_support.h"
 
 namespace {
@@ -37,26 +38,22 @@ namespace {
 using namespace discoverytest;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
-bool onlyLoopback() {
-    struct if_nameindex* interfaces = if_nameindex();
-    if (!interfaces) return false;
-    bool onlyLo = true;
-    for (struct if_nameindex* i = interfaces; i->if_index != 0; ++i) onlyLo = onlyLo && std::string(i->if_name) == "lo";
-    if_freenameindex(interfaces);
-    return onlyLo;
-}
-
 double percentile(std::vector<double> values, double fraction) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     return values[static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5)];
 }
 
+// The test receiver advertising "Room 1" (id "room-1") from 127.0.0.2.
+bool startRoomOne(AnsweringProcess& receiver) {
+    return receiver.start({RECEIVER_BINARY, "--port", "0", "--mdns", "--mdns-address", "127.0.0.2", "--mdns-id",
+                           "room-1", "--mdns-hostname", "Room 1"},
+                          "listening on");
+}
+
 void BM_SearchToReceiver(benchmark::State& state) {
     AnsweringProcess receiver;
-    if (!receiver.start({RECEIVER_BINARY, "--port", "0", "--mdns", "--mdns-address", "127.0.0.2", "--mdns-id",
-                         "room-1", "--mdns-hostname", "Room 1"},
-                        "listening on")) {
+    if (!startRoomOne(receiver)) {
         state.SkipWithError("the receiver did not start");
         return;
     }
@@ -164,18 +161,12 @@ BENCHMARK(BM_UnderFlood)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 void BM_RoomUnderFlood(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
     AnsweringProcess receiver;
-    if (!receiver.start({RECEIVER_BINARY, "--port", "0", "--mdns", "--mdns-address", "127.0.0.2", "--mdns-id",
-                         "room-1", "--mdns-hostname", "Room 1"},
-                        "listening on")) {
+    if (!startRoomOne(receiver)) {
         state.SkipWithError("the receiver did not start");
         return;
     }
     logSink = std::fopen("/dev/null", "w");
     const QtMessageHandler previous = qInstallMessageHandler(sinkLine);
-    auto roomListed = [](const std::vector<DeviceInfo>& listed) {
-        return std::any_of(listed.begin(), listed.end(),
-                           [](const DeviceInfo& d) { return d.hostName == "Room 1" && d.mdnsIp == "127.0.0.2"; });
-    };
     double stall = 0, peakResident = 0, load = 0;
     int passes = 0, listedPasses = 0;
     size_t largestStore = 0;
@@ -183,12 +174,8 @@ void BM_RoomUnderFlood(benchmark::State& state) {
     for (auto _ : state) {
         FakeBridge bridge;
         Sender::DeviceDiscovery discovery;
-        discovery.setCallbackFunctionHandler(&bridge);
-        discovery.open();
-        discovery.setDeviceDiscoveryUpdateReport(true);
-        discovery.enableQuickReportModeOnce();
-        discovery.startSearchDevice(true, false);
-        if (!waitUntil([&] { return roomListed(bridge.last()); }, std::chrono::seconds(20))) {
+        openReporting(discovery, bridge);
+        if (!waitUntil([&] { return roomOneListed(bridge.last()); }, std::chrono::seconds(20))) {
             state.SkipWithError("the room was not listed before the flood");
             break;
         }
@@ -208,7 +195,7 @@ void BM_RoomUnderFlood(benchmark::State& state) {
             if (bridge.results() == seen) return;
             seen = bridge.results();
             ++passes;
-            if (roomListed(bridge.last())) ++listedPasses;
+            if (roomOneListed(bridge.last())) ++listedPasses;
         });
         flood->stop();
         sent += flood->sent();
@@ -238,14 +225,7 @@ BENCHMARK(BM_RoomUnderFlood)->Arg(0)->Arg(1)->Arg(2)->ArgName("flood")->UseManua
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!onlyLoopback()) {
-        std::vector<char*> again = {const_cast<char*>(NETNS_RUN)};
-        again.insert(again.end(), argv, argv + argc);
-        again.push_back(nullptr);
-        execv(NETNS_RUN, again.data());
-        std::cerr << "cannot run " << NETNS_RUN << "\n";
-        return 1;
-    }
+    benchtools::runInPrivateNetworkNamespace(argc, argv, NETNS_RUN);
     app();
     std::clog.setstate(std::ios::failbit);  // the pairing library's trace of every pass
     benchmark::Initialize(&argc, argv);

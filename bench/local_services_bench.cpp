@@ -24,21 +24,13 @@
 
 #include "bridge/native_ui_manager.h"
 #include "network_manager_mock.h"
+#include "private_network_namespace.h"
 #include "session_test_support.h"
 #include "silent_services.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-bool onlyLoopback() {
-    struct if_nameindex* interfaces = if_nameindex();
-    if (!interfaces) return false;
-    bool onlyLo = true;
-    for (struct if_nameindex* i = interfaces; i->if_index != 0; ++i) onlyLo = onlyLo && std::string(i->if_name) == "lo";
-    if_freenameindex(interfaces);
-    return onlyLo;
-}
 
 // The NetworkManager stand-in of the bridge tests, started outside a test.
 class Rig : public platformtest::NetworkManagerTest {
@@ -104,14 +96,7 @@ BENCHMARK(BM_WindowWhileLocalServicesDoNotAnswer)->UseManualTime()->Unit(benchma
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!onlyLoopback()) {
-        std::vector<char*> again = {const_cast<char*>(NETNS_RUN)};
-        again.insert(again.end(), argv, argv + argc);
-        again.push_back(nullptr);
-        execv(NETNS_RUN, again.data());
-        std::cerr << "cannot run " << NETNS_RUN << "\n";
-        return 1;
-    }
+    benchtools::runInPrivateNetworkNamespace(argc, argv, NETNS_RUN);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

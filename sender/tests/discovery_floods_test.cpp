@@ -40,23 +40,13 @@ protected:
     void SetUp() override {
         app();
         room.start();
-        discovery.setCallbackFunctionHandler(&bridge);
-        discovery.open();
-        ASSERT_TRUE(discovery.isActive());
-        discovery.setDeviceDiscoveryUpdateReport(true);
-        discovery.enableQuickReportModeOnce();
-        discovery.startSearchDevice(true, false);
-        ASSERT_TRUE(waitUntil([&] { return roomListed(bridge.last()); }, 20s)) << "the room was never listed";
+        ASSERT_TRUE(openReporting(discovery, bridge));
+        ASSERT_TRUE(waitUntil([&] { return roomOneListed(bridge.last()); }, 20s)) << "the room was never listed";
     }
     void TearDown() override {
         discovery.setCallbackFunctionHandler(nullptr);
         discovery.close();
         room.stop();
-    }
-
-    static bool roomListed(const std::vector<DeviceInfo>& listed) {
-        return std::any_of(listed.begin(), listed.end(),
-                           [](const DeviceInfo& d) { return d.hostName == "Room 1" && d.mdnsIp == "127.0.0.2"; });
     }
 
     // Runs `flood` until `underWay` holds, then checks the list of the next `passes` passes: the
@@ -69,7 +59,7 @@ protected:
             std::vector<DeviceInfo> listed;
             ASSERT_TRUE(waitUntil([&] { return bridge.results() >= pass; }, 20s));
             listed = bridge.last();
-            EXPECT_TRUE(roomListed(listed)) << "pass " << pass - from << ": the room is not listed among "
+            EXPECT_TRUE(roomOneListed(listed)) << "pass " << pass - from << ": the room is not listed among "
                                             << listed.size() << " (store " << storedRecords(discovery).size() << ")";
             for (const DeviceInfo& d : listed) {
                 EXPECT_FALSE(d.hostName == "Room 1" && d.mdnsIp != "127.0.0.2") << "pass " << pass - from;
@@ -147,12 +137,7 @@ TEST(FloodsAtQuit, ClosingDuringAFloodEndsTheThreadsFirst) {
         FakeBridge bridge;
         {
             DeviceDiscovery discovery;
-            discovery.setCallbackFunctionHandler(&bridge);
-            discovery.open();
-            ASSERT_TRUE(discovery.isActive());
-            discovery.setDeviceDiscoveryUpdateReport(true);
-            discovery.enableQuickReportModeOnce();
-            discovery.startSearchDevice(true, true);
+            ASSERT_TRUE(openReporting(discovery, bridge, true));
             watchEventLoop(std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 1500)(random)));
             if (round % 2 == 0) {
                 discovery.setCallbackFunctionHandler(nullptr);

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -199,6 +200,20 @@ Bytes vendorElement(const std::string& json, const std::array<uint8_t, 3>& oui) 
     Bytes e = {221, static_cast<uint8_t>(3 + json.size()), oui[0], oui[1], oui[2]};
     e.insert(e.end(), json.begin(), json.end());
     return e;
+}
+
+bool openReporting(Sender::DeviceDiscovery& discovery, FakeBridge& bridge, bool beacons) {
+    discovery.setCallbackFunctionHandler(&bridge);
+    discovery.open();
+    discovery.setDeviceDiscoveryUpdateReport(true);
+    discovery.enableQuickReportModeOnce();
+    discovery.startSearchDevice(true, beacons);
+    return discovery.isActive();
+}
+
+bool roomOneListed(const std::vector<DeviceInfo>& listed) {
+    return std::any_of(listed.begin(), listed.end(),
+                       [](const DeviceInfo& d) { return d.hostName == "Room 1" && d.mdnsIp == "127.0.0.2"; });
 }
 
 std::vector<std::string> storedRecords(Sender::DeviceDiscovery& discovery) {

@@ -114,6 +114,13 @@ bool startResponder(AnsweringProcess& process, const std::string& tableJson, con
 Bytes vendorElement(const std::string& json,
                     const std::array<uint8_t, 3>& oui = Sender::kBeaconVendorIdentifier);
 
+// Opens `discovery` reporting to `bridge`, its first list early (the quick report), and starts an
+// mDNS search (and a beacon search when asked); false when it did not open.
+bool openReporting(Sender::DeviceDiscovery& discovery, FakeBridge& bridge, bool beacons = false);
+
+// Whether "Room 1" is in `listed` at 127.0.0.2, where the floods' room answers from.
+bool roomOneListed(const std::vector<DeviceInfo>& listed);
+
 // The JSON texts in the store, in arrival order.
 std::vector<std::string> storedRecords(Sender::DeviceDiscovery& discovery);
 
