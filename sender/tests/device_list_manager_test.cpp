@@ -342,6 +342,7 @@ TEST(DeviceListManager, LogsEveryOperationWithItsPlace) {
         ASSERT_TRUE(clock.awaitPass());
         std::list<std::string> list;
         manager.getDeviceList(&list);
+        for (int i = 0; i < 1000; ++i) manager.importDeviceRawInfo({std::to_string(i), SteadyClock::now()});
         manager.stop();
         manager.getDeviceList(&list);
     }
@@ -359,6 +360,9 @@ TEST(DeviceListManager, LogsEveryOperationWithItsPlace) {
     EXPECT_EQ(count("DeviceListManager::checkDeviceInfoLifeTimeTask leave"), 1u);
     EXPECT_EQ(count("DeviceListManager::getDeviceList++"), 2u);
     EXPECT_EQ(count("DeviceListManager::getDeviceList--"), 1u) << "a refused call writes no exit line";
+    // Records come as fast as the link goes: the lines of a flood's imports are counted, not written.
+    EXPECT_LE(count("DeviceListManager::importDeviceRawInfo++"), 40u);
+    EXPECT_GE(count("DeviceListManager::importDeviceRawInfo++"), 1u);
     for (const auto& line : lines)
         EXPECT_NE(line.second.find("device_list_manager.cpp"), std::string::npos) << line.first;
 }

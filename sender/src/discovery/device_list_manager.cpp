@@ -9,6 +9,7 @@ namespace Sender {
 namespace {
 
 constexpr uint32_t kAgeingPeriodMs = 1000;
+constexpr int kImportLinesPerSecond = 16;
 
 }  // namespace
 
@@ -157,8 +158,28 @@ bool DeviceListManager::makeRoomInStore(const DevcieInfoRaw& info) {
     return false;
 }
 
+bool DeviceListManager::takeImportLines() {
+    std::lock_guard<std::mutex> lock(mLogMutex);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - mLogWindow >= std::chrono::seconds(1)) {
+        if (mImportsLeftOut > 0)
+            qDebug().noquote().nospace() << "DeviceListManager::importDeviceRawInfo: the lines of " << mImportsLeftOut
+                                         << " more calls left out in the last second";
+        mLogWindow = now;
+        mImportsLogged = 0;
+        mImportsLeftOut = 0;
+    }
+    if (mImportsLogged < kImportLinesPerSecond) {
+        ++mImportsLogged;
+        return true;
+    }
+    ++mImportsLeftOut;
+    return false;
+}
+
 bool DeviceListManager::importDeviceRawInfo(DevcieInfoRaw info) {
-    DLM_ENTRY("importDeviceRawInfo");
+    const bool logged = takeImportLines();
+    if (logged) DLM_ENTRY("importDeviceRawInfo");
     bool stored = false;
     {
         std::lock_guard<std::mutex> lock(mStoreMutex);
@@ -177,7 +198,7 @@ bool DeviceListManager::importDeviceRawInfo(DevcieInfoRaw info) {
             stored = true;
         }
     }
-    DLM_EXIT("importDeviceRawInfo");
+    if (logged) DLM_EXIT("importDeviceRawInfo");
     return stored;
 }
 

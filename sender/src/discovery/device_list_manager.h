@@ -95,6 +95,13 @@ private:
     std::map<std::string, size_t> mPerId;
     std::map<std::string, std::map<std::string, size_t>> mPerIdAndSource;  // id -> source -> count
     std::map<std::string, std::string> mHolder;                            // id -> the source holding it
+    // Records arrive as fast as the link goes: importDeviceRawInfo writes its entry and exit lines
+    // for a few calls a second and counts the rest (once a second, in one line).
+    bool takeImportLines();
+    std::mutex mLogMutex;
+    std::chrono::steady_clock::time_point mLogWindow{};
+    int mImportsLogged = 0;
+    int mImportsLeftOut = 0;
     bool mHolderLost = false;                                               // reassignHolders has work
     std::mutex mStoreMutex;  // guards mStore only, never held across a call out
     std::thread mAgeingThread;
