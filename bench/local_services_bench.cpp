@@ -99,6 +99,9 @@ int main(int argc, char** argv) {
     benchtools::runInPrivateNetworkNamespace(argc, argv, NETNS_RUN);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The bridge's log lines are not the benchmark's output.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    std::clog.setstate(std::ios::failbit);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
