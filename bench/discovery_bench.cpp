@@ -8,6 +8,8 @@
 // loop; the longest time between two turns of that loop, the process's resident memory at its
 // peak, and the 1-minute load average when measured.
 //
+// BM_RoomUnderFlood: the room list under the floods of the hostile-link tests (see below).
+//
 // Multicast is sent, so the benchmark runs only inside a private network namespace: started
 // anywhere else it runs itself again through testing/netns-run.
 #include <benchmark/benchmark.h>
@@ -23,10 +25,12 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "discovery/device_discovery.h"
+#include "private_network_namespace.h"
 #include "discovery_test_support.h"
 
 namespace {
@@ -34,26 +38,22 @@ namespace {
 using namespace discoverytest;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
-bool onlyLoopback() {
-    struct if_nameindex* interfaces = if_nameindex();
-    if (!interfaces) return false;
-    bool onlyLo = true;
-    for (struct if_nameindex* i = interfaces; i->if_index != 0; ++i) onlyLo = onlyLo && std::string(i->if_name) == "lo";
-    if_freenameindex(interfaces);
-    return onlyLo;
-}
-
 double percentile(std::vector<double> values, double fraction) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     return values[static_cast<size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5)];
 }
 
+// The test receiver advertising "Room 1" (id "room-1") from 127.0.0.2.
+bool startRoomOne(AnsweringProcess& receiver) {
+    return receiver.start({RECEIVER_BINARY, "--port", "0", "--mdns", "--mdns-address", "127.0.0.2", "--mdns-id",
+                           "room-1", "--mdns-hostname", "Room 1"},
+                          "listening on");
+}
+
 void BM_SearchToReceiver(benchmark::State& state) {
     AnsweringProcess receiver;
-    if (!receiver.start({RECEIVER_BINARY, "--port", "0", "--mdns", "--mdns-address", "127.0.0.2", "--mdns-id",
-                         "room-1", "--mdns-hostname", "Room 1"},
-                        "listening on")) {
+    if (!startRoomOne(receiver)) {
         state.SkipWithError("the receiver did not start");
         return;
     }
@@ -151,17 +151,81 @@ void BM_UnderFlood(benchmark::State& state) {
 
 BENCHMARK(BM_UnderFlood)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The room list under the three floods others on the link can send, with the test receiver
+// advertising "Room 1" from 127.0.0.2 and listed before the flood begins: take-over by id (85
+// addresses claiming the room's id once a second), 64 forged rooms claiming strength 0 from one
+// address every 5 s, and 1300 rotating addresses at 80 records a second filling the store. For
+// 40 s of flood: the longest stall of the thread that reads the group socket (the GUI thread),
+// the resident memory at its peak, and in how many of the passes the UI bridge was handed the
+// room was listed, at its address, under its name.
+void BM_RoomUnderFlood(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    AnsweringProcess receiver;
+    if (!startRoomOne(receiver)) {
+        state.SkipWithError("the receiver did not start");
+        return;
+    }
+    logSink = std::fopen("/dev/null", "w");
+    const QtMessageHandler previous = qInstallMessageHandler(sinkLine);
+    double stall = 0, peakResident = 0, load = 0;
+    int passes = 0, listedPasses = 0;
+    size_t largestStore = 0;
+    uint64_t sent = 0;
+    for (auto _ : state) {
+        FakeBridge bridge;
+        Sender::DeviceDiscovery discovery;
+        openReporting(discovery, bridge);
+        if (!waitUntil([&] { return roomOneListed(bridge.last()); }, std::chrono::seconds(20))) {
+            state.SkipWithError("the room was not listed before the flood");
+            break;
+        }
+        std::unique_ptr<PacedFlood> flood;
+        switch (kind) {
+        case 0: flood = std::make_unique<PacedFlood>(PacedFlood::takeOver("room-1"), std::chrono::seconds(1)); break;
+        case 1: flood = std::make_unique<PacedFlood>(PacedFlood::hiding(), std::chrono::seconds(5), true); break;
+        default:
+            flood = std::make_unique<PacedFlood>(PacedFlood::rotating(), std::chrono::milliseconds(1300 * 1000 / 80));
+            break;
+        }
+        flood->start();
+        int seen = bridge.results();
+        const LoopWatch watch = watchEventLoop(std::chrono::seconds(40), [&] {
+            peakResident = std::max(peakResident, residentMegabytes());
+            largestStore = std::max(largestStore, discovery.deviceListManager()->getDeviceInfoListSize());
+            if (bridge.results() == seen) return;
+            seen = bridge.results();
+            ++passes;
+            if (roomOneListed(bridge.last())) ++listedPasses;
+        });
+        flood->stop();
+        sent += flood->sent();
+        double loads[1] = {0};
+        if (getloadavg(loads, 1) == 1) load = loads[0];
+        discovery.setCallbackFunctionHandler(nullptr);
+        discovery.close();
+        stall = std::max(stall, static_cast<double>(watch.longestGap.count()));
+        state.SetIterationTime(static_cast<double>(watch.longestGap.count()) / 1000);
+    }
+    qInstallMessageHandler(previous);
+    std::fclose(logSink);
+    state.SetLabel(kind == 0 ? "take-over by id, 85 addresses" : kind == 1 ? "64 forged rooms, strength 0"
+                                                                          : "1300 rotating addresses");
+    state.counters["longest_stall_ms"] = stall;
+    state.counters["rss_peak_mb"] = peakResident;
+    state.counters["passes"] = passes;
+    state.counters["passes_with_room"] = listedPasses;
+    state.counters["store_peak_records"] = static_cast<double>(largestStore);
+    state.counters["flood_datagrams"] = static_cast<double>(sent);
+    state.counters["load_1min"] = load;
+}
+
+BENCHMARK(BM_RoomUnderFlood)->Arg(0)->Arg(1)->Arg(2)->ArgName("flood")->UseManualTime()
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!onlyLoopback()) {
-        std::vector<char*> again = {const_cast<char*>(NETNS_RUN)};
-        again.insert(again.end(), argv, argv + argc);
-        again.push_back(nullptr);
-        execv(NETNS_RUN, again.data());
-        std::cerr << "cannot run " << NETNS_RUN << "\n";
-        return 1;
-    }
+    benchtools::runInPrivateNetworkNamespace(argc, argv, NETNS_RUN);
     app();
     std::clog.setstate(std::ios::failbit);  // the pairing library's trace of every pass
     benchmark::Initialize(&argc, argv);

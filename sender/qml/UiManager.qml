@@ -881,7 +881,12 @@ DSM.StateMachine {
         }
     }
     function trayNotify(text) {
-        console.log("tray message: " + text)
+        // The text holds names from the receiver: escaped in the log, where a line break in one
+        // would start a line of its own.
+        console.log("tray message: " + String(text).replace(/[\\\x00-\x1f\x7f]/g, function (c) {
+            return c === "\\" ? "\\\\" : c === "\n" ? "\\n" : c === "\r" ? "\\r" : c === "\t" ? "\\t"
+                 : "\\x" + ("0" + c.charCodeAt(0).toString(16)).slice(-2)
+        }))
         trayIcon.showMessage(productTitle, text)
     }
 

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "bridge_test_support.h"
 #include "network_manager_mock.h"
 #include "session_test_support.h"
+#include "silent_services.h"
 
 using namespace std::chrono_literals;
 using Sender::NativeUiManager;
@@ -107,7 +109,10 @@ TEST_F(AddressChoice, TheReceiversNetworkAgainstTheMachines) {
         const char* expected;
     };
     for (Case c : {Case{"no network name: the mDNS address", "127.0.0.2", "127.0.0.3", "", "127.0.0.3"},
-                   Case{"the machine's own network: the Wi-Fi address", "127.0.0.2", "127.0.0.3", "HomeNet", "127.0.0.2"},
+                   // A beacon's address is only what the beacon says; the room answered at its
+                   // mDNS address on this very network.
+                   Case{"the machine's own network: still the mDNS address", "127.0.0.2", "127.0.0.3", "HomeNet",
+                        "127.0.0.3"},
                    Case{"another network, two addresses: mDNS", "127.0.0.2", "127.0.0.3", "ReceiverNet", "127.0.0.3"},
                    Case{"names differ in case: another network", "127.0.0.2", "127.0.0.3", "homenet", "127.0.0.3"}}) {
         SCOPED_TRACE(c.what);
@@ -132,7 +137,8 @@ TEST_F(AddressChoice, EqualAddressesOnAnotherNetworkJoinItFirst) {
     // The connect call follows the join, at the Wi-Fi address.
     ASSERT_TRUE(eventually([&] { return !maker.seen().empty(); }, 60s));
     EXPECT_EQ(maker.seen().front(), "127.0.0.4");
-    EXPECT_EQ(bridge->getWiFiSSID(), "ReceiverNet");
+    // The machine's network as NetworkManager says it next (asked off the GUI thread).
+    EXPECT_TRUE(eventually([&] { return bridge->getWiFiSSID() == "ReceiverNet"; }));
     EXPECT_EQ(callsOf(kNmPath, "AddAndActivateConnection"), 1u);
 }
 
@@ -144,6 +150,32 @@ TEST_F(AddressChoice, AFailedJoinReportsAFailedConnectionInAnyState) {
     bridge->connectByDeviceDiscovery("127.0.0.4", "127.0.0.4", "Room", "ReceiverNet");
     ASSERT_TRUE(eventually([&] { return results.count("connectResult 0 0 0") == 1; }, 90s));
     EXPECT_TRUE(maker.seen().empty());
+}
+
+// NetworkManager stops answering (its stand-in held stopped) and the sound server takes
+// connections and says nothing: the window's event loop keeps turning while the pages ask for the
+// machine's network, pick a room, read the sound device at an accepted connection and check for an
+// update. Each of these asked its service on the GUI thread, for up to ten seconds a call.
+TEST_F(AddressChoice, LocalServicesThatDoNotAnswerDoNotHoldTheWindow) {
+    joinHomeNet();
+    openBridge();
+    ASSERT_TRUE(eventually([&] { return bridge->getWiFiSSID() == "HomeNet"; }));
+    silenttest::SilentSoundServer sound(mDir.path() + "/silent-pulse");
+    ASSERT_TRUE(sound.listening());
+    const char* previous = std::getenv("PULSE_SERVER");
+    const std::string saved = previous ? previous : "";
+    setenv("PULSE_SERVER", sound.address().c_str(), 1);
+    std::chrono::milliseconds stall{0};
+    {
+        silenttest::Stopped networkManager(mNetworkManager.pid());
+        stall = silenttest::longestStall([&] { silenttest::askLocalServices(*bridge); }, 3s);
+        // What the pages read meanwhile is the last answer.
+        EXPECT_EQ(bridge->getWiFiSSID(), "HomeNet");
+    }
+    previous ? setenv("PULSE_SERVER", saved.c_str(), 1) : unsetenv("PULSE_SERVER");
+    // A call that waited for a service would show as a stall of seconds; a loaded machine's turn
+    // is far below that.
+    EXPECT_LT(stall, 1500ms) << "the window stood still for " << stall.count() << " ms";
 }
 
 // Discovery's beacon thread runs the scans, and closing discovery waits for that thread: quitting

@@ -344,7 +344,9 @@ TEST_F(Desktop, TheAudioDeviceCheckAndTheCaptureAgree) {
         ASSERT_TRUE(audiotest::StartPulse(pulse, c.sinks));
         bool told = false, permitted = false;
         {
+            // The sound server's answer is asked off the GUI thread: the pages read the last one.
             NativeUiManager bridge;
+            eventually([&] { return bridge.isAudioDriverInstalled() == c.recorded; });
             told = bridge.isAudioDriverInstalled();
             permitted = bridge.isMicrophonePermitted();
         }

@@ -182,6 +182,24 @@ TEST_F(Bridge, ClogPiecesMakeOneLineAndReceiverTextIsLoggedAsItIs) {
                                                        "connectionAcceptResult 0 [Room 4]"}));
 }
 
+// What the receiver sends (its name, its presenters' ids and names, a remote view's address) is
+// escaped in log lines: a line break in it cannot start a line of its own that looks like ours.
+TEST_F(Bridge, ReceiverTextIsEscapedInLogLines) {
+    NativeUiManager bridge;
+    bridge.sessionConnectionAcceptResult(true, "Room\nreceiverName = forged");
+    EXPECT_TRUE(logged(" receiverName = Room\\nreceiverName = forged"));
+    std::vector<wcpsourceprovider::ModerationClientInfo> clients(1);
+    clients[0].clientId = "id\r\nclient id = forged";
+    clients[0].clientName = "Ann\nclient name = forged";
+    bridge.moderationListNotify(&clients);
+    EXPECT_TRUE(logged("client id = id\\r\\nclient id = forged"));
+    EXPECT_TRUE(logged("client name = Ann\\nclient name = forged"));
+    bridge.remoteSessionStartReslt(1, "rtsp://127.0.0.1/x\nurl = forged", false);
+    EXPECT_EQ(bridgetest::LogCapture::containing("url = rtsp://127.0.0.1/x\\nurl = forged"), 1);
+    for (const std::string& line : bridgetest::LogCapture::lines())
+        if (line.find("forged") != std::string::npos) EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+}
+
 TEST_F(Bridge, StateTable) {
     NativeUiManager bridge;
     struct Case {

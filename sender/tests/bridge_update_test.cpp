@@ -449,15 +449,15 @@ TEST_F(Update, ATransferStartedDuringAnotherEndsThatOneFirst) {
     check(*bridge, seen, text);
     seen.lines.clear();
     bridge->startUpgradeSW(false);
-    // The check cuts the download off; the pages waiting for it hear it failed, then the check's
-    // answer.
+    // The check cuts the download off; the pages waiting for it hear it failed (and only that: no
+    // package was finished), then the check's answer.
     double percentageAtItsEnd = 0;
-    QObject::connect(bridge.get(), &Sender::NativeUiManager::upgradeResultDownloadFinished,
+    QObject::connect(bridge.get(), &Sender::NativeUiManager::upgradeResultDownloadFail,
                      [&] { percentageAtItsEnd = bridge->getDownloadPercentage(); });
     bridge->startCheckNewSWVersion();
     ASSERT_TRUE(eventually([&] { return seen.has("FoundNewVersion 1"); }));
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    EXPECT_EQ(seen.lines, (std::vector<std::string>{"DownloadFail", "DownloadFinished", "FoundNewVersion 1"}));
+    EXPECT_EQ(seen.lines, (std::vector<std::string>{"DownloadFail", "FoundNewVersion 1"}));
     EXPECT_EQ(percentageAtItsEnd, -1);
     // And a download during a check ends the check, whose fresh reply file holds nothing yet.
     seen.lines.clear();

@@ -32,7 +32,8 @@ TEST(MdnsAdjustments, Table) {
     const std::vector<Case> cases = {
         {"ssid blanked, ipaddr from the source, rssi added", R"({"id":"r1","ssid":"net","ipaddr":"10.9.9.9"})",
          R"({"id":"r1","ipaddr":"127.0.0.2","rssi":"-100","ssid":""})"},
-        {"rssi kept", R"({"id":"r1","rssi":"-42"})", R"({"id":"r1","rssi":"-42"})"},
+        // A record's strength is its sender's claim; nothing was measured over mDNS.
+        {"a claimed rssi is not kept", R"({"id":"r1","rssi":"0"})", R"({"id":"r1","rssi":"-100"})"},
         {"no ipaddr stays absent", R"({"id":"r1"})", R"({"id":"r1","rssi":"-100"})"},
         {"null becomes an object", "null", R"({"rssi":"-100"})"},
         {"an array cannot take rssi", "[1,2]", nullptr},
@@ -81,7 +82,8 @@ TEST_F(Sources, BeaconElements) {
     const std::string record = R"({"id":"r1"})";
     const std::vector<Case> cases = {
         {"RSSI added as text", vendorElement(record), {R"({"id":"r1","rssi":"-61"})"}},
-        {"rssi kept", vendorElement(R"({"id":"r1","rssi":"-5"})"), {R"({"id":"r1","rssi":"-5"})"}},
+        {"the measured RSSI replaces a claimed one", vendorElement(R"({"id":"r1","rssi":"-5"})"),
+         {R"({"id":"r1","rssi":"-61"})"}},
         {"vendor element of length 2", {221, 2, Sender::kBeaconVendorIdentifier[0], Sender::kBeaconVendorIdentifier[1]}, {}},
         {"another identifier", vendorElement(record, {0x00, 0x50, 0xF2}), {}},
         {"two vendor elements", concat({{0, 3, 'n', 'e', 't'}, vendorElement(record), vendorElement(R"({"id":"r2"})")}),
@@ -185,15 +187,19 @@ TEST_F(Sources, ParseRecordTable) {
 }
 
 // A receiver stand-in on the group: answers every query with one TXT record holding `record`,
-// unicast to the querier, from 127.0.0.2, and counts the queries it saw.
+// unicast to the querier, from 127.0.0.2 port 5353 (where responders answer from), and counts the
+// queries it saw.
 class Responder {
 public:
     explicit Responder(std::string record) : mRecord(std::move(record)) {
         mSock = openGroupSocket();
         mAnswer = socket(AF_INET, SOCK_DGRAM, 0);
+        const int on = 1;
+        setsockopt(mAnswer, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         sockaddr_in second{};
         second.sin_family = AF_INET;
         second.sin_addr.s_addr = inet_addr("127.0.0.2");
+        second.sin_port = htons(5353);
         bind(mAnswer, reinterpret_cast<sockaddr*>(&second), sizeof second);
         mThread = std::thread([this] { run(); });
     }

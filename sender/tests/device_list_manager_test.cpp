@@ -266,6 +266,67 @@ TEST(DeviceListManager, StoreLimitsPerSourcePerIdAndInAll) {
     }
 }
 
+// The address first heard with an "id" holds it: floods claiming the "id" from other addresses, or
+// filling the store from ever new addresses, take nothing of the holder's; only its silence past a
+// record's life moves the hold.
+TEST(DeviceListManager, TheAddressHoldingAnIdKeepsItsRecords) {
+    auto raw = [](const std::string& json, const std::string& source, const std::string& id,
+                  SteadyClock::time_point at = SteadyClock::now()) { return DevcieInfoRaw{json, at, source, id}; };
+    auto countOf = [](const std::list<std::string>& texts, const std::string& text) {
+        return size_t(std::count(texts.begin(), texts.end(), text));
+    };
+    {
+        SCOPED_TRACE("85 addresses claim the id once a second while the receiver answers");
+        DeviceListManager manager(15);
+        manager.start();
+        size_t real = 0;
+        for (int second = 0; second < 15; ++second) {
+            for (int i = 0; i < 3; ++i) real += manager.importDeviceRawInfo(raw("real", "10.0.0.5", "room"));
+            for (int forger = 0; forger < 85; ++forger)
+                manager.importDeviceRawInfo(raw("forged", "10.0.1." + std::to_string(forger), "room"));
+        }
+        EXPECT_EQ(real, 45u) << "the holder's records were refused";
+        EXPECT_EQ(countOf(handedOut(manager), "real"), 45u) << "the holder's records were dropped";
+        manager.stop();
+    }
+    {
+        SCOPED_TRACE("1300 rotating addresses fill the store");
+        DeviceListManager manager(15);
+        manager.start();
+        for (int i = 0; i < 45; ++i) ASSERT_TRUE(manager.importDeviceRawInfo(raw("real", "10.0.0.5", "room")));
+        size_t real = 45;
+        for (int source = 0; source < 1300; ++source) {
+            manager.importDeviceRawInfo(raw("flood", "10.2." + std::to_string(source / 250) + "." +
+                                                         std::to_string(source % 250), "flood-" + std::to_string(source)));
+            if (source % 100 == 0) real += manager.importDeviceRawInfo(raw("real", "10.0.0.5", "room"));
+        }
+        EXPECT_EQ(manager.getDeviceInfoListSize(), DeviceListManager::kMaxRecords);
+        EXPECT_EQ(countOf(handedOut(manager), "real"), real);
+        EXPECT_EQ(real, 45u + 13u) << "the steady receiver's new records were refused";
+        manager.stop();
+    }
+    {
+        SCOPED_TRACE("a receiver that moves is followed once its old address is silent");
+        TestClock clock;
+        const auto start = SteadyClock::now();
+        clock.set(start);
+        DeviceListManager manager(15, clock.function());
+        manager.start();
+        ASSERT_TRUE(manager.importDeviceRawInfo(raw("old", "10.0.0.5", "room", start)));
+        for (int i = 0; i < 20; ++i)
+            manager.importDeviceRawInfo(raw("moved", "10.0.0.7", "room", start + std::chrono::seconds(10)));
+        clock.set(start + std::chrono::seconds(16));  // the old address's record has aged out
+        ASSERT_TRUE(clock.awaitPass());
+        for (int forger = 0; forger < 85; ++forger)
+            manager.importDeviceRawInfo(raw("forged", "10.0.1." + std::to_string(forger), "room",
+                                            start + std::chrono::seconds(16)));
+        const std::list<std::string> texts = handedOut(manager);
+        EXPECT_EQ(countOf(texts, "old"), 0u);
+        EXPECT_EQ(countOf(texts, "moved"), 20u) << "the new holder's records were dropped";
+        manager.stop();
+    }
+}
+
 TEST(DeviceListManager, LogsEveryOperationWithItsPlace) {
     static std::mutex linesMutex;
     static std::vector<std::pair<std::string, std::string>> lines;  // message, file
@@ -281,6 +342,7 @@ TEST(DeviceListManager, LogsEveryOperationWithItsPlace) {
         ASSERT_TRUE(clock.awaitPass());
         std::list<std::string> list;
         manager.getDeviceList(&list);
+        for (int i = 0; i < 1000; ++i) manager.importDeviceRawInfo({std::to_string(i), SteadyClock::now()});
         manager.stop();
         manager.getDeviceList(&list);
     }
@@ -298,6 +360,9 @@ TEST(DeviceListManager, LogsEveryOperationWithItsPlace) {
     EXPECT_EQ(count("DeviceListManager::checkDeviceInfoLifeTimeTask leave"), 1u);
     EXPECT_EQ(count("DeviceListManager::getDeviceList++"), 2u);
     EXPECT_EQ(count("DeviceListManager::getDeviceList--"), 1u) << "a refused call writes no exit line";
+    // Records come as fast as the link goes: the lines of a flood's imports are counted, not written.
+    EXPECT_LE(count("DeviceListManager::importDeviceRawInfo++"), 40u);
+    EXPECT_GE(count("DeviceListManager::importDeviceRawInfo++"), 1u);
     for (const auto& line : lines)
         EXPECT_NE(line.second.find("device_list_manager.cpp"), std::string::npos) << line.first;
 }

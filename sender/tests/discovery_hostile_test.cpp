@@ -77,12 +77,7 @@ TEST_F(Hostile, ARecordClaimingAReceiversIdFromAnotherAddressDoesNotMoveIt) {
     DeviceDiscovery::Seams seams;
     seams.recordLifeTimeSeconds = 3;
     DeviceDiscovery discovery(seams);
-    discovery.setCallbackFunctionHandler(&bridge);
-    discovery.open();
-    ASSERT_TRUE(discovery.isActive());
-    discovery.setDeviceDiscoveryUpdateReport(true);
-    discovery.enableQuickReportModeOnce();
-    discovery.startSearchDevice(true, false);
+    ASSERT_TRUE(openReporting(discovery, bridge));
     std::vector<DeviceInfo> listed = bridge.awaitResult(1, 10s);
     ASSERT_EQ(listed.size(), 1u);
     ASSERT_EQ(listed[0].mdnsIp, "127.0.0.2");

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -201,6 +202,20 @@ Bytes vendorElement(const std::string& json, const std::array<uint8_t, 3>& oui) 
     return e;
 }
 
+bool openReporting(Sender::DeviceDiscovery& discovery, FakeBridge& bridge, bool beacons) {
+    discovery.setCallbackFunctionHandler(&bridge);
+    discovery.open();
+    discovery.setDeviceDiscoveryUpdateReport(true);
+    discovery.enableQuickReportModeOnce();
+    discovery.startSearchDevice(true, beacons);
+    return discovery.isActive();
+}
+
+bool roomOneListed(const std::vector<DeviceInfo>& listed) {
+    return std::any_of(listed.begin(), listed.end(),
+                       [](const DeviceInfo& d) { return d.hostName == "Room 1" && d.mdnsIp == "127.0.0.2"; });
+}
+
 std::vector<std::string> storedRecords(Sender::DeviceDiscovery& discovery) {
     std::list<std::string> texts;
     discovery.deviceListManager()->getDeviceList(&texts);
@@ -273,6 +288,97 @@ void DatagramFlood::stop() {
     if (mThread.joinable()) mThread.join();
     if (mSock >= 0) close(mSock);
     mSock = -1;
+}
+
+PacedFlood::PacedFlood(std::vector<Shot> shots, std::chrono::milliseconds period, bool burst)
+    : mPeriod(period), mBurst(burst) {
+    for (const Shot& shot : shots) mShots.emplace_back(shot.source, txtAnswer("PAIRING_INFO=" + shot.record.dump()));
+}
+
+PacedFlood::~PacedFlood() { stop(); }
+
+void PacedFlood::start() {
+    mThread = std::thread([this] {
+        sockaddr_in group{};
+        group.sin_family = AF_INET;
+        group.sin_port = htons(5353);
+        group.sin_addr.s_addr = inet_addr("224.0.0.251");
+        // One socket per source address, made when it sends: a flood of a thousand addresses
+        // would otherwise hold a thousand descriptors.
+        auto send = [&](const std::string& source, const Bytes& datagram) {
+            const int sock = socket(AF_INET, SOCK_DGRAM, 0);
+            if (sock < 0) return;
+            const int on = 1;
+            sockaddr_in from{};
+            from.sin_family = AF_INET;
+            from.sin_port = htons(5353);
+            from.sin_addr.s_addr = inet_addr(source.c_str());
+            if (setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0 &&
+                bind(sock, reinterpret_cast<sockaddr*>(&from), sizeof from) == 0 &&
+                sendto(sock, datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&group), sizeof group) > 0)
+                ++mSent;
+            close(sock);
+        };
+        const auto end = Clock::now() + std::chrono::minutes(10);
+        auto next = Clock::now();
+        const std::chrono::microseconds step =
+            mShots.empty() ? std::chrono::microseconds(mPeriod) : std::chrono::microseconds(mPeriod) / int64_t(mShots.size());
+        while (!mStop && Clock::now() < end) {
+            for (const auto& [source, datagram] : mShots) {
+                if (mStop) break;
+                send(source, datagram);
+                if (mBurst) continue;
+                next += step;
+                std::unique_lock<std::mutex> lock(mWakeMutex);
+                mWake.wait_until(lock, next, [this] { return mStop.load(); });
+            }
+            ++mPeriods;
+            if (mBurst) {
+                next += mPeriod;
+                std::unique_lock<std::mutex> lock(mWakeMutex);
+                mWake.wait_until(lock, next, [this] { return mStop.load(); });
+            }
+        }
+    });
+}
+
+void PacedFlood::stop() {
+    {
+        std::lock_guard<std::mutex> lock(mWakeMutex);
+        mStop = true;
+    }
+    mWake.notify_all();
+    if (mThread.joinable()) mThread.join();
+}
+
+std::vector<PacedFlood::Shot> PacedFlood::takeOver(const std::string& roomId) {
+    std::vector<Shot> shots;
+    for (int host = 1; host <= 85; ++host)
+        shots.push_back({"127.0.1." + std::to_string(host),
+                         {{"id", roomId}, {"hostname", "Forged"}, {"ipaddr", "127.0.1." + std::to_string(host)},
+                          {"age", 100000}, {"solution", Sender::kOwnSolution}, {"ssid", ""}}});
+    return shots;
+}
+
+std::vector<PacedFlood::Shot> PacedFlood::hiding() {
+    std::vector<Shot> shots;
+    for (int i = 0; i < 64; ++i)
+        shots.push_back({"127.0.0.3",
+                         {{"id", "decoy-" + std::to_string(i)}, {"hostname", "Decoy " + std::to_string(i)},
+                          {"ipaddr", "127.0.0.3"}, {"age", 100000}, {"rssi", "0"},
+                          {"solution", Sender::kOwnSolution}, {"ssid", ""}}});
+    return shots;
+}
+
+std::vector<PacedFlood::Shot> PacedFlood::rotating() {
+    std::vector<Shot> shots;
+    for (int i = 0; i < 1300; ++i) {
+        const std::string source = "127.2." + std::to_string(i / 250) + "." + std::to_string(1 + i % 250);
+        shots.push_back({source,
+                         {{"id", "rotating-" + std::to_string(i)}, {"hostname", "Rotating " + std::to_string(i)},
+                          {"ipaddr", source}, {"age", 5}, {"solution", Sender::kOwnSolution}, {"ssid", ""}}});
+    }
+    return shots;
 }
 
 LoopWatch watchEventLoop(std::chrono::milliseconds duration, const std::function<void()>& sample) {

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "discovery/device_discovery.h"
 #include "testing/processes.h"
 
@@ -112,6 +114,13 @@ bool startResponder(AnsweringProcess& process, const std::string& tableJson, con
 Bytes vendorElement(const std::string& json,
                     const std::array<uint8_t, 3>& oui = Sender::kBeaconVendorIdentifier);
 
+// Opens `discovery` reporting to `bridge`, its first list early (the quick report), and starts an
+// mDNS search (and a beacon search when asked); false when it did not open.
+bool openReporting(Sender::DeviceDiscovery& discovery, FakeBridge& bridge, bool beacons = false);
+
+// Whether "Room 1" is in `listed` at 127.0.0.2, where the floods' room answers from.
+bool roomOneListed(const std::vector<DeviceInfo>& listed);
+
 // The JSON texts in the store, in arrival order.
 std::vector<std::string> storedRecords(Sender::DeviceDiscovery& discovery);
 
@@ -134,6 +143,45 @@ private:
     std::atomic<bool> mStop{false};
     std::atomic<bool> mDone{false};
     std::atomic<uint64_t> mSent{0};
+    std::thread mThread;
+};
+
+// Hosts on the link answering on their own schedule: each shot is one mDNS answer holding `record`
+// (a pairing record) sent from `source`:5353 to the group. Every `period` the whole list is sent
+// once, spread evenly over the period, or all at once when `burst`; from a thread of its own until
+// stopped (or for at most 10 minutes).
+class PacedFlood {
+public:
+    struct Shot {
+        std::string source;
+        nlohmann::json record;
+    };
+    PacedFlood(std::vector<Shot> shots, std::chrono::milliseconds period, bool burst = false);
+    ~PacedFlood();
+    void start();
+    void stop();
+    uint64_t sent() const { return mSent; }
+    uint64_t periods() const { return mPeriods; }
+
+    // The three floods the room list is measured and tested under, against a receiver "Room 1"
+    // whose "id" is `roomId`.
+    // 85 addresses (127.0.1.1 up) each claiming `roomId` once a second with the name "Forged" and
+    // a high age.
+    static std::vector<Shot> takeOver(const std::string& roomId);
+    // 64 rooms of distinct ids, claiming strength 0, from 127.0.0.3 (sent every 5 s in a burst).
+    static std::vector<Shot> hiding();
+    // 1300 addresses (127.2.x.y) with a record of their own each; at 80 a second, a period of 16 s.
+    static std::vector<Shot> rotating();
+
+private:
+    std::vector<std::pair<std::string, Bytes>> mShots;
+    std::chrono::milliseconds mPeriod;
+    bool mBurst;
+    std::atomic<bool> mStop{false};
+    std::atomic<uint64_t> mSent{0};
+    std::atomic<uint64_t> mPeriods{0};
+    std::mutex mWakeMutex;
+    std::condition_variable mWake;
     std::thread mThread;
 };
 

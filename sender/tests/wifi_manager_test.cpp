@@ -175,6 +175,36 @@ TEST_F(Manager, EveryJoinRequestIsAnswered) {
     }
 }
 
+// A join whose failure comes once the machine has left Connecting: switched off meanwhile, or back
+// on the machine's own network. No retry can run from there; the user hears the failure at once.
+TEST_F(Manager, AJoinFailingAfterTheMachineMovedOnIsAnswered) {
+    struct Case {
+        const char* what;
+        SystemWifiStateType during;  // reported while the join runs
+        WIFI_MANAGER_SM_STATE machine;
+    };
+    for (const Case& c : {Case{"Wi-Fi switched off", WIFI_STATE_POWER_OFF, ST_POWER_OFF},
+                          Case{"back on its own network", WIFI_STATE_CONNECTED, ST_CONNECTED}}) {
+        SCOPED_TRACE(c.what);
+        make(WIFI_STATE_DISCONNECTED);
+        mCallback.clear();
+        mLog.clear();
+        openAndStart(ST_DISCONNECT);
+        mController->holdJoins(true);
+        mController->queueJoinResults({kFail});
+        mManager->connectToTarget("ReceiverNet");
+        ASSERT_TRUE(mLog.waitForLine("Current state = " + std::to_string(ST_CONNECTING)));
+        mController->mSystemState = c.during;
+        mController->reportState(c.during);
+        ASSERT_TRUE(mLog.awaitState(c.machine));
+        mController->releaseJoin();
+        ASSERT_TRUE(mCallback.waitFor("connectFail")) << testing::PrintToString(mCallback.calls());
+        EXPECT_EQ(mCallback.calls(), (std::vector<std::string>{"connectFail"}));
+        EXPECT_EQ(mManager->getTargetWifiSSID(), "");
+        mController->waitForJoinsToEnd();
+    }
+}
+
 // A controller that answers a join from inside connect and then returns false (no Wi-Fi service)
 // has answered that join: the retries run on its answers, and the user hears one failure.
 TEST_F(Manager, AJoinRefusedFromInsideConnectIsReportedOnce) {

@@ -94,7 +94,6 @@ uint32_t named_color_to_uint32(const std::string& hex) {
 }
 
 bool scrub_json(nlohmann::json* record) {
-    Trace trace("scrub_json");
     if (record == nullptr || !(record->is_object() || record->is_null())) return false;
     if (record->is_object()) {
         auto colors = record->find("color_info_t");
@@ -111,7 +110,6 @@ bool scrub_json(nlohmann::json* record) {
 }
 
 Quillory::pairing_record json_to_pairing_record_t(nlohmann::json record) {
-    Trace trace("json_to_pairing_record_t");
     Quillory::pairing_record result;
     if (!record.is_object()) return result;
     result.hostname = string_member(record, "hostname");
@@ -131,7 +129,6 @@ Quillory::pairing_record json_to_pairing_record_t(nlohmann::json record) {
 }
 
 nlohmann::json pairing_record_t_to_json(Quillory::pairing_record record) {
-    Trace trace("pairing_record_t_to_json");
     nlohmann::json json;
     json["hostname"] = record.hostname;
     json["ssid"] = record.ssid;

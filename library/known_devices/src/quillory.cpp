@@ -1,6 +1,10 @@
 #include "known_devices/quillory.h"
 
+#include <algorithm>
 #include <iostream>
+#include <limits>
+#include <set>
+#include <vector>
 
 #include "known_devices/ip_address.h"
 #include "known_devices/ruuid.h"
@@ -21,6 +25,12 @@ std::string dotted(uint32_t address) { return ip::to_string(ip::from_uint32(addr
 
 // Names and identifiers come from the network: a log line shows them escaped.
 std::string shown(const std::string& text) { return logtext::printable(text); }
+
+// A pass over a store full of distinct ids would write thousands of lines: the table is written
+// once a pass, at most this many of its entries, and the lines about single records at most this
+// many a pass; what is left out is counted in one line.
+constexpr size_t kDumpedEntries = 32;
+constexpr unsigned kRecordLinesPerPass = 32;
 
 std::ostream& operator<<(std::ostream& out, const color_info& color) {
     return out << uint32_t(color.color) << " with hex =  \"" << color.hex << "\" and UINT32 = " << color.value;
@@ -44,15 +54,40 @@ int carbonDateMe(const std::chrono::steady_clock::time_point* birth) {
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - *birth).count());
 }
 
+bool pdb::take_record_line() {
+    if (record_lines < kRecordLinesPerPass) {
+        ++record_lines;
+        return true;
+    }
+    ++record_lines_left_out;
+    return false;
+}
+
+void pdb::begin_pass() {
+    if (record_lines_left_out > 0)
+        std::clog << record_lines_left_out << " record lines left out in the last pass" << std::endl;
+    record_lines = 0;
+    record_lines_left_out = 0;
+}
+
 void pdb::dump_json() const {
     std::clog << "pdb instance at: " << static_cast<const void*>(self) << ", with size = " << map.size() << std::endl;
-    for (const auto& [id, record] : map) std::clog << compact(pairing_record_t_to_json(record)) << std::endl;
+    size_t written = 0;
+    for (const auto& [id, record] : map) {
+        if (written++ == kDumpedEntries) break;
+        std::clog << compact(pairing_record_t_to_json(record)) << std::endl;
+    }
+    if (map.size() > kDumpedEntries) std::clog << "... and " << map.size() - kDumpedEntries << " more" << std::endl;
 }
 
 void pdb::dump_to_stdout() const {
     std::clog << "pdb instance at: " << static_cast<const void*>(self) << ", with size = " << map.size() << std::endl;
     size_t number = 0;
     for (const auto& [id, record] : map) {
+        if (number == kDumpedEntries) {
+            std::clog << "... and " << map.size() - kDumpedEntries << " more" << std::endl;
+            break;
+        }
         std::clog << ++number << "." << std::endl
                   << "device id: " << shown(id) << std::endl
                   << "ipv4 reported in wifi beacon: " << dotted(record.wifi_ipv4addr) << std::endl
@@ -130,9 +165,12 @@ Quillory::pairing_record& Quillory::ownEntry() { return m_table->map[m_uuid]; }
 void Quillory::provideJsonStrings(std::list<std::string> texts) {
     Trace trace(m_self, "provideJsonStrings");
     auto copy = std::make_unique<const std::list<std::string>>(std::move(texts));
+    {
+        std::lock_guard<std::mutex> lock(m_table->mutex);
+        m_table->begin_pass();
+    }
     if (m_hostname.empty()) {
         std::lock_guard<std::mutex> lock(m_table->mutex);
-        m_table->dump_json();
         std::clog << "Sender detected. Wiping out the contents of the list..." << std::endl;
         m_table->map.clear();
     }
@@ -160,7 +198,7 @@ unsigned int importGivenDeviceList(const std::list<std::string>& texts, pdb* tab
     unsigned int count = 0;
     {
         std::lock_guard<std::mutex> lock(table->mutex);
-        table->dump_json();
+        auto line = [table] { return table->take_record_line(); };
         std::vector<Parsed> parsed;
         for (const std::string& text : texts) {
             json value = json::parse(text, nullptr, false);
@@ -170,7 +208,7 @@ unsigned int importGivenDeviceList(const std::list<std::string>& texts, pdb* tab
             if (!address.is_string()) continue;
             try {
                 const ip::address parsedAddress = ip::from_string(address.get_ref<const std::string&>());
-                std::clog << "Entry reports ip address: " << parsedAddress << std::endl;
+                if (line()) std::clog << "Entry reports ip address: " << parsedAddress << std::endl;
             } catch (const ip::invalid_format_exception&) {
                 continue;
             }
@@ -180,15 +218,16 @@ unsigned int importGivenDeviceList(const std::list<std::string>& texts, pdb* tab
             record.seen_at = static_cast<uint32_t>(myAge);
             if (record.age == 0) {
                 record.age = static_cast<uint32_t>(myAge) + 1;
-                std::clog << "WARNING: no ``age'' field found in JSON string" << std::endl;
+                if (line()) std::clog << "WARNING: no ``age'' field found in JSON string" << std::endl;
             }
 
             std::string id;
             if (value["id"].is_string()) {
                 id = value["id"].get<std::string>();
             } else {
-                std::clog << "Old format of pariing info string detected. " << "Generating a SHA1 for the device."
-                          << std::endl;
+                if (line())
+                    std::clog << "Old format of pariing info string detected. " << "Generating a SHA1 for the device."
+                              << std::endl;
                 SHA1 sha1;
                 id = sha1(dotted(record.wifi_ipv4addr) + record.ssid);
             }
@@ -196,51 +235,95 @@ unsigned int importGivenDeviceList(const std::list<std::string>& texts, pdb* tab
             parsed.push_back({std::move(id), std::move(record), mdns});
         }
 
-        // Where each device is heard now: the address it was heard at before when that one is still
-        // among the mDNS records, else its first mDNS address here.
-        std::map<std::string, uint32_t> heard;
-        for (const Parsed& item : parsed) {
-            if (!item.mdns) continue;
-            const auto before = table->heard.find(item.id);
-            if (before != table->heard.end() && before->second == item.record.mdns_ipv4addr)
-                heard[item.id] = item.record.mdns_ipv4addr;
-        }
-        for (const Parsed& item : parsed)
-            if (item.mdns) heard.emplace(item.id, item.record.mdns_ipv4addr);
+        // Who holds each device: for mDNS the address it was heard at before when that one is still
+        // among the mDNS records, else its first mDNS address here; for beacons, in the same way,
+        // the address the device's beacon gave before, else the first one here.
+        auto holders = [&parsed](bool mdns, const std::map<std::string, uint32_t>& before) {
+            std::map<std::string, uint32_t> now;
+            auto addressOf = [mdns](const Parsed& item) {
+                return mdns ? item.record.mdns_ipv4addr : item.record.wifi_ipv4addr;
+            };
+            for (const Parsed& item : parsed) {
+                if (item.mdns != mdns) continue;
+                const auto held = before.find(item.id);
+                if (held != before.end() && held->second == addressOf(item)) now[item.id] = held->second;
+            }
+            for (const Parsed& item : parsed)
+                if (item.mdns == mdns) now.emplace(item.id, addressOf(item));
+            return now;
+        };
+        std::map<std::string, uint32_t> heard = holders(true, table->heard);
+        std::map<std::string, uint32_t> beaconHeard = holders(false, table->beacon_heard);
 
+        // The highest age taken so far from each kind of record of a device: a younger one of the
+        // same kind is a duplicate. A beacon and an mDNS record are not compared: neither may shut
+        // the other out by the age it claims.
+        std::map<std::string, uint32_t> mdnsAge;
+        std::map<std::string, uint32_t> beaconAge;
+        std::set<std::string> fromBeacon;  // entries a beacon record made; the first mDNS record re-makes them
         for (Parsed& item : parsed) {
             const std::string& id = item.id;
             Quillory::pairing_record& record = item.record;
             if (item.mdns && heard.at(id) != record.mdns_ipv4addr) {
-                std::clog << "Record claiming device id = " << shown(id) << " from " << dotted(record.mdns_ipv4addr)
-                          << " ignored: the device is heard at " << dotted(heard.at(id)) << std::endl;
+                if (line())
+                    std::clog << "Record claiming device id = " << shown(id) << " from " << dotted(record.mdns_ipv4addr)
+                              << " ignored: the device is heard at " << dotted(heard.at(id)) << std::endl;
                 continue;
             }
+            std::map<std::string, uint32_t>& ages = item.mdns ? mdnsAge : beaconAge;
+            const auto taken = ages.find(id);
+            if (taken != ages.end() && record.age < taken->second) {
+                if (line())
+                    std::clog << "Duplicate entry with younger age found. " << "Device id = " << shown(id) << ". "
+                              << "Ignoring this entry." << std::endl;
+                continue;
+            }
+            if (!item.mdns) {
+                if (beaconHeard.at(id) != record.wifi_ipv4addr) {
+                    if (line())
+                        std::clog << "Beacon record claiming device id = " << shown(id) << " from "
+                                  << dotted(record.wifi_ipv4addr) << " ignored: its beacon gives "
+                                  << dotted(beaconHeard.at(id)) << std::endl;
+                    continue;
+                }
+            }
+            ages[id] = record.age;
             auto stored = table->map.find(id);
             if (stored == table->map.end()) {
                 table->map.emplace(id, record);
+                if (!item.mdns) fromBeacon.insert(id);
                 ++count;
                 continue;
             }
             Quillory::pairing_record& entry = stored->second;
-            if (record.age < entry.age) {
-                std::clog << "Duplicate entry with younger age found. " << "Device id = " << shown(id) << ". "
-                          << "Ignoring this entry." << std::endl;
-                continue;
-            }
-            if (record.ssid.empty()) {
+            if (item.mdns) {
+                if (fromBeacon.erase(id) > 0) {
+                    // The device's name, colours and age are what it says where it is heard.
+                    entry.hostname = record.hostname;
+                    entry.colors = record.colors;
+                    entry.age = record.age;
+                    entry.solution = record.solution;
+                }
                 entry.mdns_ipv4addr = record.mdns_ipv4addr;
             } else {
                 entry.ssid = record.ssid;
                 entry.rssi = record.rssi;
                 entry.wifi_ipv4addr = record.wifi_ipv4addr;
                 entry.pwd = record.pwd;
-                entry.solution = record.solution;
+                // Where mDNS hears the device, its solution is the one it says there: a beacon
+                // cannot take a room out of the list.
+                if (heard.count(id) == 0) entry.solution = record.solution;
             }
             ++count;
         }
         table->heard = std::move(heard);
-        table->dump_json();
+        table->beacon_heard = std::move(beaconHeard);
+        // How long each device has been heard: from the first pass that had it, for as long as
+        // every pass has it.
+        const uint64_t now = ++table->imports;
+        for (auto since = table->heard_since.begin(); since != table->heard_since.end();)
+            since = table->map.count(since->first) ? std::next(since) : table->heard_since.erase(since);
+        for (const auto& [id, entry] : table->map) table->heard_since.emplace(id, now);
     }
     if (listener) {
         if (count > 0) listener->onKnownDeviceListRefreshed();
@@ -253,13 +336,13 @@ void pruneDeviceList(pdb* table, Quillory::QuilloryCallBacks* listener, Quillory
     Trace trace("pruneDeviceList");
     {
         std::lock_guard<std::mutex> lock(table->mutex);
-        table->dump_json();
         std::clog << "======= " << "pruneDeviceList" << " Before pruning the known device list" << std::endl;
         const uint32_t now = static_cast<uint32_t>(self->getMyAge());
         for (auto entry = table->map.begin(); entry != table->map.end();) {
             const uint32_t unseen = now - entry->second.seen_at;
             if (unseen > grace) {
-                std::clog << "======= " << "pruneDeviceList" << " This entry is already " << unseen
+                if (table->take_record_line())
+                    std::clog << "======= " << "pruneDeviceList" << " This entry is already " << unseen
                           << " seconds old... Time to let go! " << std::endl;
                 entry = table->map.erase(entry);
             } else {
@@ -267,7 +350,6 @@ void pruneDeviceList(pdb* table, Quillory::QuilloryCallBacks* listener, Quillory
             }
         }
         std::clog << "======= " << "pruneDeviceList" << " After pruning the known device list" << std::endl;
-        table->dump_json();
     }
     if (listener) listener->onKnownDeviceListRefreshed();
 }
@@ -280,7 +362,6 @@ void Quillory::pickColorSet(color_name color1, color_name color2) {
     std::pair<color_name, color_name> current;
     {
         std::lock_guard<std::mutex> lock(m_table->mutex);
-        m_table->dump_json();
         if (m_ipv4addr == 0) {
             std::clog << static_cast<const void*>(m_self) << " " << "pickColorSet" << " : Warning: ipv4addr not valid. "
                       << "Will probably give away wrong suggestion." << std::endl;
@@ -338,8 +419,6 @@ void Quillory::pickColorSet(color_name color1, color_name color2) {
                   << color_to_name(chosen.second) << std::endl;
         assignColorSet(chosen.first, chosen.second);
     }
-    std::lock_guard<std::mutex> lock(m_table->mutex);
-    m_table->dump_json();
 }
 
 void Quillory::assignColorSet(color_name color1, color_name color2) {
@@ -358,23 +437,55 @@ void Quillory::assignColorSet(color_name color1, color_name color2) {
 }
 
 std::unique_ptr<std::list<device_list_entry>> Quillory::getDeviceList() {
+    return getDeviceList([](const device_list_entry&) { return true; }, std::numeric_limits<size_t>::max());
+}
+
+std::unique_ptr<std::list<device_list_entry>> Quillory::getDeviceList(
+    const std::function<bool(const device_list_entry&)>& keep, size_t most) {
     Trace trace(m_self, "getDeviceList");
-    auto list = std::make_unique<std::list<device_list_entry>>();
-    std::multimap<int32_t, pairing_record> byStrength;
-    {
-        std::lock_guard<std::mutex> lock(m_table->mutex);
-        m_table->dump_json();
-        for (const auto& [id, record] : m_table->map) byStrength.emplace(record.rssi, record);
+    struct Listed {
+        const std::string* id;
+        uint64_t heardSince;
+        device_list_entry entry;
+        bool chosen = false;
+    };
+    std::vector<Listed> listed;
+    std::lock_guard<std::mutex> lock(m_table->mutex);
+    const uint64_t now = m_table->imports + 1;
+    for (const auto& [id, record] : m_table->map) {
+        const auto since = m_table->heard_since.find(id);
+        listed.push_back({&id, since != m_table->heard_since.end() ? since->second : now,
+                          device_list_entry(dotted(record.wifi_ipv4addr), dotted(record.mdns_ipv4addr), record.hostname,
+                                            record.ssid, record.colors, record.rssi, record.pwd, record.solution)});
     }
-    for (auto entry = byStrength.rbegin(); entry != byStrength.rend(); ++entry) {
-        const pairing_record& record = entry->second;
-        list->emplace_back(dotted(record.wifi_ipv4addr), dotted(record.mdns_ipv4addr), record.hostname, record.ssid,
-                           record.colors, record.rssi, record.pwd, record.solution);
-        std::clog << "### DEVICE LIST BEING OUTPUT: " << dotted(record.wifi_ipv4addr) << ", (mDNS) "
-                  << dotted(record.mdns_ipv4addr) << ", hostname =  " << shown(record.hostname)
-                  << ", ssid =  " << shown(record.ssid)
-                  << ", colors = [[ " << record.colors[0] << " ||||| " << record.colors[1]
-                  << " ]]. Also, RSSI is " << record.rssi << " pwd is " << record.pwd << std::endl;
+    // Strongest first; among equals the one heard longest, then the reverse identifier order. Only
+    // beacon records carry a measured strength: every mDNS record has the same.
+    std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
+        if (std::get<5>(a.entry) != std::get<5>(b.entry)) return std::get<5>(a.entry) > std::get<5>(b.entry);
+        if (a.heardSince != b.heardSince) return a.heardSince < b.heardSince;
+        return *a.id > *b.id;
+    });
+    // The first `most` that `keep` takes, by how long they have been heard: a burst of new entries,
+    // whatever strength they come with, cannot push out a device that is heard all along.
+    std::vector<Listed*> byTenure;
+    for (Listed& item : listed)
+        if (keep(item.entry)) byTenure.push_back(&item);
+    std::stable_sort(byTenure.begin(), byTenure.end(),
+                     [](const Listed* a, const Listed* b) { return a->heardSince < b->heardSince; });
+    for (size_t i = 0; i < byTenure.size() && i < most; ++i) byTenure[i]->chosen = true;
+
+    auto list = std::make_unique<std::list<device_list_entry>>();
+    for (Listed& item : listed) {
+        if (!item.chosen) continue;
+        const device_list_entry& entry = item.entry;
+        if (m_table->take_record_line()) {
+            const auto& colors = std::get<4>(entry);
+            std::clog << "### DEVICE LIST BEING OUTPUT: " << std::get<0>(entry) << ", (mDNS) " << std::get<1>(entry)
+                      << ", hostname =  " << shown(std::get<2>(entry)) << ", ssid =  " << shown(std::get<3>(entry))
+                      << ", colors = [[ " << colors[0] << " ||||| " << colors[1] << " ]]. Also, RSSI is "
+                      << std::get<5>(entry) << " pwd is " << std::get<6>(entry) << std::endl;
+        }
+        list->push_back(std::move(item.entry));
     }
     return list;
 }

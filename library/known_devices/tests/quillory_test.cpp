@@ -1,6 +1,7 @@
 // The known-device table: merging, colour choice, order, callbacks, pruning and its log lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <sstream>
@@ -102,16 +103,17 @@ TEST_F(KnownDevices, MergesRecordsOfOneDevice) {
              EXPECT_EQ(entry.wifi_ipv4addr, address("10.0.0.5"));
              EXPECT_EQ(entry.rssi, -40);
              EXPECT_EQ(entry.ssid, "net");
-             EXPECT_EQ(entry.hostname, "host-10.0.0.5");
+             // Where mDNS hears a device, it names it, whatever beacon record came first.
+             EXPECT_EQ(entry.hostname, "renamed");
          }},
         {"a beacon record updates the Wi-Fi side, not the name, colours or age",
          {record("dev", "10.0.0.5", "net", 50, R"({"color_info_t":[[3],[4]]})"),
-          record("dev", "10.0.0.9", "net2", 80,
+          record("dev", "10.0.0.5", "net2", 80,
                  R"({"rssi":"-30","pwd":"1","solution":"wps","hostname":"renamed","color_info_t":[[1],[1]]})")},
          2,
          [](const libquillory::pdb& table, const Quillory&, const CapturedStream&) {
              const Quillory::pairing_record& entry = table.map.at("dev");
-             EXPECT_EQ(entry.wifi_ipv4addr, address("10.0.0.9"));
+             EXPECT_EQ(entry.wifi_ipv4addr, address("10.0.0.5"));
              EXPECT_EQ(entry.mdns_ipv4addr, address("10.0.0.5"));
              EXPECT_EQ(entry.ssid, "net2");
              EXPECT_EQ(entry.rssi, -30);
@@ -341,6 +343,103 @@ TEST_F(KnownDevices, AnIdClaimedFromAnotherAddressDoesNotMoveTheDevice) {
         EXPECT_EQ(std::get<2>(recorder.lastList.front()), c.hostname);
         EXPECT_EQ(caseLog.contains("Record claiming device id = room from "), c.claimLogged);
     }
+}
+
+// Wi-Fi beacon records are held like mDNS ones: a beacon giving a room's "id" cannot move the
+// address mDNS hears it at, rename it or take it out of the solution's list, whatever age it gives
+// or whether it comes first; nor can it replace the Wi-Fi side another beacon's address holds.
+TEST_F(KnownDevices, ABeaconClaimingAnIdNeitherMovesNorRenamesTheDevice) {
+    const std::string heard = record("room", "10.0.0.5", "", 10, R"({"hostname":"Room 5","solution":"ours"})");
+    const std::string forgedBeacon = record("room", "10.0.0.66", "EvilNet", 100000,
+                                            R"({"hostname":"Evil","solution":"theirs","pwd":"0","rssi":"-20"})");
+    const std::string realBeacon = record("room", "192.168.50.1", "RoomNet", 10,
+                                          R"({"hostname":"Room 5","solution":"ours","pwd":"1","rssi":"-50"})");
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::string>> passes;
+        std::string mdnsAddress;
+        std::string wifiAddress;
+        std::string hostname;
+        std::string ssid;
+        std::string solution;
+    };
+    const std::vector<Case> cases = {
+        {"a forged beacon with a high age comes first", {{heard}, {forgedBeacon, heard}}, "10.0.0.5", "10.0.0.66",
+         "Room 5", "EvilNet", "ours"},
+        {"a forged beacon never heard over mDNS before", {{forgedBeacon, heard, heard}}, "10.0.0.5", "10.0.0.66",
+         "Room 5", "EvilNet", "ours"},
+        {"the room's own beacon holds its Wi-Fi side", {{heard, realBeacon}, {forgedBeacon, realBeacon, heard}},
+         "10.0.0.5", "192.168.50.1", "Room 5", "RoomNet", "ours"},
+        {"a beacon-only room keeps its first beacon's address", {{realBeacon}, {forgedBeacon, realBeacon}},
+         "192.168.50.1", "192.168.50.1", "Room 5", "RoomNet", "ours"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Listener recorder;
+        Quillory sender("127.0.0.1", &recorder);
+        recorder.quillory = &sender;
+        for (const auto& pass : c.passes) sender.provideJsonStrings(std::list<std::string>(pass.begin(), pass.end()));
+        ASSERT_EQ(recorder.lastList.size(), 1u);
+        const auto& entry = recorder.lastList.front();
+        EXPECT_EQ(std::get<0>(entry), c.wifiAddress);
+        EXPECT_EQ(std::get<1>(entry), c.mdnsAddress);
+        EXPECT_EQ(std::get<2>(entry), c.hostname);
+        EXPECT_EQ(std::get<3>(entry), c.ssid);
+        EXPECT_EQ(std::get<7>(entry), c.solution);
+    }
+}
+
+// A list that holds only so many entries keeps the devices heard longest: a burst of new ones,
+// whatever strength they claim, does not push out a room heard in every pass before.
+TEST_F(KnownDevices, AFullListKeepsTheDevicesHeardLongest) {
+    Listener recorder;
+    Quillory sender("127.0.0.1", &recorder);
+    const std::string room = record("room", "10.0.0.5", "", 10, R"({"hostname":"Room 1","rssi":"-100"})");
+    sender.provideJsonStrings({room});
+    std::list<std::string> flood{room};
+    for (int i = 0; i < 64; ++i)
+        flood.push_back(record("zz-forged-" + std::to_string(i), "10.0.0.66", "", 10, R"({"rssi":"0"})"));
+    sender.provideJsonStrings(flood);
+    const auto all = [](const libquillory::device_list_entry&) { return true; };
+    const auto listed = sender.getDeviceList(all, 64);
+    ASSERT_EQ(listed->size(), 64u);
+    const bool roomListed = std::any_of(listed->begin(), listed->end(),
+                                        [](const auto& entry) { return std::get<2>(entry) == "Room 1"; });
+    EXPECT_TRUE(roomListed);
+    // The order stays that of the strength: the room, at -100, comes last.
+    EXPECT_EQ(std::get<2>(listed->back()), "Room 1");
+    // Only what `keep` takes is counted.
+    const auto mdnsOnly = sender.getDeviceList(
+        [](const libquillory::device_list_entry& entry) { return std::get<5>(entry) == -100; }, 64);
+    EXPECT_EQ(mdnsOnly->size(), 1u);
+    // Missing from one pass, a device is new again.
+    flood.pop_front();
+    sender.provideJsonStrings(flood);
+    flood.push_back(room);
+    sender.provideJsonStrings(flood);
+    const auto after = sender.getDeviceList(all, 64);
+    EXPECT_FALSE(std::any_of(after->begin(), after->end(),
+                             [](const auto& entry) { return std::get<2>(entry) == "Room 1"; }));
+}
+
+// A store full of distinct ids makes a pass of thousands of records: the table is written once a
+// pass and in part, and the lines about single records are counted past a few dozen.
+TEST_F(KnownDevices, APassOverManyRecordsWritesABoundedLog) {
+    std::list<std::string> texts;
+    for (int i = 0; i < 1024; ++i) texts.push_back(record("id-" + std::to_string(i), "10.0.0.66", "", 0));
+    size_t lines = 0;
+    {
+        CapturedStream passLog(std::clog);
+        Listener recorder;
+        Quillory sender("127.0.0.1", &recorder);
+        recorder.quillory = &sender;
+        sender.provideJsonStrings(texts);
+        sender.provideJsonStrings(texts);
+        const std::string text = passLog.text();
+        lines = size_t(std::count(text.begin(), text.end(), '\n'));
+        EXPECT_NE(text.find("record lines left out in the last pass"), std::string::npos);
+    }
+    EXPECT_LT(lines, 1000u) << "two passes over 1024 records";
 }
 
 // Names and identifiers from the network are shown escaped: a line break in one cannot start a

@@ -2,11 +2,20 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <net/if.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <netinet/in.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "mdns/dns_reader.h"
 
@@ -40,6 +49,91 @@ size_t encodeName(const char* name, size_t length, uint8_t* out, size_t capacity
     return written;
 }
 
+// The interface a query to the group leaves on (the one the kernel's route picks) and the IPv4
+// prefixes of its addresses, host order. Index 0 when it cannot be told.
+struct AskingInterface {
+    unsigned index = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> prefixes;  // address, mask
+};
+
+// The interface of the kernel's route to the group, asked of the routing table (netlink): the
+// interface our queries leave on. 0 when it cannot be told.
+unsigned routeToGroup() {
+    const int sock = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_ROUTE);
+    if (sock < 0) return 0;
+    struct {
+        nlmsghdr header;
+        rtmsg route;
+        char attributes[64];
+    } request{};
+    request.header.nlmsg_len = NLMSG_LENGTH(sizeof(rtmsg));
+    request.header.nlmsg_type = RTM_GETROUTE;
+    request.header.nlmsg_flags = NLM_F_REQUEST;
+    request.route.rtm_family = AF_INET;
+    request.route.rtm_dst_len = 32;
+    auto* destination = reinterpret_cast<rtattr*>(reinterpret_cast<char*>(&request) + NLMSG_ALIGN(request.header.nlmsg_len));
+    destination->rta_type = RTA_DST;
+    destination->rta_len = RTA_LENGTH(4);
+    const uint32_t group = htonl(mdns::kGroupAddress);
+    std::memcpy(RTA_DATA(destination), &group, 4);
+    request.header.nlmsg_len = NLMSG_ALIGN(request.header.nlmsg_len) + RTA_LENGTH(4);
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    unsigned index = 0;
+    alignas(nlmsghdr) char reply[4096];
+    timeval wait{1, 0};
+    setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    if (sendto(sock, &request, request.header.nlmsg_len, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) > 0) {
+        const ssize_t length = recv(sock, reply, sizeof reply, 0);
+        if (length > 0) {
+            int left = static_cast<int>(length);
+            for (auto* message = reinterpret_cast<nlmsghdr*>(reply); NLMSG_OK(message, left);
+                 message = NLMSG_NEXT(message, left)) {
+                if (message->nlmsg_type != RTM_NEWROUTE) continue;
+                auto* route = static_cast<rtmsg*>(NLMSG_DATA(message));
+                int attributesLeft = static_cast<int>(RTM_PAYLOAD(message));
+                for (rtattr* attribute = RTM_RTA(route); RTA_OK(attribute, attributesLeft);
+                     attribute = RTA_NEXT(attribute, attributesLeft))
+                    if (attribute->rta_type == RTA_OIF && RTA_PAYLOAD(attribute) >= 4)
+                        std::memcpy(&index, RTA_DATA(attribute), 4);
+            }
+        }
+    }
+    ::close(sock);
+    return index;
+}
+
+AskingInterface askingInterface() {
+    AskingInterface asking;
+    asking.index = routeToGroup();
+    char name[IF_NAMESIZE] = {};
+    ifaddrs* interfaces = nullptr;
+    if (asking.index == 0 || !if_indextoname(asking.index, name) || getifaddrs(&interfaces) != 0) {
+        asking.index = 0;
+        return asking;
+    }
+    for (ifaddrs* i = interfaces; i; i = i->ifa_next) {
+        if (!i->ifa_addr || !i->ifa_netmask || i->ifa_addr->sa_family != AF_INET || std::strcmp(name, i->ifa_name) != 0)
+            continue;
+        asking.prefixes.emplace_back(ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr),
+                                     ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_netmask)->sin_addr.s_addr));
+    }
+    freeifaddrs(interfaces);
+    return asking;
+}
+
+// Whether a datagram from `from` that arrived on interface `arrival` (0: not known) can be an
+// answer to our queries.
+bool fromAnswerer(const sockaddr_in& from, unsigned arrival) {
+    if (ntohs(from.sin_port) != mdns::kPort) return false;
+    const AskingInterface asking = askingInterface();
+    if (asking.index == 0 || (arrival != 0 && arrival != asking.index)) return false;
+    const uint32_t source = ntohl(from.sin_addr.s_addr);
+    for (const auto& [address, mask] : asking.prefixes)
+        if ((source & mask) == (address & mask)) return true;
+    return false;
+}
+
 }  // namespace
 
 int mdns_socket_open_ipv4() {
@@ -51,6 +145,7 @@ int mdns_socket_open_ipv4() {
     any.sin_port = 0;
     const unsigned char ttl = 1;
     const unsigned char loop = 1;
+    const int on = 1;  // the arrival interface of each datagram
     ip_mreq group{};
     group.imr_multiaddr.s_addr = htonl(mdns::kGroupAddress);
     group.imr_interface.s_addr = htonl(INADDR_ANY);
@@ -58,7 +153,8 @@ int mdns_socket_open_ipv4() {
     if (bind(sock, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0 ||
         setsockopt(sock, IPPROTO_IP, IP_MULTICAST_TTL, &ttl, sizeof ttl) != 0 ||
         setsockopt(sock, IPPROTO_IP, IP_MULTICAST_LOOP, &loop, sizeof loop) != 0 ||
-        setsockopt(sock, IPPROTO_IP, IP_ADD_MEMBERSHIP, &group, sizeof group) != 0 || flags < 0 ||
+        setsockopt(sock, IPPROTO_IP, IP_ADD_MEMBERSHIP, &group, sizeof group) != 0 ||
+        setsockopt(sock, IPPROTO_IP, IP_PKTINFO, &on, sizeof on) != 0 || flags < 0 ||
         fcntl(sock, F_SETFL, flags | O_NONBLOCK) != 0) {
         ::close(sock);
         return -1;
@@ -124,10 +220,22 @@ size_t mdns_message_parse(const struct sockaddr* from, const void* data, size_t 
 
 size_t mdns_query_recv(int sock, void* buffer, size_t capacity, mdns::RecordCallback callback, void* user) {
     sockaddr_storage from{};
-    socklen_t fromLength = sizeof from;
-    const ssize_t received =
-        recvfrom(sock, buffer, capacity, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLength);
+    iovec data{buffer, capacity};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))];
+    msghdr message{};
+    message.msg_name = &from;
+    message.msg_namelen = sizeof from;
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    const ssize_t received = recvmsg(sock, &message, MSG_DONTWAIT);
     if (received <= 0) return 0;
+    unsigned arrival = 0;
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header))
+        if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO)
+            arrival = static_cast<unsigned>(reinterpret_cast<const in_pktinfo*>(CMSG_DATA(header))->ipi_ifindex);
+    if (from.ss_family != AF_INET || !fromAnswerer(reinterpret_cast<const sockaddr_in&>(from), arrival)) return 0;
     return mdns_message_parse(reinterpret_cast<const sockaddr*>(&from), buffer, static_cast<size_t>(received), callback,
                               user);
 }

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -123,9 +124,12 @@ TEST(MdnsSocket, ReceivesOneDatagramRecordByRecord) {
     socklen_t ownLength = sizeof own;
     ASSERT_EQ(getsockname(sock, reinterpret_cast<sockaddr*>(&own), &ownLength), 0);
     const int peer = socket(AF_INET, SOCK_DGRAM, 0);
+    const int on = 1;
+    setsockopt(peer, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in second{};
     second.sin_family = AF_INET;
     second.sin_addr.s_addr = inet_addr("127.0.0.2");
+    second.sin_port = htons(mdns::kPort);  // responders answer from the mDNS port
     ASSERT_EQ(bind(peer, reinterpret_cast<sockaddr*>(&second), sizeof second), 0);
     // One answer (A) and one additional (TXT "k=v").
     const Bytes answer = {0, 0, 0x84, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 'h', 0, 0, 1, 0, 1, 0, 0, 0, 9, 0, 4, 127, 0, 0, 2,
@@ -142,6 +146,55 @@ TEST(MdnsSocket, ReceivesOneDatagramRecordByRecord) {
     EXPECT_EQ(received.from, "127.0.0.2");
     EXPECT_EQ(received.sections, (std::vector<int>{1, 3}));
     EXPECT_EQ(received.types, (std::vector<uint16_t>{1, 16}));
+    mdns_socket_close(sock);
+}
+
+// Anyone may send to the querying socket's port. Only what comes from the mDNS port of an on-link
+// address of the interface the queries leave on (the namespace's loopback, 127.0.0.0/8) is an
+// answer; an address of another interface (here one end of a veth pair) is off that link.
+TEST(MdnsSocket, AnswersAreTakenOnlyFromTheMdnsPortOfAnOnLinkAddress) {
+    ASSERT_EQ(std::system("ip link add mdns57a type veth peer name mdns57b && "
+                          "ip addr add 10.77.0.1/24 dev mdns57a && ip link set mdns57a up"),
+              0)
+        << "a second interface could not be made in the test's namespace";
+    struct Case {
+        const char* what;
+        const char* source;
+        uint16_t port;
+        size_t records;
+    };
+    const Case cases[] = {
+        {"an on-link address, the mDNS port", "127.0.0.2", mdns::kPort, 1},
+        {"an on-link address, another port", "127.0.0.2", 40123, 0},
+        {"an address of another interface", "10.77.0.1", mdns::kPort, 0},
+    };
+    const int sock = mdns_socket_open_ipv4();
+    ASSERT_GE(sock, 0);
+    sockaddr_in own{};
+    socklen_t ownLength = sizeof own;
+    ASSERT_EQ(getsockname(sock, reinterpret_cast<sockaddr*>(&own), &ownLength), 0);
+    own.sin_addr.s_addr = inet_addr("127.0.0.1");
+    const Bytes answer = {0, 0, 0x84, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 'h', 0, 0, 1, 0, 1, 0, 0, 0, 9, 0, 4, 127, 0, 0, 2};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int peer = socket(AF_INET, SOCK_DGRAM, 0);
+        const int on = 1;
+        setsockopt(peer, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        from.sin_addr.s_addr = inet_addr(c.source);
+        from.sin_port = htons(c.port);
+        ASSERT_EQ(bind(peer, reinterpret_cast<sockaddr*>(&from), sizeof from), 0);
+        ASSERT_EQ(sendto(peer, answer.data(), answer.size(), 0, reinterpret_cast<sockaddr*>(&own), sizeof own),
+                  static_cast<ssize_t>(answer.size()));
+        close(peer);
+        pollfd p{sock, POLLIN, 0};
+        ASSERT_EQ(poll(&p, 1, 5000), 1);
+        uint8_t buffer[2048];
+        Received received;
+        EXPECT_EQ(mdns_query_recv(sock, buffer, sizeof buffer, collect, &received), c.records);
+        EXPECT_EQ(poll(&p, 1, 0), 0) << "the datagram was left waiting";
+    }
     mdns_socket_close(sock);
 }
 

@@ -89,7 +89,7 @@ private:
     SystemLocations mLocations;
     bool screenRecording = false;
     bool microphone = false;
-    bool audioDriver = false;
+    std::atomic<bool> audioDriver{false};  // also written by the bridge's sound-server probe thread
     bool cameraDriver = false;
 
     Display* mDisplay = nullptr;

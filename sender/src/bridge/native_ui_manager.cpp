@@ -43,6 +43,7 @@ NativeUiManager::NativeUiManager(QObject* parent, std::chrono::milliseconds anal
     if (mSystemController == nullptr) qFatal("mSystemController != nullptr");
     if (!mSystemController->checkPermission()) resetPermission();
     mSystemController->init();
+    startAudioDeviceWatch();
 
     checkSenderUserNameOrSetToDefault();
     std::string deviceId = mSystemController->readConfig("device_id");
@@ -97,6 +98,12 @@ NativeUiManager::~NativeUiManager() {
     delete mAnalyticsSender;
     mAnalyticsSender = nullptr;
     mDeviceDiscovery.reset();
+}
+
+void NativeUiManager::startAudioDeviceWatch() {
+    if (mSystemController == nullptr) return;
+    mAudioDevice =
+        std::make_unique<FreshValue<bool>>([this] { return mSystemController->getAudioDevice(); }, false);
 }
 
 void NativeUiManager::checkSenderUserNameOrSetToDefault() {
@@ -166,6 +173,19 @@ bool NativeUiManager::open() {
             return false;
         }
     }
+    // Asked of NetworkManager and the sound server on threads of their own from now on.
+    if (mCurrentSsid == nullptr) {
+        mCurrentSsid = std::make_unique<FreshValue<std::string>>(
+            [this] {
+                SenderPlatform::WifiDeviceController* controller =
+                    mWifiManager ? mWifiManager->getWifiDeviceController() : nullptr;
+                return controller ? controller->getCurrentSSID(0) : std::string();
+            },
+            std::string());
+    }
+    if (mAudioDevice == nullptr) startAudioDeviceWatch();
+    if (mOnlineCheck == nullptr) mOnlineCheck = makeNetworkConfigurationOnlineCheck();
+
     // Discovery is kept from one open to the next (close only closes it).
     if (mDeviceDiscovery == nullptr) mDeviceDiscovery = std::make_unique<DeviceDiscovery>();
     if (!mDiscoveryOpen) {
@@ -258,6 +278,9 @@ bool NativeUiManager::close() {
         mDeviceDiscovery->close();
         mDiscoveryOpen = false;
     }
+    // Their probes use the Wi-Fi manager and the system controller (a probe under way is waited for).
+    mCurrentSsid.reset();
+    mAudioDevice.reset();
     if (mWifiManager != nullptr) {
         if (mTargetWifiJoined.exchange(false)) mWifiManager->forceDisconnect();
         mWifiManager->stop();
@@ -290,6 +313,8 @@ void NativeUiManager::shutDown() {
     // with the process anyway.
     delete mAnalyticsSender;
     mAnalyticsSender = nullptr;
+    // Its threads ask Qt's network configuration manager: they end before the application does.
+    mOnlineCheck.reset();
     qDebug("NativeUiManager::shutDown --");
 }
 

@@ -42,6 +42,7 @@
 #include "bridge/analytics_sender.h"
 #include "bridge/moderation_thumbnails.h"
 #include "bridge/online_check.h"
+#include "common/fresh_value.h"
 #include "discovery/device_discovery.h"
 #include "platform/factories.h"
 #include "session/feature_manager.h"
@@ -541,6 +542,12 @@ private:
     std::mutex mDeviceListMutex;
     QList<QStringList> mDeviceList;
     QList<QStringList> mDeviceListCache;
+    // The machine's network and whether its sound can be shared, as NetworkManager and the sound
+    // server answer them off the GUI thread (either may take seconds, or not answer): open starts
+    // both, close ends them before the Wi-Fi manager and the system controller go.
+    std::unique_ptr<FreshValue<std::string>> mCurrentSsid;
+    std::unique_ptr<FreshValue<bool>> mAudioDevice;
+    void startAudioDeviceWatch();  // with the system controller
     // ---- Moderation, laser pointer and annotation ----
     QTimer* mModerationThumbnailTimer = nullptr;
     std::mutex mModeratorNameMutex;

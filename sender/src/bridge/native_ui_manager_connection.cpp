@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "bridge/native_ui_manager.h"
+#include "log_text/log_text.h"
 
 namespace Sender {
 
@@ -117,7 +118,10 @@ void NativeUiManager::connectByDeviceDiscovery(QString wifi_ip, QString mdns_ip,
             return;
         }
     } else {
-        target = ssid.isEmpty() ? mdns_ip : wifi_ip;
+        // On the receiver's own network (or with no network of its own) the room is reached where
+        // discovery heard it: the mDNS address, which for a room known only from its beacon is the
+        // beacon's address too. A beacon's address is only what the beacon says.
+        target = mdns_ip;
     }
     {
         std::lock_guard<std::mutex> lock(mTargetMutex);
@@ -201,9 +205,11 @@ void NativeUiManager::sendLoginCode(QString code) {
     if (mSessionController) mSessionController->setPassword(code.toStdString());
 }
 
+// NetworkManager's last answer: asking it here could hold the window for as long as it takes to
+// answer (three calls of up to ten seconds each).
 QString NativeUiManager::getWiFiSSID() {
-    if (mWifiManager == nullptr || mWifiManager->getWifiDeviceController() == nullptr) return QString();
-    return QString::fromStdString(mWifiManager->getWifiDeviceController()->getCurrentSSID(0));
+    if (mWifiManager == nullptr || mCurrentSsid == nullptr) return QString();
+    return QString::fromStdString(mCurrentSsid->get());
 }
 
 void NativeUiManager::setUserName(QString user_name) {
@@ -233,8 +239,9 @@ void NativeUiManager::sessionAuthReslt(int32_t result) { emit authResult(result)
 
 void NativeUiManager::sessionConnectionAcceptResult(bool result, std::string receiverName) {
     if (receiverName == "Vudir Evorevid") receiverName.clear();
-    // The name is the receiver's text: an argument of the log line, never its format.
-    qDebug(" receiverName = %s", receiverName.c_str());
+    // The name is the receiver's text: an argument of the log line, never its format, and escaped
+    // (a "\n" in it would start a line of its own).
+    qDebug(" receiverName = %s", logtext::printable(receiverName).c_str());
     emit connectionAcceptResult(result, QString::fromStdString(receiverName));
 }
 

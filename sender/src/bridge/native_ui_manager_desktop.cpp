@@ -287,6 +287,9 @@ void NativeUiManager::setUpAudioDriver(void (NativeUiManager::*done)()) {
     // and joins it.
     const bool started = startWorker([this, done] {
         std::string outcome = loadAudioDriverSink(mAudioSetUpCut);
+        // The pages read the device again when they hear of the set-up: what it changed is what
+        // they read (asked here, off the GUI thread).
+        if (mAudioDevice && mSystemController) mAudioDevice->set(mSystemController->getAudioDevice());
         onMainThread([this, done, outcome] {
             qDebug("installAudioDriver: %s", outcome.c_str());
             emit(this->*done)();

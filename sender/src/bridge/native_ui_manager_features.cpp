@@ -46,15 +46,15 @@ bool NativeUiManager::isScreenRecordingPermitted() {
     InvokableTrace trace(__func__);
     return mSystemController && mSystemController->getScreenRecordingPermission();
 }
+// Both are the sound server's last answer, kept fresh off the GUI thread (a probe can take seconds):
+// the microphone is usable exactly where there is a source to record the share's sound from.
 bool NativeUiManager::isMicrophonePermitted() {
     InvokableTrace trace(__func__);
-    // The controller's answer already requires the virtual audio device (as found at its start and at
-    // each isAudioDriverInstalled), so the device is not probed a second time here.
-    return mSystemController && mSystemController->getMicrophonePermission();
+    return mSystemController && mAudioDevice && mAudioDevice->get();
 }
 bool NativeUiManager::isAudioDriverInstalled() {
     InvokableTrace trace(__func__);
-    return mSystemController && mSystemController->getAudioDevice();
+    return mSystemController && mAudioDevice && mAudioDevice->get();
 }
 bool NativeUiManager::isCameraDriverInstalled() {
     InvokableTrace trace(__func__);

@@ -5,6 +5,7 @@
 #include <QDebug>
 
 #include "bridge/invokable_trace.h"
+#include "log_text/log_text.h"
 
 namespace Sender {
 
@@ -228,8 +229,9 @@ void NativeUiManager::moderationListNotify(std::vector<wcpsourceprovider::Modera
         mModerationPlayingList.clear();
         if (clients != nullptr) {
             for (const auto& client : *clients) {
-                qDebug("client id = %s", client.clientId.c_str());
-                qDebug("client name = %s", client.clientName.c_str());
+                // The receiver's text, escaped: a line break in it would start a line of its own.
+                qDebug("client id = %s", logtext::printable(client.clientId).c_str());
+                qDebug("client name = %s", logtext::printable(client.clientName).c_str());
                 qDebug("client streaming  = %d", client.clientStreaming);
                 if (client.sessions.empty()) {
                     qDebug("client.sessions.size() == 0");

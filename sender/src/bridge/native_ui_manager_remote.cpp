@@ -5,6 +5,7 @@
 #include <QDebug>
 
 #include "bridge/invokable_trace.h"
+#include "log_text/log_text.h"
 
 namespace Sender {
 
@@ -30,7 +31,8 @@ void NativeUiManager::closeRemoteStreaming() {
 }
 
 void NativeUiManager::remoteSessionStartReslt(int32_t id, QString url, bool result) {
-    qDebug("remoteSessionStartReslt id = %d, result = %d, url = %s", id, result, qPrintable(url));
+    qDebug("remoteSessionStartReslt id = %d, result = %d, url = %s", id, result,
+           logtext::printable(url.toStdString()).c_str());  // the receiver's text, escaped
     emit startRemoteStreamingWithUrl(id, url, result);
 }
 

@@ -15,6 +15,7 @@
 // refused as a failed download); the check, which carries the API key, follows none: a redirect
 // answer fails the check.
 #include "bridge/native_ui_manager.h"
+#include "common/fresh_value.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -64,11 +65,25 @@ constexpr qint64 kPackageReadBufferBytes = 256 * 1024;
 
 class NetworkConfigurationOnlineCheck : public OnlineCheck {
 public:
-    bool online() override {
-        QNetworkConfigurationManager manager;
-        return !manager.allConfigurations(QNetworkConfiguration::Active).isEmpty() && manager.isOnline();
-    }
+    bool online() override { return mOnline.get(); }
+    QNetworkConfiguration configuration() override { return mConfiguration.get(); }
+
+private:
+    // Each value's thread makes its own manager: the manager is a QObject of the thread it is made on.
+    FreshValue<bool> mOnline{[] {
+                                 QNetworkConfigurationManager manager;
+                                 return !manager.allConfigurations(QNetworkConfiguration::Active).isEmpty() &&
+                                        manager.isOnline();
+                             },
+                             true};
+    FreshValue<QNetworkConfiguration> mConfiguration{
+        [] { return QNetworkConfigurationManager().defaultConfiguration(); }, QNetworkConfiguration()};
 };
+
+void useConfigurationOf(OnlineCheck* check, QNetworkAccessManager* manager) {
+    const QNetworkConfiguration configuration = check ? check->configuration() : QNetworkConfiguration();
+    if (configuration.isValid()) manager->setConfiguration(configuration);
+}
 
 bool isDevelopVersion(const QString& version) { return version.contains(QLatin1Char('J'), Qt::CaseInsensitive); }
 
@@ -321,13 +336,14 @@ void NativeUiManager::startCheckNewSWVersion() {
         return;
     }
     // A package download still running is cut off first (one transfer is current at a time), and
-    // ends as a failure the pages hear: a progress page would wait for it for ever.
+    // ends as a failure the pages hear: a progress page would wait for it for ever. A failure only:
+    // no package was finished, and no upgrade is counted.
     if (mDownloadingPackage) {
         qDebug("startCheckNewSWVersion the package download under way is cut off by the check");
         releaseTransfer();
         mDownloadPercentage = -1;
+        mDownloadingPackage = false;
         emit upgradeResultDownloadFail();
-        endPackageTransfer();
     }
     // The mark of an earlier failed transfer would make this check's reply ignored.
     if (mDownloadPercentage == -1) mDownloadPercentage = 0;
@@ -374,7 +390,7 @@ void NativeUiManager::startCheckNewSWVersion() {
 
     QNetworkAccessManager* manager = updateNetworkManager();
     manager->clearAccessCache();
-    manager->setConfiguration(QNetworkConfigurationManager().defaultConfiguration());
+    useConfigurationOf(mOnlineCheck.get(), manager);
     QNetworkRequest request = updateRequest(url);
     request.setRawHeader("accept", "text/plain");
     request.setRawHeader("authorization",
@@ -582,7 +598,7 @@ void NativeUiManager::startUpgradeSW(bool launching) {
     }
     QNetworkAccessManager* manager = updateNetworkManager();
     manager->clearAccessCache();
-    manager->setConfiguration(QNetworkConfigurationManager().defaultConfiguration());
+    useConfigurationOf(mOnlineCheck.get(), manager);
     QObject::connect(manager, &QNetworkAccessManager::networkAccessibleChanged, this,
                      &NativeUiManager::networkStatusChanged, Qt::UniqueConnection);
     mNetworkReply = manager->get(followingHttpsRedirects(updateRequest(url)));

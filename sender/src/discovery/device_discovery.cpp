@@ -1,14 +1,16 @@
 #include "discovery/device_discovery.h"
 
 #include <QDebug>
-#include <QNetworkDatagram>
 
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cerrno>
 #include <cstring>
 
 #include "log_text/log_text.h"
@@ -63,8 +65,40 @@ bool DeviceDiscovery::LogBudget::take() {
 void applyMdnsAdjustments(nlohmann::json& record, const std::string& sourceAddress) {
     if (record.contains("ssid")) record["ssid"] = "";
     if (record.contains("ipaddr")) record["ipaddr"] = sourceAddress;
-    if (!record.contains("rssi")) record["rssi"] = "-100";
+    // A record's own "rssi" is only its sender's claim: over mDNS nothing was measured.
+    record["rssi"] = "-100";
 }
+
+namespace {
+
+// mDNS messages are at most 9000 bytes (RFC 6762); a longer datagram is cut and fails to parse.
+constexpr size_t kMaxGroupDatagram = 9000;
+
+// A UDP socket on `port` of every address, shared with the other mDNS listeners of the machine,
+// joined to `group`; non-blocking. -1 (errno set) when it cannot be made.
+int openGroupSocket(quint32 group, quint16 port) {
+    const int sock = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (sock < 0) return -1;
+    const int on = 1;
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    any.sin_port = htons(port);
+    any.sin_addr.s_addr = htonl(INADDR_ANY);
+    ip_mreq membership{};
+    membership.imr_multiaddr.s_addr = htonl(group);
+    membership.imr_interface.s_addr = htonl(INADDR_ANY);
+    if (::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+        ::bind(sock, reinterpret_cast<sockaddr*>(&any), sizeof any) != 0 ||
+        ::setsockopt(sock, IPPROTO_IP, IP_ADD_MEMBERSHIP, &membership, sizeof membership) != 0) {
+        const int error = errno;
+        ::close(sock);
+        errno = error;
+        return -1;
+    }
+    return sock;
+}
+
+}  // namespace
 
 DeviceDiscovery::DeviceDiscovery() : DeviceDiscovery(Seams{}) {}
 
@@ -99,10 +133,14 @@ bool DeviceDiscovery::open() {
     mPairing = std::make_unique<libquillory::Quillory>("127.0.0.1", this);
     mSearchRun = true;
     mSearchThread = std::thread(&DeviceDiscovery::searchTask, this);
-    mMulticastSocket.bind(QHostAddress(QHostAddress::AnyIPv4), mMdnsPort,
-                          QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
-    mMulticastSocket.joinMulticastGroup(mMulticastGroup);
-    mReadyRead = QObject::connect(&mMulticastSocket, &QUdpSocket::readyRead, [this] { readPendingDatagrams(); });
+    mGroupSocket = openGroupSocket(mMulticastGroup.toIPv4Address(), mMdnsPort);
+    if (mGroupSocket >= 0) {
+        mGroupBuffer.resize(kMaxGroupDatagram);
+        mGroupNotifier = std::make_unique<QSocketNotifier>(mGroupSocket, QSocketNotifier::Read);
+        QObject::connect(mGroupNotifier.get(), &QSocketNotifier::activated, [this] { readPendingDatagrams(); });
+    } else {
+        qDebug() << "DeviceDiscovery::" << "open" << " the multicast socket could not be opened:" << std::strerror(errno);
+    }
     return false;
 }
 
@@ -111,8 +149,9 @@ bool DeviceDiscovery::close() {
     // The multicast socket stops first: left bound, it would go on reading the group into a store
     // that is no longer aged or read.
     mAccepting = false;
-    QObject::disconnect(mReadyRead);
-    mMulticastSocket.close();
+    mGroupNotifier.reset();
+    if (mGroupSocket >= 0) ::close(mGroupSocket);
+    mGroupSocket = -1;
     mSearchRun = false;
     mSearchWakeUp.signalOne();
     if (mSearchThread.joinable()) mSearchThread.join();
@@ -192,7 +231,11 @@ void DeviceDiscovery::onColorsChanged() { Trace trace("onColorsChanged"); }
 void DeviceDiscovery::onKnownDeviceListRefreshed() {
     Trace trace("onKnownDeviceListRefreshed");
     if (!mPairing) return;
-    std::unique_ptr<std::list<libquillory::device_list_entry>> entries = mPairing->getDeviceList();
+    // Only our own solution's receivers, and of them the ones heard longest when there are more
+    // than the list holds: a burst of new records cannot push a listed room out.
+    std::unique_ptr<std::list<libquillory::device_list_entry>> entries = mPairing->getDeviceList(
+        [](const libquillory::device_list_entry& entry) { return std::get<7>(entry) == kOwnSolution; },
+        kMaxListedDevices);
     if (entries) {
         qDebug() << "DeviceDiscovery::" << "onKnownDeviceListRefreshed" << "list size = " << entries->size();
         std::lock_guard<std::mutex> lock(mListMutex);
@@ -208,9 +251,7 @@ void DeviceDiscovery::onKnownDeviceListRefreshed() {
             info->color1 = QString::fromUtf8(std::get<4>(entry)[0].hex);
             info->color2 = QString::fromUtf8(std::get<4>(entry)[1].hex);
             info->solution = QString::fromStdString(std::get<7>(entry));
-            qDebug() << "solution = " << info->solution;
-            if (std::get<7>(entry) == kOwnSolution && mDeviceList.size() < kMaxListedDevices)
-                mDeviceList.push_back(std::move(info));
+            mDeviceList.push_back(std::move(info));
         }
     }
     qDebug() << "mDeviceList size = " << mDeviceList.size();
@@ -358,22 +399,25 @@ int DeviceDiscovery::mdnsRecvCallbackFun(const struct sockaddr* from, int, uint1
 }
 
 void DeviceDiscovery::readPendingDatagrams() {
-    mMoreDatagramsQueued = false;
-    for (int read = 0; mMulticastSocket.hasPendingDatagrams(); ++read) {
-        if (read == kMaxDatagramsPerWakeUp) {
-            // The rest in a later turn, after whatever else the event loop has to do.
-            if (!mMoreDatagramsQueued) {
-                mMoreDatagramsQueued = true;
-                QMetaObject::invokeMethod(&mMulticastSocket, [this] { readPendingDatagrams(); }, Qt::QueuedConnection);
-            }
-            return;
+    // At most a turn's share: the rest wakes the notifier again in a later turn, after whatever
+    // else the event loop has to do.
+    for (int read = 0; read < kMaxDatagramsPerWakeUp && mGroupSocket >= 0; ++read) {
+        sockaddr_in from{};
+        socklen_t fromLength = sizeof from;
+        const ssize_t size = ::recvfrom(mGroupSocket, mGroupBuffer.data(), mGroupBuffer.size(), MSG_DONTWAIT,
+                                        reinterpret_cast<sockaddr*>(&from), &fromLength);
+        if (size < 0) {
+            if (errno == EINTR) continue;
+            return;  // EAGAIN: all read; anything else: the next wake-up tries again
         }
-        const QNetworkDatagram datagram = mMulticastSocket.receiveDatagram();
-        if (datagram.senderPort() != mMdnsPort) continue;
-        const std::string sender = datagram.senderAddress().toString().toStdString();
+        if (from.sin_family != AF_INET || ntohs(from.sin_port) != mMdnsPort) continue;
+        char text[INET_ADDRSTRLEN] = {};
+        if (!inet_ntop(AF_INET, &from.sin_addr, text, sizeof text)) continue;
+        const std::string sender = text;
         // A sender that holds its share of the store is not read at all: that is a flood's cost.
         if (mDeviceListManager && !mDeviceListManager->acceptsFrom(sender)) continue;
-        const QByteArray message = datagram.data();
+        const QByteArray message = QByteArray::fromRawData(reinterpret_cast<const char*>(mGroupBuffer.data()),
+                                                           static_cast<qsizetype>(size));
         mdns::DnsReader reader(reinterpret_cast<const uint8_t*>(message.constData()), message.size());
         mdns::DnsHeader header;
         // Only responses: a query's known answers would be taken for the querier's own records.
@@ -454,7 +498,8 @@ std::int32_t DeviceDiscovery::wifiBeaconRecvCallbackFun(std::vector<std::uint8_t
             try {
                 nlohmann::json record =
                     nlohmann::json::parse(std::string(reinterpret_cast<const char*>(data) + 3, length - 3));
-                if (!record.contains("rssi")) record["rssi"] = std::to_string(rssi);
+                // The strength is what our scan measured, not what the record says.
+                record["rssi"] = std::to_string(rssi);
                 storeRecord(record, std::string(), "Wifi Beacon device info = ", mBeaconLog);
             } catch (const nlohmann::json::exception& error) {
                 if (mBeaconLog.take()) qDebug() << "Wifi Beacon Json string parse exception. error = " << error.what();

@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QString>
-#include <QUdpSocket>
+#include <QSocketNotifier>
 
 #include <sys/socket.h>
 
@@ -62,7 +62,7 @@ constexpr int kMaxDatagramsPerWakeUp = 32;
 constexpr int kRecordLogLinesPerSecond = 32;
 
 // The adjustments every mDNS record gets: "ssid" blanked, "ipaddr" (when present) set to the sender
-// of the datagram, "rssi" "-100" unless present. Throws nlohmann::json errors (for example on an array).
+// of the datagram, "rssi" "-100" whatever the record says (nothing was measured). Throws nlohmann::json errors (for example on an array).
 void applyMdnsAdjustments(nlohmann::json& record, const std::string& sourceAddress);
 
 class DeviceDiscovery : public libquillory::Quillory::QuilloryCallBacks {
@@ -121,6 +121,8 @@ public:
     std::int32_t wifiBeaconRecvCallbackFun(std::vector<std::uint8_t> elements, std::int32_t rssi);
 
     bool isActive() const { return mActive; }
+    // The group socket's descriptor, for tests to see what waits in it (-1 when not bound).
+    int multicastSocketDescriptor() const { return mGroupSocket; }
     // The store, for tests to read what the sources put there (null before open).
     DeviceListManager* deviceListManager() { return mDeviceListManager.get(); }
 
@@ -182,9 +184,14 @@ private:
     // Records are taken in only between open and close: a source still delivering after close
     // (a beacon scan that ends late) must not fill a stopped store.
     std::atomic<bool> mAccepting{false};
-    bool mMoreDatagramsQueued = false;  // a later turn of the event loop reads the rest
-    QMetaObject::Connection mReadyRead;
-    QUdpSocket mMulticastSocket;
+    // The multicast socket: bound to the mDNS port (shared), joined to the group, non-blocking,
+    // read on the thread that opened discovery whenever its notifier says it holds a datagram.
+    // The notifier is level-triggered: what one turn leaves unread wakes the next turn, so a burst
+    // that fills the socket is drained over the following turns and reading never stops. (Qt's
+    // own UDP socket stopped announcing datagrams for good after such a burst.)
+    int mGroupSocket = -1;
+    std::unique_ptr<QSocketNotifier> mGroupNotifier;
+    std::vector<uint8_t> mGroupBuffer;
     QHostAddress mMulticastGroup{QStringLiteral("224.0.0.251")};
     quint16 mMdnsPort = 5353;
 };

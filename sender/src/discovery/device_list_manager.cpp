@@ -9,6 +9,7 @@ namespace Sender {
 namespace {
 
 constexpr uint32_t kAgeingPeriodMs = 1000;
+constexpr int kImportLinesPerSecond = 16;
 
 }  // namespace
 
@@ -51,63 +52,153 @@ bool DeviceListManager::stop() {
 }
 
 void DeviceListManager::count(const DevcieInfoRaw& record, int step) {
-    auto apply = [step](std::map<std::string, size_t>& counts, const std::string& key) {
+    auto apply = [step](std::map<std::string, size_t>& counts, const std::string& key) -> size_t {
         size_t& n = counts[key];
         n += step;
-        if (n == 0) counts.erase(key);
+        const size_t left = n;
+        if (left == 0) counts.erase(key);
+        return left;
     };
-    apply(mPerSource, record.source);
+    SourceState& source = mPerSource[record.source];
+    if (source.records == 0) source.heardSince = record.arrival;
+    source.records += step;
+    if (source.records == 0) mPerSource.erase(record.source);
     if (record.id.empty()) return;
     apply(mPerId, record.id);
     auto& sources = mPerIdAndSource[record.id];
-    apply(sources, record.source);
+    const size_t ofSource = apply(sources, record.source);
     if (sources.empty()) mPerIdAndSource.erase(record.id);
+    if (record.source.empty()) return;  // our own beacon scans hold no "id"
+    if (step > 0) {
+        mHolder.emplace(record.id, record.source);
+    } else if (ofSource == 0) {
+        const auto holder = mHolder.find(record.id);
+        if (holder != mHolder.end() && holder->second == record.source) {
+            mHolder.erase(holder);
+            mHolderLost = true;
+        }
+    }
 }
 
-bool DeviceListManager::makeRoom(const std::map<std::string, size_t>& perSource, const std::string& incoming,
-                                 const std::function<bool(const DevcieInfoRaw&)>& inGroup) {
-    auto largest = perSource.end();
-    for (auto it = perSource.begin(); it != perSource.end(); ++it)
-        if (largest == perSource.end() || it->second > largest->second) largest = it;
-    if (largest == perSource.end()) return false;
-    const auto own = perSource.find(incoming);
-    // Ties go against the newcomer: what is stored already stays.
-    if (own != perSource.end() && own->second >= largest->second) return false;
-    const std::string source = largest->first;
+std::vector<DevcieInfoRaw>::iterator DeviceListManager::erase(std::vector<DevcieInfoRaw>::iterator record) {
+    count(*record, -1);
+    auto next = mStore.erase(record);
+    reassignHolders();
+    return next;
+}
+
+void DeviceListManager::reassignHolders() {
+    if (!mHolderLost) return;
+    mHolderLost = false;
+    // The store is in arrival order: the first record met of an "id" is its oldest.
+    for (const DevcieInfoRaw& record : mStore)
+        if (!record.id.empty() && !record.source.empty()) mHolder.emplace(record.id, record.source);
+}
+
+bool DeviceListManager::makeRoomInId(const DevcieInfoRaw& info) {
+    const auto sources = mPerIdAndSource.find(info.id);
+    if (sources == mPerIdAndSource.end()) return true;
+    const auto holder = mHolder.find(info.id);
+    const std::string* holding = holder != mHolder.end() ? &holder->second : nullptr;
+    auto largest = sources->second.end();
+    for (auto it = sources->second.begin(); it != sources->second.end(); ++it) {
+        if (holding && it->first == *holding) continue;  // the holder's records are never taken
+        if (largest == sources->second.end() || it->second > largest->second) largest = it;
+    }
+    if (largest == sources->second.end()) return false;
+    if (!holding || info.source != *holding) {
+        // Among claimants, ties go against the newcomer: what is stored already stays.
+        const auto own = sources->second.find(info.source);
+        if (own != sources->second.end() && own->second >= largest->second) return false;
+    }
+    const std::string victim = largest->first;
     for (auto it = mStore.begin(); it != mStore.end(); ++it) {
-        if (it->source != source || !inGroup(*it)) continue;
-        count(*it, -1);
-        mStore.erase(it);
-        return true;
+        if (it->source == victim && it->id == info.id) {
+            erase(it);
+            return true;
+        }
     }
     return false;
 }
 
+bool DeviceListManager::makeRoomInStore(const DevcieInfoRaw& info) {
+    // Who gives way: a source holding its whole share first (it is refused more already), then the
+    // source heard since the latest moment, the one with fewer records among equals. A source not
+    // stored yet was heard just now and loses a tie.
+    auto before = [](const SourceState& a, bool aFull, const SourceState& b, bool bFull) {  // a goes before b
+        if (aFull != bFull) return aFull;
+        if (a.heardSince != b.heardSince) return a.heardSince > b.heardSince;
+        return a.records < b.records;
+    };
+    auto full = [](const std::string& source, const SourceState& state) {
+        return !source.empty() && state.records >= kMaxRecordsPerSource;
+    };
+    const std::string* victim = nullptr;
+    SourceState chosen;
+    bool chosenFull = false;
+    if (mPerSource.find(info.source) == mPerSource.end()) {
+        chosen.heardSince = info.arrival;
+        victim = &info.source;
+    }
+    for (const auto& [source, state] : mPerSource) {
+        const bool isFull = full(source, state);
+        if (victim && !before(state, isFull, chosen, chosenFull)) continue;
+        victim = &source;
+        chosen = state;
+        chosenFull = isFull;
+    }
+    if (!victim || *victim == info.source) return false;
+    const std::string source = *victim;
+    for (auto it = mStore.begin(); it != mStore.end(); ++it) {
+        if (it->source == source) {
+            erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DeviceListManager::takeImportLines() {
+    std::lock_guard<std::mutex> lock(mLogMutex);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - mLogWindow >= std::chrono::seconds(1)) {
+        if (mImportsLeftOut > 0)
+            qDebug().noquote().nospace() << "DeviceListManager::importDeviceRawInfo: the lines of " << mImportsLeftOut
+                                         << " more calls left out in the last second";
+        mLogWindow = now;
+        mImportsLogged = 0;
+        mImportsLeftOut = 0;
+    }
+    if (mImportsLogged < kImportLinesPerSecond) {
+        ++mImportsLogged;
+        return true;
+    }
+    ++mImportsLeftOut;
+    return false;
+}
+
 bool DeviceListManager::importDeviceRawInfo(DevcieInfoRaw info) {
-    DLM_ENTRY("importDeviceRawInfo");
+    const bool logged = takeImportLines();
+    if (logged) DLM_ENTRY("importDeviceRawInfo");
     bool stored = false;
     {
         std::lock_guard<std::mutex> lock(mStoreMutex);
         const auto fromSource = mPerSource.find(info.source);
         const bool sourceFull = !info.source.empty() && fromSource != mPerSource.end() &&
-                                fromSource->second >= kMaxRecordsPerSource;
+                                fromSource->second.records >= kMaxRecordsPerSource;
         bool room = !sourceFull;
         if (room && !info.id.empty()) {
             const auto ofId = mPerId.find(info.id);
-            if (ofId != mPerId.end() && ofId->second >= kMaxRecordsPerId) {
-                room = makeRoom(mPerIdAndSource[info.id], info.source,
-                                [&](const DevcieInfoRaw& record) { return record.id == info.id; });
-            }
+            if (ofId != mPerId.end() && ofId->second >= kMaxRecordsPerId) room = makeRoomInId(info);
         }
-        if (room && mStore.size() >= kMaxRecords)
-            room = makeRoom(mPerSource, info.source, [](const DevcieInfoRaw&) { return true; });
+        if (room && mStore.size() >= kMaxRecords) room = makeRoomInStore(info);
         if (room) {
             count(info, +1);
             mStore.push_back(std::move(info));
             stored = true;
         }
     }
-    DLM_EXIT("importDeviceRawInfo");
+    if (logged) DLM_EXIT("importDeviceRawInfo");
     return stored;
 }
 
@@ -126,7 +217,7 @@ bool DeviceListManager::acceptsFrom(const std::string& source) {
     if (source.empty()) return true;
     std::lock_guard<std::mutex> lock(mStoreMutex);
     const auto held = mPerSource.find(source);
-    return held == mPerSource.end() || held->second < kMaxRecordsPerSource;
+    return held == mPerSource.end() || held->second.records < kMaxRecordsPerSource;
 }
 
 size_t DeviceListManager::getDeviceInfoListSize() {
@@ -148,6 +239,8 @@ void DeviceListManager::forceCleanAllDeviceInfoList() {
         mPerSource.clear();
         mPerId.clear();
         mPerIdAndSource.clear();
+        mHolder.clear();
+        mHolderLost = false;
     }
     DLM_EXIT("forceCleanAllDeviceInfoList");
 }
@@ -180,6 +273,7 @@ void DeviceListManager::checkDeviceInfoLifeTimeTask() {
                                         return expired;
                                     }),
                      mStore.end());
+        reassignHolders();
     }
     qDebug().noquote() << "DeviceListManager::checkDeviceInfoLifeTimeTask" << "leave";
 }

@@ -46,10 +46,20 @@ public:
     bool start();  // starts ageing; getDeviceList answers from now on
     bool stop();   // wakes and joins the ageing thread at once
 
-    // Called on the record sources' threads; records are never merged here. A source that holds
-    // its share of the store has its new record refused (false); a full share of an "id", or a full
-    // store, makes room by dropping the oldest record of whichever source holds the most of it, so
-    // one flooding sender cannot push out the others.
+    // Called on the record sources' threads; records are never merged here. Anyone on the link can
+    // send any record, so three rules decide what is kept when a limit is reached:
+    // - A source that holds its share of the store has its new record refused (false).
+    // - An "id" is held by the address that was heard with it first, for as long as any record of
+    //   that address with that "id" is stored: making room never takes the holder's records. A full
+    //   share of the "id" drops the oldest record of the other claimant with the most records, or
+    //   refuses a newcomer that has no more than any of them. A receiver that really moves is
+    //   followed once its old address has been silent for a record's life: its last record there
+    //   ages out, and the address of the oldest record left with that "id" holds it.
+    // - A full store drops the oldest record of a source that holds its whole share, else of the
+    //   source heard since the most recent moment (fewest records first among equals): a new
+    //   source's record is refused then, and a steady receiver is the last to lose anything,
+    //   whatever a rotating flood of addresses sends.
+    // Records of our own beacon scans (empty source) hold no "id".
     bool importDeviceRawInfo(DevcieInfoRaw info);
     // Appends the JSON text of every stored record, oldest first, to `list` (not emptied first).
     // False, with `list` untouched, when it is null or the manager is not started.
@@ -65,18 +75,34 @@ public:
 
 private:
     void checkDeviceInfoLifeTimeTask();
+    struct SourceState {
+        size_t records = 0;
+        std::chrono::steady_clock::time_point heardSince;  // arrival of its oldest stored record's run
+    };
     // The store mutex is held for these.
     void count(const DevcieInfoRaw& record, int step);
-    // Drops the oldest record of the source with the most records among those `inGroup` picks
-    // (counted in `perSource`); false, dropping nothing, when that source is `incoming`'s own.
-    bool makeRoom(const std::map<std::string, size_t>& perSource, const std::string& incoming,
-                  const std::function<bool(const DevcieInfoRaw&)>& inGroup);
+    // Erases the record and gives its "id" to the next holder when it was the holder's last.
+    std::vector<DevcieInfoRaw>::iterator erase(std::vector<DevcieInfoRaw>::iterator record);
+    void reassignHolders();  // for every "id" left without a holder: the source of its oldest record
+    // Room for one more record of `info.id`, which is full: false when the newcomer is refused.
+    bool makeRoomInId(const DevcieInfoRaw& info);
+    // Room for one more record in the full store: false when `info` itself is what goes.
+    bool makeRoomInStore(const DevcieInfoRaw& info);
 
     std::atomic<uint16_t> mLifeTimeSeconds;
     std::vector<DevcieInfoRaw> mStore;
-    std::map<std::string, size_t> mPerSource;
+    std::map<std::string, SourceState> mPerSource;
     std::map<std::string, size_t> mPerId;
     std::map<std::string, std::map<std::string, size_t>> mPerIdAndSource;  // id -> source -> count
+    std::map<std::string, std::string> mHolder;                            // id -> the source holding it
+    // Records arrive as fast as the link goes: importDeviceRawInfo writes its entry and exit lines
+    // for a few calls a second and counts the rest (once a second, in one line).
+    bool takeImportLines();
+    std::mutex mLogMutex;
+    std::chrono::steady_clock::time_point mLogWindow{};
+    int mImportsLogged = 0;
+    int mImportsLeftOut = 0;
+    bool mHolderLost = false;                                               // reassignHolders has work
     std::mutex mStoreMutex;  // guards mStore only, never held across a call out
     std::thread mAgeingThread;
     std::atomic<bool> mRunning{false};

@@ -196,6 +196,12 @@ SenderPlatform::WifiDeviceController* WifiManager::getWifiDeviceController() {
     return mController.get();
 }
 
+namespace {
+
+bool retriesFrom(WIFI_MANAGER_SM_STATE state) { return state == ST_CONNECTING || state == ST_DISCONNECT; }
+
+}  // namespace
+
 void WifiManager::connectResult(int aInterfaceId, SenderPlatform::WDC_RET_CODE ret) {
     WM_ENTRY("connectResult");
     std::string joined;
@@ -217,6 +223,7 @@ void WifiManager::connectResult(int aInterfaceId, SenderPlatform::WDC_RET_CODE r
         return;
     }
     enum { Success, GiveUp, Retry } outcome;
+    const WIFI_MANAGER_SM_STATE state = machineState();  // read before the target lock is taken
     {
         std::lock_guard<std::mutex> lock(mTargetMutex);
         // A join started for another SSID (or one the user has since left) says nothing about
@@ -230,7 +237,10 @@ void WifiManager::connectResult(int aInterfaceId, SenderPlatform::WDC_RET_CODE r
             mTarget.clear();
             mRetryCount = 0;
             outcome = Success;
-        } else if (mRetryCount >= kMaxRetries) {
+        } else if (mRetryCount >= kMaxRetries || !retriesFrom(state)) {
+            // A retry runs only from Connecting (which the failure takes to Disconnect) or from
+            // Disconnect. Switched off meanwhile, or back on a network of its own, the machine has
+            // no row for it: the join has failed, and the user hears so now.
             mTarget.clear();
             mRetryCount = 0;
             outcome = GiveUp;

@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -78,8 +79,13 @@ public:
     void pickColorSet(color_name color1, color_name color2);
     void assignColorSet(color_name color1, color_name color2);
 
-    // Every entry, strongest signal first (equal strengths in reverse identifier order).
+    // Every entry, strongest signal first; equal strengths by how long the device has been heard
+    // (longest first), then in reverse identifier order.
     std::unique_ptr<std::list<device_list_entry>> getDeviceList();
+    // The same order, holding at most `most` of the entries `keep` accepts: those heard longest.
+    // Heard means present in every pass since; a device that misses a pass starts again.
+    std::unique_ptr<std::list<device_list_entry>> getDeviceList(
+        const std::function<bool(const device_list_entry&)>& keep, size_t most);
     // This device's own record as compact JSON.
     std::string getMyInfo();
     // The compact text of each element of a JSON array (of each member value of an object).
@@ -108,14 +114,28 @@ struct pdb {
     std::mutex mutex;
     std::map<std::string, Quillory::pairing_record> map;
     pdb* self = this;
-    // The mDNS address each device was heard at in the last import (from the datagrams' sources).
-    // It outlives a sender's wipe of `map`: a record claiming a device's "id" from another address
-    // does not move it while the device is still heard at this one (importGivenDeviceList).
+    // The mDNS address each device was heard at in the last import (from the datagrams' sources),
+    // and the address its beacon records gave. Both outlive a sender's wipe of `map`: a record
+    // claiming a device's "id" from another address does not move it while the device is still
+    // heard at this one (importGivenDeviceList).
     std::map<std::string, uint32_t> heard;
+    std::map<std::string, uint32_t> beacon_heard;
+    // The import each device in `map` was first heard in, counting imports, for as long as every
+    // import since had it.
+    std::map<std::string, uint64_t> heard_since;
+    uint64_t imports = 0;
+    // The lines about single records written in this pass, and those left out.
+    unsigned record_lines = 0;
+    unsigned record_lines_left_out = 0;
 
-    // Both write the table to the standard log stream; the caller holds `mutex`.
+    // Both write the table to the standard log stream (at most a few dozen of its entries); the
+    // caller holds `mutex`.
     void dump_json() const;
     void dump_to_stdout() const;
+    // Whether one more line about a single record may be written in this pass.
+    bool take_record_line();
+    // Starts a pass: reports the lines the last one left out.
+    void begin_pass();
 };
 
 std::string uuid_init();
@@ -124,11 +144,16 @@ int carbonDateMe(const std::chrono::steady_clock::time_point* birth);
 
 void importAndPickColor(std::unique_ptr<const std::list<std::string>> texts, pdb* table,
                         Quillory::QuilloryCallBacks* listener, Quillory* self, unsigned int grace);
-// Merges the texts into the table. An mDNS record (empty "ssid") of a device already heard at
-// another address that is still heard in these texts is ignored, and so is, for a device not heard
-// before, an mDNS record from another address than its first one here: anyone on the link can
-// announce any "id", so the address a device is reached at moves only once the old one has gone
-// quiet (its records have aged out of what is given). Beacon records are not concerned.
+// Merges the texts into the table. Anyone on the link can announce any "id", so a device is held
+// where it is heard, and what it is called and where it is reached move only once that place has
+// gone quiet (its records have aged out of what is given):
+// - An mDNS record (empty "ssid") of a device heard at another address that is still heard in these
+//   texts is ignored, and so is, for a device not heard before, one from another address than its
+//   first mDNS address here. Where mDNS hears a device, its name, colours, age, solution and mDNS
+//   address are those of its mDNS records, whatever beacon record came first or what age it gave.
+// - A beacon record is held the same way by the address its beacon gives: one giving another
+//   address does not change the Wi-Fi name, address, strength or password flag of the device.
+// - Ages are compared between records of one kind only.
 unsigned int importGivenDeviceList(const std::list<std::string>& texts, pdb* table,
                                    Quillory::QuilloryCallBacks* listener, Quillory* self);
 void pruneDeviceList(pdb* table, Quillory::QuilloryCallBacks* listener, Quillory* self, unsigned int grace);

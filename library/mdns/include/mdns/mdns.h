@@ -49,6 +49,9 @@ int mdns_query_send(int sock, uint16_t type, const char* name, size_t length, vo
 // is not a response (QR bit clear) or has more than one question is ignored; otherwise its questions are skipped and `callback` is called for
 // each answer, authority and additional record in turn. A record that does not fit ends the message.
 // Returns the number of records handed to the callback.
+// Answers are taken only from where answers come: port 5353 (responders answer from it, also to a
+// querier on another port) of an on-link address of the interface the queries leave on (one in a
+// prefix of that interface's addresses, arrived on it). Anything else is read and dropped (0).
 size_t mdns_query_recv(int sock, void* buffer, size_t capacity, mdns::RecordCallback callback, void* user);
 
 // As mdns_query_recv for a message already in memory, from `from`: the shared parse of both.

@@ -1,0 +1,152 @@
+// The room list under floods from hosts on the link, all inside the test's private network
+// namespace: a room that is listed stays listed, at its address and under its name, whatever others
+// claim, and the group socket keeps being read. "Room 1" answers once a second from 127.0.0.2, as
+// the test receiver does; the floods come from other loopback addresses.
+#include <gtest/gtest.h>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "discovery/device_discovery.h"
+#include "discovery_test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Sender::DeviceDiscovery;
+using Sender::DeviceListManager;
+using namespace discoverytest;
+
+const nlohmann::json kRoom = {{"id", "room-1"},  {"hostname", "Room 1"}, {"ipaddr", "127.0.0.2"},
+                              {"age", 7},        {"solution", Sender::kOwnSolution}, {"ssid", ""}};
+
+size_t storedHolding(DeviceDiscovery& discovery, const std::string& text) {
+    const auto records = storedRecords(discovery);
+    return size_t(std::count_if(records.begin(), records.end(),
+                                [&](const std::string& record) { return record.find(text) != std::string::npos; }));
+}
+
+class Floods : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app();
+        room.start();
+        ASSERT_TRUE(openReporting(discovery, bridge));
+        ASSERT_TRUE(waitUntil([&] { return roomOneListed(bridge.last()); }, 20s)) << "the room was never listed";
+    }
+    void TearDown() override {
+        discovery.setCallbackFunctionHandler(nullptr);
+        discovery.close();
+        room.stop();
+    }
+
+    // Runs `flood` until `underWay` holds, then checks the list of the next `passes` passes: the
+    // room listed once, at its address, under its name; nothing else under its name.
+    void roomStaysListed(PacedFlood& flood, const std::function<bool()>& underWay, int passes) {
+        flood.start();
+        ASSERT_TRUE(waitUntil(underWay, 60s)) << "the flood never took hold; sent " << flood.sent();
+        const int from = bridge.results();
+        for (int pass = from + 1; pass <= from + passes; ++pass) {
+            std::vector<DeviceInfo> listed;
+            ASSERT_TRUE(waitUntil([&] { return bridge.results() >= pass; }, 20s));
+            listed = bridge.last();
+            EXPECT_TRUE(roomOneListed(listed)) << "pass " << pass - from << ": the room is not listed among "
+                                            << listed.size() << " (store " << storedRecords(discovery).size() << ")";
+            for (const DeviceInfo& d : listed) {
+                EXPECT_FALSE(d.hostName == "Room 1" && d.mdnsIp != "127.0.0.2") << "pass " << pass - from;
+                EXPECT_NE(d.hostName, "Forged") << "pass " << pass - from << " at " << d.mdnsIp.toStdString();
+            }
+            EXPECT_LE(listed.size(), Sender::kMaxListedDevices);
+        }
+        flood.stop();
+    }
+
+    PacedFlood room{{{"127.0.0.2", kRoom}}, 1000ms};
+    LogCapture log;
+    FakeBridge bridge;
+    DeviceDiscovery discovery;
+};
+
+// 85 addresses claim the room's "id" once a second each, with another name and a higher age.
+TEST_F(Floods, ATakeOverByIdFromManyAddressesLeavesTheRoomWhereItIs) {
+    PacedFlood flood(PacedFlood::takeOver("room-1"), 1000ms);
+    roomStaysListed(flood, [&] { return storedHolding(discovery, "room-1") >= DeviceListManager::kMaxRecordsPerId; },
+                    4);
+}
+
+// One address announces 64 rooms claiming strength 0 every five seconds: more than the list holds,
+// each "stronger" than any room heard over mDNS.
+TEST_F(Floods, SixtyFourForgedRoomsClaimingStrengthCannotHideTheRoom) {
+    PacedFlood flood(PacedFlood::hiding(), 5000ms, true);
+    roomStaysListed(flood, [&] { return storedHolding(discovery, "decoy-") >= 64; }, 3);
+}
+
+// 1300 addresses, one record each, fill the store.
+TEST_F(Floods, ARotatingFloodFillingTheStoreCannotEvictTheRoom) {
+    PacedFlood flood(PacedFlood::rotating(), 8000ms);
+    roomStaysListed(flood, [&] {
+        return discovery.deviceListManager()->getDeviceInfoListSize() >= DeviceListManager::kMaxRecords - 8;
+    }, 3);
+}
+
+// A burst that fills the group socket's receive buffer while the event loop is busy elsewhere: the
+// socket is drained over the next turns, and what comes after the burst is read too.
+TEST_F(Floods, ABurstThatFillsTheGroupSocketIsDrainedAndReadingGoesOn) {
+    const int fd = discovery.multicastSocketDescriptor();
+    ASSERT_GE(fd, 0);
+    int unread = 0;
+    {
+        // Sent while this thread, which owns the socket, does not run its event loop.
+        DatagramFlood burst("127.0.0.3", 64);
+        ASSERT_TRUE(burst.start(2s));
+        while (burst.running()) std::this_thread::sleep_for(10ms);
+        ASSERT_EQ(ioctl(fd, FIONREAD, &unread), 0);
+    }
+    ASSERT_GT(unread, 0) << "the burst never reached the socket";
+    EXPECT_TRUE(waitUntil([&] {
+        int left = -1;
+        return ioctl(fd, FIONREAD, &left) == 0 && left == 0;
+    }, 20s)) << "the socket was left holding what the burst sent";
+    PacedFlood after{{{"127.0.0.4", {{"id", "after-the-burst"}, {"ipaddr", "127.0.0.4"}, {"ssid", ""}}}}, 500ms};
+    after.start();
+    EXPECT_TRUE(waitUntil([&] { return storedHolding(discovery, "after-the-burst") > 0; }, 20s))
+        << "nothing was read after the burst";
+    after.stop();
+}
+
+// Quitting while a flood is read: close ends every discovery thread before what they use goes.
+// Repeated, at random moments; run under AddressSanitizer as well.
+TEST(FloodsAtQuit, ClosingDuringAFloodEndsTheThreadsFirst) {
+    app();
+    std::mt19937 random(57);
+    PacedFlood takeOver(PacedFlood::takeOver("room-1"), 200ms);
+    takeOver.start();
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        DatagramFlood flood("127.0.0.3", 500);
+        ASSERT_TRUE(flood.start(30s));
+        FakeBridge bridge;
+        {
+            DeviceDiscovery discovery;
+            ASSERT_TRUE(openReporting(discovery, bridge, true));
+            watchEventLoop(std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 1500)(random)));
+            if (round % 2 == 0) {
+                discovery.setCallbackFunctionHandler(nullptr);
+                discovery.close();
+            }
+        }  // the destructor closes what is still open
+        flood.stop();
+    }
+    takeOver.stop();
+}
+
+}  // namespace
