@@ -82,6 +82,7 @@ public:
         on(&B::stopRemoteStreamingWithUrl, [this](bool r) { record("stopRemoteStreamingWithUrl " + b(r)); });
         on(&B::playRemoteStreamingResult, [this] { record("playRemoteStreamingResult"); });
         on(&B::stopRemoteStreamingResult, [this] { record("stopRemoteStreamingResult"); });
+        on(&B::disconnectResult, [this](bool r) { record("disconnectResult " + b(r)); });
     }
 };
 
@@ -579,6 +580,23 @@ TEST_F(ReceiverBridge, TheRoleStartsTheThumbnailTimerAndReleaseStopsIt) {
     int after = loggedContaining(asked);
     settle(1500ms);
     EXPECT_EQ(loggedContaining(asked), after);
+    EXPECT_TRUE(bridge.close());
+}
+
+// The connection ends while moderating: the thumbnail timer ends with it, and nothing of the
+// moderation is asked of the receiver after the disconnect's result.
+TEST_F(ReceiverBridge, ADisconnectWhileModeratingStopsTheThumbnailRequests) {
+    connected();
+    bridge.requestoderatorRoleModeration(kPassword);
+    ASSERT_TRUE(eventually([&] { return seen.count("moderationModeratorResult 1") == 1; }));
+    ASSERT_TRUE(eventually([&] { return bridge.moderationThumbnailTimerActive(); }));
+    bridge.disconnect();
+    ASSERT_TRUE(eventually([&] { return seen.count("disconnectResult 1") == 1; }, 20s));
+    EXPECT_TRUE(eventually([&] { return !bridge.moderationThumbnailTimerActive(); }));
+    const char* asked = "SessionController::requestThumbnailModeration";
+    const int after = loggedContaining(asked);
+    settle(1500ms);
+    EXPECT_EQ(loggedContaining(asked), after) << "thumbnails asked for after the disconnect";
     EXPECT_TRUE(bridge.close());
 }
 

@@ -231,7 +231,11 @@ void NativeUiManager::sessionConnectResult(bool result, bool needAuth, int passw
 
 void NativeUiManager::sessionDisconnectResult(bool result) {
     if (mTargetWifiJoined) leaveTargetWifi(false);
-    onMainThread([this] { invokeTimer(mNetworkStatsTimer, "stop"); });
+    // The connection's timers end with it: its statistics, and the moderator's thumbnail requests.
+    onMainThread([this] {
+        invokeTimer(mNetworkStatsTimer, "stop");
+        invokeTimer(mModerationThumbnailTimer, "stop");
+    });
     emit disconnectResult(result);
 }
 
