@@ -178,6 +178,20 @@ TEST_F(AddressChoice, LocalServicesThatDoNotAnswerDoNotHoldTheWindow) {
     EXPECT_LT(stall, 1500ms) << "the window stood still for " << stall.count() << " ms";
 }
 
+// The bridge is made and opened on the window's thread as the application starts: a sound server
+// that takes the connection and never answers holds neither (the sound device is asked off it).
+TEST_F(AddressChoice, ASilentSoundServerHoldsNeitherTheBridgesMakingNorItsOpen) {
+    silenttest::SilentSoundServer sound(mDir.path() + "/silent-pulse");
+    ASSERT_TRUE(sound.listening());
+    const char* previous = std::getenv("PULSE_SERVER");
+    const std::string saved = previous ? previous : "";
+    setenv("PULSE_SERVER", sound.address().c_str(), 1);
+    const std::chrono::milliseconds stall = silenttest::longestStall([&] { openBridge(); }, 1s);
+    previous ? setenv("PULSE_SERVER", saved.c_str(), 1) : unsetenv("PULSE_SERVER");
+    // A probe that waited for the sound server would show as a stall of seconds.
+    EXPECT_LT(stall, 1500ms) << "the window stood still for " << stall.count() << " ms";
+}
+
 // Discovery's beacon thread runs the scans, and closing discovery waits for that thread: quitting
 // while a scan waits for NetworkManager must not wait as long as the scan would.
 TEST_F(AddressChoice, QuittingDuringABeaconScanDoesNotWaitForTheScan) {

@@ -177,15 +177,14 @@ bool LinuxSystemController::checkPermission() {
     return canRecordScreen;
 }
 
+// init runs on the application's main thread: the sound server is not asked here (a server that
+// takes the connection and never answers held it for the probe's whole time limit). The sound device
+// and the microphone are asked when they are read (getAudioDevice, getMicrophonePermission), which
+// the application does off that thread.
 void LinuxSystemController::init() {
     platformLog("%s", "virtual void SenderSystem::LinuxSystemController::init()");
     checkCameraDevice();
-    checkAudioDevice();
-    if (audioDriver) {
-        checkMicrophonePermission();
-    } else {
-        checkScreenRecordingPermission();
-    }
+    checkScreenRecordingPermission();
     platformLog("reason: '%s'", kKeepAwakeReason);
     beginKeepAwake(kKeepAwakeReason);
 }
