@@ -145,6 +145,12 @@ bool XvfbServer::startOnce(int width, int height, int depth, int screens, const 
     if (previous) mPreviousDisplay = previous;
     mDisplay = display;
     setenv("DISPLAY", display.c_str(), 1);
+    // A private server has no session bus: without an address libdbus would launch one through the
+    // display, forking this (threaded) process, and a child forked under AddressSanitizer can wait for
+    // ever on an allocator lock another thread held. An address where no bus listens fails at once.
+    // A test that starts a bus of its own sets its address.
+    mSetBusAddress = std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr;
+    if (mSetBusAddress) setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 1);
     return true;
 }
 
@@ -152,6 +158,8 @@ void XvfbServer::stop() {
     if (mDisplay.empty()) return;
     mProcess.stop();
     if (mHadDisplay) setenv("DISPLAY", mPreviousDisplay.c_str(), 1); else unsetenv("DISPLAY");
+    if (mSetBusAddress) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    mSetBusAddress = false;
     mDisplay.clear();
 }
 

@@ -62,6 +62,7 @@ private:
     std::string mDisplay;
     std::string mPreviousDisplay;
     bool mHadDisplay = false;
+    bool mSetBusAddress = false;  // the session bus address this server set (see start)
 };
 
 // A PulseAudio daemon with its own socket and runtime folder, loaded with the given null sinks.
