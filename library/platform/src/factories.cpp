@@ -1,7 +1,12 @@
 #include "platform/factories.h"
 
+#include "platform/desktop_session.h"
+
+#include "desktop_portal/screen_cast_portal.h"
+
 #include "../linux/linux_system_controller.h"
 #include "../linux/network_manager_wifi_controller.h"
+#include "../linux/portal_window_controller.h"
 #include "../linux/seqpacket_camera_controller.h"
 #include "../linux/x11_window_controller.h"
 #include "../linux/xtest_input_controller.h"
@@ -20,6 +25,21 @@ std::unique_ptr<CameraController> CameraControllerFactory::CreateCameraControlle
 
 namespace SenderPlatform {
 
+namespace {
+
+// The roads are chosen by the desktop the process runs on; the first controller made says which.
+const DesktopSession& desktop() {
+    [[maybe_unused]] static const bool logged = [] {
+        platformLog("%s", currentDesktopSession().describe().c_str());
+        return true;
+    }();
+    return currentDesktopSession();
+}
+
+}  // namespace
+
+bool remoteInputAvailable() { return !desktop().wayland(); }
+
 std::unique_ptr<WifiDeviceController> WifiDeviceControllerFactory::CreateWifiDeviceController() {
     return std::make_unique<NetworkManagerWifiController>();
 }
@@ -33,6 +53,10 @@ std::unique_ptr<KeyboardController> KeyboardControllerFactory::CreateKeyboardCon
 }
 
 std::unique_ptr<WindowController> WindowControllerFactory::CreateWindowController() {
+    if (desktop().wayland()) {
+        const PortalAvailability portal = probeScreenCastPortal();
+        return std::make_unique<PortalWindowController>(portal.screenCast && (portal.sourceTypes & PORTAL_SOURCE_WINDOW));
+    }
     return std::make_unique<X11WindowController>();
 }
 

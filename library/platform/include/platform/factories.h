@@ -42,6 +42,10 @@ public:
     std::unique_ptr<WifiDeviceController> CreateWifiDeviceController();
 };
 
+// Whether the receiver's input can be posted to this desktop: on X11 through XTest; on a Wayland
+// desktop not at all (XTest would reach XWayland's clients only), so remote control is refused there.
+bool remoteInputAvailable();
+
 class MouseControllerFactory {
 public:
     std::unique_ptr<MouseController> CreateMouseController();

@@ -1,0 +1,152 @@
+// Sharing from a Wayland desktop, on a real one started by the test: a headless sway whose output is
+// painted a known colour, its XWayland, PipeWire and xdg-desktop-portal with the wlroots back end.
+// The desktop is told from an X11 one by its X display; the portal hands out the output's stream,
+// which the capturer reads at the output's size; a restore token spares the second share the
+// dialog; a cancelled dialog and a missing portal end without a stream, and without one the data
+// plane shares nothing rather than XWayland's black.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "desktop_capturer/portal_capture.h"
+#include "desktop_portal/screen_cast_portal.h"
+#include "modules/desktop_capture/desktop_frame.h"
+#include "platform/desktop_session.h"
+#include "testing/processes.h"
+#include "testing/wayland_session.h"
+
+namespace {
+
+using SenderPlatform::PortalScreenCast;
+
+struct FrameCatcher : webrtc::DesktopCapturer::Callback {
+    webrtc::DesktopCapturer::Result result = webrtc::DesktopCapturer::Result::ERROR_TEMPORARY;
+    std::unique_ptr<webrtc::DesktopFrame> frame;
+    void OnCaptureResult(webrtc::DesktopCapturer::Result r, std::unique_ptr<webrtc::DesktopFrame> f) override {
+        result = r;
+        frame = std::move(f);
+    }
+};
+
+// Captures until a whole picture arrives (the stream's first buffers take a moment), for up to a
+// minute on a crowded machine.
+std::unique_ptr<webrtc::DesktopFrame> firstPicture(webrtc::DesktopCapturer& capturer, FrameCatcher& catcher) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        capturer.CaptureFrame();
+        if (catcher.result == webrtc::DesktopCapturer::Result::ERROR_PERMANENT) return nullptr;
+        if (catcher.result == webrtc::DesktopCapturer::Result::SUCCESS && catcher.frame) return std::move(catcher.frame);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    return nullptr;
+}
+
+// Blue, green, red as a DesktopFrame holds them.
+struct Bgr {
+    int b, g, r;
+};
+Bgr pixel(const webrtc::DesktopFrame& frame, int x, int y) {
+    const uint8_t* p = frame.GetFrameDataAtPos(webrtc::DesktopVector(x, y));
+    return {p[0], p[1], p[2]};
+}
+
+class WaylandCaptureTest : public ::testing::Test {
+protected:
+    void startDesktop(const sendertest::WaylandSession::Options& options) {
+        ASSERT_TRUE(mDesktop.start(options)) << mDesktop.logs();
+    }
+    sendertest::WaylandSession mDesktop;
+};
+
+TEST_F(WaylandCaptureTest, TheOutputArrivesThroughThePortalAtItsSizeAndASecondShareIsNotAskedAgain) {
+    sendertest::WaylandSession::Options options;
+    options.background = "3366cc";
+    startDesktop(options);
+
+    const SenderPlatform::DesktopSession session = SenderPlatform::detectDesktopSession();
+    EXPECT_TRUE(session.wayland()) << session.describe();
+    EXPECT_TRUE(session.xDisplayIsXWayland) << session.describe();
+
+    const SenderPlatform::PortalAvailability portal = SenderPlatform::probeScreenCastPortal();
+    ASSERT_TRUE(portal.screenCast) << portal.error << mDesktop.logs();
+    EXPECT_TRUE(portal.sourceTypes & SenderPlatform::PORTAL_SOURCE_MONITOR);
+
+    PortalScreenCast::Result first = PortalScreenCast::start({SenderPlatform::PORTAL_SOURCE_MONITOR, ""}, 120);
+    ASSERT_EQ(first.outcome, PortalScreenCast::Outcome::Started) << first.detail << mDesktop.logs();
+    EXPECT_EQ(mDesktop.chooserAsked(), 1);
+    EXPECT_EQ(first.cast->width(), 1920);
+    EXPECT_EQ(first.cast->height(), 1080);
+    const std::string token = first.cast->restoreToken();
+    EXPECT_FALSE(token.empty()) << "the portal gave no restore token: " << first.detail;
+
+    // The data plane takes the offered cast once; its capturer reads the compositor's picture.
+    DataPlaneWebrtc::OfferPortalScreenCast(first.cast);
+    first.cast.reset();
+    bool useX11 = true;
+    std::unique_ptr<webrtc::DesktopCapturer> capturer = DataPlaneWebrtc::CreateDesktopSessionCapturer(&useX11);
+    ASSERT_TRUE(capturer);
+    EXPECT_FALSE(useX11);
+    EXPECT_FALSE(DataPlaneWebrtc::TakePortalScreenCast()) << "the cast is handed out once";
+    FrameCatcher catcher;
+    capturer->Start(&catcher);
+    std::unique_ptr<webrtc::DesktopFrame> frame = firstPicture(*capturer, catcher);
+    ASSERT_TRUE(frame) << mDesktop.logs();
+    EXPECT_EQ(frame->size().width(), 1920);
+    EXPECT_EQ(frame->size().height(), 1080);
+    for (auto [x, y] : {std::pair{10, 10}, {960, 540}, {1900, 1070}}) {
+        const Bgr got = pixel(*frame, x, y);
+        EXPECT_NEAR(got.r, 0x33, 2) << "at " << x << "," << y;
+        EXPECT_NEAR(got.g, 0x66, 2) << "at " << x << "," << y;
+        EXPECT_NEAR(got.b, 0xcc, 2) << "at " << x << "," << y;
+    }
+    frame.reset();
+    capturer.reset();  // ends the portal session
+
+    PortalScreenCast::Result second = PortalScreenCast::start({SenderPlatform::PORTAL_SOURCE_MONITOR, token}, 120);
+    ASSERT_EQ(second.outcome, PortalScreenCast::Outcome::Started) << second.detail << mDesktop.logs();
+    EXPECT_EQ(mDesktop.chooserAsked(), 1) << "the restore token should have spared the second share the dialog";
+    EXPECT_FALSE(second.cast->restoreToken().empty());
+}
+
+TEST_F(WaylandCaptureTest, ACancelledDialogEndsWithoutAStream) {
+    sendertest::WaylandSession::Options options;
+    options.cancelChooser = true;
+    startDesktop(options);
+    PortalScreenCast::Result result = PortalScreenCast::start({SenderPlatform::PORTAL_SOURCE_MONITOR, ""}, 120);
+    EXPECT_EQ(result.outcome, PortalScreenCast::Outcome::Cancelled) << result.detail << mDesktop.logs();
+    EXPECT_FALSE(result.cast);
+    EXPECT_EQ(mDesktop.chooserAsked(), 1);
+}
+
+TEST_F(WaylandCaptureTest, WithoutThePortalNothingIsSharedRatherThanXWaylandsBlack) {
+    sendertest::WaylandSession::Options options;
+    options.portal = false;
+    startDesktop(options);
+    const SenderPlatform::PortalAvailability portal = SenderPlatform::probeScreenCastPortal();
+    EXPECT_FALSE(portal.screenCast);
+    EXPECT_FALSE(portal.error.empty());
+    PortalScreenCast::Result result = PortalScreenCast::start({SenderPlatform::PORTAL_SOURCE_MONITOR, ""}, 30);
+    EXPECT_EQ(result.outcome, PortalScreenCast::Outcome::NoPortal) << result.detail;
+    EXPECT_FALSE(result.cast);
+
+    // The process-wide answer is the first one: this process's X display is the compositor's.
+    ASSERT_TRUE(SenderPlatform::currentDesktopSession().wayland()) << SenderPlatform::currentDesktopSession().describe();
+    bool useX11 = true;
+    EXPECT_FALSE(DataPlaneWebrtc::CreateDesktopSessionCapturer(&useX11));
+    EXPECT_FALSE(useX11) << "X11 capture inside a Wayland desktop would send black";
+}
+
+TEST(DesktopSessionTest, AnXvfbDisplayIsAnX11DesktopWhateverTheEnvironmentSays) {
+    sendertest::XvfbServer xvfb;
+    ASSERT_TRUE(xvfb.start());
+    setenv("WAYLAND_DISPLAY", "wayland-9", 1);
+    setenv("XDG_SESSION_TYPE", "wayland", 1);
+    const SenderPlatform::DesktopSession session = SenderPlatform::detectDesktopSession();
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("XDG_SESSION_TYPE");
+    EXPECT_EQ(session.kind, SenderPlatform::DesktopSession::Kind::X11) << session.describe();
+    EXPECT_FALSE(session.xDisplayIsXWayland);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The desktop's screen-cast portal (org.freedesktop.portal.ScreenCast, xdg-desktop-portal) on the
+// session bus: the one road to the screen and windows on a Wayland desktop. The desktop shows its
+// own dialog for the source (or, given a restore token of an earlier share, reuses that choice
+// without asking), and hands back a PipeWire stream of it.
+//
+// Nothing here runs on the GUI thread: start() blocks its caller while the desktop asks the user.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+typedef struct _GDBusConnection GDBusConnection;
+
+namespace SenderPlatform {
+
+// The portal's source types (its "types" option), as bits.
+enum PortalSourceType : uint32_t {
+    PORTAL_SOURCE_MONITOR = 1,
+    PORTAL_SOURCE_WINDOW = 2,
+};
+
+// What the session bus offers, asked without any dialog. Any thread; a few short D-Bus calls.
+struct PortalAvailability {
+    bool screenCast = false;    // the ScreenCast interface answers
+    uint32_t sourceTypes = 0;   // its AvailableSourceTypes
+    uint32_t cursorModes = 0;   // its AvailableCursorModes
+    uint32_t version = 0;       // restore tokens need 4
+    std::string error;          // why screenCast is false (the bus's or the portal's words)
+};
+PortalAvailability probeScreenCastPortal();
+
+// One screen-cast session: the source the user chose and its PipeWire stream. The session ends
+// (the desktop stops the stream) when the object is destroyed or close() is called.
+class PortalScreenCast {
+public:
+    enum class Outcome { Started, Cancelled, Failed, NoPortal };
+    struct Request {
+        uint32_t sourceType = PORTAL_SOURCE_MONITOR;
+        std::string restoreToken;  // from an earlier share of this kind, "" for none
+    };
+    struct Result {
+        Outcome outcome = Outcome::Failed;
+        std::string detail;  // for the log: what failed, the portal's own words where it gave some
+        std::shared_ptr<PortalScreenCast> cast;  // set with Started
+    };
+
+    // Creates a session, selects the source kind (the desktop may ask the user) and starts it, then
+    // opens the PipeWire remote. Blocks until the desktop answers, the user cancels, the portal
+    // goes away or `timeoutSeconds` pass; `cancel` set from another thread ends the wait as
+    // Cancelled. Any thread but the GUI's.
+    static Result start(const Request& request, int timeoutSeconds = 300, const std::atomic<bool>* cancel = nullptr);
+
+    ~PortalScreenCast();
+    PortalScreenCast(const PortalScreenCast&) = delete;
+    PortalScreenCast& operator=(const PortalScreenCast&) = delete;
+
+    uint32_t nodeId() const { return mNodeId; }
+    int width() const { return mWidth; }    // 0 when the portal did not say
+    int height() const { return mHeight; }
+    uint32_t sourceType() const { return mSourceType; }
+    // The token that lets the next share of this kind skip the dialog ("" when the desktop gave none).
+    const std::string& restoreToken() const { return mRestoreToken; }
+    // The PipeWire connection's descriptor, once: the caller owns it from then on (-1 after).
+    int takePipeWireFd();
+    // Ends the session (idempotent, any thread).
+    void close();
+
+private:
+    PortalScreenCast() = default;
+
+    std::mutex mMutex;
+    GDBusConnection* mConnection = nullptr;
+    std::string mSessionHandle;
+    int mPipeWireFd = -1;
+    uint32_t mNodeId = 0;
+    int mWidth = 0;
+    int mHeight = 0;
+    uint32_t mSourceType = 0;
+    std::string mRestoreToken;
+};
+
+const char* portalOutcomeName(PortalScreenCast::Outcome outcome);
+
+}  // namespace SenderPlatform
