@@ -1021,6 +1021,20 @@ DSM.StateMachine {
                 controlBar.updateFullSplitIcon()
         }
         function onStreamingCaptureStop() { root.sharingStoppedFromOutside("streamingCaptureStop") }
+        // What the desktop does not allow (the bridge's kNotice... values): the share that asked
+        // has already been refused, or the receiver's remote control turned down.
+        function onDesktopNotice(notice) {
+            var text
+            if (notice === 1)
+                text = qsTr("The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.")
+            else if (notice === 2)
+                text = qsTr("The desktop did not share the screen. Try again, or log in to an X11 session.")
+            else if (notice === 3)
+                text = qsTr("This desktop does not allow remote control of this computer.")
+            else
+                return
+            root.showUserMessageDialog(root.productTitle, text)
+        }
         function onModerationControlStop() { root.sharingStoppedFromOutside("moderationControlStop") }
         function onMuteStreamingRequest() {
             root.showUserMessageDialog(root.productTitle, qsTr("Do you want to switch audio to the other?"),

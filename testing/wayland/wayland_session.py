@@ -187,7 +187,9 @@ def run(session, args, stopping):
         conf.write("output HEADLESS-1 resolution 1920x1080 position 0 0 bg #%s solid_color\n"
                    "xwayland force\n"
                    "default_border none\n"
-                   "focus_follows_mouse no\n" % args.background)
+                   "focus_follows_mouse no\n"
+                   # X clients keep the size they ask for (the application's windows are fixed).
+                   "for_window [class=\".*\"] floating enable\n" % args.background)
     os.chmod(sway_conf, 0o644)
 
     base = {k: v for k, v in os.environ.items()
@@ -229,7 +231,7 @@ def run(session, args, stopping):
         portal_env = dict(base, XDPW_PERSIST_MODE="permanent")
         if args.shim:
             portal_env["LD_PRELOAD"] = args.shim
-        session.spawn("xdpw", ["/usr/libexec/xdg-desktop-portal-wlr", "-c", session.path("xdpw.conf"), "-l", "DEBUG"],
+        session.spawn("xdpw", ["/usr/libexec/xdg-desktop-portal-wlr", "-c", session.path("xdpw.conf"), "-l", os.environ.get("XDPW_LOG_LEVEL", "DEBUG")],
                       portal_env)
         wait_for(lambda: bus_has(base, "org.freedesktop.impl.portal.desktop.wlr"), 30, "the wlroots portal", session)
         session.spawn("permission-store", ["/usr/libexec/xdg-permission-store", "--replace"], base)

@@ -417,6 +417,18 @@
         <translation>Haluatko vaihtaa äänen toiseen laitteeseen?</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>Näyttöä ei voi jakaa tällä työpöydällä: asenna xdg-desktop-portal ja PipeWire tai kirjaudu X11-istuntoon.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>Työpöytä ei jakanut näyttöä. Yritä uudelleen tai kirjaudu X11-istuntoon.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>Tämä työpöytä ei salli tämän tietokoneen etäohjausta.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>Yhteyksien enimmäismäärä saavutettu</translation>
     </message>

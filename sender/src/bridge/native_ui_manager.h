@@ -53,6 +53,10 @@ class QQuickImageProvider;
 class QThread;
 class ImageProvider;
 
+namespace SenderPlatform {
+class PortalScreenCast;
+}
+
 namespace DataPlaneWebrtc {
 class CameraFrameConverter;
 }
@@ -300,6 +304,7 @@ public:
     void onUpdateReceiveRTCStats(std::string stats) override;
     void streamingFloatingStateNotifyNotification(bool state) override;
     void onAlreadyShown(bool shown) override;
+    void remoteControlRefused() override;
     // Remote view (native_ui_manager_remote.cpp), moderation (native_ui_manager_moderation.cpp), laser
     // pointer and annotation (native_ui_manager_annotation.cpp).
     void remoteSessionStartReslt(int32_t id, QString url, bool result) override;
@@ -415,6 +420,8 @@ signals:
     void configUpdated();
     // Streaming and session events.
     void startStreamingResult(bool result, bool isShown);
+    // Something the desktop does not allow, for the pages to explain (kNotice... below).
+    void desktopNotice(int notice);
     void stopStreamingResult(bool result);
     void startStreamingLock();
     void pauseStreamingResult(bool result);
@@ -570,6 +577,29 @@ private:
     std::atomic<bool> mScreenModeRequested{false};
     std::chrono::system_clock::time_point mStreamingStartTime{};
     std::atomic<int32_t> mSharingType{0};
+
+    // ==== Sharing from a Wayland desktop (native_ui_manager_wayland.cpp) ====
+public:
+    // The notices of desktopNotice: no screen-cast portal (a share would be black), a portal that
+    // failed, no remote control on this desktop.
+    static constexpr int kNoticeNoPortal = 1;
+    static constexpr int kNoticePortalFailed = 2;
+    static constexpr int kNoticeNoRemoteControl = 3;
+
+private:
+    // Main thread. On a Wayland desktop asks the portal for the source on a worker and returns true;
+    // the share is then opened (or refused) when the desktop answers. False elsewhere.
+    bool startThroughPortal(int type, int windowId);
+    void portalAnswered(int outcome, std::shared_ptr<SenderPlatform::PortalScreenCast> cast, int generation, int type,
+                        int windowId, uint32_t sourceType, bool hadToken);
+    // Main thread: gives up a request under way and ends a cast no share took.
+    void endPortalShare();
+    // Any thread: ends a cast no share took.
+    void dropOfferedPortalCast();
+    // The desktop's dialog waits for the user; past this the share is given up as failed.
+    static constexpr int kPortalTimeoutSeconds = 300;
+    std::shared_ptr<std::atomic<bool>> mPortalCancel;
+    int mPortalGeneration = 0;
     std::atomic<bool> mStandby{false};
     std::chrono::system_clock::time_point mStandbyStartTime{};
     bool mOpened = false;

@@ -33,11 +33,14 @@ bool lessThanOneMinute(std::chrono::system_clock::time_point since) {
 void NativeUiManager::startStreaming(int type, int windowId) {
     qDebug("startStreaming type = %d, windowId = %d", type, windowId);
     mSharingType = type;
+    // A Wayland desktop's portal chooses the source first; the share opens when it answers.
+    if (startThroughPortal(type, windowId)) return;
     if (mSessionController) mSessionController->openSession(type, windowId);
     mStreamingStartTime = std::chrono::system_clock::now();
 }
 
 void NativeUiManager::stopStreaming() {
+    endPortalShare();
     if (mSessionController) mSessionController->stopSession();
     invokeTimer(mNetworkStatsTimer, "stop");
     mNetworkRTT.clear();
@@ -144,12 +147,14 @@ void NativeUiManager::sessionOpenReslt(bool result) {
         return;
     }
     // The media connection did not come up: the pages show the share as failed.
+    dropOfferedPortalCast();
     emit startStreamingResult(false, false);
 }
 
 void NativeUiManager::sessionCloseReslt(bool result) { emit stopStreamingResult(result); }
 
 void NativeUiManager::sessionStartReslt(bool result, bool isShown) {
+    if (!result) dropOfferedPortalCast();
     emit startStreamingResult(result, isShown);
     if (result) onMainThread([this, isShown] { startBookkeeping(isShown); });
 }

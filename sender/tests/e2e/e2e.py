@@ -11,7 +11,8 @@ each step leaves a PNG of the screen under the shots folder, and the receiver's 
 evidence of what arrived.
 
     e2e.py --build BUILD_DIR --shots SHOTS_DIR SCENARIO
-SCENARIO: walk | receiver-killed | app-killed | leak-check
+SCENARIO: walk | receiver-killed | app-killed | leak-check | wayland-share | wayland-refusals
+(the last two on a Wayland desktop started for the run: testing/wayland/wayland_session.py)
 """
 
 import argparse
@@ -185,6 +186,11 @@ class Desk:
             address += chunk
         os.close(read)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
+        self.sound_server()
+        pattern = self.start("pattern", [self.tool("e2e_helper"), "pattern"])
+        wait_for("the pattern window", lambda: "pattern up" in pattern.text(), 20)
+
+    def sound_server(self):
         pulse = self.dir("pulse")
         socket = os.path.join(pulse, "native")
         with open(os.path.join(pulse, "default.pa"), "w") as f:
@@ -202,8 +208,6 @@ class Desk:
                                   "--exit-idle-time=-1", "--use-pid-file=no", "--log-target=stderr"])
         wait_for("PulseAudio", lambda: self.sound_defaults()[0] == "e2e_speakers", 20)
         self.defaults = self.sound_defaults()
-        pattern = self.start("pattern", [self.tool("e2e_helper"), "pattern"])
-        wait_for("the pattern window", lambda: "pattern up" in pattern.text(), 20)
 
     def tool(self, name):
         return os.path.join(self.build, "sender/tests/e2e", name)
@@ -345,6 +349,195 @@ def read_ppm(path):
         data = f.read()
     match = re.match(rb"P6\n(\d+) (\d+)\n255\n", data)
     return int(match.group(1)), int(match.group(2)), data[match.end():]
+
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WAYLAND_SESSION = os.path.join(HERE, "..", "..", "..", "testing", "wayland", "wayland_session.py")
+# The output's colour on the Wayland desktop, where no window covers it.
+WAYLAND_BACKGROUND = "3366cc"
+
+
+class WaylandDesk(Desk):
+    """The sender on a Wayland desktop: a headless sway with its XWayland (the application's X
+    display), PipeWire and the screen-cast portal, whose chooser picks the output without a dialog
+    (or, with chooser "cancel", answers like a closed dialog); with portal False no portal at all.
+    The receiver keeps its Xvfb. Screenshots of the desktop are the compositor's own (grim)."""
+
+    def __init__(self, build, shots, scenario, chooser="pick", portal=True):
+        super().__init__(build, shots, scenario)
+        # For a look at the media engine's own lines (the capturer's PipeWire stream).
+        if "LUMENWEAVE_ENGINE_LOG" in os.environ:
+            self.env["LUMENWEAVE_ENGINE_LOG"] = os.environ["LUMENWEAVE_ENGINE_LOG"]
+        self.chooser = chooser
+        self.portal = portal
+        self.wayland = None
+
+    def up(self):
+        self.receiver_display = self.xvfb("xvfb-receiver", "1280x720")
+        self.start_wayland()
+        self.sound_server()
+        pattern = self.start("pattern", [self.tool("e2e_helper"), "pattern"])
+        wait_for("the pattern window", lambda: "pattern up" in pattern.text(), 20)
+
+    def start_wayland(self):
+        # The compositor runs as another user (sway refuses root): it must pass through to its folder.
+        os.chmod(self.tmp, 0o711)
+        self.wayland_dir = os.path.join(self.tmp, "wayland")
+        shutil.rmtree(self.wayland_dir, ignore_errors=True)
+        os.makedirs(self.wayland_dir, mode=0o700)
+        argv = ["/usr/bin/python3", WAYLAND_SESSION, self.wayland_dir, "--background", WAYLAND_BACKGROUND,
+                "--chooser", self.chooser, "--shim", os.path.join(self.build, "testing", "screencopy_shm_only.so")]
+        if not self.portal:
+            argv.append("--no-portal")
+        self.wayland = self.start("wayland", argv)
+        env_file = os.path.join(self.wayland_dir, "env")
+        wait_for("the Wayland desktop", lambda: os.path.exists(env_file) or not self.wayland.alive(), 120)
+        if not os.path.exists(env_file):
+            sway = os.path.join(self.wayland_dir, "sway.log")
+            tail = open(sway, errors="replace").read()[-2000:] if os.path.exists(sway) else ""
+            raise Failure("the Wayland desktop did not start: " + self.wayland.text() + tail)
+        with open(env_file) as f:
+            for line in f:
+                name, _, value = line.strip().partition("=")
+                if name:
+                    self.env[name] = value
+        self.display = self.env["DISPLAY"]
+
+    def stop_wayland(self):
+        self.wayland.stop(grace=60)
+        for name in ("sway", "xdpw", "portal", "pipewire"):
+            path = os.path.join(self.wayland_dir, name + ".log")
+            if os.path.exists(path):
+                shutil.copyfile(path, os.path.join(self.shots, "wayland-%s-%d.log" % (name, self.app_runs)))
+
+    def close(self):
+        if self.wayland and self.wayland.alive():
+            # The desktop's own processes are stopped by its supervisor, which needs the time.
+            for process in reversed(self.processes):
+                if process is not self.wayland:
+                    process.stop()
+            self.stop_wayland()
+        super().close()
+
+    def grab(self, name, display=None, area=(), colour=()):
+        if display is not None and display != self.display:
+            return super().grab(name, display, area, colour)
+        # XWayland shows its own clients only: the desktop's picture comes from the compositor.
+        self.shot_number += 1
+        path = os.path.join(self.shots, "%02d-%s.png" % (self.shot_number, name))
+        result = subprocess.run(["grim", path], env=self.env, capture_output=True, text=True)
+        if result.returncode != 0:
+            raise Failure("screenshot %s: %s" % (name, result.stderr.strip()))
+        result = subprocess.run([self.tool("e2e_helper"), "inspect", path] + [str(v) for v in (area or (0, 0) + SCREEN)]
+                                + list(colour), env=self.env, capture_output=True, text=True)
+        print("shot", path, result.stdout.strip().replace("\n", " "), flush=True)
+        return result.stdout
+
+    def chooser_asked(self):
+        path = os.path.join(self.wayland_dir, "chooser.log")
+        if not os.path.exists(path):
+            return 0
+        with open(path) as f:
+            return sum(1 for line in f if line.strip() == "asked")
+
+
+def notice_window(desk):
+    """The notice the pages show (the 360 x 180 message window), or None."""
+    windows = [g for g in desk.app_windows() if abs(g[2] - round(360 / RATIO)) <= 2 and abs(g[3] - round(180 / RATIO)) <= 2]
+    return windows[0] if windows else None
+
+
+def messages_log(desk):
+    path = os.path.join(desk.tmp, "messages.log")
+    if not os.path.exists(path):
+        return ""
+    with open(path, errors="replace") as f:
+        return f.read()
+
+
+def background_share(frame):
+    """The share of a received frame's pixels that have the desktop's background colour."""
+    width, height, data = frame
+    r, g, b = (int(WAYLAND_BACKGROUND[i:i + 2], 16) for i in (0, 2, 4))
+    hits = total = 0
+    for y in range(0, height, 36):
+        for x in range(0, width, 64):
+            i = 3 * (y * width + x)
+            total += 1
+            hits += abs(data[i] - r) < 12 and abs(data[i + 1] - g) < 12 and abs(data[i + 2] - b) < 12
+    return hits / total
+
+
+def scenario_wayland_share(desk):
+    """Sharing from a Wayland desktop: the portal hands the output over, the receiver decodes the
+    compositor's picture (its background and the XWayland windows on it) at 1920x1080; the
+    receiver's remote-control grant is refused with a notice; a second share is not asked again."""
+    start_session(desk, checks=True)
+    check(desk.chooser_asked() == 1, "the desktop asked once for the source (%d)" % desk.chooser_asked())
+    wait_for("two dumped frames", lambda: len(desk.dumps()) >= 2, 30)
+    frame = read_ppm(os.path.join(desk.frames, desk.dumps()[-1]))
+    check(frame[:2] == (1920, 1080), "the received picture is 1920x1080 (%dx%d)" % frame[:2])
+    share_of_background = background_share(frame)
+    check(share_of_background > 0.3,
+          "the receiver decodes the compositor's picture: %.0f%% of it the desktop's background #%s"
+          % (100 * share_of_background, WAYLAND_BACKGROUND))
+    desk.shot("desktop-shared")
+    colours = desk.shot("receiver-window", display=desk.receiver_display)
+    check(colours > 50, "the receiver's window shows a picture (%d colours)" % colours)
+    # The receiver granted remote control; this desktop takes no injected input.
+    wait_for("the refused grant", lambda: "the grant is refused" in desk.app_text(), 20)
+    wait_for("RemoteControl.Close at the receiver", lambda: '"RemoteControl.Close"' in messages_log(desk), 20)
+    check('"RemoteControl.Setup"' not in messages_log(desk), "no remote-control set-up was sent")
+    notice = wait_for("the remote-control notice", lambda: notice_window(desk), 20)
+    desk.shot("remote-control-notice")
+    left, top, width, height = notice
+    x, y = design(*QUESTION_OK)
+    desk.click(left + x, top + y)
+    wait_for("the notice closed", lambda: notice_window(desk) is None, 20)
+    stop_from_bar(desk)
+    # Shared again: the restore token kept in the settings spares the user the dialog.
+    share(desk, shots=False)
+    check(desk.chooser_asked() == 1, "the second share was not asked again (%d)" % desk.chooser_asked())
+    desk.shot("shared-again")
+    stop_from_bar(desk)
+    quit_app(desk)
+
+
+def scenario_wayland_refusals(desk):
+    """A cancelled dialog ends the share as a refused start, the pages back on the sharing page and
+    nothing opened at the receiver; a desktop without the portal says why and shares nothing."""
+    start_session(desk, sharing=False)
+    start = desk.entries()
+    desk.click_main("mirroring")
+    picker = wait_for("the picker", lambda: [g for g in desk.app_windows() if g[2] > 600], 20)
+    left, top, width, height = picker[0]
+    x, y = design(*PICKER_SHARE)
+    desk.click(left + width - x, top + height - y)
+    wait_for("the cancelled dialog", lambda: "the portal answered: cancelled" in desk.app_text(), 30)
+    desk.wait_state("stateWaitStartStreaming", after=start, timeout=30)
+    check(desk.chooser_asked() == 1, "the dialog was shown once")
+    check('"Streaming.Open"' not in messages_log(desk), "nothing was opened at the receiver")
+    check(notice_window(desk) is None, "a cancel is no fault: no notice")
+    desk.shot("cancelled-back-on-sharing-page")
+    quit_app(desk, shared=False)
+
+    # The same desk without the portal: the share does not start, and the user is told why.
+    desk.stop_wayland()
+    desk.portal = False
+    desk.start_wayland()
+    desk.start_app()
+    log_in(desk)
+    start = desk.entries()
+    desk.click_main("mirroring")
+    picker = wait_for("the picker", lambda: [g for g in desk.app_windows() if g[2] > 600], 20)
+    left, top, width, height = picker[0]
+    desk.click(left + width - x, top + height - y)
+    wait_for("the missing portal", lambda: "the portal answered: no portal" in desk.app_text(), 30)
+    desk.wait_state("stateWaitStartStreaming", after=start, timeout=30)
+    wait_for("the notice", lambda: notice_window(desk), 20)
+    desk.shot("no-portal-notice")
+    check('"Streaming.Open"' not in messages_log(desk), "nothing was opened at the receiver")
+    quit_app(desk, shared=False)
 
 
 def check(condition, message):
@@ -891,7 +1084,7 @@ def wait_or_none(condition, timeout, settle=False):
     return bool(condition())
 
 
-def quit_app(desk):
+def quit_app(desk, shared=True):
     # Whatever page is up, the main window's close button ends the application.
     start = desk.entries()
     desk.click_main("close")
@@ -900,7 +1093,8 @@ def quit_app(desk):
     check(code == 0, "the application exits with 0 (%d)" % code)
     left = subprocess.run(["pgrep", "-s", str(desk.app.pid)], capture_output=True, text=True).stdout.split()
     check(not left, "no process of the application is left (%s)" % left)
-    check_log(desk)
+    if shared:
+        check_log(desk)
     check(desk.sound_defaults() == desk.defaults, "the sound defaults are restored (%s)" % (desk.sound_defaults(),))
 
 
@@ -1011,6 +1205,8 @@ SCENARIOS = {
     "receiver-killed": scenario_receiver_killed,
     "app-killed": scenario_app_killed,
     "leak-check": scenario_leak_check,
+    "wayland-share": scenario_wayland_share,
+    "wayland-refusals": scenario_wayland_refusals,
 }
 
 
@@ -1020,7 +1216,12 @@ def main():
     parser.add_argument("--shots", required=True)
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
-    desk = Desk(os.path.abspath(args.build), os.path.abspath(args.shots), args.scenario)
+    if args.scenario == "wayland-share":
+        desk = WaylandDesk(os.path.abspath(args.build), os.path.abspath(args.shots), args.scenario)
+    elif args.scenario == "wayland-refusals":
+        desk = WaylandDesk(os.path.abspath(args.build), os.path.abspath(args.shots), args.scenario, chooser="cancel")
+    else:
+        desk = Desk(os.path.abspath(args.build), os.path.abspath(args.shots), args.scenario)
     try:
         desk.up()
         SCENARIOS[args.scenario](desk)

@@ -267,6 +267,7 @@ signals:
     // streaming and session events
     void stopStreamingResult(bool result);
     void startStreamingResult(bool result, bool isShown);
+    void desktopNotice(int notice);
     void startStreamingLock();
     void pauseStreamingResult(bool result);
     void resumeStreamingResult(bool result);

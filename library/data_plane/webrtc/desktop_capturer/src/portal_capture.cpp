@@ -22,15 +22,18 @@ public:
     ~PortalCapturer() override {
         if (mStream) mStream->StopScreenCastStream();
         mStream = nullptr;
+        // The engine's reader connects through a copy of the descriptor: while this one stays open,
+        // PipeWire keeps the connection and its consumer node, and the session manager links the
+        // next share's stream (which may get the same node id) to that dead consumer.
+        if (mFd >= 0) ::close(mFd);
         mCast->close();
     }
 
     void Start(Callback* callback) override {
         mCallback = callback;
-        const int fd = mCast->takePipeWireFd();
+        mFd = mCast->takePipeWireFd();
         mStream = webrtc::SharedScreenCastStream::CreateDefault();
-        // The engine's reader takes the descriptor over (and closes it with the stream).
-        if (fd < 0 || !mStream->StartScreenCastStream(mCast->nodeId(), fd)) {
+        if (mFd < 0 || !mStream->StartScreenCastStream(mCast->nodeId(), mFd)) {
             RTC_LOG(LS_ERROR) << "PortalCapturer: the PipeWire stream " << mCast->nodeId() << " cannot be read";
             mFailed = true;
             return;
@@ -63,6 +66,7 @@ private:
     std::shared_ptr<SenderPlatform::PortalScreenCast> mCast;
     rtc::scoped_refptr<webrtc::SharedScreenCastStream> mStream;
     Callback* mCallback = nullptr;
+    int mFd = -1;  // the portal's PipeWire descriptor, closed after the stream
     bool mFailed = false;
 };
 

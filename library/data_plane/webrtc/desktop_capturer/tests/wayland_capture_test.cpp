@@ -6,7 +6,9 @@
 // plane shares nothing rather than XWayland's black.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "desktop_capturer/portal_capture.h"
@@ -15,6 +17,10 @@
 #include "platform/desktop_session.h"
 #include "testing/processes.h"
 #include "testing/wayland_session.h"
+
+// Xlib last: its macros (None, Status, Bool) break the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -51,6 +57,69 @@ Bgr pixel(const webrtc::DesktopFrame& frame, int x, int y) {
     return {p[0], p[1], p[2]};
 }
 
+// A client window of XWayland's, of a known colour, repainted ten times a second: the compositor
+// copies a picture for the portal only when its output has changed (wlroots' copy with damage),
+// so a desktop that never changes sends no picture after the first share's first.
+class PaintedWindow {
+public:
+    static constexpr unsigned long kColour = 0xe0a020;  // orange, RRGGBB
+    PaintedWindow() {
+        mDisplay = XOpenDisplay(nullptr);
+        if (!mDisplay) return;
+        const int screen = DefaultScreen(mDisplay);
+        mWindow = XCreateSimpleWindow(mDisplay, RootWindow(mDisplay, screen), 0, 0, kWidth, kHeight, 0, 0, kColour);
+        XClassHint hint{const_cast<char*>("wayland-capture-test"), const_cast<char*>("wayland-capture-test")};
+        XSetClassHint(mDisplay, mWindow, &hint);
+        XMapWindow(mDisplay, mWindow);
+        XFlush(mDisplay);
+        mPainter = std::thread([this] {
+            GC gc = XCreateGC(mDisplay, mWindow, 0, nullptr);
+            for (int step = 0; !mStop; ++step) {
+                XSetForeground(mDisplay, gc, kColour);
+                XFillRectangle(mDisplay, mWindow, gc, 0, 0, kWidth, kHeight);
+                // A thin dark line that walks down the window: every repaint changes the picture.
+                XSetForeground(mDisplay, gc, 0x202020);
+                XFillRectangle(mDisplay, mWindow, gc, 0, (step * 7) % kHeight, kWidth, 2);
+                XFlush(mDisplay);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            XFreeGC(mDisplay, gc);
+        });
+    }
+    ~PaintedWindow() {
+        mStop = true;
+        if (mPainter.joinable()) mPainter.join();
+        if (mDisplay) XCloseDisplay(mDisplay);
+    }
+    bool ok() const { return mDisplay != nullptr; }
+    static constexpr int kWidth = 400, kHeight = 300;
+
+private:
+    Display* mDisplay = nullptr;
+    Window mWindow = 0;
+    std::atomic<bool> mStop{false};
+    std::thread mPainter;
+};
+
+// The output's background in its corners, and the painted window (floating, so centred by the
+// compositor) in its middle.
+void expectThePicture(const webrtc::DesktopFrame& frame) {
+    ASSERT_EQ(frame.size().width(), 1920);
+    ASSERT_EQ(frame.size().height(), 1080);
+    struct Point {
+        int x, y;
+        unsigned long colour;
+    };
+    for (const Point& point : {Point{10, 10, 0x3366cc}, Point{1900, 1070, 0x3366cc}, Point{960, 480, PaintedWindow::kColour},
+                               Point{1100, 600, PaintedWindow::kColour}}) {
+        const Bgr got = pixel(frame, point.x, point.y);
+        const int r = (point.colour >> 16) & 0xff, g = (point.colour >> 8) & 0xff, b = point.colour & 0xff;
+        EXPECT_TRUE(std::abs(got.r - r) <= 2 && std::abs(got.g - g) <= 2 && std::abs(got.b - b) <= 2)
+            << "at " << point.x << "," << point.y << ": " << got.r << "," << got.g << "," << got.b << " for " << r
+            << "," << g << "," << b;
+    }
+}
+
 class WaylandCaptureTest : public ::testing::Test {
 protected:
     void startDesktop(const sendertest::WaylandSession::Options& options) {
@@ -67,6 +136,8 @@ TEST_F(WaylandCaptureTest, TheOutputArrivesThroughThePortalAtItsSizeAndASecondSh
     const SenderPlatform::DesktopSession session = SenderPlatform::detectDesktopSession();
     EXPECT_TRUE(session.wayland()) << session.describe();
     EXPECT_TRUE(session.xDisplayIsXWayland) << session.describe();
+    PaintedWindow window;
+    ASSERT_TRUE(window.ok());
 
     const SenderPlatform::PortalAvailability portal = SenderPlatform::probeScreenCastPortal();
     ASSERT_TRUE(portal.screenCast) << portal.error << mDesktop.logs();
@@ -94,12 +165,7 @@ TEST_F(WaylandCaptureTest, TheOutputArrivesThroughThePortalAtItsSizeAndASecondSh
     ASSERT_TRUE(frame) << mDesktop.logs();
     EXPECT_EQ(frame->size().width(), 1920);
     EXPECT_EQ(frame->size().height(), 1080);
-    for (auto [x, y] : {std::pair{10, 10}, {960, 540}, {1900, 1070}}) {
-        const Bgr got = pixel(*frame, x, y);
-        EXPECT_NEAR(got.r, 0x33, 2) << "at " << x << "," << y;
-        EXPECT_NEAR(got.g, 0x66, 2) << "at " << x << "," << y;
-        EXPECT_NEAR(got.b, 0xcc, 2) << "at " << x << "," << y;
-    }
+    expectThePicture(*frame);
     frame.reset();
     capturer.reset();  // ends the portal session
 
@@ -107,6 +173,14 @@ TEST_F(WaylandCaptureTest, TheOutputArrivesThroughThePortalAtItsSizeAndASecondSh
     ASSERT_EQ(second.outcome, PortalScreenCast::Outcome::Started) << second.detail << mDesktop.logs();
     EXPECT_EQ(mDesktop.chooserAsked(), 1) << "the restore token should have spared the second share the dialog";
     EXPECT_FALSE(second.cast->restoreToken().empty());
+    // The second share's stream carries the picture as the first did.
+    std::unique_ptr<webrtc::DesktopCapturer> again = DataPlaneWebrtc::CreatePortalCapturer(second.cast);
+    second.cast.reset();
+    FrameCatcher catcher2;
+    again->Start(&catcher2);
+    frame = firstPicture(*again, catcher2);
+    ASSERT_TRUE(frame) << mDesktop.logs();
+    expectThePicture(*frame);
 }
 
 TEST_F(WaylandCaptureTest, ACancelledDialogEndsWithoutAStream) {
