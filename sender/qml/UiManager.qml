@@ -1033,7 +1033,7 @@ DSM.StateMachine {
                 text = qsTr("This desktop does not allow remote control of this computer.")
             else
                 return
-            root.showUserMessageDialog(root.productTitle, text)
+            root.showUserMessageDialog(root.productTitle, text, null, null, true)
         }
         function onModerationControlStop() { root.sharingStoppedFromOutside("moderationControlStop") }
         function onMuteStreamingRequest() {
@@ -1365,11 +1365,14 @@ DSM.StateMachine {
         window.show()
         mainWindow.hide()
     }
-    function showUserMessageDialog(title, message_text, okSignal, calcelSignal) {
+    function showUserMessageDialog(title, message_text, okSignal, calcelSignal, okOnly) {
         var window = makeWindow("UserMessageWindow.qml", function(w) {
             w.title = title
             w.text = message_text
             w.timeout_enabled = true
+            // A notice rather than a question: OK alone.
+            if (okOnly)
+                w.no_display = false
             if (okSignal)
                 w.buttonOKClicked.connect(okSignal)
             if (calcelSignal)

@@ -600,6 +600,7 @@ private:
     static constexpr int kPortalTimeoutSeconds = 300;
     std::shared_ptr<std::atomic<bool>> mPortalCancel;
     int mPortalGeneration = 0;
+    std::atomic<bool> mRemoteControlNoticeShown{false};
     std::atomic<bool> mStandby{false};
     std::chrono::system_clock::time_point mStandbyStartTime{};
     bool mOpened = false;

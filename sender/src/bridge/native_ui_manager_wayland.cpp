@@ -97,6 +97,10 @@ void NativeUiManager::dropOfferedPortalCast() {
     if (auto cast = DataPlaneWebrtc::TakePortalScreenCast()) cast->close();
 }
 
-void NativeUiManager::remoteControlRefused() { emit desktopNotice(kNoticeNoRemoteControl); }
+// Every share's grant is refused on such a desktop; the user is told once, at the first.
+void NativeUiManager::remoteControlRefused() {
+    if (mRemoteControlNoticeShown.exchange(true)) return;
+    emit desktopNotice(kNoticeNoRemoteControl);
+}
 
 }  // namespace Sender

@@ -491,13 +491,15 @@ def scenario_wayland_share(desk):
     notice = wait_for("the remote-control notice", lambda: notice_window(desk), 20)
     desk.shot("remote-control-notice")
     left, top, width, height = notice
-    x, y = design(*QUESTION_OK)
+    x, y = design(*NOTICE_OK)
     desk.click(left + x, top + y)
     wait_for("the notice closed", lambda: notice_window(desk) is None, 20)
     stop_from_bar(desk)
     # Shared again: the restore token kept in the settings spares the user the dialog.
     share(desk, shots=False)
     check(desk.chooser_asked() == 1, "the second share was not asked again (%d)" % desk.chooser_asked())
+    wait_for("the second grant refused", lambda: desk.app_text().count("the grant is refused") >= 2, 20)
+    check(notice_window(desk) is None, "the user is told once, not at every share")
     desk.shot("shared-again")
     stop_from_bar(desk)
     quit_app(desk)
@@ -621,6 +623,8 @@ def share(desk, shots=True):
 
 # OK in the question window the receiver's mute request brings up (360 x 180 design units).
 QUESTION_OK = (105, 140)
+# OK in the same window as a notice, alone in the middle.
+NOTICE_OK = (180, 140)
 SCREEN = (1920, 1080)
 # The test receiver's pictures of its simulated presenters (hues 0 and 137, saturation 200, value 160).
 ALICE_HUE = "#a02323"
