@@ -187,6 +187,7 @@ def run(session, args, stopping):
         conf.write("output HEADLESS-1 resolution 1920x1080 position 0 0 bg #%s solid_color\n"
                    "xwayland force\n"
                    "default_border none\n"
+                   "default_floating_border none\n"
                    "focus_follows_mouse no\n"
                    # X clients keep the size they ask for (the application's windows are fixed).
                    "for_window [class=\".*\"] floating enable\n" % args.background)

@@ -12,10 +12,6 @@
 
 namespace SenderPlatform {
 
-// The identifier of that entry: above any X window id (X ids use 29 bits), and above 10, so the
-// capturer treats its pictures as a window's.
-constexpr int kPortalWindowId = 0x7ffffff0;
-
 class PortalWindowController : public WindowController {
 public:
     // portalSharesWindows: what the portal said it offers when the controller was made.

@@ -549,6 +549,10 @@
         <translation>Plocha</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Okno vybrané na ploše</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>Displej uzamčen</translation>
     </message>

@@ -549,6 +549,10 @@
         <translation>Schreibtisch</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Ein auf dem Desktop gewähltes Fenster</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>Display gesperrt</translation>
     </message>

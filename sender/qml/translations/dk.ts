@@ -549,6 +549,10 @@
         <translation>Skrivebord</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Et vindue valgt på skrivebordet</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>Skærmen er låst</translation>
     </message>

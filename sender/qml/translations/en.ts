@@ -549,6 +549,10 @@
         <translation>Desktop</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>A window chosen on the desktop</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>Display locked</translation>
     </message>

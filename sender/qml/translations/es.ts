@@ -549,6 +549,10 @@
         <translation>Escritorio</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Una ventana elegida en el escritorio</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>Pantalla bloqueada</translation>
     </message>

@@ -549,6 +549,10 @@
         <translation>Työpöytä</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Työpöydällä valittu ikkuna</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>Näyttö on lukittu</translation>
     </message>

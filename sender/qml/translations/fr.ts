@@ -549,6 +549,10 @@
         <translation>Bureau</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Une fenêtre choisie sur le bureau</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>Écran verrouillé</translation>
     </message>

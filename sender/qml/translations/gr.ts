@@ -549,6 +549,10 @@
         <translation>Επιφάνεια εργασίας</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Ένα παράθυρο που επιλέγεται στην επιφάνεια εργασίας</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>Η οθόνη είναι κλειδωμένη</translation>
     </message>

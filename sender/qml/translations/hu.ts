@@ -549,6 +549,10 @@
         <translation>Asztal</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Az asztalon kiválasztott ablak</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>A kijelző zárolva</translation>
     </message>

@@ -549,6 +549,10 @@
         <translation>Layar desktop</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Jendela yang dipilih di desktop</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>Layar terkunci</translation>
     </message>

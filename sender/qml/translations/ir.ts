@@ -549,6 +549,10 @@
         <translation>دسکتاپ</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>پنجره‌ای که در میز کار انتخاب می‌شود</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>نمایشگر قفل است</translation>
     </message>

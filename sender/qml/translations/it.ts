@@ -549,6 +549,10 @@
         <translation>Scrivania</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Una finestra scelta sul desktop</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>Display bloccato</translation>
     </message>

@@ -549,6 +549,10 @@
         <translation>デスクトップ</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>デスクトップで選ぶウィンドウ</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>ディスプレイはロック中です</translation>
     </message>

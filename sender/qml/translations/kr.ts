@@ -549,6 +549,10 @@
         <translation>바탕 화면</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>데스크톱에서 선택하는 창</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>디스플레이 잠김</translation>
     </message>

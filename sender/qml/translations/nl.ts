@@ -549,6 +549,10 @@
         <translation>Bureaublad</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Een venster gekozen op het bureaublad</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>Scherm vergrendeld</translation>
     </message>

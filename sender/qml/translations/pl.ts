@@ -549,6 +549,10 @@
         <translation>Pulpit</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Okno wybrane na pulpicie</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>Wyświetlacz zablokowany</translation>
     </message>

@@ -549,6 +549,10 @@
         <translation>Área de trabalho</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Uma janela escolhida na área de trabalho</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>Tela bloqueada</translation>
     </message>

@@ -549,6 +549,10 @@
         <translation>Spațiu de lucru</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>O fereastră aleasă pe desktop</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>Ecran blocat</translation>
     </message>

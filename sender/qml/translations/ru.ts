@@ -549,6 +549,10 @@
         <translation>Рабочий стол</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Окно, выбранное на рабочем столе</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>Дисплей заблокирован</translation>
     </message>

@@ -549,6 +549,10 @@
         <translation>سطح المكتب</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>نافذة تُختار على سطح المكتب</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>الشاشة مقفلة</translation>
     </message>

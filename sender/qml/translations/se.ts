@@ -549,6 +549,10 @@
         <translation>Skrivbord</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Ett fönster som väljs på skrivbordet</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>Skärmen är låst</translation>
     </message>

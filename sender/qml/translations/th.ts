@@ -549,6 +549,10 @@
         <translation>เดสก์ท็อป</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>หน้าต่างที่เลือกบนเดสก์ท็อป</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>จอแสดงผลถูกล็อก</translation>
     </message>

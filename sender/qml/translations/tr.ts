@@ -549,6 +549,10 @@
         <translation>Masaüstü</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Masaüstünde seçilen bir pencere</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>Ekran kilitli</translation>
     </message>

@@ -549,6 +549,10 @@
         <translation>Màn hình nền</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Cửa sổ được chọn trên màn hình nền</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>Màn hình đã khóa</translation>
     </message>

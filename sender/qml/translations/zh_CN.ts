@@ -549,6 +549,10 @@
         <translation>桌面</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>在桌面上选择的窗口</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>显示设备已锁定</translation>
     </message>

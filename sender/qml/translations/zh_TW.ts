@@ -549,6 +549,10 @@
         <translation>桌面</translation>
     </message>
     <message>
+        <source>A window chosen on the desktop</source>
+        <translation>在桌面上選擇的視窗</translation>
+    </message>
+    <message>
         <source>Display locked</source>
         <translation>顯示裝置已鎖定</translation>
     </message>

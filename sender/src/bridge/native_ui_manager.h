@@ -585,6 +585,8 @@ public:
     static constexpr int kNoticeNoPortal = 1;
     static constexpr int kNoticePortalFailed = 2;
     static constexpr int kNoticeNoRemoteControl = 3;
+    // The window list's one entry on a Wayland desktop (the window the desktop asks for).
+    Q_INVOKABLE int portalWindowId() { return SenderPlatform::kPortalWindowId; }
 
 private:
     // Main thread. On a Wayland desktop asks the portal for the source on a worker and returns true;

@@ -183,6 +183,7 @@ public:
     Q_INVOKABLE void forceCleanWindowList();
     Q_INVOKABLE void getWindowBound(int windowId);
     Q_INVOKABLE bool isWindow(int windowid);
+    Q_INVOKABLE int portalWindowId();
     Q_INVOKABLE void startUpdateWindow();
     Q_INVOKABLE void stopUpdateWindow();
 
