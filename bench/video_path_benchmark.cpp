@@ -68,16 +68,22 @@ void report(benchmark::State& state, const videopath::Result& result) {
     std::fprintf(stderr, "on one core: %s\n", pinned.empty() ? "(nothing)" : pinned.c_str());
 }
 
-void glassToGlass(benchmark::State& state) {
-    rtc::LogMessage::LogToDebug(rtc::LS_WARNING);
+void run(benchmark::State& state, const videopath::Options& options) {
     for (auto _ : state) {
-        videopath::Result result = videopath::runVideoPath(10);
+        videopath::Result result = videopath::runVideoPath(options);
         if (!result.ok) {
             state.SkipWithError(result.error.c_str());
             return;
         }
         report(state, result);
     }
+}
+
+void glassToGlass(benchmark::State& state) {
+    rtc::LogMessage::LogToDebug(rtc::LS_WARNING);
+    videopath::Options options;
+    options.measureSeconds = 10;
+    run(state, options);
 }
 
 // The same on a Wayland desktop started for the run: the counter in a window of the compositor's
@@ -88,14 +94,7 @@ void glassToGlassWayland(benchmark::State& state) {
     videopath::Options options;
     options.measureSeconds = 10;
     options.waylandDesktop = true;
-    for (auto _ : state) {
-        videopath::Result result = videopath::runVideoPath(options);
-        if (!result.ok) {
-            state.SkipWithError(result.error.c_str());
-            return;
-        }
-        report(state, result);
-    }
+    run(state, options);
 }
 
 void overloaded(benchmark::State& state) {
@@ -105,14 +104,7 @@ void overloaded(benchmark::State& state) {
     options.windowSeconds = 10;
     options.captureEncodeCore = 0;
     options.busyThreadsOnCore = int(state.range(0));
-    for (auto _ : state) {
-        videopath::Result result = videopath::runVideoPath(options);
-        if (!result.ok) {
-            state.SkipWithError(result.error.c_str());
-            return;
-        }
-        report(state, result);
-    }
+    run(state, options);
 }
 
 }  // namespace

@@ -447,14 +447,6 @@ def notice_window(desk):
     return windows[0] if windows else None
 
 
-def messages_log(desk):
-    path = os.path.join(desk.tmp, "messages.log")
-    if not os.path.exists(path):
-        return ""
-    with open(path, errors="replace") as f:
-        return f.read()
-
-
 def background_share(frame):
     """The share of a received frame's pixels that have the desktop's background colour."""
     width, height, data = frame
@@ -486,8 +478,8 @@ def scenario_wayland_share(desk):
     check(colours > 50, "the receiver's window shows a picture (%d colours)" % colours)
     # The receiver granted remote control; this desktop takes no injected input.
     wait_for("the refused grant", lambda: "the grant is refused" in desk.app_text(), 20)
-    wait_for("RemoteControl.Close at the receiver", lambda: '"RemoteControl.Close"' in messages_log(desk), 20)
-    check('"RemoteControl.Setup"' not in messages_log(desk), "no remote-control set-up was sent")
+    wait_for("RemoteControl.Close at the receiver", lambda: '"RemoteControl.Close"' in messages(desk), 20)
+    check('"RemoteControl.Setup"' not in messages(desk), "no remote-control set-up was sent")
     notice = wait_for("the remote-control notice", lambda: notice_window(desk), 20)
     desk.shot("remote-control-notice")
     left, top, width, height = notice
@@ -518,7 +510,7 @@ def scenario_wayland_refusals(desk):
     wait_for("the cancelled dialog", lambda: "the portal answered: cancelled" in desk.app_text(), 30)
     desk.wait_state("stateWaitStartStreaming", after=start, timeout=30)
     check(desk.chooser_asked() == 1, "the dialog was shown once")
-    check('"Streaming.Open"' not in messages_log(desk), "nothing was opened at the receiver")
+    check('"Streaming.Open"' not in messages(desk), "nothing was opened at the receiver")
     check(notice_window(desk) is None, "a cancel is no fault: no notice")
     desk.shot("cancelled-back-on-sharing-page")
     quit_app(desk, shared=False)
@@ -538,7 +530,7 @@ def scenario_wayland_refusals(desk):
     desk.wait_state("stateWaitStartStreaming", after=start, timeout=30)
     wait_for("the notice", lambda: notice_window(desk), 20)
     desk.shot("no-portal-notice")
-    check('"Streaming.Open"' not in messages_log(desk), "nothing was opened at the receiver")
+    check('"Streaming.Open"' not in messages(desk), "nothing was opened at the receiver")
     quit_app(desk, shared=False)
 
 
