@@ -195,7 +195,7 @@ TEST_F(RemoteControl, TheReceiversInputReachesTheScreen) {
 // and its events dropped.
 TEST_F(RemoteControl, AGrantOnADesktopThatTakesNoInputIsRefusedAndTheUserTold) {
     REQUIRE_LAYOUT("single");
-    controller->setRemoteInputAvailable(false);
+    controller->setRemoteInputAvailable([] { return false; });
     connected();
     streaming(1);
     controller->onDataPlaneConnectionStateChange(0, 3);

@@ -6,6 +6,7 @@
 
 #include "../linux/linux_system_controller.h"
 #include "../linux/network_manager_wifi_controller.h"
+#include "../linux/portal_input_controller.h"
 #include "../linux/portal_window_controller.h"
 #include "../linux/seqpacket_camera_controller.h"
 #include "../linux/x11_window_controller.h"
@@ -38,17 +39,24 @@ const DesktopSession& desktop() {
 
 }  // namespace
 
-bool remoteInputAvailable() { return !desktop().wayland(); }
+bool remoteInputAvailable() {
+    if (!desktop().wayland()) return true;
+    // The desktop's remote-desktop portal granted the pointer or keyboard with the running share.
+    auto cast = remoteInputCast();
+    return cast && cast->remoteDevices() != 0;
+}
 
 std::unique_ptr<WifiDeviceController> WifiDeviceControllerFactory::CreateWifiDeviceController() {
     return std::make_unique<NetworkManagerWifiController>();
 }
 
 std::unique_ptr<MouseController> MouseControllerFactory::CreateMouseController() {
+    if (desktop().wayland()) return std::make_unique<PortalMouseController>();
     return std::make_unique<XTestMouseController>();
 }
 
 std::unique_ptr<KeyboardController> KeyboardControllerFactory::CreateKeyboardController() {
+    if (desktop().wayland()) return std::make_unique<PortalKeyboardController>();
     return std::make_unique<XTestKeyboardController>();
 }
 

@@ -186,7 +186,7 @@ bool NativeUiManager::open() {
         // The receiver's remote-control input reaches the desktop through the platform's controllers.
         mSessionController->setInputControllers(SenderPlatform::MouseControllerFactory().CreateMouseController(),
                                                 SenderPlatform::KeyboardControllerFactory().CreateKeyboardController());
-        mSessionController->setRemoteInputAvailable(SenderPlatform::remoteInputAvailable());
+        mSessionController->setRemoteInputAvailable(&SenderPlatform::remoteInputAvailable);
         mSessionController->setCallbackFunctionHandler(this);
         mSessionController->moveToThread(mSessionThread);
         mSessionThread->start(QThread::InheritPriority);

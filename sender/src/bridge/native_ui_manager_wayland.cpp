@@ -31,6 +31,9 @@ bool NativeUiManager::startThroughPortal(int type, int windowId) {
     const uint32_t sourceType = type == 2 ? SenderPlatform::PORTAL_SOURCE_WINDOW : SenderPlatform::PORTAL_SOURCE_MONITOR;
     SenderPlatform::PortalScreenCast::Request request;
     request.sourceType = sourceType;
+    // Remote control drives the whole screen only: a screen share also asks for the pointer and
+    // keyboard where the desktop's remote-desktop portal offers them (one dialog for both).
+    request.remoteInput = type == 1;
     if (mSystemController) request.restoreToken = mSystemController->readConfig(restoreTokenKey(sourceType));
     // A stop, a second start or the bridge's close gives up the request under way.
     if (mPortalCancel) *mPortalCancel = true;
@@ -68,6 +71,8 @@ void NativeUiManager::portalAnswered(int outcome, std::shared_ptr<SenderPlatform
         case Outcome::Started:
             if (mSystemController) mSystemController->writeConfigString(restoreTokenKey(sourceType), cast->restoreToken());
             DataPlaneWebrtc::OfferPortalScreenCast(cast);
+            // The receiver's input goes to this share's session while it lasts (none granted: none).
+            SenderPlatform::setRemoteInputCast(cast->remoteDevices() ? cast : nullptr);
             if (mSessionController) mSessionController->openSession(type, windowId);
             mStreamingStartTime = std::chrono::system_clock::now();
             return;
@@ -97,7 +102,7 @@ void NativeUiManager::dropOfferedPortalCast() {
     if (auto cast = DataPlaneWebrtc::TakePortalScreenCast()) cast->close();
 }
 
-// Every share's grant is refused on such a desktop; the user is told once, at the first.
+// Every share's grant is refused on a desktop without remote input; the user is told once.
 void NativeUiManager::remoteControlRefused() {
     if (mRemoteControlNoticeShown.exchange(true)) return;
     emit desktopNotice(kNoticeNoRemoteControl);

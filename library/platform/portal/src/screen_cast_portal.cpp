@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
 constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kScreenCast = "org.freedesktop.portal.ScreenCast";
+constexpr const char* kRemoteDesktop = "org.freedesktop.portal.RemoteDesktop";
 constexpr const char* kRequest = "org.freedesktop.portal.Request";
 constexpr const char* kSession = "org.freedesktop.portal.Session";
 // A plain D-Bus call that the portal answers at once (not a dialog).
@@ -85,6 +86,10 @@ PortalAvailability probeOn(GDBusConnection* connection) {
     availability.screenCast = why.empty() && availability.sourceTypes != 0;
     if (!why.empty()) availability.error = why;
     else if (availability.sourceTypes == 0) availability.error = "the portal offers no source to share";
+    std::string remoteWhy;
+    availability.remoteVersion = readUint(connection, kRemoteDesktop, "version", &remoteWhy);
+    if (remoteWhy.empty()) availability.remoteDeviceTypes = readUint(connection, kRemoteDesktop, "AvailableDeviceTypes", &remoteWhy);
+    if (!remoteWhy.empty()) availability.remoteDeviceTypes = availability.remoteVersion = 0;
     return availability;
 }
 
@@ -117,6 +122,10 @@ public:
     // handle token the request path is made from.
     template <typename Build>
     Answer call(const char* method, Build build) {
+        return call(kScreenCast, method, build);
+    }
+    template <typename Build>
+    Answer call(const char* interface, const char* method, Build build) {
         const std::string token = "lumenweave" + std::to_string(++mCounter);
         const std::string path = std::string(kPortalPath) + "/request/" + mSender + "/" + token;
         mAnswered = false;
@@ -130,7 +139,7 @@ public:
         g_variant_builder_init(&options, G_VARIANT_TYPE_VARDICT);
         g_variant_builder_add(&options, "{sv}", "handle_token", g_variant_new_string(token.c_str()));
         GError* error = nullptr;
-        GVariant* reply = g_dbus_connection_call_sync(mConnection, kPortalName, kPortalPath, kScreenCast, method,
+        GVariant* reply = g_dbus_connection_call_sync(mConnection, kPortalName, kPortalPath, interface, method,
                                                       build(&options), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE,
                                                       kCallTimeoutMs, nullptr, &error);
         if (!reply) {
@@ -292,7 +301,11 @@ PortalScreenCast::Result PortalScreenCast::start(const Request& request, int tim
         return result;
     };
 
-    auto created = requests.call("CreateSession", [](GVariantBuilder* options) {
+    // The receiver's input needs a remote-desktop session, which carries the screen cast too.
+    const uint32_t remoteDevices = availability.remoteDeviceTypes & (PORTAL_DEVICE_KEYBOARD | PORTAL_DEVICE_POINTER);
+    const bool remote = request.remoteInput && remoteDevices != 0;
+    const char* sessionInterface = remote ? kRemoteDesktop : kScreenCast;
+    auto created = requests.call(sessionInterface, "CreateSession", [](GVariantBuilder* options) {
         g_variant_builder_add(options, "{sv}", "session_handle_token", g_variant_new_string("lumenweave"));
         return g_variant_new("(a{sv})", options);
     });
@@ -305,8 +318,23 @@ PortalScreenCast::Result PortalScreenCast::start(const Request& request, int tim
     }
     cast->mSessionHandle = *session;
 
+    if (remote) {
+        // A remote-desktop session keeps its restore token with its devices, not its sources.
+        const bool restorable = availability.remoteVersion >= 2;
+        auto devices = requests.call(kRemoteDesktop, "SelectDevices", [&](GVariantBuilder* options) {
+            g_variant_builder_add(options, "{sv}", "types", g_variant_new_uint32(remoteDevices));
+            if (restorable) {
+                g_variant_builder_add(options, "{sv}", "persist_mode", g_variant_new_uint32(kPersistUntilRevoked));
+                if (!request.restoreToken.empty())
+                    g_variant_builder_add(options, "{sv}", "restore_token", g_variant_new_string(request.restoreToken.c_str()));
+            }
+            return g_variant_new("(oa{sv})", cast->mSessionHandle.c_str(), options);
+        });
+        if (devices.kind != PortalRequests::Answer::Success) return fail(devices);
+        g_variant_unref(devices.results);
+    }
     const uint32_t cursorMode = (availability.cursorModes & kCursorEmbedded) ? kCursorEmbedded : kCursorHidden;
-    const bool restorable = availability.version >= 4;
+    const bool restorable = !remote && availability.version >= 4;
     auto selected = requests.call("SelectSources", [&](GVariantBuilder* options) {
         g_variant_builder_add(options, "{sv}", "types", g_variant_new_uint32(request.sourceType));
         g_variant_builder_add(options, "{sv}", "multiple", g_variant_new_boolean(FALSE));
@@ -321,10 +349,12 @@ PortalScreenCast::Result PortalScreenCast::start(const Request& request, int tim
     if (selected.kind != PortalRequests::Answer::Success) return fail(selected);
     g_variant_unref(selected.results);
 
-    auto started = requests.call("Start", [&](GVariantBuilder* options) {
+    auto started = requests.call(sessionInterface, "Start", [&](GVariantBuilder* options) {
         return g_variant_new("(osa{sv})", cast->mSessionHandle.c_str(), "", options);
     });
     if (started.kind != PortalRequests::Answer::Success) return fail(started);
+    guint32 granted = 0;
+    if (remote && g_variant_lookup(started.results, "devices", "u", &granted)) cast->mRemoteDevices = granted & remoteDevices;
     GVariant* streams = g_variant_lookup_value(started.results, "streams", G_VARIANT_TYPE("a(ua{sv})"));
     if (streams && g_variant_n_children(streams) > 0) {
         GVariant* properties = nullptr;
@@ -348,17 +378,17 @@ PortalScreenCast::Result PortalScreenCast::start(const Request& request, int tim
     g_variant_builder_init(&none, G_VARIANT_TYPE_VARDICT);
     GUnixFDList* fds = nullptr;
     GError* error = nullptr;
-    GVariant* remote = g_dbus_connection_call_with_unix_fd_list_sync(
+    GVariant* pipewire = g_dbus_connection_call_with_unix_fd_list_sync(
         connection, kPortalName, kPortalPath, kScreenCast, "OpenPipeWireRemote",
         g_variant_new("(oa{sv})", cast->mSessionHandle.c_str(), &none), G_VARIANT_TYPE("(h)"), G_DBUS_CALL_FLAGS_NONE,
         kCallTimeoutMs, nullptr, &fds, nullptr, &error);
-    if (!remote) {
+    if (!pipewire) {
         result.detail = "OpenPipeWireRemote: " + takeError(error);
         return result;
     }
     gint32 index = -1;
-    g_variant_get(remote, "(h)", &index);
-    g_variant_unref(remote);
+    g_variant_get(pipewire, "(h)", &index);
+    g_variant_unref(pipewire);
     cast->mPipeWireFd = fds ? g_unix_fd_list_get(fds, index, &error) : -1;
     if (fds) g_object_unref(fds);
     if (cast->mPipeWireFd < 0) {
@@ -367,7 +397,8 @@ PortalScreenCast::Result PortalScreenCast::start(const Request& request, int tim
     }
     result.detail = asked + ": stream node " + std::to_string(cast->mNodeId) + ", " + std::to_string(cast->mWidth) +
                     "x" + std::to_string(cast->mHeight) +
-                    (cast->mRestoreToken.empty() ? ", no restore token" : ", a new restore token");
+                    (cast->mRestoreToken.empty() ? ", no restore token" : ", a new restore token") +
+                    (remote ? ", remote devices " + std::to_string(cast->mRemoteDevices) : "");
     result.outcome = Outcome::Started;
     result.cast = std::move(cast);
     return result;
@@ -398,5 +429,57 @@ void PortalScreenCast::close() {
 }
 
 PortalScreenCast::~PortalScreenCast() { close(); }
+
+namespace {
+
+bool notify(GDBusConnection* connection, const char* method, GVariant* parameters) {
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(connection, kPortalName, kPortalPath, kRemoteDesktop, method, parameters,
+                                                  nullptr, G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &error);
+    if (!reply) {
+        if (error) g_error_free(error);
+        return false;
+    }
+    g_variant_unref(reply);
+    return true;
+}
+
+GVariant* noOptions() { return g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0); }
+
+std::mutex gInputMutex;
+std::weak_ptr<PortalScreenCast> gInputCast;
+
+}  // namespace
+
+bool PortalScreenCast::movePointer(double x, double y) {
+    std::lock_guard lock(mMutex);
+    if (!mConnection || !(mRemoteDevices & PORTAL_DEVICE_POINTER)) return false;
+    return notify(mConnection, "NotifyPointerMotionAbsolute",
+                  g_variant_new("(o@a{sv}udd)", mSessionHandle.c_str(), noOptions(), mNodeId, x, y));
+}
+
+bool PortalScreenCast::pressButton(int evdevButton, bool pressed) {
+    std::lock_guard lock(mMutex);
+    if (!mConnection || !(mRemoteDevices & PORTAL_DEVICE_POINTER)) return false;
+    return notify(mConnection, "NotifyPointerButton",
+                  g_variant_new("(o@a{sv}iu)", mSessionHandle.c_str(), noOptions(), evdevButton, pressed ? 1u : 0u));
+}
+
+bool PortalScreenCast::pressKeysym(int keysym, bool pressed) {
+    std::lock_guard lock(mMutex);
+    if (!mConnection || !(mRemoteDevices & PORTAL_DEVICE_KEYBOARD)) return false;
+    return notify(mConnection, "NotifyKeyboardKeysym",
+                  g_variant_new("(o@a{sv}iu)", mSessionHandle.c_str(), noOptions(), keysym, pressed ? 1u : 0u));
+}
+
+void setRemoteInputCast(const std::shared_ptr<PortalScreenCast>& cast) {
+    std::lock_guard lock(gInputMutex);
+    gInputCast = cast;
+}
+
+std::shared_ptr<PortalScreenCast> remoteInputCast() {
+    std::lock_guard lock(gInputMutex);
+    return gInputCast.lock();
+}
 
 }  // namespace SenderPlatform

@@ -70,7 +70,7 @@ std::string DesktopSession::describe() const {
     line += "): ";
     if (kind == Kind::Wayland) {
         line += "screen and windows through the screen-cast portal and PipeWire, the window list from the portal, "
-                "no input injection (the desktop's remote-desktop portal is not used)";
+                "input through the remote-desktop portal where the desktop offers it";
     } else if (kind == Kind::X11) {
         line += "screen capture through MIT-SHM and X11, the EWMH window list, XTest input";
     } else {

@@ -16,6 +16,12 @@ typedef struct _GDBusConnection GDBusConnection;
 
 namespace SenderPlatform {
 
+// The RemoteDesktop portal's device types, as bits.
+enum PortalDeviceType : uint32_t {
+    PORTAL_DEVICE_KEYBOARD = 1,
+    PORTAL_DEVICE_POINTER = 2,
+};
+
 // The portal's source types (its "types" option), as bits.
 enum PortalSourceType : uint32_t {
     PORTAL_SOURCE_MONITOR = 1,
@@ -29,6 +35,8 @@ struct PortalAvailability {
     uint32_t cursorModes = 0;   // its AvailableCursorModes
     uint32_t version = 0;       // restore tokens need 4
     std::string error;          // why screenCast is false (the bus's or the portal's words)
+    uint32_t remoteDeviceTypes = 0;  // the RemoteDesktop portal's AvailableDeviceTypes (0: none)
+    uint32_t remoteVersion = 0;      // its version (restore tokens need 2)
 };
 PortalAvailability probeScreenCastPortal();
 
@@ -40,6 +48,9 @@ public:
     struct Request {
         uint32_t sourceType = PORTAL_SOURCE_MONITOR;
         std::string restoreToken;  // from an earlier share of this kind, "" for none
+        // Also ask for the pointer and keyboard (the RemoteDesktop portal, one dialog for both),
+        // where the desktop offers them; without it, or where it does not, a plain screen cast.
+        bool remoteInput = false;
     };
     struct Result {
         Outcome outcome = Outcome::Failed;
@@ -68,6 +79,15 @@ public:
     // Ends the session (idempotent, any thread).
     void close();
 
+    // With Request::remoteInput on a desktop that granted them: the devices the receiver's input
+    // may drive (PORTAL_DEVICE_... bits), else 0. Input goes to the shared stream, in its own
+    // coordinates (its size is width() x height()). Each call is one short D-Bus call, on any
+    // thread; false when the session is gone or the desktop refused it.
+    uint32_t remoteDevices() const { return mRemoteDevices; }
+    bool movePointer(double x, double y);
+    bool pressButton(int evdevButton, bool pressed);
+    bool pressKeysym(int keysym, bool pressed);
+
 private:
     PortalScreenCast() = default;
 
@@ -80,7 +100,13 @@ private:
     int mHeight = 0;
     uint32_t mSourceType = 0;
     std::string mRestoreToken;
+    uint32_t mRemoteDevices = 0;
 };
+
+// The share whose session takes the receiver's input, while it lasts (any thread): set when a share
+// with remote devices starts, cleared (or expired) when it ends.
+void setRemoteInputCast(const std::shared_ptr<PortalScreenCast>& cast);
+std::shared_ptr<PortalScreenCast> remoteInputCast();
 
 const char* portalOutcomeName(PortalScreenCast::Outcome outcome);
 
