@@ -318,16 +318,17 @@ PortalScreenCast::Result PortalScreenCast::start(const Request& request, int tim
     }
     cast->mSessionHandle = *session;
 
+    // The choice is kept until the user revokes it, and the last one's token offered back.
+    auto persist = [&](GVariantBuilder* options) {
+        g_variant_builder_add(options, "{sv}", "persist_mode", g_variant_new_uint32(kPersistUntilRevoked));
+        if (!request.restoreToken.empty())
+            g_variant_builder_add(options, "{sv}", "restore_token", g_variant_new_string(request.restoreToken.c_str()));
+    };
     if (remote) {
         // A remote-desktop session keeps its restore token with its devices, not its sources.
-        const bool restorable = availability.remoteVersion >= 2;
         auto devices = requests.call(kRemoteDesktop, "SelectDevices", [&](GVariantBuilder* options) {
             g_variant_builder_add(options, "{sv}", "types", g_variant_new_uint32(remoteDevices));
-            if (restorable) {
-                g_variant_builder_add(options, "{sv}", "persist_mode", g_variant_new_uint32(kPersistUntilRevoked));
-                if (!request.restoreToken.empty())
-                    g_variant_builder_add(options, "{sv}", "restore_token", g_variant_new_string(request.restoreToken.c_str()));
-            }
+            if (availability.remoteVersion >= 2) persist(options);
             return g_variant_new("(oa{sv})", cast->mSessionHandle.c_str(), options);
         });
         if (devices.kind != PortalRequests::Answer::Success) return fail(devices);
@@ -339,11 +340,7 @@ PortalScreenCast::Result PortalScreenCast::start(const Request& request, int tim
         g_variant_builder_add(options, "{sv}", "types", g_variant_new_uint32(request.sourceType));
         g_variant_builder_add(options, "{sv}", "multiple", g_variant_new_boolean(FALSE));
         if (availability.cursorModes) g_variant_builder_add(options, "{sv}", "cursor_mode", g_variant_new_uint32(cursorMode));
-        if (restorable) {
-            g_variant_builder_add(options, "{sv}", "persist_mode", g_variant_new_uint32(kPersistUntilRevoked));
-            if (!request.restoreToken.empty())
-                g_variant_builder_add(options, "{sv}", "restore_token", g_variant_new_string(request.restoreToken.c_str()));
-        }
+        if (restorable) persist(options);
         return g_variant_new("(oa{sv})", cast->mSessionHandle.c_str(), options);
     });
     if (selected.kind != PortalRequests::Answer::Success) return fail(selected);
