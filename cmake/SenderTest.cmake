@@ -47,8 +47,15 @@ endif()
 # was lost: the labels are set by a script of their own, run after the listing.
 function(sender_discover_tests target)
   cmake_parse_arguments(D "" "TIMEOUT" "LABELS" ${ARGN})
+  if(target IN_LIST SENDER_SANITIZER_MEDIA_SUITES)
+    list(APPEND D_LABELS sanitized-media)
+  endif()
   set(properties ${SENDER_TEST_ENVIRONMENT})
   if(D_TIMEOUT)
+    # Code under the sanitizers runs a few times slower (the test receiver in the media build too).
+    if(SENDER_SANITIZE OR SENDER_TSAN)
+      math(EXPR D_TIMEOUT "${D_TIMEOUT} * 3")
+    endif()
     list(APPEND properties TIMEOUT ${D_TIMEOUT})
   endif()
   # Listing a sanitizer build of a binary that holds WebRTC takes seconds on a loaded machine.

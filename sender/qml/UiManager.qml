@@ -609,11 +609,12 @@ DSM.StateMachine {
         }
         DSM.SignalTransition {
             signal: root.eventReject
+            guard: root.keepArguments([message])
             targetState: stateWaitStartStreaming
             onTriggered: {
                 mainWindow.pageConnecting.visible = false
                 mainWindow.pageWaitStartStreaming.visible = true
-                mainWindow.pageWaitStartStreaming.streamingFailed()
+                mainWindow.pageWaitStartStreaming.streamingFailed(root.streamingFailureText(pending.args[0]))
             }
         }
         DSM.SignalTransition {
@@ -763,8 +764,9 @@ DSM.StateMachine {
         }
         DSM.SignalTransition {
             signal: root.eventReject
+            guard: root.keepArguments([message])
             targetState: stateModeration
-            onTriggered: showStreamingFailMessageWindow()
+            onTriggered: showStreamingFailMessageWindow(root.streamingFailureText(pending.args[0]))
         }
         DSM.SignalTransition {
             signal: root.eventLock
@@ -991,6 +993,12 @@ DSM.StateMachine {
             }
             moderatiorControlStarted = false
         }
+        // The receiver accepted the share but its media connection could not be made: the bridge
+        // ended the share.
+        function onStartStreamingConnectionFailed() {
+            moderatiorControlStarted = false
+            root.eventReject(root.rejectMediaFailed)
+        }
         function onStartStreamingLock() {
             moderatiorControlStarted = false
             root.eventLock("")
@@ -1056,6 +1064,8 @@ DSM.StateMachine {
         function onStartRemoteStreamingWithUrl(id, url, result) {
             if (result)
                 root.playRemoteView(Util.withQueryItem(url, "remoteid", id))
+            else
+                root.remoteViewFailed()
         }
         function onUpgradeResultFoundNewVersion(optional) {
             if (nativeUiManager.isHaveNewVersion()) {
@@ -1345,14 +1355,25 @@ DSM.StateMachine {
         window.show()
         window.setPosition()
     }
-    function showStreamingFailMessageWindow() {
+    // The reason eventReject carries when the share's media connection failed; any other is the
+    // receiver's refusal.
+    readonly property string rejectMediaFailed: "media"
+    function streamingFailureText(reason) {
+        return reason === rejectMediaFailed ? qsTr("The media connection could not be made")
+                                            : qsTr("Maximum connection limit reached")
+    }
+    function showStreamingFailMessageWindow(text) {
+        if (text === undefined)
+            text = streamingFailureText("")
         if (failMessageWindow) {
+            if (failMessageWindow.text !== text)
+                failMessageWindow.text = text
             failMessageWindow.show()
             return
         }
         var window = makeWindow("FailMessageWindow.qml", function(w) {
             w.title = productTitle
-            w.text = qsTr("Maximum connection limit reached")
+            w.text = text
             w.buttonText = qsTr("Back")
             w.mainImage = "qrc:///img_login_code_error.svg"
             w.buttonImage = "qrc:///icon_back.svg"
@@ -1526,10 +1547,34 @@ DSM.StateMachine {
             return
         remoteView = window
         window.show()
-        if (window.rtspVideo.open(sessionUrl))
+        // The player's outcome comes later: a stream it cannot play (none there, or a picture past its
+        // bound) ends the view as a refused address does.
+        window.rtspVideo.openFinished.connect(function(playing) {
+            if (playing || remoteView !== window)
+                return
+            console.log("remoteview stream not played")
+            stopRemoteView()
+            remoteViewFailed()
+        })
+        if (window.rtspVideo.open(sessionUrl)) {
             console.log("remoteview link open ok")
-        else
-            console.log("remoteview link open failed")
+            return
+        }
+        // An address the player refuses: the view ends there and here, and the user is told.
+        console.log("remoteview link open failed")
+        stopRemoteView()
+        remoteViewFailed()
+    }
+    // The remote view could not be opened (refused here or by the receiver, or nothing to play):
+    // the sharing cards come back and the failure is shown.
+    function remoteViewFailed() {
+        if (remoteView) {
+            console.log("remoteViewFailed: the open view stays")
+            return
+        }
+        mainWindow.pageWaitStartStreaming.enableMirrorBtnClick(moderationUnlock)
+        mainWindow.pageWaitStartStreaming.enableRemoteViewBtnClick(remoteViewCardAllowed())
+        mainWindow.pageWaitStartStreaming.streamingFailed(qsTr("The remote view could not be opened"))
     }
     function stopRemoteView() {
         if (remoteView) {

@@ -400,8 +400,9 @@ Rectangle {
         settingsForm.visible = true
     }
     function hideSettings() { settingsForm.visible = false }
-    function streamingFailed() {
-        failMessage = qsTr("Maximum connection limit reached")
+    // The text says why; without one the receiver refused the share.
+    function streamingFailed(text) {
+        failMessage = text !== undefined ? text : qsTr("Maximum connection limit reached")
         streamingFailedOverlay.visible = true
     }
     function hideStreamingFailed() { streamingFailedOverlay.visible = false }

@@ -113,6 +113,9 @@ void startStallProbe(QCoreApplication& app) {
 }
 #endif
 
+// How long start-up waits for the OpenGL probe's answer.
+constexpr int kOpenGLProbeWaitMs = 3000;
+
 // How long the end of main waits for remote-view players still closing on their threads.
 constexpr int kPlayersCloseLimitMs = 3000;
 
@@ -126,10 +129,12 @@ int runApplication(int argc, char** argv) {
     const senderui::SessionBusWarmUp sessionBus;
     const senderui::FontWarmUp fonts;
     app.setWindowIcon(QIcon(":/logo_mac.ico"));
-    // A probe that has not answered by then (a very busy machine) leaves the question to this process.
-    const std::optional<QString> renderer = openGL.renderer(5000);
+    // It answers in a tenth of a second or so; one that has not answered by then (missing, failed, or
+    // held up on a very busy machine) leaves the windows to Qt Quick's software renderer.
+    const std::optional<QString> renderer = openGL.renderer(kOpenGLProbeWaitMs);
+    if (!renderer) qDebug().nospace() << "the OpenGL probe gave no answer within " << kOpenGLProbeWaitMs << " ms";
     if (const char* chosen = senderui::chooseSceneGraph(renderer); *chosen)
-        qDebug().nospace() << "software OpenGL: the windows are drawn "
+        qDebug().nospace() << (renderer ? "software OpenGL" : "OpenGL unknown") << ": the windows are drawn "
                            << (std::string_view(chosen) == "software" ? "by Qt Quick's software renderer"
                                                                         : "on the main thread")
                            << " (" << chosen << ")";

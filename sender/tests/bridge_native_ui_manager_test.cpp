@@ -57,6 +57,10 @@ public:
         on(&NativeUiManager::startStreamingResult, [this](bool r, bool s) {
             record("startStreamingResult " + std::to_string(r) + " " + std::to_string(s));
         });
+        on(&NativeUiManager::startStreamingConnectionFailed, [this] { record("startStreamingConnectionFailed"); });
+        on(&NativeUiManager::startRemoteStreamingWithUrl, [this](int id, QString url, bool r) {
+            record("startRemoteStreamingWithUrl " + std::to_string(id) + " " + url.toStdString() + " " + std::to_string(r));
+        });
         on(&NativeUiManager::configUpdated, [this] { record("configUpdated"); });
         on(&NativeUiManager::fullScreenStreamingResult, [this](bool r) { record("fullScreenStreamingResult " + std::to_string(r)); });
         on(&NativeUiManager::splitScreenStreamingResult, [this](bool r) { record("splitScreenStreamingResult " + std::to_string(r)); });
@@ -653,6 +657,100 @@ TEST_F(Sharing, AnUnansweredMuteTimesOutOnceAndBlocksTheNextRequestUntilThen) {
     settle(1500ms);
     EXPECT_EQ(seen.calls(), std::vector<std::string>{"muteStreamingResult 0"});
     EXPECT_EQ(receiver.messages("RECV", "\"STREAMING_CONTROL_MUTE\"") + receiver.messages("RECV", "Streaming.Control"), 1);
+    EXPECT_TRUE(bridge.close());
+}
+
+// The receiver accepted the share, but its media connection failed before it was up (WebRTC's
+// report), or the start could not be sent (a share of no type): the bridge itself ends the share
+// there and here, and the pages hear that the media connection could not be made, not that the
+// receiver is full. The connection stays.
+struct FailedShare {
+    const char* name;
+    int type;      // the sharing type the pages asked for
+    int iceState;  // what the peer connection reports
+};
+
+class AFailedShare : public Sharing, public ::testing::WithParamInterface<FailedShare> {};
+
+TEST_P(AFailedShare, IsEndedOnBothSidesAndShownAsAMediaFailure) {
+    const FailedShare& c = GetParam();
+    connected();
+    plane->clear();
+    seen.clear();
+    bridge.stateChangeNotify(7);
+    bridge.startStreaming(c.type, 0);
+    ASSERT_TRUE(eventually([&] { return plane->count("start 0") == 1; }));
+    bridge.sessionController()->onDataPlaneConnectionStateChange(0, c.iceState);
+    ASSERT_TRUE(seen.waitFor("startStreamingConnectionFailed"));
+    EXPECT_EQ(plane->count("stop 0"), 1);
+    EXPECT_EQ(plane->count("close 0"), 1);
+    // The stop's result may come before the pages have left the starting page: the connection stays.
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Stop\"")) << receiver.log();
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Close\"")) << receiver.log();
+    settle();
+    bridge.stateChangeNotify(6);
+    EXPECT_FALSE(bridge.getStreamingState());
+    EXPECT_EQ(seen.count("startStreamingResult"), 0);
+    EXPECT_EQ(seen.count("startStreamingConnectionFailed"), 1);
+    EXPECT_EQ(seen.count("disconnectResult"), 0);
+    EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 0);
+    EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Start\""), 0);
+    // The next share starts afresh.
+    sharing();
+    EXPECT_TRUE(bridge.close());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, AFailedShare,
+                         ::testing::Values(FailedShare{"TheNegotiationFailed", 1, 4}, FailedShare{"TheStartCannotBeSent", 0, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Leave or "Disconnect All" while sharing, with a receiver that refuses or never answers the stop:
+// the pages hear that the connection ended, within a few seconds, and the statistics stop.
+class ADisconnectWhileSharing : public Sharing, public ::testing::WithParamInterface<std::vector<std::string>> {};
+
+TEST_P(ADisconnectWhileSharing, EndsInTheDisconnectResult) {
+    connected(GetParam());
+    sharing();
+    seen.clear();
+    bridge.stateChangeNotify(8);
+    bridge.disconnect();
+    ASSERT_TRUE(seen.waitFor("disconnectResult 1")) << receiver.log();
+    EXPECT_EQ(plane->count("stop 0"), 1);
+    EXPECT_EQ(plane->count("close 0"), 1);
+    EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 1);
+    EXPECT_TRUE(eventually([&] { return receiver.log().find(" disconnected") != std::string::npos; })) << receiver.log();
+    const int stats = plane->count("getStats 0");
+    const int received = receiver.messages("RECV", "");
+    settle(6s);  // past the statistics' interval
+    EXPECT_EQ(plane->count("getStats 0"), stats);
+    EXPECT_EQ(receiver.messages("RECV", ""), received);
+    EXPECT_EQ(seen.count("disconnectResult"), 1);
+    EXPECT_TRUE(bridge.close());
+}
+
+INSTANTIATE_TEST_SUITE_P(Receivers, ADisconnectWhileSharing,
+                         ::testing::Values(std::vector<std::string>{"--refuse", "stop"},
+                                           std::vector<std::string>{"--unanswered", "Streaming.Stop"}),
+                         [](const auto& info) { return info.index == 0 ? "RefusingTheStop" : "IgnoringTheStop"; });
+
+// A remote view refused by the receiver, or by this sender's one-view guard, is an answer the pages
+// hear (a failed start), so that they give the cards back.
+TEST_F(Sharing, ARefusedRemoteViewIsReportedFailed) {
+    connected({"--refuse", "remote-view"});
+    seen.clear();
+    bridge.startRemoteStreaming();
+    ASSERT_TRUE(seen.waitFor("startRemoteStreamingWithUrl -1  0")) << receiver.log();
+    EXPECT_TRUE(bridge.close());
+}
+
+TEST_F(Sharing, ASecondRemoteViewRefusedByTheGuardIsReportedFailed) {
+    connected();
+    seen.clear();
+    bridge.startRemoteStreaming();
+    ASSERT_TRUE(seen.waitFor("startRemoteStreamingWithUrl 1 rtsp://")) << receiver.log();
+    bridge.startRemoteStreaming();
+    EXPECT_EQ(seen.count("startRemoteStreamingWithUrl -1  0"), 1);
+    EXPECT_EQ(receiver.messages("RECV", "\"RemoteStreaming.Open\""), 1);
     EXPECT_TRUE(bridge.close());
 }
 

@@ -16,6 +16,9 @@
 
 #include <set>
 
+#include <QQmlEngine>
+#include <QQuickImageProvider>
+
 #include "bridge/native_ui_manager.h"
 #include "bridge_test_support.h"
 #include "camera_feed_client.h"
@@ -41,6 +44,7 @@ public:
         on(&NativeUiManager::startStreamingResult, [this](bool r, bool s) {
             record("startStreamingResult " + std::to_string(r) + " " + std::to_string(s));
         });
+        on(&NativeUiManager::startStreamingConnectionFailed, [this] { record("startStreamingConnectionFailed"); });
         on(&NativeUiManager::poorNetwork, [this] { record("poorNetwork"); });
         on(&NativeUiManager::fineNetwork, [this] { record("fineNetwork"); });
     }
@@ -62,6 +66,8 @@ std::vector<double> roundTripTimes() {
 // the sharing page.
 class BridgeOnWebrtc : public testing::Test {
 protected:
+    BridgeOnWebrtc() { engine.take(bridge); }
+
     void connected(std::vector<std::string> options = {}) {
         LogCapture::clear();
         const int port = receiver.start(options);
@@ -84,8 +90,19 @@ protected:
         if (HasFailure()) LogCapture::dump();
     }
 
+    // The engine takes the bridge's picture providers as the application's does, and outlives the
+    // bridge.
+    struct Engine : QQmlEngine {
+        void take(NativeUiManager& bridge) {
+            addImageProvider("previewImageProvider", bridge.thumbnailProvider());
+            addImageProvider("windowImageProvider", bridge.imageProvider());
+            addImageProvider("windowIconProvider", bridge.iconProvider());
+        }
+    };
+
     sendertest::TempDir dir{"bridge-webrtc"};
     sessiontest::ReceiverProcess receiver;
+    Engine engine;
     NativeUiManager bridge;
     std::unique_ptr<Ratings> seen;
     // The camera feed connected() gives the bridge; empty for the platform factory's.
@@ -189,18 +206,29 @@ TEST_F(BridgeOnWebrtc, AMeetingsPictureReachesTheVirtualCamera) {
 }
 
 // A receiver whose answer cannot be used (not SDP at all, or SDP the engine must refuse): the share
-// ends as a failed start, which the pages show, instead of waiting for ever.
+// ends as a failed media connection, which the pages show, instead of waiting for ever, and the bridge
+// itself ends the share the receiver accepted (the user does nothing): Streaming.Stop and Close go
+// out and the peer connection is closed, so the next share starts afresh.
 class HostileAnswer : public BridgeOnWebrtc, public testing::WithParamInterface<const char*> {};
 
-TEST_P(HostileAnswer, EndsInTheFailedStartThePagesShow) {
+TEST_P(HostileAnswer, EndsTheShareAndShowsTheFailedMediaConnection) {
     connected({"--hostile-answer", GetParam()});
+    bridge.stateChangeNotify(7);
     bridge.startStreaming(1, 0);
-    ASSERT_TRUE(eventually([&] { return seen->count("startStreamingResult 0 0") == 1; }, 60s)) << receiver.log();
+    ASSERT_TRUE(eventually([&] { return seen->count("startStreamingConnectionFailed") == 1; }, 60s)) << receiver.log();
+    bridge.stateChangeNotify(6);
     EXPECT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Setup\""));
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Stop\"")) << receiver.log();
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Close\"")) << receiver.log();
     EXPECT_FALSE(bridge.getStreamingState());
-    EXPECT_EQ(seen->count("startStreamingResult 1 1"), 0);
-    // The user gives up the share as after any failed start; the bridge closes as usual.
-    bridge.stopStreaming();
+    EXPECT_EQ(seen->count("startStreamingResult"), 0);
+    EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 0);
+    // The next share starts afresh and ends the same way.
+    bridge.stateChangeNotify(7);
+    bridge.startStreaming(1, 0);
+    ASSERT_TRUE(eventually([&] { return seen->count("startStreamingConnectionFailed") == 2; }, 60s)) << receiver.log();
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Stop\"", 2));
+    bridge.stateChangeNotify(6);
     EXPECT_TRUE(bridge.close());
 }
 

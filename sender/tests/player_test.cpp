@@ -167,6 +167,13 @@ protected:
     bool awaitPicture() {
         return await([&] { return pictureRect().width() > 0; });
     }
+    // The item in a window of 800 x 600 playing the source; null when no picture came.
+    NativeRtspVideo* playing(const RtspSource& source) {
+        if (source.port() <= 0) return nullptr;
+        NativeRtspVideo* video = show(800, 600);
+        if (video == nullptr || !openPlaying(video, source.url()) || !awaitPicture()) return nullptr;
+        return video;
+    }
 
     std::unique_ptr<QQuickView> mView;
     NativeRtspVideo* mVideo = nullptr;
@@ -231,10 +238,8 @@ TEST_F(PlayerTest, LetterboxesTheBarsWhereTheyBelong) {
 
 TEST_F(PlayerTest, RenderingOffFreezesTheLastFrameAndTheSizeChangeShowsOnceOn) {
     RtspSource source({"--variant", "resize", "--size", "640x360", "--resize-to", "480x480", "--resize-after", "3"});
-    ASSERT_GT(source.port(), 0);
-    NativeRtspVideo* video = show(800, 600);
-    ASSERT_TRUE(openPlaying(video, source.url()));
-    ASSERT_TRUE(awaitPicture());
+    NativeRtspVideo* video = playing(source);
+    ASSERT_NE(video, nullptr) << gLog.join("\n").toStdString();
     ASSERT_TRUE(awaitBars(QRect(0, 75, 800, 450)));
     video->controlRender(false);
     ASSERT_TRUE(await([&] { return source.output().contains("resized"); }));
@@ -383,6 +388,46 @@ TEST_F(PlayerTest, CloseReturnsPromptlyAfterTheServerDied) {
 }
 
 }  // namespace
+
+// The picture is bounded as the moderation thumbnails are, at 8K UHD (a long side of 7680, a short
+// side of 4320): a stream that says more is refused with a message before anything of its size is
+// allocated, and a stream that grows past the bound shows none of the larger pictures.
+TEST(PlayerBound, PictureSizesAgainstTheBound) {
+    struct Case { int width, height; bool accepted; };
+    for (const Case& c : {Case{7680, 4320, true}, Case{4320, 7680, true}, Case{640, 360, true}, Case{7681, 64, false},
+                          Case{64, 7681, false}, Case{7680, 4321, false}, Case{5000, 5000, false}}) {
+        EXPECT_EQ(RtspController::acceptablePictureSize(c.width, c.height), c.accepted) << c.width << "x" << c.height;
+    }
+}
+
+TEST_F(PlayerTest, AStreamLargerThanTheBoundIsRefusedWithAMessage) {
+    RtspSource source({"--size", "7712x64"});
+    ASSERT_GT(source.port(), 0);
+    // UDP on a busy machine may lose the first answer: a few tries, each refused for its size.
+    bool refused = false;
+    for (int attempt = 0; attempt < 4 && !refused; ++attempt) {
+        RtspController controller;
+        EXPECT_EQ(controller.open(source.url()), -1);
+        controller.close();
+        refused = !gLog.filter("picture of 7712x64 is larger than 7680x4320: refused").isEmpty();
+    }
+    EXPECT_TRUE(refused) << gLog.join("\n").toStdString();
+}
+
+TEST_F(PlayerTest, AStreamThatGrowsPastTheBoundShowsNoneOfIt) {
+    RtspSource source({"--variant", "resize", "--size", "640x360", "--resize-to", "7712x64", "--resize-after", "2"});
+    NativeRtspVideo* video = playing(source);
+    ASSERT_NE(video, nullptr) << gLog.join("\n").toStdString();
+    ASSERT_TRUE(await([&] { return source.output().contains("resized"); }));
+    ASSERT_TRUE(await([&] { return !gLog.filter("picture of 7712x64 is larger than 7680x4320: refused").isEmpty(); }, 30000))
+        << gLog.join("\n").toStdString();
+    // Once, not per frame; the last picture shown is the one before.
+    QElapsedTimer timer;
+    timer.start();
+    await([&] { return timer.elapsed() > 1000; });
+    EXPECT_EQ(gLog.filter("is larger than 7680x4320").size(), 1);
+    EXPECT_EQ(video->getLayoutY(), 75);
+}
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -134,7 +134,8 @@ TEST_F(Annotation, PlainAnnotation) {
     EXPECT_TRUE(received({"RemoteAnnotation.EraseNotify", "\"x\":192,\"y\":972"}));
 
     // Other default colours as the receiver may send them.
-    for (auto [code, index] : std::vector<std::pair<const char*, int>>{{"#FF888888", 0}, {"#ff0000ff", 2}}) {
+    for (const auto& [colour, index] : std::vector<std::pair<const char*, int>>{{"#FF888888", 0}, {"#ff0000ff", 2}}) {
+        const char* code = colour;  // clang 14 cannot capture a structured binding
         handler.clear();
         onSessionThread([&] { controller->remoteAnnotationSetupResult(1, 1, 1, 1920, 1080, code); });
         EXPECT_EQ(handler.calls(), std::vector<std::string>{"remoteAnnotationStart " + std::to_string(index)}) << code;

@@ -243,23 +243,98 @@ TEST_F(Session, SilenceEndsTheConnection) {
     EXPECT_EQ(controller->clientId(), -1);
 }
 
-TEST_F(Session, DisconnectWhileStreamingSendsOnlyTheStop) {
-    connected();
+// As the UI bridge answers a stop result: an accepted stop closes the session and disconnects again.
+class BridgeLikeHandler : public RecordingHandler {
+public:
+    explicit BridgeLikeHandler(SessionController* controller) : mController(controller) {}
+    void sessionStopReslt(int32_t sessionId, bool result) override {
+        RecordingHandler::sessionStopReslt(sessionId, result);
+        if (!result) return;
+        mController->closeSession(sessionId);
+        mController->disconnect();
+    }
+
+private:
+    SessionController* mController;
+};
+
+// The user disconnects while sharing, whatever the receiver makes of the share's stop and of
+// Basic.Disconnect: the picture and the sound end when disconnect returns, Basic.Disconnect goes out
+// once, the socket closes within a few seconds and the pages hear that the connection ended.
+struct DisconnectCase {
+    const char* name;
+    std::vector<std::string> options;
+    bool stopAnswered;  // the receiver's stop result reaches the controller
+    bool closedHere;    // nothing ends the connection from the receiver's side: the sender closes it
+};
+
+class DisconnectWhileSharing : public Session, public ::testing::WithParamInterface<DisconnectCase> {};
+
+TEST_P(DisconnectWhileSharing, EndsTheMediaAtOnceAndTheConnectionWhateverTheReceiverAnswers) {
+    const DisconnectCase& c = GetParam();
+    clienttest::LogCapture::clear();
+    connected(c.options);
     streaming();
     controller->onDataPlaneConnectionStateChange(0, 3);
     ASSERT_TRUE(handler.waitFor("sessionOpenReslt true"));
+    BridgeLikeHandler bridge(controller);
+    controller->setCallbackFunctionHandler(&bridge);
     EXPECT_EQ(controller->disconnect(), 0);
-    ASSERT_TRUE(handler.waitFor("sessionStopReslt"));
-    EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Stop\""), 1);
-    EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 0);
-    // The bridge disconnects again on the stop result.
-    EXPECT_EQ(controller->disconnect(), 0);
-    ASSERT_TRUE(handler.waitFor("sessionDisconnectResult true"));
-    EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 1);
-    EXPECT_TRUE(eventually([&] { return !controller->hasSource(); }));
+    // At once, before the receiver has said anything.
     EXPECT_EQ(plane->count("stop 0"), 1);
     EXPECT_EQ(plane->count("close 0"), 1);
+    EXPECT_FALSE(controller->getSessionState());
+    ASSERT_TRUE(bridge.waitFor("sessionDisconnectResult true")) << receiver.log();
+    EXPECT_TRUE(eventually([&] { return !controller->hasSource(); }));
+    // The receiver saw its socket close.
+    EXPECT_TRUE(eventually([&] { return receiver.log().find(" disconnected") != std::string::npos; })) << receiver.log();
+    EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Stop\""), 1);
+    EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 1);
+    EXPECT_EQ(bridge.count("sessionStopReslt"), c.stopAnswered ? 1 : 0);
+    // The receiver's answer or its close ended it, or else the sender's own bound.
+    EXPECT_EQ(clienttest::LogCapture::contains("Basic.Disconnect was not answered in time"), c.closedHere);
+    // Nothing of the connection goes on: no keepalive, no moderation request, no second report.
+    const int received = receiver.messages("RECV", "");
+    settle();
+    controller->requestThumbnailModeration();
+    settle();
+    EXPECT_EQ(receiver.messages("RECV", ""), received);
+    EXPECT_EQ(bridge.count("sessionDisconnectResult"), 1);
+    EXPECT_EQ(plane->count("stop 0"), 1);
+    EXPECT_EQ(plane->count("close 0"), 1);
+    EXPECT_EQ(controller->clientId(), -1);
+    controller->setCallbackFunctionHandler(&handler);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Receivers, DisconnectWhileSharing,
+    ::testing::Values(DisconnectCase{"Answering", {}, true, false},
+                      DisconnectCase{"RefusingTheStop", {"--refuse", "stop"}, true, false},
+                      DisconnectCase{"IgnoringTheStop", {"--unanswered", "Streaming.Stop"}, false, false},
+                      DisconnectCase{"IgnoringStopAndDisconnect",
+                                     {"--unanswered", "Streaming.Stop", "--unanswered", "Basic.Disconnect"}, false, true},
+                      DisconnectCase{"ClosingOnTheDisconnect", {"--close-on", "Basic.Disconnect"}, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without a share Basic.Disconnect goes out at once; one the receiver leaves unanswered (or closes
+// the socket on) still ends the connection for the pages.
+class DisconnectUnanswered : public Session, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DisconnectUnanswered, StillEndsTheConnection) {
+    connected({GetParam(), "Basic.Disconnect"});
+    handler.clear();
+    EXPECT_EQ(controller->disconnect(), 0);
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"Basic.Disconnect\""));
+    ASSERT_TRUE(handler.waitFor("sessionDisconnectResult true")) << receiver.log();
+    EXPECT_TRUE(eventually([&] { return !controller->hasSource(); }));
+    EXPECT_TRUE(eventually([&] { return receiver.log().find(" disconnected") != std::string::npos; })) << receiver.log();
+    settle();
+    EXPECT_EQ(handler.calls(), std::vector<std::string>{"sessionDisconnectResult true"});
+    EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Receivers, DisconnectUnanswered, ::testing::Values("--unanswered", "--close-on"),
+                         [](const auto& info) { return std::string(info.param + 2) == "unanswered" ? "Unanswered" : "ClosedOn"; });
 
 TEST_F(Session, NoUpwardCallOnceTheHandlerIsRemoved) {
     connected();
@@ -1047,20 +1122,39 @@ TEST_F(SessionClosing, WhileStreamingAndModerating) {
     EXPECT_FALSE(controller->getSessionState());
 }
 
+// A data plane whose calls outlive it, and whose deinit takes its time as a real one's does (it
+// joins the engine's threads): a receiver's message that still reached it after its deinit would
+// be seen in the calls it kept.
+class SlowDeinitPlane : public KeptLogPlane {
+public:
+    using KeptLogPlane::KeptLogPlane;
+    void deinit() override {
+        KeptLogPlane::deinit();
+        std::this_thread::sleep_for(300ms);
+    }
+};
+
 TEST_F(Session, CloseWhileTheReceiverTalks) {
     port = receiver.start({});
     ASSERT_GT(port, 0);
     // Each time a new sender, sharing, with the receiver's notifications pouring in; closed as
-    // they arrive. The session thread's callbacks use the data plane close takes away.
+    // they arrive. The session thread's callbacks use the data plane close takes away: the
+    // connection ends before the data plane goes, so the plane's deinit is the last call it gets.
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
-        auto sender = std::make_unique<OtherSender>(dir.path() + "/flood-" + std::to_string(round));
+        auto kept = std::make_shared<std::vector<std::string>>();
+        auto sender = std::make_unique<OtherSender>(dir.path() + "/flood-" + std::to_string(round),
+                                                    [kept] { return std::make_unique<SlowDeinitPlane>(kept); });
         sender->connect(port);
         ASSERT_EQ(sender->controller->openSession(1, 0), 0);
         ASSERT_TRUE(sender->plane->waitFor("start 0"));
         ASSERT_TRUE(receiver.send("flood 4000"));
         ASSERT_TRUE(sender->plane->waitFor("pause 0", 1 + round % 5));
         sender.reset();
+        const auto deinit = std::find(kept->begin(), kept->end(), "deinit");
+        ASSERT_NE(deinit, kept->end());
+        EXPECT_EQ(std::vector<std::string>(deinit + 1, kept->end()), std::vector<std::string>{})
+            << "calls after the data plane's deinit";
     }
 }
 

@@ -132,11 +132,14 @@ protected:
 
 // A second sender at the same receiver: its own controller, session thread, handler and data plane.
 struct OtherSender {
-    explicit OtherSender(const std::string& settings) {
+    // `makePlane` makes its data plane: the recording stand-in, unless a test brings one of its own.
+    explicit OtherSender(const std::string& settings,
+                         std::function<std::unique_ptr<RecordingDataPlane>()> makePlane =
+                             [] { return std::make_unique<RecordingDataPlane>(); }) {
         controller = new SessionController();
         controller->setSettingsFolder(QString::fromStdString(settings));
-        controller->setDataPlaneFactory([this](Sender::LogFunction) {
-            auto made = std::make_unique<RecordingDataPlane>();
+        controller->setDataPlaneFactory([this, makePlane](Sender::LogFunction) {
+            auto made = makePlane();
             plane = made.get();
             return made;
         });

@@ -74,9 +74,10 @@ TEST_F(Session, RemoteViewRefusalsAndFailures) {
     ASSERT_EQ(controller->openRemoteView(), 0);
     ASSERT_TRUE(eventually([] { return clienttest::LogCapture::contains("rejectCode = RejectNone"); }));
     settle();
-    // A refused open is only logged.
-    EXPECT_TRUE(handler.calls().empty());
+    // A refused open is the answer the pages wait for: a failed start.
+    EXPECT_EQ(handler.calls(), std::vector<std::string>{"remoteSessionStartReslt -1  false"});
     EXPECT_EQ(controller->remoteId(), -1);
+    handler.clear();
 
     // Without a remote id the stop is refused by the client, and the session id is cleared anyway.
     EXPECT_EQ(controller->stopRemoteView(), -32757);
@@ -87,6 +88,22 @@ TEST_F(Session, RemoteViewRefusalsAndFailures) {
     onSessionThread([&] { controller->remoteStreamingStartResult(1, 1, "", false); });
     EXPECT_EQ(handler.calls(), std::vector<std::string>{"remoteSessionStartReslt 1  false"});
     EXPECT_GT(controller->sessionId(), 0);
+}
+
+// A start whose address is not the receiver's own is refused here and reported failed: the view the
+// receiver opened is closed there and its id cleared, so the next open goes out instead of being
+// refused as a second view.
+TEST_F(Session, ARemoteViewWhoseStartFailsIsClosedAndTheNextOpenGoesOut) {
+    REQUIRE_LAYOUT("single");
+    connected({"--remote-view-url", "rtsp://192.0.2.1:8554/screen"});
+    handler.clear();
+    ASSERT_EQ(controller->openRemoteView(), 0);
+    ASSERT_TRUE(handler.waitFor("remoteSessionStartReslt 1  false"));
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"RemoteStreaming.Close\""));
+    EXPECT_EQ(controller->remoteId(), -1);
+    EXPECT_EQ(controller->openRemoteView(), 0);
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"RemoteStreaming.Open\"", 2));
+    ASSERT_TRUE(handler.waitFor("remoteSessionStartReslt 1  false", 2));
 }
 
 // ---- Remote control ----

@@ -130,9 +130,10 @@ public:
     bool waitForMessage(const std::string& direction, const std::string& fragment, int n = 1);
     std::string log();
     const std::string& folder() const { return mDir.path(); }
+    // What it wrote on its standard output.
+    std::string output();
 
 private:
-    std::string output();
 
     sendertest::TempDir mDir{"session-receiver"};
     sendertest::ChildProcess mProcess;

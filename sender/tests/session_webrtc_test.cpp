@@ -12,11 +12,15 @@
 #include "peer_connection/peer_connection_client.h"
 #include "session/session_data_plane_webrtc.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 #include "session_fixture.h"
 
@@ -192,6 +196,102 @@ TEST_P(StreamingOnTheAnswerer, OpenStartConfirmedControlsAndStop) {
 INSTANTIATE_TEST_SUITE_P(Receivers, StreamingOnTheAnswerer,
                          testing::Values(Negotiation{"AnswerThenCandidates", {}},
                                          Negotiation{"AnswerWithTheFirstCandidate", {"--hostile-candidates", "with-answer"}}),
+                         [](const testing::TestParamInfo<Negotiation>& info) { return std::string(info.param.name); });
+
+// The user disconnects while sharing (Leave, or "Disconnect All"), from a receiver that refuses the
+// share's stop or never answers it and keeps its side of the media open: the peer connection is
+// closed as disconnect returns, Basic.Disconnect comes and the socket closes within a few seconds.
+// What the receiver saw is written out as figures (a measurement, not a limit): when the last
+// picture and the last sound arrived there, when Basic.Disconnect came and when the socket closed,
+// each in seconds after the disconnect.
+class DisconnectWhileSharingOnTheAnswerer : public WebrtcSession, public testing::WithParamInterface<Negotiation> {};
+
+namespace {
+
+int64_t monotonicNow() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The value after "key=" in a line, -1 when it has none.
+long long field(const std::string& line, const std::string& key) {
+    const size_t at = line.find(key + "=");
+    return at == std::string::npos ? -1 : std::atoll(line.c_str() + at + key.size() + 1);
+}
+
+// The receiver's log time (UTC, ISO 8601 with milliseconds) at the start of a line.
+QDateTime logTime(const std::string& line) {
+    return QDateTime::fromString(QString::fromStdString(line.substr(0, line.find(' '))), Qt::ISODateWithMs);
+}
+
+}  // namespace
+
+TEST_P(DisconnectWhileSharingOnTheAnswerer, ThePictureAndTheSoundEndThereAtOnce) {
+    std::vector<std::string> options = GetParam().options;
+    options.push_back("--print-arrivals");
+    connectedWithMedia(options);
+    opened(1);
+    ASSERT_EQ(controller->startSession(), 0);
+    ASSERT_TRUE(handler.waitFor("sessionStartReslt true true"));
+    ASSERT_TRUE(eventually([&] { return framesDecoded() >= 30; }, 20s)) << receiver.log();
+    ASSERT_TRUE(eventually([&] { return loudSeconds(heard()) > 1.0; }, 20s));
+
+    const QDateTime wallAtDisconnect = QDateTime::currentDateTimeUtc();
+    const int64_t atDisconnect = monotonicNow();
+    ASSERT_EQ(controller->disconnect(), 0);
+    const double disconnectTook = double(monotonicNow() - atDisconnect) / 1e9;
+    EXPECT_EQ(client(CommonDataPlane::kStreaming), nullptr);
+    EXPECT_FALSE(controller->getSessionState());
+    ASSERT_TRUE(handler.waitFor("sessionDisconnectResult true", 1, 30s)) << receiver.log();
+    ASSERT_TRUE(eventually([&] { return receiver.log().find(" disconnected") != std::string::npos; })) << receiver.log();
+    EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Stop\""), 1);
+    EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 1);
+
+    // The receiver's side, in seconds after the disconnect.
+    auto after = [&](int64_t ns) { return double(ns - atDisconnect) / 1e9; };
+    double lastPicture = -1e9, lastSound = -1e9, stopCame = -1, disconnectCame = -1, socketClosed = -1;
+    {
+        std::istringstream lines(readAll(QString::fromStdString(frameLog())));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("frame ", 0) == 0) lastPicture = after(field(line, "time_ns"));
+        }
+    }
+    {
+        std::istringstream lines(receiver.output());
+        long long audio = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("arrived audio=") == std::string::npos) continue;
+            if (field(line, "audio") > audio) lastSound = after(field(line, "time_ns"));
+            audio = std::max(audio, field(line, "audio"));
+        }
+    }
+    {
+        std::istringstream lines(receiver.log());
+        for (std::string line; std::getline(lines, line);) {
+            const double seconds = wallAtDisconnect.msecsTo(logTime(line)) / 1000.0;
+            if (line.find(" RECV ") != std::string::npos && line.find("\"Streaming.Stop\"") != std::string::npos)
+                stopCame = seconds;
+            if (line.find(" RECV ") != std::string::npos && line.find("\"Basic.Disconnect\"") != std::string::npos)
+                disconnectCame = seconds;
+            if (line.find(" disconnected") != std::string::npos) socketClosed = seconds;
+        }
+    }
+    std::printf("measure %s: last picture %+.3f s, last sound %+.3f s (arrivals polled every 0.1 s), "
+                "Streaming.Stop %+.3f s, Basic.Disconnect %+.3f s, socket closed %+.3f s after the disconnect "
+                "(which returned after %.3f s)\n",
+                GetParam().name, lastPicture, lastSound, stopCame, disconnectCame, socketClosed, disconnectTook);
+    RecordProperty("last_picture_s", std::to_string(lastPicture));
+    RecordProperty("last_sound_s", std::to_string(lastSound));
+    RecordProperty("basic_disconnect_s", std::to_string(disconnectCame));
+    RecordProperty("socket_closed_s", std::to_string(socketClosed));
+    // The receiver heard the sound and saw the picture up to the disconnect.
+    EXPECT_GT(lastPicture, -5.0);
+    EXPECT_GT(lastSound, -5.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Receivers, DisconnectWhileSharingOnTheAnswerer,
+                         testing::Values(Negotiation{"RefusingTheStop", {"--refuse", "stop"}},
+                                         Negotiation{"IgnoringTheStop", {"--unanswered", "Streaming.Stop"}}),
                          [](const testing::TestParamInfo<Negotiation>& info) { return std::string(info.param.name); });
 
 TEST_F(WebrtcSession, WithoutTheReceiversConfirmationTheTracksStayAsTheyAre) {

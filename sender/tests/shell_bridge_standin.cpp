@@ -2,7 +2,9 @@
 // whether the event loop had run when the main window was complete, and a thread that logs until
 // the bridge is shut down, as the real bridge's threads do.
 #include <QDebug>
+#include <QFile>
 #include <QObject>
+#include <QSet>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -33,6 +35,21 @@ public:
         QTimer::singleShot(0, this, [this] { mEventLoopRan = true; });
     }
     bool eventLoopRan() const { return mEventLoopRan; }
+    // The OpenGL drivers (Mesa's "*_dri.so" and the compiler it brings) mapped into this process, by
+    // file name, or "none".
+    Q_INVOKABLE QString mappedOpenGLDrivers() const {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        if (!maps.open(QIODevice::ReadOnly)) return QStringLiteral("unknown");
+        QSet<QString> names;
+        for (const QByteArray& line : maps.readAll().split('\n')) {
+            const QString file = QString::fromLocal8Bit(line.mid(line.lastIndexOf('/') + 1));
+            if (line.contains('/') && (file.contains(QLatin1String("_dri.so")) || file.startsWith(QLatin1String("libLLVM"))))
+                names.insert(file);
+        }
+        QStringList sorted = names.values();
+        sorted.sort();
+        return sorted.isEmpty() ? QStringLiteral("none") : sorted.join(QLatin1Char(' '));
+    }
     // Whether start-up made the bridge in a turn of the running event loop (not before it started).
     bool madeInEventLoop() const { return mMadeInEventLoop; }
 

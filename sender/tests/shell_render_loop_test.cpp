@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sys/stat.h>
 
@@ -59,9 +63,17 @@ sendertest::XvfbServer* RenderLoopOnXvfb::sServer = nullptr;
 // with a probe leaves the question open rather than giving a wrong answer.
 TEST_F(RenderLoopOnXvfb, TheProbeNamesTheRendererOrLeavesTheQuestionOpen) {
     const auto app = application("xcb");
+    // What a context in this process names.
     QString here;
-    EXPECT_TRUE(senderui::softwareOpenGL(&here));
-    EXPECT_FALSE(here.isEmpty());
+    {
+        QOffscreenSurface surface;
+        surface.create();
+        QOpenGLContext context;
+        ASSERT_TRUE(context.create() && context.makeCurrent(&surface));
+        here = QString::fromLatin1(reinterpret_cast<const char*>(context.functions()->glGetString(GL_RENDERER)));
+        context.doneCurrent();
+    }
+    EXPECT_TRUE(senderui::isSoftwareRenderer(here)) << here.toStdString();
 
     senderui::OpenGLProbe probe(QStringLiteral(OPENGL_PROBE));
     const std::optional<QString> probed = probe.renderer(20000);
@@ -120,15 +132,28 @@ TEST_F(RenderLoopOnXvfb, SoftwareOpenGLMeansTheSoftwareSceneGraphUnlessTheUserCh
 
     unsetenv("QSG_RENDER_LOOP");
     unsetenv("QML_USE_GLYPHCACHE_WORKAROUND");
-    EXPECT_STREQ(senderui::chooseSceneGraph(std::nullopt), "basic");
+    EXPECT_STREQ(senderui::chooseSceneGraph(std::nullopt), "") << "the probe could not tell: the user's choice as it is";
+    EXPECT_EQ(std::getenv("QSG_RENDER_LOOP"), nullptr);
+    EXPECT_EQ(std::getenv("QML_USE_GLYPHCACHE_WORKAROUND"), nullptr);
+    setenv("QT_QUICK_BACKEND", "software", 1);
+    EXPECT_STREQ(senderui::chooseSceneGraph(QStringLiteral("llvmpipe (LLVM 15.0.6, 256 bits)")), "")
+        << "the user's software scene graph needs none of OpenGL's settings";
+    EXPECT_EQ(std::getenv("QSG_RENDER_LOOP"), nullptr);
+    EXPECT_EQ(std::getenv("QML_USE_GLYPHCACHE_WORKAROUND"), nullptr);
+    setenv("QT_QUICK_BACKEND", "opengl", 1);
+    EXPECT_STREQ(senderui::chooseSceneGraph(QStringLiteral("llvmpipe (LLVM 15.0.6, 256 bits)")), "basic");
     EXPECT_STREQ(std::getenv("QSG_RENDER_LOOP"), "basic");
     EXPECT_STREQ(std::getenv("QML_USE_GLYPHCACHE_WORKAROUND"), "1");
     EXPECT_STREQ(std::getenv("QT_OPENGL_NO_SANITY_CHECK"), "1");
     EXPECT_NE(QQuickWindow::sceneGraphBackend(), QLatin1String("software"));
 
-    // Nothing chosen by the user: the software scene graph, and none of OpenGL's settings.
+    // Nothing chosen by the user: the software scene graph, and none of OpenGL's settings; also where
+    // the probe could not tell, and then without asking the driver in this process.
     SetUp();
     EXPECT_STREQ(senderui::chooseSceneGraph(std::nullopt), "software");
+    std::ifstream maps("/proc/self/maps");
+    const std::string mapped{std::istreambuf_iterator<char>(maps), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(mapped.find("_dri.so"), std::string::npos) << "an OpenGL driver was loaded into the process";
     EXPECT_EQ(QQuickWindow::sceneGraphBackend(), QLatin1String("software"));
     EXPECT_EQ(std::getenv("QSG_RENDER_LOOP"), nullptr);
     EXPECT_EQ(std::getenv("QML_USE_GLYPHCACHE_WORKAROUND"), nullptr);

@@ -1,8 +1,8 @@
 // Start-up as processes under Xvfb with a temporary HOME: the language table through LANG, the
 // "arg[" lines first in the log, a broken main document, the window icon, the QML debugger, the
 // order of the end (the bridge's threads, the engine, the log) and a closed pipe on standard output.
-// The software scene graph keeps the GL driver (and its allocations at unload) out of the sanitizer
-// runs.
+// The test applications take the application's road to their renderer: the OpenGL probe lies beside
+// them, as it lies beside the application.
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -35,8 +35,8 @@ class StartupTest : public ::testing::Test {
 protected:
     // Runs an application to its end; its standard output and error.
     std::string run(const std::string& app, const std::string& lang, const std::string& arguments, int* rc) {
-        return sendertest::runCommand("env HOME='" + mHome.path() + "' LANG=" + lang +
-                                          " LC_ALL= LC_MESSAGES= LANGUAGE= QT_QPA_PLATFORM=xcb QT_QUICK_BACKEND=software timeout 60 " + app + " " +
+        return sendertest::runCommand("env -u QT_QUICK_BACKEND -u QMLSCENE_DEVICE -u QSG_RENDER_LOOP HOME='" + mHome.path() + "' LANG=" + lang +
+                                          " LC_ALL= LC_MESSAGES= LANGUAGE= QT_QPA_PLATFORM=xcb timeout 60 " + app + " " +
                                           arguments + " 2>&1",
                                       rc);
     }
@@ -80,6 +80,48 @@ TEST_F(StartupTest, ChoosesTheCatalogueByTheSystemLanguage) {
     }
 }
 
+// Under Xvfb OpenGL renders in software: the probe beside the application says so, and Qt Quick's
+// software renderer draws, with no OpenGL driver loaded into the application. Where the probe is
+// missing, fails or does not answer in time, the same renderer draws, the driver still unloaded, and
+// the start goes on once the wait is over.
+TEST_F(StartupTest, TheProbeBesideTheApplicationChoosesTheRenderer) {
+    const struct {
+        const char* road;
+        const char* probe;  // a stand-in probe's shell lines, or nullptr for none
+        const char* says;
+    } cases[] = {
+        {"the probe", "", "software OpenGL: the windows are drawn by Qt Quick's software renderer (software)"},
+        {"no probe", nullptr, "OpenGL unknown: the windows are drawn by Qt Quick's software renderer (software)"},
+        {"a failing probe", "echo llvmpipe; exit 3", "OpenGL unknown: the windows are drawn by Qt Quick's software renderer (software)"},
+        {"a late probe", "exec sleep 30", "OpenGL unknown: the windows are drawn by Qt Quick's software renderer (software)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.road);
+        std::string app = SHELL_APP;
+        sendertest::TempDir folder{"shell-app"};
+        if (c.probe == nullptr || *c.probe != '\0') {
+            // A copy of the application where no probe, or a stand-in, lies beside it.
+            app = folder.path() + "/shell_test_app";
+            ASSERT_TRUE(QFile::copy(SHELL_APP, QString::fromStdString(app)));
+            if (c.probe != nullptr) {
+                const QString probe = QString::fromStdString(folder.path() + "/lumenweave-opengl-probe");
+                QFile script(probe);
+                ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+                script.write(QByteArray("#!/bin/sh\n") + c.probe + "\n");
+                script.close();
+                ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            }
+        }
+        int rc = -1;
+        const std::string out = run(app, "en_US.UTF-8", "--quit-when-shown", &rc);
+        EXPECT_EQ(rc, 0) << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        EXPECT_EQ(out.find("the OpenGL probe gave no answer within 3000 ms") != std::string::npos, c.probe == nullptr || *c.probe != '\0')
+            << out;
+        EXPECT_NE(out.find("window shown; OpenGL drivers mapped: none"), std::string::npos) << out;
+    }
+}
+
 TEST_F(StartupTest, TheArgumentLinesComeFirstInTheLog) {
     int rc = -1;
     const std::string out = run(SHELL_APP, "en_US.UTF-8", "--quit-when-shown 'two words'", &rc);
@@ -110,8 +152,7 @@ TEST_F(StartupTest, TheBridgeAndTheMainWindowAreMadeWhileTheEventLoopRuns) {
 TEST_F(StartupTest, TheProcessKeepsToNormalPages) {
     sendertest::ChildProcess app;
     const std::string log = mHome.path() + "/out.log";
-    ASSERT_TRUE(app.start({SHELL_APP}, {"HOME=" + mHome.path(), "LANG=en_US.UTF-8", "QT_QPA_PLATFORM=xcb",
-                                        "QT_QUICK_BACKEND=software"}, log));
+    ASSERT_TRUE(app.start({SHELL_APP}, {"HOME=" + mHome.path(), "LANG=en_US.UTF-8", "QT_QPA_PLATFORM=xcb"}, log));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (readAll(log).find("window shown") == std::string::npos && app.running() &&
            std::chrono::steady_clock::now() < end)
@@ -133,7 +174,7 @@ TEST_F(StartupTest, TheWindowCarriesTheIconAndTheDebuggerOnlyInDebugBuilds) {
     sendertest::ChildProcess app;
     const std::string log = mHome.path() + "/out.log";
     ASSERT_TRUE(app.start({SHELL_APP, "-qmljsdebugger=port:0,host:127.0.0.1"},
-                          {"HOME=" + mHome.path(), "LANG=en_US.UTF-8", "QT_QPA_PLATFORM=xcb", "QT_QUICK_BACKEND=software"}, log));
+                          {"HOME=" + mHome.path(), "LANG=en_US.UTF-8", "QT_QPA_PLATFORM=xcb"}, log));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (readAll(log).find("window shown") == std::string::npos && app.running() &&
            std::chrono::steady_clock::now() < end)
@@ -173,8 +214,7 @@ TEST_F(StartupTest, AClosedPipeOnStandardOutputEndsNothing) {
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
     ::close(pipeFds[0]);
-    std::vector<std::string> variables = {"HOME=" + mHome.path(), "LANG=en_US.UTF-8", "QT_QPA_PLATFORM=xcb",
-                                          "QT_QUICK_BACKEND=software"};
+    std::vector<std::string> variables = {"HOME=" + mHome.path(), "LANG=en_US.UTF-8", "QT_QPA_PLATFORM=xcb"};
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));

@@ -4,9 +4,11 @@
 // client's capturer seam) so that the other thread's call falls exactly into it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "data_plane/data_plane.h"
 #include "data_plane_test_support.h"
@@ -82,6 +84,30 @@ TEST_F(ConcurrencyTest, TwoPurposesOpenedAndClosedAtOnce) {
     meeting.join();
     EXPECT_EQ(facade.factoryForTesting()->clientCount(), 0u);
     EXPECT_EQ(pctest::recordedContaining("~PeerConnectionClient--"), 3 * kRounds);
+}
+
+// The factory's own client set under callers that never pause: clients made and deleted from four
+// threads at once, as fast as they go. Every client made is deleted, and none is left in the set.
+TEST_F(ConcurrencyTest, TheFactorysClientsMadeAndDeletedFromFourThreads) {
+    constexpr int kThreads = 4, kRounds = 250;
+    auto* factory = facade.factoryForTesting();
+    ASSERT_NE(factory, nullptr);
+    const size_t before = factory->clientCount();
+    std::atomic<int> made{0};
+    auto churn = [&] {
+        for (int i = 0; i < kRounds; ++i) {
+            PeerConnectionClient* client = factory->createPeerConnectionClient();
+            if (client == nullptr) continue;
+            ++made;
+            factory->deletePeerConnectionClient(client);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) threads.emplace_back(churn);
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(made.load(), kThreads * kRounds);
+    EXPECT_EQ(factory->clientCount(), before);
+    EXPECT_EQ(pctest::recordedContaining("~PeerConnectionClient--"), kThreads * kRounds);
 }
 
 // A close waits for a start under way on another thread; a deinit meanwhile (the application

@@ -433,6 +433,14 @@
         <translation>Bylo dosaženo maximálního počtu připojení</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>Mediální spojení se nepodařilo navázat</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>Vzdálené zobrazení se nepodařilo otevřít</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>Zpět</translation>
     </message>

@@ -433,6 +433,14 @@
         <translation>Maximale Anzahl an Verbindungen erreicht</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>Die Medienverbindung konnte nicht hergestellt werden</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>Die Fernansicht konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>Zurück</translation>
     </message>

@@ -433,6 +433,14 @@
         <translation>Det maksimale antal forbindelser er nået</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>Medieforbindelsen kunne ikke oprettes</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>Fjernvisningen kunne ikke åbnes</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>Tilbage</translation>
     </message>

@@ -433,6 +433,14 @@
         <translation>Maximum connection limit reached</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>The media connection could not be made</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>The remote view could not be opened</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>Back</translation>
     </message>

@@ -433,6 +433,14 @@
         <translation>Se ha alcanzado el número máximo de conexiones</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>No se pudo establecer la conexión multimedia</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>No se pudo abrir la vista remota</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>Atrás</translation>
     </message>

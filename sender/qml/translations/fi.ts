@@ -433,6 +433,14 @@
         <translation>Yhteyksien enimmäismäärä saavutettu</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>Medianyhteyttä ei voitu muodostaa</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>Etänäkymää ei voitu avata</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>Takaisin</translation>
     </message>

@@ -433,6 +433,14 @@
         <translation>Nombre maximal de connexions atteint</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>La connexion multimédia n’a pas pu être établie</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>La vue à distance n’a pas pu être ouverte</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>Retour</translation>
     </message>

@@ -433,6 +433,14 @@
         <translation>Συμπληρώθηκε ο μέγιστος αριθμός συνδέσεων</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>Δεν ήταν δυνατή η δημιουργία της σύνδεσης πολυμέσων</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>Δεν ήταν δυνατό το άνοιγμα της απομακρυσμένης προβολής</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>Πίσω</translation>
     </message>

@@ -433,6 +433,14 @@
         <translation>Elérte a kapcsolatok maximális számát</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>Nem sikerült létrehozni a médiakapcsolatot</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>Nem sikerült megnyitni a távoli nézetet</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>Vissza</translation>
     </message>

@@ -433,6 +433,14 @@
         <translation>Batas jumlah koneksi tercapai</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>Koneksi media tidak dapat dibuat</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>Tampilan jarak jauh tidak dapat dibuka</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>Kembali</translation>
     </message>

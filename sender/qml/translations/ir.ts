@@ -433,6 +433,14 @@
         <translation>به حداکثر تعداد اتصال رسیده‌اید</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>اتصال رسانه برقرار نشد</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>مشاهدهٔ از راه دور باز نشد</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>بازگشت</translation>
     </message>

@@ -433,6 +433,14 @@
         <translation>Raggiunto il numero massimo di connessioni</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>Impossibile stabilire la connessione multimediale</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>Impossibile aprire la visualizzazione remota</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>Indietro</translation>
     </message>

@@ -433,6 +433,14 @@
         <translation>接続数の上限に達しました</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>メディア接続を確立できませんでした</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>リモートビューを開けませんでした</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>戻る</translation>
     </message>

@@ -433,6 +433,14 @@
         <translation>최대 연결 수에 도달했습니다</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>미디어 연결을 설정할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>원격 보기를 열 수 없습니다</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>뒤로</translation>
     </message>

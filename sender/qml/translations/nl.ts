@@ -433,6 +433,14 @@
         <translation>Maximaal aantal verbindingen bereikt</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>De mediaverbinding kon niet tot stand worden gebracht</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>De weergave op afstand kon niet worden geopend</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>Terug</translation>
     </message>

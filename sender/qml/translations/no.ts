@@ -433,6 +433,14 @@
         <translation>Maksimalt antall tilkoblinger er nådd</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>Medietilkoblingen kunne ikke opprettes</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>Fjernvisningen kunne ikke åpnes</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>Tilbake</translation>
     </message>

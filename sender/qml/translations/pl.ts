@@ -433,6 +433,14 @@
         <translation>Osiągnięto maksymalną liczbę połączeń</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>Nie udało się nawiązać połączenia multimedialnego</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>Nie udało się otworzyć widoku zdalnego</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>Wstecz</translation>
     </message>

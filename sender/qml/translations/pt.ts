@@ -433,6 +433,14 @@
         <translation>Número máximo de conexões atingido</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>Não foi possível estabelecer a conexão de mídia</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>Não foi possível abrir a visualização remota</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>Voltar</translation>
     </message>

@@ -433,6 +433,14 @@
         <translation>S-a atins numărul maxim de conexiuni</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>Conexiunea media nu a putut fi stabilită</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>Vizualizarea la distanță nu a putut fi deschisă</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>Înapoi</translation>
     </message>

@@ -433,6 +433,14 @@
         <translation>Достигнуто максимальное число подключений</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>Не удалось установить медиасоединение</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>Не удалось открыть удалённый просмотр</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>Назад</translation>
     </message>

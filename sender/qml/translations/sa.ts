@@ -433,6 +433,14 @@
         <translation>تم الوصول إلى الحد الأقصى لعدد الاتصالات</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>تعذّر إنشاء اتصال الوسائط</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>تعذّر فتح العرض عن بُعد</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>رجوع</translation>
     </message>

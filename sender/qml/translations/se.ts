@@ -433,6 +433,14 @@
         <translation>Maximalt antal anslutningar har nåtts</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>Medieanslutningen kunde inte upprättas</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>Fjärrvisningen kunde inte öppnas</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>Tillbaka</translation>
     </message>

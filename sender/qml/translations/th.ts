@@ -433,6 +433,14 @@
         <translation>จำนวนการเชื่อมต่อถึงขีดจำกัดแล้ว</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>ไม่สามารถสร้างการเชื่อมต่อสื่อได้</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>ไม่สามารถเปิดการดูจากระยะไกลได้</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>กลับ</translation>
     </message>

@@ -433,6 +433,14 @@
         <translation>En fazla bağlantı sayısına ulaşıldı</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>Medya bağlantısı kurulamadı</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>Uzaktan görüntüleme açılamadı</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>Geri</translation>
     </message>

@@ -433,6 +433,14 @@
         <translation>Đã đạt số kết nối tối đa</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>Không thể thiết lập kết nối đa phương tiện</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>Không thể mở chế độ xem từ xa</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>Quay lại</translation>
     </message>

@@ -433,6 +433,14 @@
         <translation>已达到最大连接数</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>无法建立媒体连接</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>无法打开远程查看</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>返回</translation>
     </message>

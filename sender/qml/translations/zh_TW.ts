@@ -433,6 +433,14 @@
         <translation>已達到最大連線數</translation>
     </message>
     <message>
+        <source>The media connection could not be made</source>
+        <translation>無法建立媒體連線</translation>
+    </message>
+    <message>
+        <source>The remote view could not be opened</source>
+        <translation>無法開啟遠端檢視</translation>
+    </message>
+    <message>
         <source>Back</source>
         <translation>返回</translation>
     </message>

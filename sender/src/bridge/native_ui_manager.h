@@ -424,6 +424,8 @@ signals:
     void desktopNotice(int notice);
     void stopStreamingResult(bool result);
     void startStreamingLock();
+    // The share's media connection could not be made (or its start not sent): the share was ended.
+    void startStreamingConnectionFailed();
     void pauseStreamingResult(bool result);
     void resumeStreamingResult(bool result);
     void stopStreamingRequest();
@@ -575,6 +577,9 @@ private:
     std::vector<float> mNetworkRTT;
     firebase* mAnalyticsSender = nullptr;
     std::atomic<bool> mScreenModeRequested{false};
+    // The streaming session the bridge itself stopped because its media connection failed: the
+    // stop's result closes it and keeps the connection, whichever page is up by then.
+    std::atomic<int32_t> mFailedShareSession{-1};
     std::chrono::system_clock::time_point mStreamingStartTime{};
     std::atomic<int32_t> mSharingType{0};
 

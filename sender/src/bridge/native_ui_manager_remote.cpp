@@ -10,8 +10,12 @@ namespace Sender {
 
 void NativeUiManager::startRemoteStreaming() {
     InvokableTrace trace("startRemoteStreaming");
-    if (mSessionController) mSessionController->openRemoteView();
     mStreamingStartTime = std::chrono::system_clock::now();
+    // Refused here (one view at a time, no connection) or not sent: the pages hear it as a failed
+    // start, as they hear the receiver's refusal.
+    if (mSessionController == nullptr || mSessionController->openRemoteView() != 0) {
+        emit startRemoteStreamingWithUrl(-1, QString(), false);
+    }
 }
 
 void NativeUiManager::stopRemoteStreaming() {

@@ -142,13 +142,19 @@ void NativeUiManager::requestNetworkStatsTask() {
 // ---- Session controller: streaming ----
 
 void NativeUiManager::sessionOpenReslt(bool result) {
-    if (result) {
-        if (mSessionController) mSessionController->startSession();
-        return;
-    }
-    // The media connection did not come up: the pages show the share as failed.
+    if (result && mSessionController && mSessionController->startSession() == 0) return;
+    // The media connection did not come up, or the start could not be sent: the share the receiver
+    // accepted is ended there and here as the user's Stop ends it (the peer connection and the
+    // capture closed, Streaming.Stop and then Close), on the main thread as that Stop runs, and the
+    // pages show the failure for what it is. A portal cast the data plane never took ends at once.
     dropOfferedPortalCast();
-    emit startStreamingResult(false, false);
+    onMainThread([this] {
+        if (mSessionController) {
+            mFailedShareSession = mSessionController->sessionId();
+            mSessionController->stopSession();
+        }
+        emit startStreamingConnectionFailed();
+    });
 }
 
 void NativeUiManager::sessionCloseReslt(bool result) { emit stopStreamingResult(result); }
@@ -183,6 +189,10 @@ void NativeUiManager::sessionStopReslt(int32_t sessionId, bool result) {
     addEvent("MIRROR_CONTROL_STOP_SHARING");
     if (mSessionController == nullptr) return;
     mSessionController->closeSession(sessionId);
+    // The stop of a share whose media connection failed may come back before the pages have left
+    // the starting page: the connection stays all the same.
+    int32_t failed = sessionId;
+    if (mFailedShareSession.compare_exchange_strong(failed, -1)) return;
     const int state = mUiState;
     if (state != kUiWaitStartStreaming && state != kUiModeration) mSessionController->disconnect();
 }

@@ -28,6 +28,10 @@ constexpr uint32_t kAttemptPauseMs = 3000;
 constexpr int32_t kMeetingSessionId = 2048;
 // How long the clean-up waits for the channel of the source it saw to close.
 constexpr auto kChannelCloseLimit = std::chrono::seconds(5);
+// How long a disconnect waits for the receiver's answer to the share's stop before it sends
+// Basic.Disconnect, and then for the answer to that before it closes the connection itself.
+constexpr auto kStopAnswerLimit = std::chrono::milliseconds(2000);
+constexpr auto kDisconnectAnswerLimit = std::chrono::milliseconds(3000);
 
 }  // namespace
 
@@ -260,6 +264,7 @@ int32_t SessionController::connect(std::string address, int32_t port) {
             std::unique_lock lock(mSourceMutex);
             mSource = source;
             generation = ++mSourceGeneration;
+            mDisconnectStage = kNotDisconnecting;
         }
         if (source->start() == 0) break;
         deleteSource(generation);
@@ -282,6 +287,10 @@ int32_t SessionController::disconnect() {
     mConnectCancelled = true;
     mConnectCondition.signalAll();
     if (mSource.load() == nullptr) return kNoSource;
+    // A disconnect under way ends by itself (the bridge's second disconnect after the share's stop
+    // result comes here): nothing goes out twice.
+    const int stage = mDisconnectStage.load();
+    if (stage == kAwaitingStop || stage == kAwaitingDisconnect) return disconnected();
     if (mClientId < 1) {
         auto end = [this] {
             deleteSource();
@@ -302,19 +311,95 @@ int32_t SessionController::disconnect() {
     mSharing = false;
     endRemoteControl(true);
     releaseHeldInputSoon();
-    if (mSessionState) {
-        // Only the stop: its result comes back, after which the bridge disconnects again.
+    uint64_t generation;
+    {
+        std::shared_lock lock(mSourceMutex);
+        generation = mSourceGeneration;
+    }
+    const bool streaming = mSessionState;
+    // The user ended the connection: the screen and the sound stop here, whatever the receiver
+    // answers to the stop (or whether it answers at all). As with the user's Stop, the share's peer
+    // connections are taken before anything goes out, so that no answer closes them a second time,
+    // and closed once the request is on its way (their teardown takes a while).
+    const ShareChannels share = takeShareChannels();
+    if (streaming) {
+        // The stop first; Basic.Disconnect follows on its result, or without one after a bound.
+        mDisconnectStage = kAwaitingStop;
         int32_t session = mSessionId;
         int32_t result = withSource([&](WCPSource& source) { return source.stopStreaming(session); });
-        if (result != 0) qDebug("SessionController::disconnect Error! stop source fail, session id = %d", session);
-    } else {
-        int32_t result = withSource([](WCPSource& source) { return source.disconnectSource(); });
         if (result != 0) {
-            qDebug("SessionController::disconnect source disconnect fail");
-            return kGeneralFailure;
+            qDebug("SessionController::disconnect Error! stop source fail, session id = %d", session);
+            if (sendDisconnect() != 0) qDebug("SessionController::disconnect source disconnect fail");
         }
+    } else if (sendDisconnect() != 0) {
+        mDisconnectStage = kNotDisconnecting;
+        closeShareChannels(share);
+        qDebug("SessionController::disconnect source disconnect fail");
+        return kGeneralFailure;
     }
+    // The bounds count from the request, not from the end of the teardown.
+    startTask([this, generation] { finishDisconnect(generation); });
+    closeShareChannels(share);
     return disconnected();
+}
+
+int32_t SessionController::sendDisconnect() {
+    mDisconnectStage = kAwaitingDisconnect;
+    return withSource([](WCPSource& source) { return source.disconnectSource(); });
+}
+
+SessionController::ShareChannels SessionController::takeShareChannels() {
+    ShareChannels taken{mDataPlaneOpened.exchange(false), mMeetingChannelOpened.exchange(false)};
+    mStreamingPaused = false;
+    if (mSessionState) resetStreamingFlags();
+    return taken;
+}
+
+void SessionController::closeShareChannels(ShareChannels taken) {
+    if (mDataSourceProvider == nullptr) return;
+    if (taken.streaming) {
+        mDataSourceProvider->stop(SessionDataPlane::kStreaming);
+        mDataSourceProvider->close(SessionDataPlane::kStreaming);
+    }
+    if (taken.meeting) {
+        mDataSourceProvider->stop(SessionDataPlane::kMeeting);
+        mDataSourceProvider->close(SessionDataPlane::kMeeting);
+    }
+}
+
+bool SessionController::waitForStage(uint64_t generation, int stage, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (true) {
+        {
+            std::shared_lock lock(mSourceMutex);
+            if (mSourceGeneration != generation || mSource.load() == nullptr) return true;
+        }
+        if (mDisconnectStage.load() >= stage) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        if (!idle(std::chrono::milliseconds(10))) return true;
+    }
+}
+
+void SessionController::finishDisconnect(uint64_t generation) {
+    // A receiver that leaves the stop unanswered still gets Basic.Disconnect, a few seconds on.
+    if (!waitForStage(generation, kAwaitingDisconnect, kStopAnswerLimit)) {
+        onSessionThread([this, generation] {
+            if (mClosing || mSourceGeneration != generation || mDisconnectStage != kAwaitingStop) return;
+            qDebug("SessionController::disconnect the stop was not answered in time: disconnecting");
+            if (sendDisconnect() != 0) qDebug("SessionController::disconnect source disconnect fail");
+        });
+    }
+    // One that leaves Basic.Disconnect unanswered (or never closes its side) is left: the socket
+    // closes here and the pages hear of the end as of an answered disconnect.
+    if (waitForStage(generation, kDisconnected, kDisconnectAnswerLimit)) return;
+    onSessionThread([this, generation] {
+        if (mClosing || mSourceGeneration != generation || mSource.load() == nullptr) return;
+        if (mDisconnectStage.exchange(kDisconnected) == kDisconnected) return;
+        qDebug("SessionController::disconnect Basic.Disconnect was not answered in time: the connection is closed");
+        deleteSource(generation);
+        endConnection();
+        up([](auto& handler) { handler.sessionDisconnectResult(true); });
+    });
 }
 
 int32_t SessionController::disconnected() {
@@ -380,6 +465,9 @@ void SessionController::connectResult(bool accepted, int32_t clientId, std::stri
 void SessionController::disconnectResult(bool result) {
     Trace trace("disconnectResult");
     qDebug("SessionController::disconnectResult result = %d", result);
+    // The end of a disconnect that was given up on (or that the loss after its answer repeats) is
+    // reported once.
+    if (mDisconnectStage.exchange(kDisconnected) == kDisconnected) return;
     if (mSourceProvider != nullptr) mSourceProvider->destroySource();
     mClientId = -1;
     up([&](auto& handler) { handler.sessionDisconnectResult(result); });
@@ -581,9 +669,11 @@ int32_t SessionController::startSession() {
     int32_t result = withSource([&](WCPSource& source) {
         return source.startStreaming(session, false, STREAMING_POSITION_AUTO, streamingType);
     });
-    if (result == kNoSource) return kNoSource;
-    if (result != 0) qDebug("SessionController::startSession Error! start source fail, session id = %d", session);
-    return 0;
+    // A start that cannot be sent is that share's failure: nobody answers it.
+    if (result != 0 && result != kNoSource) {
+        qDebug("SessionController::startSession Error! start source fail, session id = %d", session);
+    }
+    return result;
 }
 
 int32_t SessionController::stopSession() {
@@ -781,6 +871,10 @@ void SessionController::streamingStopResult(int32_t sessionId, bool result) {
     if (sessionId != kMeetingSessionId && (mSessionId == sessionId || mSessionId == -1)) mStreamingPaused = false;
     releaseHeldInput();
     up([&](auto& handler) { handler.sessionStopReslt(sessionId, result); });
+    // The share's stop of a disconnect: refused or not, the connection ends now.
+    if (mDisconnectStage == kAwaitingStop && sessionId != kMeetingSessionId) {
+        if (sendDisconnect() != 0) qDebug("SessionController::streamingStopResult source disconnect fail");
+    }
 }
 
 void SessionController::streamingControlResult(int32_t sessionId, bool result) {
@@ -951,7 +1045,7 @@ void SessionController::onDataPlaneConnectionStateChange(int channel, int iceSta
         }
     } else if (channel == SessionDataPlane::kModeration) {
         mModerationChannelReady = false;
-    } else if (iceState == SessionDataPlane::kFailed && !mSessionState.load()) {
+    } else if (iceState == SessionDataPlane::kFailed && !mSessionState.load() && mSharing.load()) {
         // The share never came up (an answer refused or unreadable, no offer, no connection, ICE
         // given up): the user hears of it instead of waiting for ever. The data plane reports a
         // connection failed once; a share that was up is not reported from here.

@@ -398,6 +398,23 @@ private:
     void cleanUp(uint64_t generation);
     // disconnect's common end: the receiver address forgotten. 0.
     int32_t disconnected();
+    // Sends Basic.Disconnect on the current source (the stage moves on to awaiting its answer).
+    int32_t sendDisconnect();
+    // The share's peer connections (streaming and meeting) that are open, taken from the flags that
+    // say so (no one else closes them from then on), the share's flags reset; and their stop and
+    // close.
+    struct ShareChannels {
+        bool streaming;
+        bool meeting;
+    };
+    ShareChannels takeShareChannels();
+    void closeShareChannels(ShareChannels taken);
+    // A task: Basic.Disconnect once the stop is answered or left unanswered too long, and the
+    // connection's end once that is answered or left unanswered too long.
+    void finishDisconnect(uint64_t generation);
+    // Waits until the disconnect reached the stage, the connection of the generation went, close
+    // began (true) or the limit passed (false).
+    bool waitForStage(uint64_t generation, int stage, std::chrono::milliseconds limit);
     void startTask(std::function<void()> task);
     // Sleeps up to ms; false once close has begun.
     bool idle(std::chrono::milliseconds ms);
@@ -458,6 +475,9 @@ private:
     // The user shares: from an accepted openSession to the user's stop or disconnect (or the end of
     // the connection). The receiver's input is posted only meanwhile.
     std::atomic<bool> mSharing{false};
+    // How far the user's disconnect of the current connection has come.
+    enum DisconnectStage { kNotDisconnecting, kAwaitingStop, kAwaitingDisconnect, kDisconnected };
+    std::atomic<int> mDisconnectStage{kNotDisconnecting};
     // The streaming session whose remote control was asked for or granted; -1 none.
     std::atomic<int32_t> mRemoteControlSessionId{-1};
     // A remote-view open has gone out and is not answered yet.

@@ -100,6 +100,8 @@ void SessionController::remoteStreamingOpenFailure(int32_t clientId, std::string
     Trace trace("remoteStreamingOpenFailure");
     qDebug("SessionController::remoteStreamingOpenFailure clientId = %d rejectCode = %s", clientId, rejectCode.c_str());
     mRemoteViewOpening = false;
+    // The pages wait for an answer to the user's request: the refusal is one.
+    up([](auto& handler) { handler.remoteSessionStartReslt(-1, QString(), false); });
 }
 
 void SessionController::remoteStreamingClosed(int32_t clientId, int32_t remoteId) {
@@ -114,6 +116,13 @@ void SessionController::remoteStreamingStartResult(int32_t clientId, int32_t rem
     qDebug("SessionController::remoteStreamingStartResult clientId = %d remoteId = %d result = %d", clientId, remoteId,
            result);
     QString link = QString::fromUtf8(url.data(), static_cast<int>(url.size()));
+    if (!result && remoteId >= 1 && remoteId == mRemoteId) {
+        // Nothing plays (the receiver failed to start, or named an address that is not its own): the
+        // view it opened is closed there, and the next open is not refused for it.
+        if (closeRemoteView() != 0) qDebug("SessionController::remoteStreamingStartResult Error! close remoteview stream fail");
+        int32_t failed = remoteId;
+        mRemoteId.compare_exchange_strong(failed, -1);
+    }
     up([&](auto& handler) { handler.remoteSessionStartReslt(remoteId, link, result); });
     // The laser pointer and annotation of the view address the receiver with this id.
     if (mSessionId == -1) mSessionId = sessionIdGenerator();

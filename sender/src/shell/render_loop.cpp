@@ -10,9 +10,6 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QOffscreenSurface>
-#include <QOpenGLContext>
-#include <QOpenGLFunctions>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QtGlobal>
@@ -27,20 +24,6 @@ bool isSoftwareRenderer(const QString& renderer) {
     for (const char* software : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
         if (renderer.contains(QLatin1String(software), Qt::CaseInsensitive)) return true;
     return false;
-}
-
-bool softwareOpenGL(QString* renderer) {
-    renderer->clear();
-    // Qt asks the same of a context of its own before the first window; the driver set up for this
-    // one serves that one too.
-    QOffscreenSurface surface;
-    surface.create();
-    QOpenGLContext context;
-    if (!context.create() || !context.makeCurrent(&surface)) return false;
-    if (const auto* name = context.functions()->glGetString(GL_RENDERER))
-        *renderer = QString::fromLatin1(reinterpret_cast<const char*>(name));
-    context.doneCurrent();
-    return isSoftwareRenderer(*renderer);
 }
 
 namespace {
@@ -140,19 +123,23 @@ const char* chooseSceneGraph(const std::optional<QString>& probedRenderer) {
     const bool userLoop = qEnvironmentVariableIsSet("QSG_RENDER_LOOP");
     const bool userGlyphs = qEnvironmentVariableIsSet("QML_USE_GLYPHCACHE_WORKAROUND");
     if (userBackend && userLoop && userGlyphs) return "";
-    QString renderer;
-    const bool software = probedRenderer ? isSoftwareRenderer(*probedRenderer) : softwareOpenGL(&renderer);
-    if (!software) return "";
     if (!userBackend) {
+        // OpenGL in software, or a probe that could not tell: Qt Quick's own software renderer.
+        if (probedRenderer && !isSoftwareRenderer(*probedRenderer)) return "";
         QQuickWindow::setSceneGraphBackend(QSGRendererInterface::Software);
         return "software";
     }
+    // The user chose the scene graph: OpenGL's settings, where it is OpenGL in software.
+    const QByteArray backend =
+        qEnvironmentVariableIsSet("QT_QUICK_BACKEND") ? qgetenv("QT_QUICK_BACKEND") : qgetenv("QMLSCENE_DEVICE");
+    if (backend == "software" || backend == "softwarecontext") return "";
+    if (!probedRenderer || !isSoftwareRenderer(*probedRenderer)) return "";
     if (!userGlyphs) qputenv("QML_USE_GLYPHCACHE_WORKAROUND", "1");
     if (userLoop) return "";
     qputenv("QSG_RENDER_LOOP", "basic");
     // Qt asks whether OpenGL may run on other threads before it reads QSG_RENDER_LOOP, and finds out
-    // with a context of its own (the third at start, after ours and before the window's): the answer
-    // no longer matters once the loop is "basic".
+    // with a context of its own, made before the window's: the answer no longer matters once the loop
+    // is "basic".
     if (!qEnvironmentVariableIsSet("QT_OPENGL_NO_SANITY_CHECK")) qputenv("QT_OPENGL_NO_SANITY_CHECK", "1");
     return "basic";
 }

@@ -7,10 +7,7 @@
 
 namespace senderui {
 
-// Whether OpenGL renders in software here (Mesa's llvmpipe, softpipe or swrast), read from the
-// renderer a small context names; `renderer` gets that name (empty without OpenGL).
-bool softwareOpenGL(QString* renderer);
-// Whether a renderer of that name draws in software.
+// Whether a renderer of that name draws in software (Mesa's llvmpipe, softpipe or swrast).
 bool isSoftwareRenderer(const QString& renderer);
 
 // The renderer's name asked of lumenweave-opengl-probe (beside the executable) in a process of its
@@ -38,8 +35,8 @@ private:
     bool mDone = false;
 };
 
-// Picks how Qt Quick draws, before the first window exists, from the renderer's name (asked here
-// when the probe could not tell).
+// Picks how Qt Quick draws, before the first window exists, from the renderer's name the probe gave.
+// The driver is never asked in this process.
 //
 // Where OpenGL renders in software (no graphics processor: Xvfb, many virtual machines), Qt Quick
 // draws with its own software renderer ("software"): OpenGL there compiled every shader on the
@@ -52,7 +49,11 @@ private:
 // frame drawn. Qt's own check whether OpenGL may run on other threads (a context of its own) is then
 // skipped (QT_OPENGL_NO_SANITY_CHECK), and the text's glyph textures grow from a copy kept in memory
 // (QML_USE_GLYPHCACHE_WORKAROUND) instead of through a shader the rasterizer first compiles. A
-// QSG_RENDER_LOOP or glyph setting the user made is kept.
+// QSG_RENDER_LOOP or glyph setting the user made is kept; a user's software scene graph needs none.
+//
+// Where the probe could not tell (missing, failed or late), Qt Quick's software renderer draws too,
+// as it can everywhere: asking here would load the driver into the application for good, and a probe
+// that failed says little good of it. A scene graph the user chose is then left as it is.
 //
 // Returns what was chosen: "software", "basic", or an empty string where Qt's default stays.
 const char* chooseSceneGraph(const std::optional<QString>& probedRenderer);

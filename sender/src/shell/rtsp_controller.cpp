@@ -5,6 +5,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -96,6 +98,11 @@ int RtspController::open(const QString& url) {
         return -1;
     }
     const AVCodecParameters* parameters = mFormatContext->streams[mVideoStreamIndex]->codecpar;
+    if (!acceptablePictureSize(parameters->width, parameters->height)) {
+        qWarning("The remote view's picture of %dx%d is larger than %dx%d: refused", parameters->width,
+                 parameters->height, kMaxPictureLongSide, kMaxPictureShortSide);
+        return -1;
+    }
     const AVCodec* decoder = avcodec_find_decoder(parameters->codec_id);
     if (!decoder) {
         qWarning() << "Unsupported codec";
@@ -106,6 +113,10 @@ int RtspController::open(const QString& url) {
         qWarning() << "Unable to open codec";
         return -1;
     }
+    // A stream that grows past the bound later: the decoder allocates no picture of a larger area,
+    // and convertFrame turns none of a longer side into RGB.
+    mCodecContext->max_pixels = int64_t(kMaxPictureLongSide) * kMaxPictureShortSide;
+    mOversizeReported = false;
     qDebug() << "Video Size:" << "width= " << parameters->width << " height= " << parameters->height;
     if (avcodec_open2(mCodecContext, decoder, nullptr) < 0) {
         qWarning() << "Unable to open codec";
@@ -144,6 +155,11 @@ void RtspController::decodeLoop() {
     }
 }
 
+bool RtspController::acceptablePictureSize(int width, int height) {
+    const int longSide = std::max(width, height), shortSide = std::min(width, height);
+    return longSide <= kMaxPictureLongSide && shortSide <= kMaxPictureShortSide;
+}
+
 void RtspController::decodePacket() {
     if (avcodec_send_packet(mCodecContext, mPacket) < 0) return;  // a broken packet: skip it
     while (avcodec_receive_frame(mCodecContext, mDecodedFrame) == 0) {
@@ -152,9 +168,20 @@ void RtspController::decodePacket() {
     }
 }
 
+void RtspController::reportOversize(int width, int height) {
+    if (mOversizeReported) return;
+    mOversizeReported = true;
+    qWarning("The remote view's picture of %dx%d is larger than %dx%d: refused", width, height, kMaxPictureLongSide,
+             kMaxPictureShortSide);
+}
+
 void RtspController::convertFrame() {
     const int width = mDecodedFrame->width, height = mDecodedFrame->height;
     if (width <= 0 || height <= 0) return;
+    if (!acceptablePictureSize(width, height)) {
+        reportOversize(width, height);
+        return;
+    }
     // Format and size come from each frame: the stream may change either at any time.
     mScaleContext = sws_getCachedContext(mScaleContext, width, height, static_cast<AVPixelFormat>(mDecodedFrame->format),
                                          width, height, AV_PIX_FMT_RGB24, SWS_BICUBIC, nullptr, nullptr, nullptr);

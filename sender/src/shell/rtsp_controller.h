@@ -23,6 +23,12 @@ public:
     // How long open() may take at most, and how long one read may wait for a packet.
     static constexpr std::chrono::milliseconds kOpenLimit{5000};
     static constexpr std::chrono::milliseconds kReadLimit{2000};
+    // The largest picture played (8K UHD), as the moderation thumbnails are bounded: a stream whose
+    // size says more is refused before anything of that size is allocated (its long side against the
+    // width, its short side against the height).
+    static constexpr int kMaxPictureLongSide = 7680;
+    static constexpr int kMaxPictureShortSide = 4320;
+    static bool acceptablePictureSize(int width, int height);
 
     explicit RtspController(QObject* parent = nullptr);
     ~RtspController() override;
@@ -59,7 +65,10 @@ private:
     static int interruptCallback(void* self);
     void decodePacket();
     void convertFrame();
+    void reportOversize(int width, int height);
 
+    // One warning for a stream that grew past the bound, not one per frame.
+    bool mOversizeReported = false;
     AVCodecContext* mCodecContext = nullptr;
     SwsContext* mScaleContext = nullptr;
     AVFormatContext* mFormatContext = nullptr;

@@ -11,8 +11,8 @@ each step leaves a PNG of the screen under the shots folder, and the receiver's 
 evidence of what arrived.
 
     e2e.py --build BUILD_DIR --shots SHOTS_DIR SCENARIO
-SCENARIO: walk | receiver-killed | app-killed | leak-check | wayland-share | wayland-refusals
-(the last two on a Wayland desktop started for the run: testing/wayland/wayland_session.py)
+SCENARIO: walk | failed-negotiation | receiver-killed | app-killed | leak-check | wayland-share |
+wayland-refusals (the last two on a Wayland desktop started for the run: testing/wayland/wayland_session.py)
 """
 
 import argparse
@@ -1081,6 +1081,7 @@ def wait_or_none(condition, timeout, settle=False):
 
 
 def quit_app(desk, shared=True):
+    """`shared`: a share ran (the log holds it)."""
     # Whatever page is up, the main window's close button ends the application.
     start = desk.entries()
     desk.click_main("close")
@@ -1089,8 +1090,7 @@ def quit_app(desk, shared=True):
     check(code == 0, "the application exits with 0 (%d)" % code)
     left = subprocess.run(["pgrep", "-s", str(desk.app.pid)], capture_output=True, text=True).stdout.split()
     check(not left, "no process of the application is left (%s)" % left)
-    if shared:
-        check_log(desk)
+    check_log(desk, shared)
     check(desk.sound_defaults() == desk.defaults, "the sound defaults are restored (%s)" % (desk.sound_defaults(),))
 
 
@@ -1106,15 +1106,58 @@ def app_log(desk):
 ENGINE_LINE = re.compile(r"^\S+ \S+ \([\w.]+\.cc:\d+\): ")
 
 
-def check_log(desk):
+def check_log(desk, shared=True):
     text = app_log(desk)
-    check("stateStreamingStarted" in text, "the log holds the session")
+    if shared:
+        check("stateStreamingStarted" in text, "the log holds the session")
     # The media engine's own lines ("(file.cc:line): ...") are full of timings and counters that
     # hit any four digits now and then; the engine is never given the code.
     ours = "\n".join(l for l in text.splitlines() if not ENGINE_LINE.search(l))
     found = re.search(r"^.*(?<!\d)" + LOGIN_CODE + r"(?!\d).*$", ours, re.M)
     check(not found, "the log never holds the login code (%s)" % (found.group(0)[:200] if found else "none"))
     check(MODERATOR_PASSWORD not in text, "the log never holds the moderator password")
+
+
+def scenario_failed_negotiation(desk):
+    """The walk's road of a share whose media connection cannot be made: the receiver accepts the
+    share but answers its offer with a description the engine must refuse. The share ends on both
+    sides by itself (Streaming.Stop and Close, no picture at the receiver), the sharing page says that
+    the media connection could not be made (not that the receiver is full), and the connection stays:
+    a second try ends the same way."""
+    desk.start_receiver("--hostile-answer", "refused")
+    desk.start_app()
+    log_in(desk)
+    for attempt in (1, 2):
+        start = desk.entries()
+        mark = len(messages(desk))
+        desk.click_main("mirroring")
+        picker = wait_for("the picker", lambda: [g for g in desk.app_windows() if g[2] > 600], 20)
+        left, top, width, height = picker[0]
+        x, y = design(*PICKER_SHARE)
+        desk.click(left + width - x, top + height - y)
+        desk.wait_state("stateStreamingStarting", after=start, timeout=30)
+        starting = desk.entries()
+        desk.wait_state("stateWaitStartStreaming", after=starting, timeout=60)
+        wait_for("the share's close at the receiver", lambda: '"method":"Streaming.Close"' in messages(desk)[mark:], 20)
+        desk.shot("media-connection-failed-%d" % attempt)
+        received = messages(desk)[mark:]
+        check('"method":"Streaming.Stop"' in received, "the failed share's stop reaches the receiver")
+        check('"method":"Basic.Disconnect"' not in received, "the connection stays after the failed share")
+        check(not desk.fps_lines(), "no picture reached the receiver")
+        check(control_bar(desk) is None, "no control bar after the failed share")
+        check(wait_or_none(lambda: not [e for e in desk.state_entries()[starting:] if "Discover" in e or "Fail" in e],
+                           3, settle=True), "still connected, on the sharing page")
+        # The message's OK (its button's colour, in the middle of the page) puts it away.
+        # Under the darkened page only the button has that colour; once the message is gone the
+        # Mirroring card's band (as wide as the page) has it too.
+        left, top, width, height = desk.geometry(desk.main_window)
+        middle = (left, top + height // 4, width, height // 2)
+        ok = wait_for("the message's OK", lambda: desk.find_box("media-connection-failed-ok", middle, "#415284"), 10)
+        check(ok[2] < width // 3, "the message's OK button is found (%s)" % (ok,))
+        desk.click(ok[0] + ok[2] // 2, ok[1] + ok[3] // 2)
+        wait_for("the message put away",
+                 lambda: (desk.find_box("media-connection-failed-gone", middle, "#415284") or (0, 0, 0, 0))[2] > width // 2, 10)
+    quit_app(desk, shared=False)
 
 
 def scenario_receiver_killed(desk):
@@ -1198,6 +1241,7 @@ def scenario_leak_check(desk):
 
 SCENARIOS = {
     "walk": scenario_walk,
+    "failed-negotiation": scenario_failed_negotiation,
     "receiver-killed": scenario_receiver_killed,
     "app-killed": scenario_app_killed,
     "leak-check": scenario_leak_check,

@@ -270,6 +270,7 @@ signals:
     void startStreamingResult(bool result, bool isShown);
     void desktopNotice(int notice);
     void startStreamingLock();
+    void startStreamingConnectionFailed();
     void pauseStreamingResult(bool result);
     void resumeStreamingResult(bool result);
     void stopStreamingRequest();

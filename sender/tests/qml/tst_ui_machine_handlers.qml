@@ -279,6 +279,35 @@ MachineTestCase {
         compare(machine.moderatiorControlStarted, false)
     }
 
+    // A share the receiver refused and one whose media connection failed end on the same page, each
+    // with its own reason.
+    function test_start_streaming_failures_say_why_data() {
+        return [
+            { tag: "refused", from: "STREAMING_STARTING", to: "WAIT_START_STREAMING", signal: "startStreamingResult",
+              args: [false, false], text: "Maximum connection limit reached" },
+            { tag: "media", from: "STREAMING_STARTING", to: "WAIT_START_STREAMING",
+              signal: "startStreamingConnectionFailed", args: [], text: "The media connection could not be made" },
+            { tag: "moderated refused", from: "MODERATION_STREAMING_STARTING", to: "MODERATION",
+              signal: "startStreamingResult", args: [false, false], text: "Maximum connection limit reached" },
+            { tag: "moderated media", from: "MODERATION_STREAMING_STARTING", to: "MODERATION",
+              signal: "startStreamingConnectionFailed", args: [], text: "The media connection could not be made" }
+        ]
+    }
+    function test_start_streaming_failures_say_why(row) {
+        createMachine()
+        driveTo(row.from)
+        machine.moderatiorControlStarted = true
+        fakeBridge.clearCalls()
+        emit(row.signal, row.args)
+        compare(machine.current_state, stateValue(row.to))
+        compare(machine.moderatiorControlStarted, false)
+        var shown = fakeBridge.notes().filter(function(n) {
+            return n.name === "pageWaitStartStreaming.streamingFailed" || n.name === "failMessageWindow.text="
+        })
+        compare(shown.length, 1)
+        compare(shown[0].args, [row.text])
+    }
+
     function test_start_streaming_request_closes_picker_and_remote_view() {
         createMachine()
         driveTo("WAIT_START_STREAMING")
@@ -352,6 +381,39 @@ MachineTestCase {
         machine.triggerRemoteView()
         emit("startRemoteStreamingWithUrl", [7, "rtsp://192.0.2.10/live", false])
         compare(machine.remoteView, null)
+    }
+
+    // A remote view that cannot be opened, whatever refused it (this sender's one-view guard or the
+    // receiver: a failed start; the player: an address it refuses, or a stream it cannot play): the
+    // Mirroring and Remote View cards come back, the failure is shown, and the next open goes out.
+    function test_a_failed_remote_view_gives_the_cards_back_data() {
+        return [{ tag: "refused start", answer: [-1, "", false], played: true, stopped: 0 },
+                { tag: "address the player refuses", answer: [1, "rtsp://192.0.2.10/refused-by-player", true],
+                  played: true, stopped: 1 },
+                { tag: "stream the player cannot play", answer: [1, "rtsp://192.0.2.10/live", true], played: false,
+                  stopped: 1 }]
+    }
+    function test_a_failed_remote_view_gives_the_cards_back(row) {
+        createMachine()
+        driveTo("WAIT_START_STREAMING")
+        machine.triggerRemoteView()
+        fakeBridge.clearCalls()
+        emit("startRemoteStreamingWithUrl", row.answer)
+        if (machine.remoteView !== null && !row.played)
+            machine.remoteView.rtspVideo.openFinished(false)
+        compare(machine.remoteView, null)
+        compare(fakeBridge.callCount("stopRemoteStreaming"), row.stopped)
+        var cards = fakeBridge.notes().filter(function(n) {
+            return n.name === "pageWaitStartStreaming.enableRemoteViewBtnClick" || n.name === "pageWaitStartStreaming.enableMirrorBtnClick"
+        })
+        verify(cards.length >= 2)
+        cards.slice(-2).forEach(function(n) { compare(n.args, [true]) })
+        var shown = fakeBridge.notes().filter(function(n) { return n.name === "pageWaitStartStreaming.streamingFailed" })
+        compare(shown.length, 1)
+        compare(shown[0].args, ["The remote view could not be opened"])
+        fakeBridge.clearCalls()
+        machine.triggerRemoteView()
+        compare(fakeBridge.callCount("startRemoteStreaming"), 1)
     }
 
     function test_lock_sets_remote_view_right() {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "api/create_peerconnection_factory.h"
+#include "api/stats/rtcstats_objects.h"
 #include "audio_codecs/audio_codec_factories.h"
 #include "api/task_queue/default_task_queue_factory.h"
 #include "api/video_codecs/builtin_video_decoder_factory.h"
@@ -114,6 +115,26 @@ namespace {
 
 // The engine's completion observers, each holding the guard (a template only because the guard's
 // type is private to the engine).
+// The inbound RTP packets of each kind in one statistics report, to the owner's signalling thread.
+template <typename Owner>
+class ArrivalReport : public webrtc::RTCStatsCollectorCallback {
+public:
+    explicit ArrivalReport(std::shared_ptr<Owner> guard) : mGuard(std::move(guard)) {}
+    void OnStatsDelivered(const rtc::scoped_refptr<const webrtc::RTCStatsReport>& report) override {
+        uint64_t audio = 0, video = 0;
+        for (const auto* stats : report->GetStatsOfType<webrtc::RTCInboundRTPStreamStats>()) {
+            if (!stats->packets_received.is_defined()) continue;
+            const std::string kind = stats->kind.is_defined() ? *stats->kind
+                                     : stats->media_type.is_defined() ? *stats->media_type : std::string();
+            (kind == "audio" ? audio : video) += *stats->packets_received;
+        }
+        if (mGuard->owner) mGuard->owner->onArrivals(audio, video);
+    }
+
+private:
+    std::shared_ptr<Owner> mGuard;
+};
+
 template <typename Owner>
 class RemoteSet : public webrtc::SetRemoteDescriptionObserverInterface {
 public:
@@ -444,9 +465,31 @@ void AnswererEngine::onChannelState() {
     flushChannel();
 }
 
+void AnswererEngine::pollArrivals() {
+    if (!mConnection) return;
+    mConnection->GetStats(rtc::make_ref_counted<ArrivalReport<Guard>>(mGuard).get());
+    mSignaling->PostDelayedTask(
+        [this, guard = mGuard] {
+            if (guard->owner) pollArrivals();
+        },
+        webrtc::TimeDelta::Millis(100));
+}
+
+void AnswererEngine::onArrivals(uint64_t audioPackets, uint64_t videoPackets) {
+    if (audioPackets == mAudioPackets && videoPackets == mVideoPackets) return;
+    mAudioPackets = audioPackets;
+    mVideoPackets = videoPackets;
+    say("arrived audio=" + std::to_string(audioPackets) + " video=" + std::to_string(videoPackets) +
+        " time_ns=" + std::to_string(monotonicNanos()));
+}
+
 void AnswererEngine::onIceState(webrtc::PeerConnectionInterface::IceConnectionState state) {
     const bool up = state == webrtc::PeerConnectionInterface::kIceConnectionConnected ||
                     state == webrtc::PeerConnectionInterface::kIceConnectionCompleted;
+    if (up && mOptions.printArrivals && !mArrivalsPolled) {
+        mArrivalsPolled = true;
+        pollArrivals();
+    }
     if (!up || !mOptions.dropCall || mCallDropped) return;
     mCallDropped = true;
     // Not from inside the engine's own report: the connection is closed by a task of its own.

@@ -43,6 +43,8 @@ public:
     void onIceState(webrtc::PeerConnectionInterface::IceConnectionState state);
     void onChannelState();
     void onTrack(rtc::scoped_refptr<webrtc::RtpTransceiverInterface> transceiver);
+    // The inbound RTP packets of each kind so far (--print-arrivals).
+    void onArrivals(uint64_t audioPackets, uint64_t videoPackets);
     // A line on standard output, "media client=C session=S: text".
     void say(const std::string& text) const;
 
@@ -52,6 +54,8 @@ private:
     struct Guard;
 
     void sendCandidate(const std::string& json);
+    // --print-arrivals: asks the connection for its statistics now and again 100 ms on.
+    void pollArrivals();
     void flushChannel();
 
     const MediaOptions& mOptions;
@@ -80,6 +84,8 @@ private:
     rtc::scoped_refptr<webrtc::DataChannelInterface> mChannel;
     std::vector<std::pair<std::string, bool>> mChannelQueue;
     bool mCallDropped = false;
+    bool mArrivalsPolled = false;
+    uint64_t mAudioPackets = 0, mVideoPackets = 0;
 };
 
 }  // namespace testreceiver

@@ -15,6 +15,8 @@ void addMediaOptions(QCommandLineParser& parser) {
         {"dump-format", "With --dump-frames: ppm (default) or raw (I420 planes).", "format", "ppm"},
         {"dump-sound", "Write the received sound of each connection as WAV into this folder.", "dir"},
         {"print-fps", "Print the decoded frames per second of each connection once a second."},
+        {"print-arrivals", "Print the RTP packets of each kind received so far (with the monotonic time in ns) "
+                           "whenever they grew, checked ten times a second."},
         {"window", "Show what is received in a window (needs a display)."},
         {"hostile-answer", "Hostile: answer offers with bad (not SDP) or refused (SDP the sender must refuse).",
          "kind"},
@@ -56,6 +58,7 @@ bool readMediaOptions(const QCommandLineParser& parser, MediaOptions* options, Q
     options->dumpRaw = format == "raw";
     options->dumpSoundDir = parser.value("dump-sound");
     options->printFps = parser.isSet("print-fps");
+    options->printArrivals = parser.isSet("print-arrivals");
     options->window = parser.isSet("window");
 
     if (parser.isSet("hostile-answer")) {

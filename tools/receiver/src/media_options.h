@@ -23,6 +23,9 @@ struct MediaOptions {
     bool dumpRaw = false;    // I420 planes instead of a PPM picture
     QString dumpSoundDir;    // the received sound of each connection as a WAV file
     bool printFps = false;   // decoded frames per second on standard output, once a second
+    // The RTP packets of each kind received so far, on standard output whenever they grew (polled
+    // ten times a second): when the sender's picture and sound last arrived.
+    bool printArrivals = false;
     bool window = false;     // show what is received in a window of the receiver's own
     FrameWindow* frameWindow = nullptr;  // that window, once made (outlives every connection)
 

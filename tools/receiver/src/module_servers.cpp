@@ -204,6 +204,7 @@ public:
         // Without --rtsp-port nothing serves: the address names RTSP's usual port all the same.
         const int port = mOptions.rtsp.port > 0 ? mOptions.rtsp.port : 8554;
         std::string url = "rtsp://" + mOptions.address.toStdString() + ":" + std::to_string(port) + "/screen";
+        if (!mOptions.hostile.remoteViewUrl.isEmpty()) url = mOptions.hostile.remoteViewUrl.toStdString();
         // As a receiver's player does: the state follows each start and stop.
         if (mModule->reportStart(mClientId, number(parm.remoteId), url, true) == 1) {
             mModule->stateNotify(mClientId, number(parm.remoteId), wcp::REMOTE_STREAMING_STATE_PLAYING);

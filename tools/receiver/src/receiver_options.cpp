@@ -70,6 +70,10 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     QCommandLineOption errorReply("error-reply", "Hostile: answer requests of this method with an error reply (repeatable).",
                                   "method");
     QCommandLineOption unanswered("unanswered", "Hostile: leave requests of this method unanswered (repeatable).", "method");
+    QCommandLineOption closeOn("close-on",
+                               "Hostile: close the connection, unanswered, on a request of this method (repeatable).",
+                               "method");
+    QCommandLineOption remoteViewUrl("remote-view-url", "Hostile: answer a remote-view start with this address.", "url");
     QCommandLineOption receiverRequests("receiver-requests", "Hostile: send requests that only a receiver serves.");
     QCommandLineOption stall("stall-handshake", "Hostile: accept connections but never complete TLS.");
     QCommandLineOption closeMid("close-mid-message", "Hostile: after N received messages, close in mid-frame.", "n");
@@ -77,7 +81,7 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
                                  "bytes");
     parser.addOptions({address, port, cert, key, writeCert, log, name, type, code, attempts, locked, features, modules,
                        reject, presenters, moderatorPassword, laserScreen, annotationColor, refuse, streamingReject, remoteInput, noKeepalive, silentAfter, garbage, errorReplies,
-                       errorReply, unanswered, receiverRequests, stall, closeMid, oversized});
+                       errorReply, unanswered, closeOn, remoteViewUrl, receiverRequests, stall, closeMid, oversized});
     addMdnsOptions(parser);
     addMediaOptions(parser);
     addRtspOptions(parser);
@@ -175,6 +179,8 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     hostile.errorReplies = parser.isSet(errorReplies);
     hostile.errorReplyMethods = parser.values(errorReply);
     hostile.unanswered = parser.values(unanswered);
+    hostile.closeOn = parser.values(closeOn);
+    hostile.remoteViewUrl = parser.value(remoteViewUrl);
     hostile.receiverRequests = parser.isSet(receiverRequests);
     hostile.stallHandshake = parser.isSet(stall);
     if (parser.isSet(closeMid) && !number(closeMid, 0, 1000000, &hostile.closeMidMessageAfter)) return std::nullopt;

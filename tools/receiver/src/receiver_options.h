@@ -24,10 +24,12 @@ struct HostileOptions {
     bool errorReplies = false;         // answer every request with an error reply
     QStringList errorReplyMethods;     // methods whose requests get an error reply
     QStringList unanswered;            // methods whose requests are left unanswered
+    QStringList closeOn;               // methods whose requests, unanswered, make it close the connection
     bool receiverRequests = false;     // once connected, send requests only a receiver may serve
     bool stallHandshake = false;       // accept TCP, never complete the TLS handshake
     int closeMidMessageAfter = -1;     // after this many received messages, close in the middle of a frame
     int oversizedBytes = 0;            // once connected, send one binary message of this many bytes (0: none)
+    QString remoteViewUrl;             // the address a remote-view start answer names (empty: its own source)
 };
 
 struct ReceiverOptions {

@@ -211,6 +211,15 @@ std::shared_ptr<wcp::InterceptResult> ReceiverSession::interceptRequest(std::sha
         result->action = wcp::InterceptResult::INTERCEPT_CONSUMED;
         return result;
     }
+    if (mOptions.hostile.closeOn.contains(method)) {
+        mLog->note(QString("client %1 closing on %2").arg(mClientId).arg(method));
+        // Once the engine's dispatch has returned.
+        QTimer::singleShot(0, this, [this] {
+            if (mSocket) mSocket->abort();
+        });
+        result->action = wcp::InterceptResult::INTERCEPT_CONSUMED;
+        return result;
+    }
     if (mOptions.hostile.errorReplies || mOptions.hostile.errorReplyMethods.contains(method)) {
         std::string text = jsonrpcpp::InternalErrorException(*request).to_json().dump();
         wcp::Message message(wcp::MESSAGE_TYPE_ERROR, text.data(), text.size());

@@ -1,5 +1,7 @@
 #include "protocol/log_mask.h"
 
+#include <algorithm>
+
 #include <array>
 #include <cctype>
 
@@ -87,7 +89,10 @@ std::string maskCredentials(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
         if (text[i] != '"') {
-            out.push_back(text[i++]);
+            // Up to the next string at once: a long message is copied, not walked a byte at a time.
+            const size_t quote = std::min(text.find('"', i), text.size());
+            out.append(text.substr(i, quote - i));
+            i = quote;
             continue;
         }
         std::string key;

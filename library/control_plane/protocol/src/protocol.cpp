@@ -321,7 +321,14 @@ std::string Protocol::messageMethodNameParser(const std::string& method) { retur
 void Protocol::logMessage(const char* operation, const char* format, const char* text, size_t size) {
     // Masking walks the whole message: skipped when the line would be dropped anyway.
     if (!verboseOn()) return;
-    std::string masked = maskCredentials(std::string_view(text, strnlen(text, size)));
+    const size_t length = strnlen(text, size);
+    std::string masked = maskCredentials(std::string_view(text, length));
+    // A message of megabytes (a peer's own, or a hostile one) is not a log line: its beginning is
+    // kept with its size. Cut after the masking, so a credential across the cut is masked whole.
+    if (masked.size() > kLoggedMessageBytes) {
+        masked.resize(kLoggedMessageBytes);
+        masked += "... (" + std::to_string(length) + " bytes)";
+    }
     mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, format, operation, masked.c_str());
 }
 

@@ -86,6 +86,25 @@ TEST_F(Engine, BuiltMessagesLeaveAsTheirCompactTextWithTimestamp) {
     EXPECT_EQ(protocol->pendingRequestCount(), 0u);
 }
 
+// A message of megabytes (the test receiver's hostile one is 4 MiB) makes a log line of its masked
+// beginning and its size, not of megabytes: masking and logging it whole held the session thread for
+// tens of seconds on a slow machine, past the keepalive's time-out, while the socket's close waited.
+TEST_F(Engine, AHugeMessageIsLoggedByItsBeginningAndItsSize) {
+    startAs(wcp::CLIENT);
+    const std::string huge = R"({"Password":"secret","x":")" + std::string(4 * 1024 * 1024, '{') + R"("})";
+    receive(huge);
+    int lines = 0;
+    for (const auto& line : platform.logs()) {
+        if (line.text.find("onMessageReceive <===") == std::string::npos) continue;
+        ++lines;
+        EXPECT_LT(line.text.size(), 2 * wcp::Protocol::kLoggedMessageBytes);
+        EXPECT_NE(line.text.find(R"({"Password":"******","x":"{{{)"), std::string::npos) << line.text.substr(0, 80);
+        EXPECT_EQ(line.text.find("secret"), std::string::npos);
+        EXPECT_NE(line.text.find("... (" + std::to_string(huge.size()) + " bytes)"), std::string::npos);
+    }
+    EXPECT_EQ(lines, 1);
+}
+
 TEST_F(Engine, OnlyRequestsAreKeptForTheirReply) {
     startAs(wcp::CLIENT);
     for (auto [type, text] : std::vector<std::pair<wcp::MessageType, std::string>>{

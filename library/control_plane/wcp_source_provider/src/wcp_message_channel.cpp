@@ -238,7 +238,11 @@ void WCPMessageChannel::onWebSocketDisconnected() {
 }
 
 void WCPMessageChannel::handleConnectionLoss(bool socketDisconnected) {
-    if (mSource == nullptr || !mSource->isSourceActive()) return;
+    if (mSource == nullptr) return;
+    // A connection whose Basic.Disconnect is out and not yet answered (the answer closes the
+    // channel) ends here as well: lost before the answer, it is reported like any other loss.
+    const bool awaitingDisconnect = mSource->isDisconnectRequested() && !mSource->isChannelClosed();
+    if (!mSource->isSourceActive() && !awaitingDisconnect) return;
     // Also after a time-out: the engine's keepalive timers would otherwise go on sending into a
     // closed channel and reporting the time-out every second.
     onChannelStopRead();

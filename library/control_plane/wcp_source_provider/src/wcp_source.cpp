@@ -345,6 +345,7 @@ int32_t WCPSource::disconnectSource() {
     SOURCE_ENTER("disconnectSource");
     withProtocol([this](wcp::Protocol& protocol) {
         if (!mSourceActive.exchange(false)) return;
+        mDisconnectRequested = true;
         protocol.disconnect(mClientId.load());
     });
     SOURCE_EXIT("disconnectSource");

@@ -17,6 +17,14 @@ int countOnSessionThread(RecordingApplication& app, const std::string& name) {
     return n;
 }
 
+// The end of the connection was reported once, as a socket's loss, and its channel is closed.
+void expectOneLoss(RecordingApplication& app, const wcpsourceprovider::WCPSource& source) {
+    EXPECT_EQ(app.count("disconnectResult"), 1);
+    EXPECT_EQ(app.lastDetail("disconnectResult"), "true");
+    EXPECT_EQ(app.count("channelDisestablished"), 1);
+    EXPECT_TRUE(source.isChannelClosed());
+}
+
 }  // namespace
 
 TEST_F(ClientFixture, ReceiverClosesReportsOneLoss) {
@@ -26,10 +34,7 @@ TEST_F(ClientFixture, ReceiverClosesReportsOneLoss) {
     receiver().closeConnection();
     ASSERT_TRUE(app.waitFor("disconnectResult"));
     settle();
-    EXPECT_EQ(app.count("disconnectResult"), 1);
-    EXPECT_EQ(app.lastDetail("disconnectResult"), "true");
-    EXPECT_EQ(app.count("channelDisestablished"), 1);
-    EXPECT_TRUE(source->isChannelClosed());
+    expectOneLoss(app, *source);
     EXPECT_TRUE(source->boundOptionalModules().empty());
     // After the loss every module operation is refused.
     EXPECT_EQ(source->configSync(wcpsourceprovider::CONFIG_TYPE_FEATURE), wcpsourceprovider::WCP_ERROR_NOT_READY);
@@ -74,6 +79,34 @@ TEST_F(ClientFixture, CloseBeforeTheTimeOutReportsOnlyTheClose) {
     settle(2500);  // a time-out would have fallen due by now
     EXPECT_EQ(app.count("disconnectResult"), 1);
     EXPECT_EQ(app.lastDetail("disconnectResult"), "true");
+    EXPECT_EQ(app.count("channelDisestablished"), 1);
+}
+
+// Basic.Disconnect is out and the receiver, instead of answering, closes: the loss is still the
+// connection's end, reported once, and the channel closes.
+TEST_F(ClientFixture, ALossWhileTheDisconnectIsUnansweredIsReported) {
+    int port = startReceiver();
+    ASSERT_EQ(connectClient(port), 0);
+    ASSERT_TRUE(app.waitFor("configSyncResult"));
+    receiver().setSilent(true);
+    EXPECT_EQ(source->disconnectSource(), 0);
+    ASSERT_TRUE(receiver().waitForReceived("\"Basic.Disconnect\""));
+    receiver().closeConnection();
+    ASSERT_TRUE(app.waitFor("disconnectResult"));
+    settle();
+    expectOneLoss(app, *source);
+}
+
+// Answered, the disconnect closes the channel: the socket's close after it is no second report.
+TEST_F(ClientFixture, TheCloseAfterAnAnsweredDisconnectIsNoSecondReport) {
+    int port = startReceiver();
+    ASSERT_EQ(connectClient(port), 0);
+    ASSERT_TRUE(app.waitFor("configSyncResult"));
+    EXPECT_EQ(source->disconnectSource(), 0);
+    ASSERT_TRUE(app.waitFor("disconnectResult"));
+    receiver().closeConnection();
+    settle();
+    EXPECT_EQ(app.count("disconnectResult"), 1);
     EXPECT_EQ(app.count("channelDisestablished"), 1);
 }
 

@@ -90,7 +90,7 @@ QtObject {
         function leaveToModerator() { fakeBridge.note(who + ".leaveToModerator", []) }
         function showModerationOccupied() { fakeBridge.note(who + ".showModerationOccupied", []) }
         function moderatorPasswordError() { fakeBridge.note(who + ".moderatorPasswordError", []) }
-        function streamingFailed() { fakeBridge.note(who + ".streamingFailed", []) }
+        function streamingFailed(text) { fakeBridge.note(who + ".streamingFailed", [text]) }
         function streamingLocked() { fakeBridge.note(who + ".streamingLocked", []) }
         function newVersionAvailable(optional) { fakeBridge.note(who + ".newVersionAvailable", [optional]) }
         function setDownloadPercentage(value) { fakeBridge.note(who + ".setDownloadPercentage", [value]) }

@@ -10,9 +10,11 @@ QtObject {
     onRemoteAnnotationEnabledChanged: fakeBridge.note(who + ".remoteAnnotationEnabled=", [remoteAnnotationEnabled])
     property var smartLaserPointerEnabled
     onSmartLaserPointerEnabledChanged: fakeBridge.note(who + ".smartLaserPointerEnabled=", [smartLaserPointerEnabled])
+    // The player refuses an address that holds "refused-by-player".
     property bool openSucceeds: true
     property QtObject rtspVideo: QtObject {
-        function open(url) { fakeBridge.note(window.who + ".rtspVideo.open", [url]); return window.openSucceeds }
+        signal openFinished(bool playing)
+        function open(url) { fakeBridge.note(window.who + ".rtspVideo.open", [url]); return window.openSucceeds && url.indexOf("refused-by-player") < 0 }
         function close() { fakeBridge.note(window.who + ".rtspVideo.close", []) }
         function controlRender(mode) { fakeBridge.note(window.who + ".rtspVideo.controlRender", [mode]) }
     }

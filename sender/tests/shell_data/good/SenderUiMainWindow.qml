@@ -23,7 +23,7 @@ Window {
         if (shown)
             return
         shown = true
-        console.log("window shown")
+        console.log("window shown; OpenGL drivers mapped: " + nativeUiManager.mappedOpenGLDrivers())
         if (Qt.application.arguments.indexOf("--quit-when-shown") >= 0)
             Qt.quit()
     }

@@ -33,6 +33,8 @@ struct BasicDisconnectResponseParm;
 
 class Protocol : public MessageChannelCallbackFunction, public PlatformTimer {
 public:
+    // At most this much of a message goes into its log line (its size follows what is cut).
+    static constexpr size_t kLoggedMessageBytes = 4096;
     // Implemented by the host. Called on the channel thread (state-machine actions run with the
     // machine's lock held: do not raise an event on the same connection from inside a slot).
     // The engine never deletes its handler.

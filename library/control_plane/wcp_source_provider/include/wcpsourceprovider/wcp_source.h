@@ -163,6 +163,9 @@ public:
     int32_t setSourceCallbackFunctionHandler(WCPSourceCallbackFunctionHandler* handler);
     WCPSourceCallbackFunctionHandler* getSourceCallbackFunctionHandler() const { return mSourceCallbackFunctionHandler.load(); }
     bool isSourceActive() const { return mSourceActive.load(); }
+    // Basic.Disconnect went out on this connection (the source is no longer active): its loss is
+    // still the connection's end, which the application hears of.
+    bool isDisconnectRequested() const { return mDisconnectRequested.load(); }
     int32_t getClientId() const { return mClientId.load(); }
     bool isChannelClosed() const { return mChannelClosed.load(); }
     void setAuthenticationTypeNoneSupport(bool allowed) { mSupportAuthTypeNone = allowed; }
@@ -328,6 +331,7 @@ private:
     int32_t removeFeatureHandler(const char* operation, std::unique_ptr<WCPOptionalModuleHandler>& field);
 
     std::atomic<bool> mSourceActive{false};
+    std::atomic<bool> mDisconnectRequested{false};
     WCPPlatform* mPlatform;
     // The thread that made the source; checked by every teardown.
     QThread* const mSessionThread;

@@ -145,7 +145,13 @@ public:
     void CaptureFrame() override {
         if (!mCallback) return;
         mOptions.x_display()->ProcessPendingXEvents();
-        if (mSelected.is_empty()) {
+        // A monitor defined on the screen (xrandr --setmonitor) and removed again changes nothing the
+        // server reports as an event: the shared monitor is looked for again once a second.
+        const int64_t now = rtc::TimeMillis();
+        if (mSelectedName != webrtc::kFullDesktopScreenId && !mMonitorLost && now - mMonitorsReadAt >= kMonitorCheckMs) {
+            followScreen();
+        }
+        if (mMonitorLost || mSelected.is_empty()) {
             mCallback->OnCaptureResult(Result::ERROR_PERMANENT, nullptr);
             return;
         }
@@ -182,7 +188,11 @@ public:
         return true;
     }
 
-    bool SelectSource(SourceId id) override { return selectMonitor(id); }
+    bool SelectSource(SourceId id) override {
+        if (!selectMonitor(id)) return false;
+        mMonitorLost = false;
+        return true;
+    }
 
     bool HandleXEvent(const XEvent& event) override {
         if (mRandrEventBase < 0 || event.type != mRandrEventBase + RRScreenChangeNotify) return false;
@@ -196,6 +206,7 @@ private:
 
     // The root window's size and the monitors on it.
     bool readScreen() {
+        mMonitorsReadAt = rtc::TimeMillis();
         XWindowAttributes attributes;
         if (!XGetWindowAttributes(display(), mRoot, &attributes)) {
             mScreenRect = webrtc::DesktopRect();
@@ -210,11 +221,16 @@ private:
         return true;
     }
 
-    // The screen read again and the selection kept on it; a monitor shared that has gone leaves the
-    // whole screen selected, as with the engine's capturer.
+    // The screen read again and the selection kept on it: the whole screen follows its new size, a
+    // monitor its new place. A shared monitor that has gone is lost for good: the share of it ends as
+    // the share of a closed window does (a permanent failure), and the room never sees the screens
+    // the user did not choose in its place.
     void followScreen() {
         readScreen();
-        if (!selectMonitor(mSelectedName)) selectMonitor(webrtc::kFullDesktopScreenId);
+        if (mMonitorLost || selectMonitor(mSelectedName)) return;
+        RTC_LOG(LS_WARNING) << "screen capture: the shared monitor is gone";
+        mMonitorLost = true;
+        mSelected = webrtc::DesktopRect();
     }
 
     // The whole screen, or the monitor of that name; false for a name no monitor has.
@@ -248,6 +264,9 @@ private:
     webrtc::DesktopRect mScreenRect;
     webrtc::DesktopRect mSelected;
     SourceId mSelectedName = webrtc::kFullDesktopScreenId;
+    bool mMonitorLost = false;
+    static constexpr int64_t kMonitorCheckMs = 1000;
+    int64_t mMonitorsReadAt = 0;
     std::shared_ptr<Segment> mSegment;
 };
 

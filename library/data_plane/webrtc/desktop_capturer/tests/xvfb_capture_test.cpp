@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <mutex>
 #include <set>
 #include <thread>
+
+#include <unistd.h>
 
 #include "capture_test_support.h"
 #include "desktop_capturer/mac_desktop_capturer.h"
@@ -176,6 +179,28 @@ struct Capturer {
     std::unique_ptr<DesktopCapturer> capturer;
     LastResult last;
 };
+
+// The xrandr command on the test's display (its connection keeps what it sets: the server does not
+// reset while the test holds one open).
+bool xrandr(const std::string& arguments) { return std::system(("xrandr " + arguments + " >/dev/null 2>&1").c_str()) == 0; }
+
+// A monitor name of this process's own.
+std::string goneMonitor() { return "HARNESS-GONE-" + std::to_string(::getpid()); }
+
+// Captures until the result is no longer a picture of the given size (the server's change reaches
+// the capturer as an event, read at its next step); the first other result (SUCCESS for a picture of
+// another size), and every size seen.
+DesktopCapturer::Result captureUntilChanged(Capturer& capturer, webrtc::DesktopSize size, std::set<std::pair<int, int>>* sizes) {
+    for (int i = 0; i < 400; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(25))) {
+        auto frame = capturer.capture();
+        // A step that read across the change is tried again, as the capture loop does.
+        if (!frame && capturer.last.result == DesktopCapturer::Result::ERROR_TEMPORARY) continue;
+        if (!frame) return capturer.last.result;
+        sizes->insert({frame->size().width(), frame->size().height()});
+        if (!frame->size().equals(size)) return DesktopCapturer::Result::SUCCESS;
+    }
+    return DesktopCapturer::Result::SUCCESS;
+}
 
 bool samePixels(const DesktopFrame& a, const DesktopFrame& b) {
     if (!a.size().equals(b.size())) return false;
@@ -445,6 +470,87 @@ TEST_F(XvfbCaptureTest, XShmSourcesAreTheEnginesAndAMonitorIsCapturedAlone) {
     }
     removeMonitor(right);
     removeMonitor(left);
+}
+
+// The shared monitor goes away (unplugged, or removed with xrandr): its share fails for good and is
+// never replaced by a picture of the whole screen, which holds monitors the user did not choose.
+TEST_F(XvfbCaptureTest, XShmAMonitorThatGoesAwayFailsForGoodAndNeverBecomesTheWholeScreen) {
+    drawPattern();
+    ASSERT_TRUE(xrandr("--setmonitor " + goneMonitor() + " 640/160x480/120+1280+0 none"));
+    const Atom gone = XInternAtom(sDisplay, goneMonitor().c_str(), False);
+    Capturer ours(DataPlaneWebrtc::CreateXShmScreenCapturer(captureOptions()));
+    ASSERT_TRUE(ours.capturer);
+    ASSERT_TRUE(ours.capturer->SelectSource(DesktopCapturer::SourceId(gone)));
+    auto frame = ours.capture();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->size().equals(webrtc::DesktopSize(640, 480)));
+    frame.reset();
+
+    ASSERT_TRUE(xrandr("--delmonitor " + goneMonitor()));
+    std::set<std::pair<int, int>> sizes;
+    EXPECT_EQ(captureUntilChanged(ours, webrtc::DesktopSize(640, 480), &sizes), DesktopCapturer::Result::ERROR_PERMANENT);
+    EXPECT_EQ(sizes, (std::set<std::pair<int, int>>{{640, 480}}));
+    // For good: a monitor of the same name again is a new source for a new share, not this one.
+    ASSERT_TRUE(xrandr("--setmonitor " + goneMonitor() + " 640/160x480/120+0+0 none"));
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(ours.capture(), nullptr);
+        EXPECT_EQ(ours.last.result, DesktopCapturer::Result::ERROR_PERMANENT);
+    }
+    ASSERT_TRUE(xrandr("--delmonitor " + goneMonitor()));
+}
+
+// The data plane's capturer on that monitor: the loss is its permanent failure, reported once as a
+// shared window's close is, so the share ends with the notice the pages show.
+TEST_F(XvfbCaptureTest, AMonitorThatGoesAwayIsReportedOnceAsTheSharesEnd) {
+    drawPattern();
+    ASSERT_TRUE(xrandr("--setmonitor " + goneMonitor() + " 640/160x480/120+1280+0 none"));
+    const Atom gone = XInternAtom(sDisplay, goneMonitor().c_str(), False);
+    startCapturer(screen, DesktopCapturer::SourceId(gone), 0);
+    const webrtc::VideoFrame before = settledFrame();
+    ASSERT_TRUE(xrandr("--delmonitor " + goneMonitor()));
+    for (int i = 0; i < 200 && mWindowClosedCalls.load() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(mWindowClosedCalls.load(), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    EXPECT_EQ(mWindowClosedCalls.load(), 1);
+    // Every picture delivered is the monitor's fit: none of the whole screen.
+    for (const webrtc::VideoFrame& frame : mSink.frames()) {
+        EXPECT_EQ(frame.width(), before.width());
+        EXPECT_EQ(frame.height(), before.height());
+    }
+}
+
+// The screen's size changes under a share of the whole screen (xrandr picks a smaller mode and back):
+// the pictures follow it, and the share goes on.
+TEST_F(XvfbCaptureTest, XShmTheWholeScreenFollowsTheScreensSize) {
+    drawPattern();
+    Capturer ours(DataPlaneWebrtc::CreateXShmScreenCapturer(captureOptions()));
+    ASSERT_TRUE(ours.capturer);
+    ASSERT_TRUE(ours.capturer->SelectSource(webrtc::kFullDesktopScreenId));
+    auto frame = ours.capture();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->size().equals(webrtc::DesktopSize(1920, 1080)));
+    frame.reset();
+
+    ASSERT_TRUE(xrandr("--newmode HARNESS-720 74.48 1280 1336 1472 1664 720 721 724 746 -HSync +Vsync"));
+    ASSERT_TRUE(xrandr("--addmode screen HARNESS-720"));
+    ASSERT_TRUE(xrandr("--output screen --mode HARNESS-720"));
+    std::set<std::pair<int, int>> sizes;
+    EXPECT_EQ(captureUntilChanged(ours, webrtc::DesktopSize(1920, 1080), &sizes), DesktopCapturer::Result::SUCCESS);
+    // What is drawn on the smaller screen is what the picture shows.
+    drawPattern();
+    frame = ours.capture();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->size().equals(webrtc::DesktopSize(1280, 720)));
+    EXPECT_EQ(pixel(*frame, 10, 520), 0xFF8000u);
+    frame.reset();
+
+    ASSERT_TRUE(xrandr("--output screen --mode 1920x1080"));
+    sizes.clear();
+    EXPECT_EQ(captureUntilChanged(ours, webrtc::DesktopSize(1280, 720), &sizes), DesktopCapturer::Result::SUCCESS);
+    frame = ours.capture();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->size().equals(webrtc::DesktopSize(1920, 1080)));
 }
 
 TEST_F(XvfbCaptureTest, XShmAFrameKeptPastTheNextStepKeepsItsPicture) {
