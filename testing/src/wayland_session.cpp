@@ -83,6 +83,16 @@ int WaylandSession::chooserAsked() const {
     return count;
 }
 
+int WaylandSession::endCasts(std::string* report) const {
+    const std::string output =
+        runCommand(std::string("/usr/bin/python3 '") + WAYLAND_SESSION_SCRIPT + "' '" + mDir.path() + "' --end-casts 2>&1");
+    if (report) *report = output;
+    std::istringstream lines(output);
+    int count = 0;
+    for (std::string line; std::getline(lines, line);) count += line.rfind("closed ", 0) == 0;
+    return count;
+}
+
 std::string WaylandSession::logs() const {
     std::string text;
     for (const char* name : {"supervisor", "sway", "xdpw", "portal", "pipewire", "wireplumber"}) {

@@ -16,6 +16,13 @@ the user). On SIGTERM or SIGINT every process is stopped by its id, last started
   --chooser cancel   the chooser answers nothing, as a user who closes the dialog
   --no-portal        no xdg-desktop-portal on the bus: a desktop without the portal packages
 
+  wayland_session.py FOLDER --end-casts
+
+ends every screen cast of the desktop running in FOLDER as the desktop's own stop control would:
+the wlroots portal is told to close each of its sessions (xdg-desktop-portal lets no one but the
+application close its own), and stops their PipeWire streams. Prints the sessions closed; exits 1
+when there was none.
+
 sway refuses to run as root (it cannot drop the privileges it would keep); under root it runs as
 the unprivileged user "nobody", the rest as the caller."""
 import argparse
@@ -125,7 +132,40 @@ def xwayland_display(runtime):
     return None
 
 
+def end_casts(folder):
+    from gi.repository import Gio, GLib
+
+    env = {}
+    with open(os.path.join(folder, "env")) as lines:
+        for line in lines:
+            name, _, value = line.strip().partition("=")
+            env[name] = value
+    bus = Gio.DBusConnection.new_for_address_sync(
+        env["DBUS_SESSION_BUS_ADDRESS"],
+        Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    name = "org.freedesktop.impl.portal.desktop.wlr"
+
+    def children(path):
+        reply = bus.call_sync(name, path, "org.freedesktop.DBus.Introspectable", "Introspect", None,
+                              GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, 10000, None)
+        node = Gio.DBusNodeInfo.new_for_xml(reply.unpack()[0])
+        return [path.rstrip("/") + "/" + child.path for child in node.nodes]
+
+    # Sessions are /org/freedesktop/portal/desktop/session/<application's name>/<token>.
+    closed = []
+    for owner in children("/org/freedesktop/portal/desktop/session"):
+        for session in children(owner):
+            bus.call_sync(name, session, "org.freedesktop.impl.portal.Session", "Close", None, None,
+                          Gio.DBusCallFlags.NONE, 10000, None)
+            closed.append(session)
+            print("closed", session, flush=True)
+    bus.close_sync(None)
+    return 0 if closed else 1
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[2] == "--end-casts":
+        return end_casts(sys.argv[1])
     parser = argparse.ArgumentParser()
     parser.add_argument("folder")
     parser.add_argument("--background", default="3366cc")

@@ -7,9 +7,12 @@ every input event.
   portal_stand_in.py LOG [--source-types N] [--remote]
 
 Prints "ready" when it owns org.freedesktop.portal.Desktop. The stream it hands out is node 77,
-1920x1080; OpenPipeWireRemote gives a descriptor of /dev/null (no PipeWire here)."""
+1920x1080; OpenPipeWireRemote gives a descriptor of /dev/null (no PipeWire here). SIGUSR1 closes
+every session it made as the desktop's own stop control does (their Closed signal), and logs
+"closed by the desktop"."""
 import argparse
 import os
+import signal
 import sys
 
 from gi.repository import Gio, GLib
@@ -55,6 +58,15 @@ def main():
         "org.freedesktop.portal.RemoteDesktop": {"AvailableDeviceTypes": 3, "version": 2},
     }
     remote_sessions = set()
+    sessions = []  # (sender, path) of every session made
+
+    def close_sessions():
+        for sender, path in sessions:
+            bus.emit_signal(sender, path, "org.freedesktop.portal.Session", "Closed", GLib.Variant("(a{sv})", ({},)))
+        log.write("closed by the desktop\n")
+        return True
+
+    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR1, close_sessions)
 
     def respond(sender, token, results):
         path = "%s/request/%s/%s" % (PATH, sender[1:].replace(".", "_"), token)
@@ -83,6 +95,7 @@ def main():
             session = "%s/session/%s/%s" % (PATH, sender[1:].replace(".", "_"), options["session_handle_token"])
             if short == "RemoteDesktop":
                 remote_sessions.add(session)
+            sessions.append((sender, session))
             invocation.return_value(respond(sender, token, {"session_handle": GLib.Variant("s", session)}))
         elif method == "Start":
             results = {"streams": GLib.Variant("a(ua{sv})", [(NODE, {"size": GLib.Variant("(ii)", (1920, 1080))})])}

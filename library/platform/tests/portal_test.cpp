@@ -7,6 +7,8 @@
 
 #include <QPixmap>
 
+#include <signal.h>
+
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -64,6 +66,8 @@ public:
         mBus.stop();
         unsetenv("DBUS_SESSION_BUS_ADDRESS");
     }
+    // Closes every session as the desktop's own stop control does.
+    void closeSessions() { kill(mPortal.pid(), SIGUSR1); }
     std::string log() const { return mDir.path() + "/calls.log"; }
     std::string calls() const { return sendertest::runCommand("cat " + log() + " 2>/dev/null"); }
 
@@ -178,6 +182,34 @@ TEST(PortalRemoteInput, TheSharesRemoteDesktopSessionTakesTheReceiversInput) {
     mouse.MouseDown(SenderPlatform::MOUSE_KEY_LEFT, 1, 1);
     keyboard.KeyDown(29);
     EXPECT_EQ(portal.calls().size(), before);
+}
+
+// The desktop ends the share itself (its stop control closes the session): the cast says so once
+// asked, and the receiver's input goes nowhere from then on, before the share's own end.
+TEST(PortalRemoteInput, TheDesktopsCloseOfTheSessionEndsTheShareAndItsInput) {
+    StandInPortal portal;
+    ASSERT_TRUE(portal.start({"--remote"}));
+    SenderPlatform::PortalScreenCast::Request request;
+    request.remoteInput = true;
+    auto started = SenderPlatform::PortalScreenCast::start(request, 60);
+    ASSERT_EQ(started.outcome, SenderPlatform::PortalScreenCast::Outcome::Started) << started.detail;
+    EXPECT_FALSE(started.cast->endedByDesktop());
+    SenderPlatform::setRemoteInputCast(started.cast);
+    SenderPlatform::PortalMouseController mouse;
+    mouse.MouseMove(SenderPlatform::MOUSE_KEY_LEFT, 5, 6);
+    ASSERT_NE(portal.calls().find("NotifyPointerMotionAbsolute 77 5.0 6.0\n"), std::string::npos) << portal.calls();
+
+    portal.closeSessions();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!started.cast->endedByDesktop() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(started.cast->endedByDesktop()) << portal.calls();
+    EXPECT_NE(portal.calls().find("closed by the desktop"), std::string::npos);
+    const size_t before = portal.calls().size();
+    mouse.MouseMove(SenderPlatform::MOUSE_KEY_LEFT, 7, 8);
+    EXPECT_FALSE(started.cast->pressKeysym(97, true));
+    EXPECT_EQ(portal.calls().substr(before), "");
+    SenderPlatform::setRemoteInputCast(nullptr);
 }
 
 TEST(PortalRemoteInput, WithoutTheRemoteDesktopPortalAShareHasNoInput) {

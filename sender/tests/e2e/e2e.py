@@ -433,6 +433,13 @@ class WaylandDesk(Desk):
         print("shot", path, result.stdout.strip().replace("\n", " "), flush=True)
         return result.stdout
 
+    def end_casts(self):
+        """Ends the desktop's screen casts as its own stop control does; the sessions ended."""
+        result = subprocess.run(["/usr/bin/python3", WAYLAND_SESSION, self.wayland_dir, "--end-casts"],
+                                capture_output=True, text=True)
+        print("end casts:", result.stdout.strip(), result.stderr.strip(), flush=True)
+        return [l for l in result.stdout.splitlines() if l.startswith("closed ")]
+
     def chooser_asked(self):
         path = os.path.join(self.wayland_dir, "chooser.log")
         if not os.path.exists(path):
@@ -463,7 +470,9 @@ def background_share(frame):
 def scenario_wayland_share(desk):
     """Sharing from a Wayland desktop: the portal hands the output over, the receiver decodes the
     compositor's picture (its background and the XWayland windows on it) at 1920x1080; the
-    receiver's remote-control grant is refused with a notice; a second share is not asked again."""
+    receiver's remote-control grant is refused with a notice; a second share is not asked again; a
+    share the desktop ends (its own stop control) ends here and at the receiver, and the next one
+    starts as before."""
     start_session(desk, checks=True)
     check(desk.chooser_asked() == 1, "the desktop asked once for the source (%d)" % desk.chooser_asked())
     wait_for("two dumped frames", lambda: len(desk.dumps()) >= 2, 30)
@@ -493,6 +502,22 @@ def scenario_wayland_share(desk):
     wait_for("the second grant refused", lambda: desk.app_text().count("the grant is refused") >= 2, 20)
     check(notice_window(desk) is None, "the user is told once, not at every share")
     desk.shot("shared-again")
+    # The desktop ends the share itself: its portal closes the session and stops the stream. The
+    # share ends as one whose window closed: the bar goes, the pages are back on the sharing page
+    # and the receiver is told (the last picture does not stay up there as if shared).
+    start = desk.entries()
+    mark = len(messages(desk))
+    check(len(desk.end_casts()) == 1, "the desktop ended its one screen cast")
+    desk.wait_state("stateWaitStartStreaming", after=start, timeout=60)
+    wait_for("the share's close at the receiver", lambda: '"method":"Streaming.Close"' in messages(desk)[mark:], 30)
+    received = messages(desk)[mark:]
+    check('"method":"Streaming.Stop"' in received, "the share's stop reaches the receiver")
+    check('"method":"Basic.Disconnect"' not in received, "the connection stays")
+    check("the desktop ended the share" in desk.app_text(), "the application's log says the desktop ended it")
+    wait_for("the control bar gone", lambda: control_bar(desk) is None, 20)
+    desk.shot("ended-by-the-desktop")
+    # Nothing of the ended share is left in the way of the next one.
+    share(desk, shots=False)
     stop_from_bar(desk)
     quit_app(desk)
 

@@ -31,6 +31,9 @@ public:
     const std::string& folder() const { return mDir.path(); }
     // How many times the portal's chooser was asked (a share that had to ask the user).
     int chooserAsked() const;
+    // Ends every screen cast as the desktop's own stop control does (the portal's back end closes
+    // its sessions and their streams); the number ended, with their paths in *report.
+    int endCasts(std::string* report = nullptr) const;
     // The supervisor's and the services' logs, for a failing test's message.
     std::string logs() const;
 

@@ -220,6 +220,29 @@ std::optional<std::string> lookupString(GVariant* results, const char* key) {
     return std::nullopt;
 }
 
+// A PipeWire connection restricted to the session's streams; -1 with *why when there is none.
+int openPipeWireRemoteOn(GDBusConnection* connection, const std::string& session, std::string* why) {
+    GVariantBuilder none;
+    g_variant_builder_init(&none, G_VARIANT_TYPE_VARDICT);
+    GUnixFDList* fds = nullptr;
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_with_unix_fd_list_sync(
+        connection, kPortalName, kPortalPath, kScreenCast, "OpenPipeWireRemote",
+        g_variant_new("(oa{sv})", session.c_str(), &none), G_VARIANT_TYPE("(h)"), G_DBUS_CALL_FLAGS_NONE,
+        kCallTimeoutMs, nullptr, &fds, nullptr, &error);
+    if (!reply) {
+        *why = takeError(error);
+        return -1;
+    }
+    gint32 index = -1;
+    g_variant_get(reply, "(h)", &index);
+    g_variant_unref(reply);
+    const int fd = fds ? g_unix_fd_list_get(fds, index, &error) : -1;
+    if (fds) g_object_unref(fds);
+    if (fd < 0) *why = "no descriptor: " + takeError(error);
+    return fd;
+}
+
 // Serves one GMainContext as this thread's default for as long as it lives.
 struct ThreadContext {
     GMainContext* context = g_main_context_new();
@@ -371,34 +394,77 @@ PortalScreenCast::Result PortalScreenCast::start(const Request& request, int tim
         return result;
     }
 
-    GVariantBuilder none;
-    g_variant_builder_init(&none, G_VARIANT_TYPE_VARDICT);
-    GUnixFDList* fds = nullptr;
-    GError* error = nullptr;
-    GVariant* pipewire = g_dbus_connection_call_with_unix_fd_list_sync(
-        connection, kPortalName, kPortalPath, kScreenCast, "OpenPipeWireRemote",
-        g_variant_new("(oa{sv})", cast->mSessionHandle.c_str(), &none), G_VARIANT_TYPE("(h)"), G_DBUS_CALL_FLAGS_NONE,
-        kCallTimeoutMs, nullptr, &fds, nullptr, &error);
-    if (!pipewire) {
-        result.detail = "OpenPipeWireRemote: " + takeError(error);
-        return result;
-    }
-    gint32 index = -1;
-    g_variant_get(pipewire, "(h)", &index);
-    g_variant_unref(pipewire);
-    cast->mPipeWireFd = fds ? g_unix_fd_list_get(fds, index, &error) : -1;
-    if (fds) g_object_unref(fds);
+    cast->mPipeWireFd = openPipeWireRemoteOn(connection, cast->mSessionHandle, &why);
     if (cast->mPipeWireFd < 0) {
-        result.detail = "OpenPipeWireRemote: no descriptor: " + takeError(error);
+        result.detail = "OpenPipeWireRemote: " + why;
         return result;
     }
     result.detail = asked + ": stream node " + std::to_string(cast->mNodeId) + ", " + std::to_string(cast->mWidth) +
                     "x" + std::to_string(cast->mHeight) +
                     (cast->mRestoreToken.empty() ? ", no restore token" : ", a new restore token") +
                     (remote ? ", remote devices " + std::to_string(cast->mRemoteDevices) : "");
+    cast->watchSession();
     result.outcome = Outcome::Started;
     result.cast = std::move(cast);
     return result;
+}
+
+// The desktop ends a share by closing its session (the portal's Closed signal: its stop control,
+// or the source gone) or by leaving the bus altogether. The subscriptions belong to a context of
+// the cast's own, served by endedByDesktop() on whichever thread asks.
+void PortalScreenCast::watchSession() {
+    std::lock_guard lock(mSignalMutex);
+    mSignals = g_main_context_new();
+    g_main_context_push_thread_default(mSignals);
+    // Matched by the session's path, which holds our own name: only the portal answers on it.
+    mClosedWatch = g_dbus_connection_signal_subscribe(mConnection, nullptr, kSession, "Closed", mSessionHandle.c_str(),
+                                                      nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &PortalScreenCast::onSessionEnded,
+                                                      this, nullptr);
+    mOwnerWatch = g_dbus_connection_signal_subscribe(mConnection, "org.freedesktop.DBus", "org.freedesktop.DBus",
+                                                     "NameOwnerChanged", "/org/freedesktop/DBus", kPortalName,
+                                                     G_DBUS_SIGNAL_FLAGS_NONE, &PortalScreenCast::onSessionEnded, this,
+                                                     nullptr);
+    g_main_context_pop_thread_default(mSignals);
+}
+
+void PortalScreenCast::onSessionEnded(GDBusConnection*, const char*, const char*, const char*, const char* signal,
+                                      GVariant* parameters, void* self) {
+    if (g_strcmp0(signal, "NameOwnerChanged") == 0) {
+        const gchar *name = nullptr, *before = nullptr, *after = nullptr;
+        if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(sss)"))) return;
+        g_variant_get(parameters, "(&s&s&s)", &name, &before, &after);
+        if (!after || *after != '\0') return;
+    }
+    static_cast<PortalScreenCast*>(self)->mEnded = true;
+}
+
+bool PortalScreenCast::endedByDesktop() {
+    std::lock_guard lock(mSignalMutex);
+    if (mSignals) {
+        while (g_main_context_iteration(mSignals, FALSE)) {
+        }
+    }
+    return mEnded;
+}
+
+void PortalScreenCast::unwatchSession() {
+    std::lock_guard lock(mSignalMutex);
+    if (!mSignals) return;
+    if (mClosedWatch) g_dbus_connection_signal_unsubscribe(mConnection, mClosedWatch);
+    if (mOwnerWatch) g_dbus_connection_signal_unsubscribe(mConnection, mOwnerWatch);
+    mClosedWatch = mOwnerWatch = 0;
+    // Whatever was still queued for the subscriptions goes with the context.
+    while (g_main_context_iteration(mSignals, FALSE)) {
+    }
+    g_main_context_unref(mSignals);
+    mSignals = nullptr;
+}
+
+int PortalScreenCast::openPipeWireRemote() {
+    std::lock_guard lock(mMutex);
+    if (!mConnection || mSessionHandle.empty()) return -1;
+    std::string why;
+    return openPipeWireRemoteOn(mConnection, mSessionHandle, &why);
 }
 
 int PortalScreenCast::takePipeWireFd() {
@@ -410,6 +476,7 @@ int PortalScreenCast::takePipeWireFd() {
 
 void PortalScreenCast::close() {
     std::lock_guard lock(mMutex);
+    unwatchSession();
     if (mPipeWireFd >= 0) {
         ::close(mPipeWireFd);
         mPipeWireFd = -1;
@@ -450,21 +517,21 @@ std::weak_ptr<PortalScreenCast> gInputCast;
 
 bool PortalScreenCast::movePointer(double x, double y) {
     std::lock_guard lock(mMutex);
-    if (!mConnection || !(mRemoteDevices & PORTAL_DEVICE_POINTER)) return false;
+    if (!mConnection || mEnded || !(mRemoteDevices & PORTAL_DEVICE_POINTER)) return false;
     return notify(mConnection, "NotifyPointerMotionAbsolute",
                   g_variant_new("(o@a{sv}udd)", mSessionHandle.c_str(), noOptions(), mNodeId, x, y));
 }
 
 bool PortalScreenCast::pressButton(int evdevButton, bool pressed) {
     std::lock_guard lock(mMutex);
-    if (!mConnection || !(mRemoteDevices & PORTAL_DEVICE_POINTER)) return false;
+    if (!mConnection || mEnded || !(mRemoteDevices & PORTAL_DEVICE_POINTER)) return false;
     return notify(mConnection, "NotifyPointerButton",
                   g_variant_new("(o@a{sv}iu)", mSessionHandle.c_str(), noOptions(), evdevButton, pressed ? 1u : 0u));
 }
 
 bool PortalScreenCast::pressKeysym(int keysym, bool pressed) {
     std::lock_guard lock(mMutex);
-    if (!mConnection || !(mRemoteDevices & PORTAL_DEVICE_KEYBOARD)) return false;
+    if (!mConnection || mEnded || !(mRemoteDevices & PORTAL_DEVICE_KEYBOARD)) return false;
     return notify(mConnection, "NotifyKeyboardKeysym",
                   g_variant_new("(o@a{sv}iu)", mSessionHandle.c_str(), noOptions(), keysym, pressed ? 1u : 0u));
 }

@@ -2,8 +2,8 @@
 // painted a known colour, its XWayland, PipeWire and xdg-desktop-portal with the wlroots back end.
 // The desktop is told from an X11 one by its X display; the portal hands out the output's stream,
 // which the capturer reads at the output's size; a restore token spares the second share the
-// dialog; a cancelled dialog and a missing portal end without a stream, and without one the data
-// plane shares nothing rather than XWayland's black.
+// dialog; a share the desktop ends fails for good; a cancelled dialog and a missing portal end
+// without a stream, and without one the data plane shares nothing rather than XWayland's black.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -46,6 +46,17 @@ std::unique_ptr<webrtc::DesktopFrame> firstPicture(webrtc::DesktopCapturer& capt
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     return nullptr;
+}
+
+// Captures until the capturer fails for good; false when it still has not after a minute.
+bool failsForGood(webrtc::DesktopCapturer& capturer, FrameCatcher& catcher) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        capturer.CaptureFrame();
+        if (catcher.result == webrtc::DesktopCapturer::Result::ERROR_PERMANENT) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    return false;
 }
 
 // Blue, green, red as a DesktopFrame holds them.
@@ -128,7 +139,7 @@ protected:
     sendertest::WaylandSession mDesktop;
 };
 
-TEST_F(WaylandCaptureTest, TheOutputArrivesThroughThePortalAtItsSizeAndASecondShareIsNotAskedAgain) {
+TEST_F(WaylandCaptureTest, TheOutputArrivesThroughThePortalAtItsSizeASecondShareIsNotAskedAgainAndTheDesktopEndsIt) {
     sendertest::WaylandSession::Options options;
     options.background = "3366cc";
     startDesktop(options);
@@ -181,6 +192,19 @@ TEST_F(WaylandCaptureTest, TheOutputArrivesThroughThePortalAtItsSizeAndASecondSh
     frame = firstPicture(*again, catcher2);
     ASSERT_TRUE(frame) << mDesktop.logs();
     expectThePicture(*frame);
+
+    // The desktop ends the share (its own stop control: the portal's back end closes the session
+    // and its stream). The capturer fails for good, as for a shared window that closed, instead of
+    // handing out the last picture for ever.
+    std::string ended;
+    ASSERT_EQ(mDesktop.endCasts(&ended), 1) << ended << mDesktop.logs();
+    ASSERT_TRUE(failsForGood(*again, catcher2)) << "the share the desktop ended still captures after a minute"
+                                                << mDesktop.logs();
+    for (int i = 0; i < 5; ++i) {
+        again->CaptureFrame();
+        EXPECT_EQ(catcher2.result, webrtc::DesktopCapturer::Result::ERROR_PERMANENT);
+        EXPECT_FALSE(catcher2.frame);
+    }
 }
 
 TEST_F(WaylandCaptureTest, ACancelledDialogEndsWithoutAStream) {

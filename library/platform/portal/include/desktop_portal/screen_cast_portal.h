@@ -13,6 +13,8 @@
 #include <string>
 
 typedef struct _GDBusConnection GDBusConnection;
+typedef struct _GMainContext GMainContext;
+typedef struct _GVariant GVariant;
 
 namespace SenderPlatform {
 
@@ -76,13 +78,22 @@ public:
     const std::string& restoreToken() const { return mRestoreToken; }
     // The PipeWire connection's descriptor, once: the caller owns it from then on (-1 after).
     int takePipeWireFd();
+    // Another PipeWire connection to the session's stream, for a watch beside the reader (one
+    // connection carries one client); the caller owns it. -1 when the portal gives none. Any
+    // thread; one short D-Bus call.
+    int openPipeWireRemote();
+    // True once the desktop has ended the session: its Closed signal (the desktop's own stop
+    // control), or the portal gone from the bus. Any thread; serves the signals that have arrived,
+    // waits for none.
+    bool endedByDesktop();
     // Ends the session (idempotent, any thread).
     void close();
 
     // With Request::remoteInput on a desktop that granted them: the devices the receiver's input
     // may drive (PORTAL_DEVICE_... bits), else 0. Input goes to the shared stream, in its own
     // coordinates (its size is width() x height()). Each call is one short D-Bus call, on any
-    // thread; false when the session is gone or the desktop refused it.
+    // thread; false when the session is gone (closed here, or ended by the desktop as
+    // endedByDesktop() last saw) or the desktop refused it.
     uint32_t remoteDevices() const { return mRemoteDevices; }
     bool movePointer(double x, double y);
     bool pressButton(int evdevButton, bool pressed);
@@ -90,6 +101,11 @@ public:
 
 private:
     PortalScreenCast() = default;
+    // Subscribes to the session's end, served by a context of the cast's own (endedByDesktop()).
+    void watchSession();
+    void unwatchSession();
+    static void onSessionEnded(GDBusConnection*, const char*, const char*, const char*, const char* signal,
+                               GVariant* parameters, void* self);
 
     std::mutex mMutex;
     GDBusConnection* mConnection = nullptr;
@@ -101,6 +117,12 @@ private:
     uint32_t mSourceType = 0;
     std::string mRestoreToken;
     uint32_t mRemoteDevices = 0;
+
+    std::mutex mSignalMutex;  // the context below and its subscriptions
+    GMainContext* mSignals = nullptr;
+    unsigned mClosedWatch = 0;
+    unsigned mOwnerWatch = 0;
+    std::atomic<bool> mEnded{false};
 };
 
 // The share whose session takes the receiver's input, while it lasts (any thread): set when a share
