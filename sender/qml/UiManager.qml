@@ -614,7 +614,8 @@ DSM.StateMachine {
             onTriggered: {
                 mainWindow.pageConnecting.visible = false
                 mainWindow.pageWaitStartStreaming.visible = true
-                mainWindow.pageWaitStartStreaming.streamingFailed(root.streamingFailureText(pending.args[0]))
+                if (pending.args[0] !== root.rejectDesktop)
+                    mainWindow.pageWaitStartStreaming.streamingFailed(root.streamingFailureText(pending.args[0]))
             }
         }
         DSM.SignalTransition {
@@ -766,7 +767,10 @@ DSM.StateMachine {
             signal: root.eventReject
             guard: root.keepArguments([message])
             targetState: stateModeration
-            onTriggered: showStreamingFailMessageWindow(root.streamingFailureText(pending.args[0]))
+            onTriggered: {
+                if (pending.args[0] !== root.rejectDesktop)
+                    showStreamingFailMessageWindow(root.streamingFailureText(pending.args[0]))
+            }
         }
         DSM.SignalTransition {
             signal: root.eventLock
@@ -998,6 +1002,11 @@ DSM.StateMachine {
         function onStartStreamingConnectionFailed() {
             moderatiorControlStarted = false
             root.eventReject(root.rejectMediaFailed)
+        }
+        // The desktop gave no picture (a cancelled dialog, or a notice of its own says why).
+        function onStartStreamingDeclined() {
+            moderatiorControlStarted = false
+            root.eventReject(root.rejectDesktop)
         }
         function onStartStreamingLock() {
             moderatiorControlStarted = false
@@ -1355,9 +1364,11 @@ DSM.StateMachine {
         window.show()
         window.setPosition()
     }
-    // The reason eventReject carries when the share's media connection failed; any other is the
-    // receiver's refusal.
+    // The reasons eventReject carries when the share's media connection failed, and when the
+    // desktop gave no picture (nothing to show: a cancel is no fault, a notice explains the rest);
+    // any other is the receiver's refusal.
     readonly property string rejectMediaFailed: "media"
+    readonly property string rejectDesktop: "desktop"
     function streamingFailureText(reason) {
         return reason === rejectMediaFailed ? qsTr("The media connection could not be made")
                                             : qsTr("Maximum connection limit reached")

@@ -426,6 +426,9 @@ signals:
     void startStreamingLock();
     // The share's media connection could not be made (or its start not sent): the share was ended.
     void startStreamingConnectionFailed();
+    // The desktop gave the share no picture (its dialog cancelled, no portal or a failing one):
+    // nothing was opened with the receiver, and a desktopNotice says whatever there is to say.
+    void startStreamingDeclined();
     void pauseStreamingResult(bool result);
     void resumeStreamingResult(bool result);
     void stopStreamingRequest();

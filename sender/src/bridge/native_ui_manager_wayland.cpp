@@ -87,7 +87,8 @@ void NativeUiManager::portalAnswered(int outcome, std::shared_ptr<SenderPlatform
             emit desktopNotice(kNoticePortalFailed);
             break;
     }
-    emit startStreamingResult(false, false);
+    // Not the receiver's refusal: the pages go back without its "limit reached".
+    emit startStreamingDeclined();
 }
 
 void NativeUiManager::endPortalShare() {

@@ -271,6 +271,7 @@ signals:
     void desktopNotice(int notice);
     void startStreamingLock();
     void startStreamingConnectionFailed();
+    void startStreamingDeclined();
     void pauseStreamingResult(bool result);
     void resumeStreamingResult(bool result);
     void stopStreamingRequest();
