@@ -16,6 +16,10 @@ the user). On SIGTERM or SIGINT every process is stopped by its id, last started
   --chooser cancel   the chooser answers nothing, as a user who closes the dialog
   --no-portal        no xdg-desktop-portal on the bus: a desktop without the portal packages
 
+The chooser reads its answer from FOLDER/chooser.mode ("pick" or "cancel") each time it is asked,
+so a test may change it while the desktop runs. SIGUSR1 stops xdg-desktop-portal for the rest of
+the run: from then on the desktop is one without the portal.
+
   wayland_session.py FOLDER --end-casts
 
 ends every screen cast of the desktop running in FOLDER as the desktop's own stop control would:
@@ -47,11 +51,14 @@ BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
 </busconfig>
 """
 
-CHOOSERS = {
-    # The portal hands the outputs on standard input, one a line, and shares the line printed.
-    "pick": "#!/bin/sh\necho asked >> {log}\nhead -n 1\n",
-    "cancel": "#!/bin/sh\necho asked >> {log}\ncat > /dev/null\nexit 1\n",
-}
+CHOOSERS = ("pick", "cancel")
+# The portal hands the outputs on standard input, one a line, and shares the line printed; a
+# cancelled dialog prints nothing.
+CHOOSER = """#!/bin/sh
+echo asked >> {log}
+if [ "$(cat {mode})" = cancel ]; then cat > /dev/null; exit 1; fi
+head -n 1
+"""
 
 
 class Stopped(Exception):
@@ -76,6 +83,17 @@ class Session:
                                  start_new_session=True)
         self.children.append((name, child))
         return child
+
+    def stop_child(self, wanted):
+        for name, child in self.children:
+            if name == wanted:
+                child.terminate()
+                try:
+                    child.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    child.kill()
+                    child.wait()
+        self.children = [(name, child) for name, child in self.children if name != wanted]
 
     def stop(self):
         for name, child in reversed(self.children):
@@ -169,7 +187,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("folder")
     parser.add_argument("--background", default="3366cc")
-    parser.add_argument("--chooser", choices=sorted(CHOOSERS), default="pick")
+    parser.add_argument("--chooser", choices=CHOOSERS, default="pick")
     parser.add_argument("--no-portal", action="store_true")
     parser.add_argument("--shim", default=os.environ.get("WAYLAND_SESSION_PORTAL_SHIM", ""))
     args = parser.parse_args()
@@ -181,10 +199,12 @@ def main():
         stopping.append(number)
         raise Stopped()
 
+    portal_stop = []
     signal.signal(signal.SIGTERM, on_signal)
     signal.signal(signal.SIGINT, on_signal)
+    signal.signal(signal.SIGUSR1, lambda number, frame: portal_stop.append(number))
     try:
-        run(session, args, stopping)
+        run(session, args, stopping, portal_stop)
     except Stopped:
         pass
     except Exception as error:  # reported to the test, which reads the log
@@ -195,7 +215,7 @@ def main():
     return 0
 
 
-def run(session, args, stopping):
+def run(session, args, stopping, portal_stop):
     folder = session.folder
     os.makedirs(folder, exist_ok=True)
     # The compositor's user must reach its runtime folder inside the test's private folder.
@@ -217,8 +237,11 @@ def run(session, args, stopping):
         conf.write(BUS_CONFIG.format(bus=bus, services=services))
     chooser_log = session.path("chooser.log")
     chooser = session.path("chooser.sh")
+    chooser_mode = session.path("chooser.mode")
+    with open(chooser_mode, "w") as mode:
+        mode.write(args.chooser + "\n")
     with open(chooser, "w") as script:
-        script.write(CHOOSERS[args.chooser].format(log=chooser_log))
+        script.write(CHOOSER.format(log=chooser_log, mode=chooser_mode))
     os.chmod(chooser, 0o755)
     with open(session.path("xdpw.conf"), "w") as conf:
         conf.write("[screencast]\nchooser_type=dmenu\nchooser_cmd=%s\nmax_fps=30\n" % chooser)
@@ -290,6 +313,10 @@ def run(session, args, stopping):
     print("wayland session ready: WAYLAND_DISPLAY=%s DISPLAY=%s" % (wayland, x_display), flush=True)
 
     while not stopping:
+        if portal_stop:
+            portal_stop.clear()
+            session.stop_child("portal")
+            print("wayland session: xdg-desktop-portal stopped", flush=True)
         for name, child in session.children:
             if child.poll() is not None:
                 raise RuntimeError("%s ended (status %s); see %s.log" % (name, child.returncode, name))

@@ -11,8 +11,8 @@ each step leaves a PNG of the screen under the shots folder, and the receiver's 
 evidence of what arrived.
 
     e2e.py --build BUILD_DIR --shots SHOTS_DIR SCENARIO
-SCENARIO: walk | failed-negotiation | receiver-killed | app-killed | leak-check | wayland-share |
-wayland-refusals (the last two on a Wayland desktop started for the run: testing/wayland/wayland_session.py)
+SCENARIO: walk | failed-negotiation | receiver-killed | app-killed | leak-check | wayland
+(the last on a Wayland desktop started for the run: testing/wayland/wayland_session.py)
 """
 
 import argparse
@@ -303,8 +303,13 @@ class Desk:
         return re.findall(r"entry => (\w+)", self.app_text())
 
     def wait_state(self, state, timeout=20, after=0):
-        """Waits for the state machine to enter `state` after the first `after` entries."""
-        wait_for("state " + state, lambda: state in self.state_entries()[after:], timeout)
+        """Waits for the state machine to enter `state` after the first `after` entries; gives the
+        number of entries up to that one, the `after` of a wait for what follows it (the entries
+        counted when the wait returns may hold the next state already)."""
+        def entered():
+            entries = self.state_entries()
+            return entries.index(state, after) + 1 if state in entries[after:] else 0
+        return wait_for("state " + state, entered, timeout)
 
     def entries(self):
         return len(self.state_entries())
@@ -360,16 +365,14 @@ WAYLAND_BACKGROUND = "3366cc"
 class WaylandDesk(Desk):
     """The sender on a Wayland desktop: a headless sway with its XWayland (the application's X
     display), PipeWire and the screen-cast portal, whose chooser picks the output without a dialog
-    (or, with chooser "cancel", answers like a closed dialog); with portal False no portal at all.
-    The receiver keeps its Xvfb. Screenshots of the desktop are the compositor's own (grim)."""
+    (set_chooser: or answers like a closed dialog); stop_portal leaves the desktop without the
+    portal. The receiver keeps its Xvfb. Screenshots of the desktop are the compositor's own (grim)."""
 
-    def __init__(self, build, shots, scenario, chooser="pick", portal=True):
+    def __init__(self, build, shots, scenario):
         super().__init__(build, shots, scenario)
         # For a look at the media engine's own lines (the capturer's PipeWire stream).
         if "LUMENWEAVE_ENGINE_LOG" in os.environ:
             self.env["LUMENWEAVE_ENGINE_LOG"] = os.environ["LUMENWEAVE_ENGINE_LOG"]
-        self.chooser = chooser
-        self.portal = portal
         self.wayland = None
 
     def up(self):
@@ -386,9 +389,7 @@ class WaylandDesk(Desk):
         shutil.rmtree(self.wayland_dir, ignore_errors=True)
         os.makedirs(self.wayland_dir, mode=0o700)
         argv = ["/usr/bin/python3", WAYLAND_SESSION, self.wayland_dir, "--background", WAYLAND_BACKGROUND,
-                "--chooser", self.chooser, "--shim", os.path.join(self.build, "testing", "screencopy_shm_only.so")]
-        if not self.portal:
-            argv.append("--no-portal")
+                "--shim", os.path.join(self.build, "testing", "screencopy_shm_only.so")]
         self.wayland = self.start("wayland", argv)
         env_file = os.path.join(self.wayland_dir, "env")
         wait_for("the Wayland desktop", lambda: os.path.exists(env_file) or not self.wayland.alive(), 120)
@@ -433,6 +434,16 @@ class WaylandDesk(Desk):
         print("shot", path, result.stdout.strip().replace("\n", " "), flush=True)
         return result.stdout
 
+    def set_chooser(self, mode):
+        """What the desktop's dialog answers from now on: "pick" (the output) or "cancel"."""
+        with open(os.path.join(self.wayland_dir, "chooser.mode"), "w") as f:
+            f.write(mode + "\n")
+
+    def stop_portal(self):
+        """The desktop goes on without its portal (as one without the portal packages)."""
+        self.wayland.popen.send_signal(signal.SIGUSR1)
+        wait_for("the portal stopped", lambda: "xdg-desktop-portal stopped" in self.wayland.text(), 30)
+
     def end_casts(self):
         """Ends the desktop's screen casts as its own stop control does; the sessions ended."""
         result = subprocess.run(["/usr/bin/python3", WAYLAND_SESSION, self.wayland_dir, "--end-casts"],
@@ -467,14 +478,54 @@ def background_share(frame):
     return hits / total
 
 
-def scenario_wayland_share(desk):
-    """Sharing from a Wayland desktop: the portal hands the output over, the receiver decodes the
-    compositor's picture (its background and the XWayland windows on it) at 1920x1080; the
-    receiver's remote-control grant is refused with a notice; a second share is not asked again; a
-    share the desktop ends (its own stop control) ends here and at the receiver, and the next one
-    starts as before."""
-    start_session(desk, checks=True)
-    check(desk.chooser_asked() == 1, "the desktop asked once for the source (%d)" % desk.chooser_asked())
+def no_failure_message(desk, name):
+    """Whether the sharing page is free of a failure message: its Mirroring card's band (as wide as
+    the page) shows in the buttons' colour, which under a message only the message's OK has. The
+    pointer is moved away first (no hover colour)."""
+    desk.x("xdotool", "mousemove", "--sync", "5", "5")
+    left, top, width, height = desk.geometry(desk.main_window)
+    middle = (left, top + height // 4, width, height // 2)
+    return (desk.find_box(name, middle, "#415284") or (0, 0, 0, 0))[2] > width // 2
+
+
+def click_share_in_picker(desk):
+    """Mirroring, then Share in the picker (nothing waited for after it)."""
+    desk.click_main("mirroring")
+    picker = wait_for("the picker", lambda: [g for g in desk.app_windows() if g[2] > 600], 20)
+    left, top, width, height = picker[0]
+    x, y = design(*PICKER_SHARE)
+    desk.click(left + width - x, top + height - y)
+
+
+def scenario_wayland(desk):
+    """Sharing from a Wayland desktop, one desktop for every road:
+    - a cancelled dialog ends the share as a refused start, the pages back on the sharing page and
+      nothing opened at the receiver, no notice;
+    - the portal hands the output over, the receiver decodes the compositor's picture (its
+      background and the XWayland windows on it) at 1920x1080; the receiver's remote-control grant
+      is refused with a notice; a second share is not asked again;
+    - a share the desktop ends (its own stop control) ends here and at the receiver, and the next
+      one starts as before;
+    - once the desktop has no portal, a share does not start and the notice says why."""
+    start_session(desk, sharing=False)
+
+    # The user closes the desktop's dialog.
+    desk.set_chooser("cancel")
+    start = desk.entries()
+    click_share_in_picker(desk)
+    wait_for("the cancelled dialog", lambda: "the portal answered: cancelled" in desk.app_text(), 30)
+    desk.wait_state("stateWaitStartStreaming", after=start, timeout=30)
+    check(desk.chooser_asked() == 1, "the dialog was shown once")
+    check('"Streaming.Open"' not in messages(desk), "nothing was opened at the receiver")
+    check(notice_window(desk) is None, "a cancel is no fault: no notice")
+    check(no_failure_message(desk, "cancelled-no-message"), "nor a failure message on the sharing page")
+    desk.shot("cancelled-back-on-sharing-page")
+
+    # The user picks the output.
+    desk.set_chooser("pick")
+    share(desk, shots=True)
+    desk.shot("sharing")
+    check(desk.chooser_asked() == 2, "the desktop asked again for the source (%d)" % desk.chooser_asked())
     wait_for("two dumped frames", lambda: len(desk.dumps()) >= 2, 30)
     frame = read_ppm(os.path.join(desk.frames, desk.dumps()[-1]))
     check(frame[:2] == (1920, 1080), "the received picture is 1920x1080 (%dx%d)" % frame[:2])
@@ -498,10 +549,11 @@ def scenario_wayland_share(desk):
     stop_from_bar(desk)
     # Shared again: the restore token kept in the settings spares the user the dialog.
     share(desk, shots=False)
-    check(desk.chooser_asked() == 1, "the second share was not asked again (%d)" % desk.chooser_asked())
+    check(desk.chooser_asked() == 2, "the second share was not asked again (%d)" % desk.chooser_asked())
     wait_for("the second grant refused", lambda: desk.app_text().count("the grant is refused") >= 2, 20)
     check(notice_window(desk) is None, "the user is told once, not at every share")
     desk.shot("shared-again")
+
     # The desktop ends the share itself: its portal closes the session and stops the stream. The
     # share ends as one whose window closed: the bar goes, the pages are back on the sharing page
     # and the receiver is told (the last picture does not stay up there as if shared).
@@ -519,44 +571,23 @@ def scenario_wayland_share(desk):
     # Nothing of the ended share is left in the way of the next one.
     share(desk, shots=False)
     stop_from_bar(desk)
-    quit_app(desk)
 
-
-def scenario_wayland_refusals(desk):
-    """A cancelled dialog ends the share as a refused start, the pages back on the sharing page and
-    nothing opened at the receiver; a desktop without the portal says why and shares nothing."""
-    start_session(desk, sharing=False)
+    # The desktop without its portal: the share does not start, and the user is told why.
+    desk.stop_portal()
     start = desk.entries()
-    desk.click_main("mirroring")
-    picker = wait_for("the picker", lambda: [g for g in desk.app_windows() if g[2] > 600], 20)
-    left, top, width, height = picker[0]
-    x, y = design(*PICKER_SHARE)
-    desk.click(left + width - x, top + height - y)
-    wait_for("the cancelled dialog", lambda: "the portal answered: cancelled" in desk.app_text(), 30)
-    desk.wait_state("stateWaitStartStreaming", after=start, timeout=30)
-    check(desk.chooser_asked() == 1, "the dialog was shown once")
-    check('"Streaming.Open"' not in messages(desk), "nothing was opened at the receiver")
-    check(notice_window(desk) is None, "a cancel is no fault: no notice")
-    desk.shot("cancelled-back-on-sharing-page")
-    quit_app(desk, shared=False)
-
-    # The same desk without the portal: the share does not start, and the user is told why.
-    desk.stop_wayland()
-    desk.portal = False
-    desk.start_wayland()
-    desk.start_app()
-    log_in(desk)
-    start = desk.entries()
-    desk.click_main("mirroring")
-    picker = wait_for("the picker", lambda: [g for g in desk.app_windows() if g[2] > 600], 20)
-    left, top, width, height = picker[0]
-    desk.click(left + width - x, top + height - y)
+    mark = len(messages(desk))
+    click_share_in_picker(desk)
     wait_for("the missing portal", lambda: "the portal answered: no portal" in desk.app_text(), 30)
     desk.wait_state("stateWaitStartStreaming", after=start, timeout=30)
-    wait_for("the notice", lambda: notice_window(desk), 20)
+    notice = wait_for("the notice", lambda: notice_window(desk), 20)
     desk.shot("no-portal-notice")
-    check('"Streaming.Open"' not in messages(desk), "nothing was opened at the receiver")
-    quit_app(desk, shared=False)
+    check('"Streaming.Open"' not in messages(desk)[mark:], "nothing was opened at the receiver")
+    left, top, width, height = notice
+    x, y = design(*NOTICE_OK)
+    desk.click(left + x, top + y)
+    wait_for("the notice closed", lambda: notice_window(desk) is None, 20)
+    check(no_failure_message(desk, "no-portal-no-message"), "the notice alone says it: no failure message besides")
+    quit_app(desk)
 
 
 def check(condition, message):
@@ -1160,8 +1191,7 @@ def scenario_failed_negotiation(desk):
         left, top, width, height = picker[0]
         x, y = design(*PICKER_SHARE)
         desk.click(left + width - x, top + height - y)
-        desk.wait_state("stateStreamingStarting", after=start, timeout=30)
-        starting = desk.entries()
+        starting = desk.wait_state("stateStreamingStarting", after=start, timeout=30)
         desk.wait_state("stateWaitStartStreaming", after=starting, timeout=60)
         wait_for("the share's close at the receiver", lambda: '"method":"Streaming.Close"' in messages(desk)[mark:], 20)
         desk.shot("media-connection-failed-%d" % attempt)
@@ -1180,8 +1210,7 @@ def scenario_failed_negotiation(desk):
         ok = wait_for("the message's OK", lambda: desk.find_box("media-connection-failed-ok", middle, "#415284"), 10)
         check(ok[2] < width // 3, "the message's OK button is found (%s)" % (ok,))
         desk.click(ok[0] + ok[2] // 2, ok[1] + ok[3] // 2)
-        wait_for("the message put away",
-                 lambda: (desk.find_box("media-connection-failed-gone", middle, "#415284") or (0, 0, 0, 0))[2] > width // 2, 10)
+        wait_for("the message put away", lambda: no_failure_message(desk, "media-connection-failed-gone"), 10)
     quit_app(desk, shared=False)
 
 
@@ -1270,8 +1299,7 @@ SCENARIOS = {
     "receiver-killed": scenario_receiver_killed,
     "app-killed": scenario_app_killed,
     "leak-check": scenario_leak_check,
-    "wayland-share": scenario_wayland_share,
-    "wayland-refusals": scenario_wayland_refusals,
+    "wayland": scenario_wayland,
 }
 
 
@@ -1281,10 +1309,8 @@ def main():
     parser.add_argument("--shots", required=True)
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
-    if args.scenario == "wayland-share":
+    if args.scenario == "wayland":
         desk = WaylandDesk(os.path.abspath(args.build), os.path.abspath(args.shots), args.scenario)
-    elif args.scenario == "wayland-refusals":
-        desk = WaylandDesk(os.path.abspath(args.build), os.path.abspath(args.shots), args.scenario, chooser="cancel")
     else:
         desk = Desk(os.path.abspath(args.build), os.path.abspath(args.shots), args.scenario)
     try:
