@@ -84,26 +84,25 @@ class Session:
         self.children.append((name, child))
         return child
 
+    @staticmethod
+    def end(child, grace):
+        if child.poll() is None:
+            child.terminate()
+            try:
+                child.wait(timeout=grace)
+            except subprocess.TimeoutExpired:
+                child.kill()
+                child.wait()
+
     def stop_child(self, wanted):
         for name, child in self.children:
             if name == wanted:
-                child.terminate()
-                try:
-                    child.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    child.kill()
-                    child.wait()
+                self.end(child, 10)
         self.children = [(name, child) for name, child in self.children if name != wanted]
 
     def stop(self):
         for name, child in reversed(self.children):
-            if child.poll() is None:
-                child.terminate()
-                try:
-                    child.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    child.kill()
-                    child.wait()
+            self.end(child, 5)
         self.children = []
         for log in self.log_files:
             log.close()
