@@ -1,7 +1,7 @@
 // Glass-to-glass latency of the video path: from drawing a frame counter on the Xvfb screen to its
 // arrival, decoded, at the far peer connection's sink (capture, encode, RTP over loopback, decode).
 //
-// glassToGlass: the path as it is, 10 s. overloaded: 60 s at 1080p30 with the capture loop, the
+// glassToGlass: the path as it is, 10 s; glassToGlassWayland: the same from a Wayland desktop. overloaded: 60 s at 1080p30 with the capture loop, the
 // engine's encoder queue and our encoder session (x264 included) on one core, alone there or
 // sharing it with a busy thread, when it cannot keep up with 30 frames a second: frames must be
 // dropped rather than queued, so latency stays flat through the run (p95 per 10 s window) and so
@@ -68,25 +68,7 @@ void report(benchmark::State& state, const videopath::Result& result) {
     std::fprintf(stderr, "on one core: %s\n", pinned.empty() ? "(nothing)" : pinned.c_str());
 }
 
-void glassToGlass(benchmark::State& state) {
-    rtc::LogMessage::LogToDebug(rtc::LS_WARNING);
-    for (auto _ : state) {
-        videopath::Result result = videopath::runVideoPath(10);
-        if (!result.ok) {
-            state.SkipWithError(result.error.c_str());
-            return;
-        }
-        report(state, result);
-    }
-}
-
-void overloaded(benchmark::State& state) {
-    rtc::LogMessage::LogToDebug(rtc::LS_ERROR);
-    videopath::Options options;
-    options.measureSeconds = 60;
-    options.windowSeconds = 10;
-    options.captureEncodeCore = 0;
-    options.busyThreadsOnCore = int(state.range(0));
+void run(benchmark::State& state, const videopath::Options& options) {
     for (auto _ : state) {
         videopath::Result result = videopath::runVideoPath(options);
         if (!result.ok) {
@@ -97,9 +79,38 @@ void overloaded(benchmark::State& state) {
     }
 }
 
+void glassToGlass(benchmark::State& state) {
+    rtc::LogMessage::LogToDebug(rtc::LS_WARNING);
+    videopath::Options options;
+    options.measureSeconds = 10;
+    run(state, options);
+}
+
+// The same on a Wayland desktop started for the run: the counter in a window of the compositor's
+// XWayland, the picture through the screen-cast portal and PipeWire (compositor, portal copy and
+// PipeWire hand-over added to the X11 road).
+void glassToGlassWayland(benchmark::State& state) {
+    rtc::LogMessage::LogToDebug(rtc::LS_WARNING);
+    videopath::Options options;
+    options.measureSeconds = 10;
+    options.waylandDesktop = true;
+    run(state, options);
+}
+
+void overloaded(benchmark::State& state) {
+    rtc::LogMessage::LogToDebug(rtc::LS_ERROR);
+    videopath::Options options;
+    options.measureSeconds = 60;
+    options.windowSeconds = 10;
+    options.captureEncodeCore = 0;
+    options.busyThreadsOnCore = int(state.range(0));
+    run(state, options);
+}
+
 }  // namespace
 
 BENCHMARK(glassToGlass)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(glassToGlassWayland)->Iterations(1)->Unit(benchmark::kSecond);
 // 0: the core to themselves; 3 and 9: a half and a quarter of it, the rest going to busy threads.
 BENCHMARK(overloaded)->Arg(0)->Arg(3)->Arg(9)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_MAIN();

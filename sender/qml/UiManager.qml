@@ -614,7 +614,8 @@ DSM.StateMachine {
             onTriggered: {
                 mainWindow.pageConnecting.visible = false
                 mainWindow.pageWaitStartStreaming.visible = true
-                mainWindow.pageWaitStartStreaming.streamingFailed(root.streamingFailureText(pending.args[0]))
+                if (pending.args[0] !== root.rejectDesktop)
+                    mainWindow.pageWaitStartStreaming.streamingFailed(root.streamingFailureText(pending.args[0]))
             }
         }
         DSM.SignalTransition {
@@ -766,7 +767,10 @@ DSM.StateMachine {
             signal: root.eventReject
             guard: root.keepArguments([message])
             targetState: stateModeration
-            onTriggered: showStreamingFailMessageWindow(root.streamingFailureText(pending.args[0]))
+            onTriggered: {
+                if (pending.args[0] !== root.rejectDesktop)
+                    showStreamingFailMessageWindow(root.streamingFailureText(pending.args[0]))
+            }
         }
         DSM.SignalTransition {
             signal: root.eventLock
@@ -1004,6 +1008,11 @@ DSM.StateMachine {
             moderatiorControlStarted = false
             root.eventReject(root.rejectMediaFailed)
         }
+        // The desktop gave no picture (a cancelled dialog, or a notice of its own says why).
+        function onStartStreamingDeclined() {
+            moderatiorControlStarted = false
+            root.eventReject(root.rejectDesktop)
+        }
         function onStartStreamingLock() {
             moderatiorControlStarted = false
             root.eventLock("")
@@ -1034,6 +1043,20 @@ DSM.StateMachine {
                 controlBar.updateFullSplitIcon()
         }
         function onStreamingCaptureStop() { root.sharingStoppedFromOutside("streamingCaptureStop") }
+        // What the desktop does not allow (the bridge's kNotice... values): the share that asked
+        // has already been refused, or the receiver's remote control turned down.
+        function onDesktopNotice(notice) {
+            var text
+            if (notice === 1)
+                text = qsTr("The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.")
+            else if (notice === 2)
+                text = qsTr("The desktop did not share the screen. Try again, or log in to an X11 session.")
+            else if (notice === 3)
+                text = qsTr("This desktop does not allow remote control of this computer.")
+            else
+                return
+            root.showUserMessageDialog(root.productTitle, text, null, null, true)
+        }
         function onModerationControlStop() { root.sharingStoppedFromOutside("moderationControlStop") }
         function onMuteStreamingRequest() {
             root.showUserMessageDialog(root.productTitle, qsTr("Do you want to switch audio to the other?"),
@@ -1346,9 +1369,11 @@ DSM.StateMachine {
         window.show()
         window.setPosition()
     }
-    // The reason eventReject carries when the share's media connection failed; any other is the
-    // receiver's refusal.
+    // The reasons eventReject carries when the share's media connection failed, and when the
+    // desktop gave no picture (nothing to show: a cancel is no fault, a notice explains the rest);
+    // any other is the receiver's refusal.
     readonly property string rejectMediaFailed: "media"
+    readonly property string rejectDesktop: "desktop"
     function streamingFailureText(reason) {
         return reason === rejectMediaFailed ? qsTr("The media connection could not be made")
                                             : qsTr("Maximum connection limit reached")
@@ -1377,11 +1402,14 @@ DSM.StateMachine {
         window.show()
         mainWindow.hide()
     }
-    function showUserMessageDialog(title, message_text, okSignal, calcelSignal) {
+    function showUserMessageDialog(title, message_text, okSignal, calcelSignal, okOnly) {
         var window = makeWindow("UserMessageWindow.qml", function(w) {
             w.title = title
             w.text = message_text
             w.timeout_enabled = true
+            // A notice rather than a question: OK alone.
+            if (okOnly)
+                w.no_display = false
             if (okSignal)
                 w.buttonOKClicked.connect(okSignal)
             if (calcelSignal)

@@ -257,7 +257,9 @@ ApplicationWindow {
                     anchors.verticalCenter: appIcon.verticalCenter
                     width: preview.width - appIcon.width - 6 / picker.h_ratio
                     elide: Text.ElideRight
-                    text: model.name
+                    // On a Wayland desktop the one entry stands for the window the desktop asks for.
+                    text: Number(model.ID) === nativeUiManager.portalWindowId()
+                          ? qsTr("A window chosen on the desktop") : model.name
                     textFormat: Text.PlainText
                     color: "#444444"
                     font.family: "Roboto"

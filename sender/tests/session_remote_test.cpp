@@ -207,6 +207,28 @@ TEST_F(RemoteControl, TheReceiversInputReachesTheScreen) {
     EXPECT_EQ(later, "move@360,225 ");
 }
 
+// A desktop that takes no injected input (a Wayland desktop): the receiver's grant is refused on the
+// road of a refused open, with the user told and the receiver's session closed, rather than accepted
+// and its events dropped.
+TEST_F(RemoteControl, AGrantOnADesktopThatTakesNoInputIsRefusedAndTheUserTold) {
+    REQUIRE_LAYOUT("single");
+    controller->setRemoteInputAvailable([] { return false; });
+    connected();
+    streaming(1);
+    controller->onDataPlaneConnectionStateChange(0, 3);
+    ASSERT_EQ(controller->startSession(), 0);
+    ASSERT_TRUE(handler.waitFor("remoteControlRefused"));
+    EXPECT_FALSE(controller->remoteControlOpened());
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"RemoteControl.Close\""));
+    settle();
+    EXPECT_EQ(receiver.log().find("\"RemoteControl.Setup\""), std::string::npos) << "nothing is set up";
+    probe->take();
+    mouse(MOUSE_ACTION_MOVE, MOUSE_KEY_MIDDLE, 864, 540);
+    key(KEYBOARD_ACTION_DOWN, 29);
+    EXPECT_EQ(posted(), "");
+    expectNothingHeld();
+}
+
 TEST_F(RemoteControl, TheFitAndTheMapping) {
     sharing();
     // No X server the test can start lays two screens side by side for Qt: Xvfb's separate screens

@@ -102,6 +102,7 @@ void RecordingHandler::streamingFloatingStateNotifyNotification(bool floating) {
     record("streamingFloatingStateNotifyNotification " + flag(floating));
 }
 void RecordingHandler::onAlreadyShown(bool shown) { record("onAlreadyShown " + flag(shown)); }
+void RecordingHandler::remoteControlRefused() { record("remoteControlRefused"); }
 void RecordingHandler::remoteSessionStartReslt(int32_t id, QString url, bool r) {
     record("remoteSessionStartReslt " + std::to_string(id) + " " + url.toStdString() + " " + flag(r));
 }

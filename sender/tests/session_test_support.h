@@ -61,6 +61,7 @@ public:
     void onUpdateReceiveRTCStats(std::string statsJson) override;
     void streamingFloatingStateNotifyNotification(bool floating) override;
     void onAlreadyShown(bool shown) override;
+    void remoteControlRefused() override;
     void remoteSessionStartReslt(int32_t id, QString url, bool result) override;
     void remoteSessionStopReslt(bool result) override;
     void remoteSessionPlayingStateNotify() override;

@@ -1,5 +1,7 @@
 #include "linux_system_controller.h"
 
+#include "platform/desktop_session.h"
+
 #include <fcntl.h>
 #include <pulse/pulseaudio.h>
 #include <sys/random.h>
@@ -256,7 +258,11 @@ void LinuxSystemController::checkScreenRecordingPermission() {
     platformLog("%s", "void SenderSystem::LinuxSystemController::checkScreenRecordingPermission()");
     Display* dpy = display();
     bool readable = false;
-    if (dpy != nullptr) {
+    if (SenderPlatform::currentDesktopSession().wayland()) {
+        // XWayland's root window holds no picture: there the desktop's screen-cast portal asks the
+        // user at each share, and a desktop without one is told at the share (no black share).
+        readable = true;
+    } else if (dpy != nullptr) {
         SenderPlatform::XErrorTrap trap(dpy);
         XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), 0, 0, 1, 1, AllPlanes, ZPixmap);
         readable = image != nullptr && !trap.failed();

@@ -417,6 +417,18 @@
         <translation>Chcete přepnout zvuk na druhé zařízení?</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>Obrazovku nelze na této ploše sdílet: nainstalujte xdg-desktop-portal a PipeWire, nebo se přihlaste do relace X11.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>Plocha obrazovku nesdílela. Zkuste to znovu, nebo se přihlaste do relace X11.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>Tato plocha nedovoluje vzdálené ovládání tohoto počítače.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>Bylo dosaženo maximálního počtu připojení</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>Plocha</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Okno vybrané na ploše</translation>
     </message>
     <message>
         <source>Display locked</source>

@@ -417,6 +417,18 @@
         <translation>Möchten Sie den Ton auf das andere Gerät umschalten?</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>Der Bildschirm kann auf diesem Desktop nicht geteilt werden: Installieren Sie xdg-desktop-portal und PipeWire oder melden Sie sich in einer X11-Sitzung an.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>Der Desktop hat den Bildschirm nicht geteilt. Versuchen Sie es erneut oder melden Sie sich in einer X11-Sitzung an.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>Dieser Desktop erlaubt keine Fernsteuerung dieses Computers.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>Maximale Anzahl an Verbindungen erreicht</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>Schreibtisch</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Ein auf dem Desktop gewähltes Fenster</translation>
     </message>
     <message>
         <source>Display locked</source>

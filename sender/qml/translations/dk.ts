@@ -417,6 +417,18 @@
         <translation>Vil du skifte lyden til den anden enhed?</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>Skærmen kan ikke deles på dette skrivebord: installer xdg-desktop-portal og PipeWire, eller log ind i en X11-session.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>Skrivebordet delte ikke skærmen. Prøv igen, eller log ind i en X11-session.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>Dette skrivebord tillader ikke fjernstyring af denne computer.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>Det maksimale antal forbindelser er nået</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>Skrivebord</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Et vindue valgt på skrivebordet</translation>
     </message>
     <message>
         <source>Display locked</source>

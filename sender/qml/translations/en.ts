@@ -417,6 +417,18 @@
         <translation>Do you want to switch audio to the other?</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>The desktop did not share the screen. Try again, or log in to an X11 session.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>This desktop does not allow remote control of this computer.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>Maximum connection limit reached</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>Desktop</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>A window chosen on the desktop</translation>
     </message>
     <message>
         <source>Display locked</source>

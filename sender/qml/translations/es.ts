@@ -417,6 +417,18 @@
         <translation>¿Desea cambiar el audio al otro dispositivo?</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>La pantalla no se puede compartir en este escritorio: instale xdg-desktop-portal y PipeWire, o inicie una sesión X11.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>El escritorio no compartió la pantalla. Inténtelo de nuevo o inicie una sesión X11.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>Este escritorio no permite el control remoto de este equipo.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>Se ha alcanzado el número máximo de conexiones</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>Escritorio</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Una ventana elegida en el escritorio</translation>
     </message>
     <message>
         <source>Display locked</source>

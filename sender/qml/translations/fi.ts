@@ -417,6 +417,18 @@
         <translation>Haluatko vaihtaa äänen toiseen laitteeseen?</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>Näyttöä ei voi jakaa tällä työpöydällä: asenna xdg-desktop-portal ja PipeWire tai kirjaudu X11-istuntoon.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>Työpöytä ei jakanut näyttöä. Yritä uudelleen tai kirjaudu X11-istuntoon.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>Tämä työpöytä ei salli tämän tietokoneen etäohjausta.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>Yhteyksien enimmäismäärä saavutettu</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>Työpöytä</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Työpöydällä valittu ikkuna</translation>
     </message>
     <message>
         <source>Display locked</source>

@@ -417,6 +417,18 @@
         <translation>Voulez-vous basculer le son vers l’autre appareil ?</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>L’écran ne peut pas être partagé sur ce bureau : installez xdg-desktop-portal et PipeWire, ou ouvrez une session X11.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>Le bureau n’a pas partagé l’écran. Réessayez, ou ouvrez une session X11.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>Ce bureau n’autorise pas le contrôle à distance de cet ordinateur.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>Nombre maximal de connexions atteint</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>Bureau</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Une fenêtre choisie sur le bureau</translation>
     </message>
     <message>
         <source>Display locked</source>

@@ -417,6 +417,18 @@
         <translation>Θέλετε να μεταφέρετε τον ήχο στην άλλη συσκευή;</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>Η οθόνη δεν μπορεί να κοινοποιηθεί σε αυτή την επιφάνεια εργασίας: εγκαταστήστε τα xdg-desktop-portal και PipeWire ή συνδεθείτε σε συνεδρία X11.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>Η επιφάνεια εργασίας δεν κοινοποίησε την οθόνη. Δοκιμάστε ξανά ή συνδεθείτε σε συνεδρία X11.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>Αυτή η επιφάνεια εργασίας δεν επιτρέπει τον απομακρυσμένο έλεγχο αυτού του υπολογιστή.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>Συμπληρώθηκε ο μέγιστος αριθμός συνδέσεων</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>Επιφάνεια εργασίας</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Ένα παράθυρο που επιλέγεται στην επιφάνεια εργασίας</translation>
     </message>
     <message>
         <source>Display locked</source>

@@ -417,6 +417,18 @@
         <translation>Átkapcsolja a hangot a másik eszközre?</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>A képernyő ezen az asztalon nem osztható meg: telepítse az xdg-desktop-portal és a PipeWire csomagot, vagy jelentkezzen be X11-munkamenetbe.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>Az asztal nem osztotta meg a képernyőt. Próbálja újra, vagy jelentkezzen be X11-munkamenetbe.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>Ez az asztal nem engedi a számítógép távvezérlését.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>Elérte a kapcsolatok maximális számát</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>Asztal</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Az asztalon kiválasztott ablak</translation>
     </message>
     <message>
         <source>Display locked</source>

@@ -417,6 +417,18 @@
         <translation>Alihkan audio ke perangkat lain?</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>Layar tidak dapat dibagikan di desktop ini: pasang xdg-desktop-portal dan PipeWire, atau masuk ke sesi X11.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>Desktop tidak membagikan layar. Coba lagi, atau masuk ke sesi X11.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>Desktop ini tidak mengizinkan kendali jarak jauh atas komputer ini.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>Batas jumlah koneksi tercapai</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>Layar desktop</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Jendela yang dipilih di desktop</translation>
     </message>
     <message>
         <source>Display locked</source>

@@ -417,6 +417,18 @@
         <translation>آیا می‌خواهید صدا را به دستگاه دیگر منتقل کنید؟</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>صفحه‌نمایش در این میز کار قابل اشتراک نیست: xdg-desktop-portal و PipeWire را نصب کنید یا وارد یک نشست X11 شوید.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>میز کار صفحه‌نمایش را به اشتراک نگذاشت. دوباره تلاش کنید یا وارد یک نشست X11 شوید.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>این میز کار اجازهٔ کنترل از راه دور این رایانه را نمی‌دهد.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>به حداکثر تعداد اتصال رسیده‌اید</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>دسکتاپ</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>پنجره‌ای که در میز کار انتخاب می‌شود</translation>
     </message>
     <message>
         <source>Display locked</source>

@@ -417,6 +417,18 @@
         <translation>Vuoi passare l’audio all’altro dispositivo?</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>Lo schermo non può essere condiviso su questo desktop: installa xdg-desktop-portal e PipeWire, oppure accedi a una sessione X11.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>Il desktop non ha condiviso lo schermo. Riprova, oppure accedi a una sessione X11.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>Questo desktop non consente il controllo remoto di questo computer.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>Raggiunto il numero massimo di connessioni</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>Scrivania</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Una finestra scelta sul desktop</translation>
     </message>
     <message>
         <source>Display locked</source>

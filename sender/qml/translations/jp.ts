@@ -417,6 +417,18 @@
         <translation>音声をもう一方に切り替えますか？</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>このデスクトップでは画面を共有できません。xdg-desktop-portal と PipeWire をインストールするか、X11 セッションにログインしてください。</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>デスクトップが画面を共有しませんでした。もう一度試すか、X11 セッションにログインしてください。</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>このデスクトップでは、このコンピューターのリモート操作は許可されていません。</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>接続数の上限に達しました</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>デスクトップ</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>デスクトップで選ぶウィンドウ</translation>
     </message>
     <message>
         <source>Display locked</source>

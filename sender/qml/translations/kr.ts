@@ -417,6 +417,18 @@
         <translation>오디오를 다른 기기로 전환하시겠습니까?</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>이 데스크톱에서는 화면을 공유할 수 없습니다. xdg-desktop-portal과 PipeWire를 설치하거나 X11 세션으로 로그인하세요.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>데스크톱이 화면을 공유하지 않았습니다. 다시 시도하거나 X11 세션으로 로그인하세요.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>이 데스크톱은 이 컴퓨터의 원격 제어를 허용하지 않습니다.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>최대 연결 수에 도달했습니다</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>바탕 화면</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>데스크톱에서 선택하는 창</translation>
     </message>
     <message>
         <source>Display locked</source>

@@ -417,6 +417,18 @@
         <translation>Wilt u het geluid naar het andere apparaat overzetten?</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>Het scherm kan op dit bureaublad niet worden gedeeld: installeer xdg-desktop-portal en PipeWire, of meld u aan bij een X11-sessie.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>Het bureaublad heeft het scherm niet gedeeld. Probeer het opnieuw, of meld u aan bij een X11-sessie.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>Dit bureaublad staat bediening op afstand van deze computer niet toe.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>Maximaal aantal verbindingen bereikt</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>Bureaublad</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Een venster gekozen op het bureaublad</translation>
     </message>
     <message>
         <source>Display locked</source>

@@ -417,6 +417,18 @@
         <translation>Vil du bytte lyden til den andre enheten?</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>Skjermen kan ikke deles på dette skrivebordet: installer xdg-desktop-portal og PipeWire, eller logg inn i en X11-økt.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>Skrivebordet delte ikke skjermen. Prøv igjen, eller logg inn i en X11-økt.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>Dette skrivebordet tillater ikke fjernstyring av denne datamaskinen.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>Maksimalt antall tilkoblinger er nådd</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>Skrivebord</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Et vindu valgt på skrivebordet</translation>
     </message>
     <message>
         <source>Display locked</source>

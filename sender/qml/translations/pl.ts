@@ -417,6 +417,18 @@
         <translation>Czy przełączyć dźwięk na drugie urządzenie?</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>Na tym pulpicie nie można udostępnić ekranu: zainstaluj xdg-desktop-portal i PipeWire albo zaloguj się do sesji X11.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>Pulpit nie udostępnił ekranu. Spróbuj ponownie albo zaloguj się do sesji X11.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>Ten pulpit nie pozwala na zdalne sterowanie tym komputerem.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>Osiągnięto maksymalną liczbę połączeń</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>Pulpit</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Okno wybrane na pulpicie</translation>
     </message>
     <message>
         <source>Display locked</source>

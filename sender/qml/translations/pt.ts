@@ -417,6 +417,18 @@
         <translation>Deseja mudar o áudio para o outro dispositivo?</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>O ecrã não pode ser partilhado nesta área de trabalho: instale xdg-desktop-portal e PipeWire, ou inicie uma sessão X11.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>A área de trabalho não partilhou o ecrã. Tente novamente, ou inicie uma sessão X11.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>Esta área de trabalho não permite o controlo remoto deste computador.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>Número máximo de conexões atingido</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>Área de trabalho</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Uma janela escolhida na área de trabalho</translation>
     </message>
     <message>
         <source>Display locked</source>

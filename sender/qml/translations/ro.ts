@@ -417,6 +417,18 @@
         <translation>Doriți să comutați sunetul pe celălalt dispozitiv?</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>Ecranul nu poate fi partajat pe acest desktop: instalați xdg-desktop-portal și PipeWire sau conectați-vă la o sesiune X11.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>Desktopul nu a partajat ecranul. Încercați din nou sau conectați-vă la o sesiune X11.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>Acest desktop nu permite controlul de la distanță al acestui computer.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>S-a atins numărul maxim de conexiuni</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>Spațiu de lucru</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>O fereastră aleasă pe desktop</translation>
     </message>
     <message>
         <source>Display locked</source>

@@ -417,6 +417,18 @@
         <translation>Переключить звук на другое устройство?</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>На этом рабочем столе нельзя показать экран: установите xdg-desktop-portal и PipeWire или войдите в сеанс X11.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>Рабочий стол не предоставил экран. Повторите попытку или войдите в сеанс X11.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>Этот рабочий стол не разрешает удалённое управление этим компьютером.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>Достигнуто максимальное число подключений</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>Рабочий стол</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Окно, выбранное на рабочем столе</translation>
     </message>
     <message>
         <source>Display locked</source>

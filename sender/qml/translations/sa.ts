@@ -417,6 +417,18 @@
         <translation>هل تريد تحويل الصوت إلى الجهاز الآخر؟</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>لا يمكن مشاركة الشاشة على سطح المكتب هذا: ثبّت xdg-desktop-portal وPipeWire، أو سجّل الدخول إلى جلسة X11.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>لم يشارك سطح المكتب الشاشة. حاول مرة أخرى، أو سجّل الدخول إلى جلسة X11.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>لا يسمح سطح المكتب هذا بالتحكم عن بُعد في هذا الكمبيوتر.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>تم الوصول إلى الحد الأقصى لعدد الاتصالات</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>سطح المكتب</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>نافذة تُختار على سطح المكتب</translation>
     </message>
     <message>
         <source>Display locked</source>

@@ -417,6 +417,18 @@
         <translation>Vill du växla ljudet till den andra enheten?</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>Skärmen kan inte delas på det här skrivbordet: installera xdg-desktop-portal och PipeWire, eller logga in i en X11-session.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>Skrivbordet delade inte skärmen. Försök igen, eller logga in i en X11-session.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>Det här skrivbordet tillåter inte fjärrstyrning av den här datorn.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>Maximalt antal anslutningar har nåtts</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>Skrivbord</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Ett fönster som väljs på skrivbordet</translation>
     </message>
     <message>
         <source>Display locked</source>

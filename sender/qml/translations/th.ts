@@ -417,6 +417,18 @@
         <translation>คุณต้องการสลับเสียงไปยังอีกเครื่องหรือไม่</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>ไม่สามารถแชร์หน้าจอบนเดสก์ท็อปนี้ได้ ติดตั้ง xdg-desktop-portal และ PipeWire หรือเข้าสู่ระบบเซสชัน X11</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>เดสก์ท็อปไม่ได้แชร์หน้าจอ ลองอีกครั้ง หรือเข้าสู่ระบบเซสชัน X11</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>เดสก์ท็อปนี้ไม่อนุญาตให้ควบคุมคอมพิวเตอร์เครื่องนี้จากระยะไกล</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>จำนวนการเชื่อมต่อถึงขีดจำกัดแล้ว</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>เดสก์ท็อป</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>หน้าต่างที่เลือกบนเดสก์ท็อป</translation>
     </message>
     <message>
         <source>Display locked</source>

@@ -417,6 +417,18 @@
         <translation>Sesi diğer cihaza geçirmek istiyor musunuz?</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>Ekran bu masaüstünde paylaşılamıyor: xdg-desktop-portal ve PipeWire kurun ya da bir X11 oturumuna giriş yapın.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>Masaüstü ekranı paylaşmadı. Yeniden deneyin ya da bir X11 oturumuna giriş yapın.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>Bu masaüstü, bu bilgisayarın uzaktan denetimine izin vermiyor.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>En fazla bağlantı sayısına ulaşıldı</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>Masaüstü</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Masaüstünde seçilen bir pencere</translation>
     </message>
     <message>
         <source>Display locked</source>

@@ -417,6 +417,18 @@
         <translation>Bạn có muốn chuyển âm thanh sang thiết bị kia không?</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>Không thể chia sẻ màn hình trên màn hình nền này: hãy cài xdg-desktop-portal và PipeWire, hoặc đăng nhập vào phiên X11.</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>Màn hình nền đã không chia sẻ màn hình. Hãy thử lại, hoặc đăng nhập vào phiên X11.</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>Màn hình nền này không cho phép điều khiển từ xa máy tính này.</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>Đã đạt số kết nối tối đa</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>Màn hình nền</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>Cửa sổ được chọn trên màn hình nền</translation>
     </message>
     <message>
         <source>Display locked</source>

@@ -417,6 +417,18 @@
         <translation>是否将音频切换到另一台设备？</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>无法在此桌面上共享屏幕：请安装 xdg-desktop-portal 和 PipeWire，或登录 X11 会话。</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>桌面未共享屏幕。请重试，或登录 X11 会话。</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>此桌面不允许远程控制这台电脑。</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>已达到最大连接数</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>桌面</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>在桌面上选择的窗口</translation>
     </message>
     <message>
         <source>Display locked</source>

@@ -417,6 +417,18 @@
         <translation>是否將音訊切換到另一台裝置？</translation>
     </message>
     <message>
+        <source>The screen cannot be shared on this desktop: install xdg-desktop-portal and PipeWire, or log in to an X11 session.</source>
+        <translation>無法在此桌面上分享螢幕：請安裝 xdg-desktop-portal 和 PipeWire，或登入 X11 工作階段。</translation>
+    </message>
+    <message>
+        <source>The desktop did not share the screen. Try again, or log in to an X11 session.</source>
+        <translation>桌面未分享螢幕。請重試，或登入 X11 工作階段。</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow remote control of this computer.</source>
+        <translation>此桌面不允許遠端控制這台電腦。</translation>
+    </message>
+    <message>
         <source>Maximum connection limit reached</source>
         <translation>已達到最大連線數</translation>
     </message>
@@ -543,6 +555,10 @@
     <message>
         <source>Desktop</source>
         <translation>桌面</translation>
+    </message>
+    <message>
+        <source>A window chosen on the desktop</source>
+        <translation>在桌面上選擇的視窗</translation>
     </message>
     <message>
         <source>Display locked</source>

@@ -206,6 +206,7 @@ bool NativeUiManager::open() {
         // The receiver's remote-control input reaches the desktop through the platform's controllers.
         mSessionController->setInputControllers(SenderPlatform::MouseControllerFactory().CreateMouseController(),
                                                 SenderPlatform::KeyboardControllerFactory().CreateKeyboardController());
+        mSessionController->setRemoteInputAvailable(&SenderPlatform::remoteInputAvailable);
         mSessionController->setCallbackFunctionHandler(this);
         mSessionController->moveToThread(mSessionThread);
         mSessionThread->start(QThread::InheritPriority);
@@ -257,6 +258,7 @@ bool NativeUiManager::close() {
     // under way is cut short, and so is a set-up of the audio device waiting for the sound server.
     if (mSessionController != nullptr && mConnectsInFlight > 0) mSessionController->disconnect();
     mAudioSetUpCut = true;
+    endPortalShare();  // a portal dialog under way is given up
     joinWorkers();
     mAudioSetUpCut = false;
     if (mSessionController != nullptr) {

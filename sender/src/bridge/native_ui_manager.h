@@ -54,6 +54,10 @@ class QQuickImageProvider;
 class QThread;
 class ImageProvider;
 
+namespace SenderPlatform {
+class PortalScreenCast;
+}
+
 namespace DataPlaneWebrtc {
 class CameraFrameConverter;
 }
@@ -301,6 +305,7 @@ public:
     void onUpdateReceiveRTCStats(std::string stats) override;
     void streamingFloatingStateNotifyNotification(bool state) override;
     void onAlreadyShown(bool shown) override;
+    void remoteControlRefused() override;
     // Remote view (native_ui_manager_remote.cpp), moderation (native_ui_manager_moderation.cpp), laser
     // pointer and annotation (native_ui_manager_annotation.cpp).
     void remoteSessionStartReslt(int32_t id, QString url, bool result) override;
@@ -416,10 +421,15 @@ signals:
     void configUpdated();
     // Streaming and session events.
     void startStreamingResult(bool result, bool isShown);
+    // Something the desktop does not allow, for the pages to explain (kNotice... below).
+    void desktopNotice(int notice);
     void stopStreamingResult(bool result);
     void startStreamingLock();
     // The share's media connection could not be made (or its start not sent): the share was ended.
     void startStreamingConnectionFailed();
+    // The desktop gave the share no picture (its dialog cancelled, no portal or a failing one):
+    // nothing was opened with the receiver, and a desktopNotice says whatever there is to say.
+    void startStreamingDeclined();
     void pauseStreamingResult(bool result);
     void resumeStreamingResult(bool result);
     void stopStreamingRequest();
@@ -582,6 +592,32 @@ private:
     std::atomic<int32_t> mFailedShareSession{-1};
     std::chrono::system_clock::time_point mStreamingStartTime{};
     std::atomic<int32_t> mSharingType{0};
+
+    // ==== Sharing from a Wayland desktop (native_ui_manager_wayland.cpp) ====
+public:
+    // The notices of desktopNotice: no screen-cast portal (a share would be black), a portal that
+    // failed, no remote control on this desktop.
+    static constexpr int kNoticeNoPortal = 1;
+    static constexpr int kNoticePortalFailed = 2;
+    static constexpr int kNoticeNoRemoteControl = 3;
+    // The window list's one entry on a Wayland desktop (the window the desktop asks for).
+    Q_INVOKABLE int portalWindowId() { return SenderPlatform::kPortalWindowId; }
+
+private:
+    // Main thread. On a Wayland desktop asks the portal for the source on a worker and returns true;
+    // the share is then opened (or refused) when the desktop answers. False elsewhere.
+    bool startThroughPortal(int type, int windowId);
+    void portalAnswered(int outcome, std::shared_ptr<SenderPlatform::PortalScreenCast> cast, int generation, int type,
+                        int windowId, uint32_t sourceType, bool hadToken);
+    // Main thread: gives up a request under way and ends a cast no share took.
+    void endPortalShare();
+    // Any thread: ends a cast no share took.
+    void dropOfferedPortalCast();
+    // The desktop's dialog waits for the user; past this the share is given up as failed.
+    static constexpr int kPortalTimeoutSeconds = 300;
+    std::shared_ptr<std::atomic<bool>> mPortalCancel;
+    int mPortalGeneration = 0;
+    std::atomic<bool> mRemoteControlNoticeShown{false};
     std::atomic<bool> mStandby{false};
     std::chrono::system_clock::time_point mStandbyStartTime{};
     bool mOpened = false;

@@ -33,11 +33,14 @@ bool lessThanOneMinute(std::chrono::system_clock::time_point since) {
 void NativeUiManager::startStreaming(int type, int windowId) {
     qDebug("startStreaming type = %d, windowId = %d", type, windowId);
     mSharingType = type;
+    // A Wayland desktop's portal chooses the source first; the share opens when it answers.
+    if (startThroughPortal(type, windowId)) return;
     if (mSessionController) mSessionController->openSession(type, windowId);
     mStreamingStartTime = std::chrono::system_clock::now();
 }
 
 void NativeUiManager::stopStreaming() {
+    endPortalShare();
     if (mSessionController) mSessionController->stopSession();
     invokeTimer(mNetworkStatsTimer, "stop");
     mNetworkRTT.clear();
@@ -143,7 +146,8 @@ void NativeUiManager::sessionOpenReslt(bool result) {
     // The media connection did not come up, or the start could not be sent: the share the receiver
     // accepted is ended there and here as the user's Stop ends it (the peer connection and the
     // capture closed, Streaming.Stop and then Close), on the main thread as that Stop runs, and the
-    // pages show the failure for what it is.
+    // pages show the failure for what it is. A portal cast the data plane never took ends at once.
+    dropOfferedPortalCast();
     onMainThread([this] {
         if (mSessionController) {
             mFailedShareSession = mSessionController->sessionId();
@@ -156,6 +160,7 @@ void NativeUiManager::sessionOpenReslt(bool result) {
 void NativeUiManager::sessionCloseReslt(bool result) { emit stopStreamingResult(result); }
 
 void NativeUiManager::sessionStartReslt(bool result, bool isShown) {
+    if (!result) dropOfferedPortalCast();
     emit startStreamingResult(result, isShown);
     if (result) onMainThread([this, isShown] { startBookkeeping(isShown); });
 }

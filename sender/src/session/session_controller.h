@@ -115,6 +115,9 @@ public:
         virtual void onUpdateReceiveRTCStats(std::string statsJson) = 0;
         virtual void streamingFloatingStateNotifyNotification(bool floating) = 0;
         virtual void onAlreadyShown(bool shown) = 0;
+        // The receiver granted remote control, and this desktop takes no injected input: the grant
+        // was refused (see setRemoteInputAvailable). On the session thread.
+        virtual void remoteControlRefused() {}
 
     protected:
         ~SessionControllerCallbackFunctionHandler() = default;
@@ -132,6 +135,12 @@ public:
     // controllers in the application). Without them remote-control input is dropped.
     void setInputControllers(std::unique_ptr<SenderPlatform::MouseController> mouse,
                              std::unique_ptr<SenderPlatform::KeyboardController> keyboard);
+    // Before connect: asked (on the session thread) when the receiver grants remote control; false
+    // where the desktop takes no injected input now (a Wayland desktop whose share has no
+    // remote-desktop session: XTest would reach XWayland's clients only). The grant is then
+    // refused: no set-up, its remote-control session closed, and remoteControlRefused for the user.
+    // Unset: input is taken.
+    void setRemoteInputAvailable(std::function<bool()> available) { mRemoteInputAvailable = std::move(available); }
 
     // Main thread.
     int32_t open();
@@ -462,6 +471,7 @@ private:
     CountingCondition mConnectCondition;
     std::unique_ptr<SessionDataPlane> mDataSourceProvider;
     std::atomic<bool> mRemoteControlOpened{false};
+    std::function<bool()> mRemoteInputAvailable;
     // The user shares: from an accepted openSession to the user's stop or disconnect (or the end of
     // the connection). The receiver's input is posted only meanwhile.
     std::atomic<bool> mSharing{false};

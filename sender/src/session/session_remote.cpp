@@ -164,6 +164,16 @@ void SessionController::remoteControlOpenResult(int32_t clientId, int32_t sessio
         qDebug("SessionController::remoteControlOpenResult the share has ended: not used");
         return;
     }
+    if (result && mRemoteInputAvailable && !mRemoteInputAvailable()) {
+        // Input could not reach this desktop: the grant is refused rather than accepted and every
+        // event then dropped. The receiver's session is closed so that it offers no control.
+        qDebug("SessionController::remoteControlOpenResult this desktop takes no remote input: the grant is refused");
+        mRemoteControlOpened = false;
+        mRemoteControlSessionId = sessionId;
+        endRemoteControl(true);
+        up([](auto& handler) { handler.remoteControlRefused(); });
+        return;
+    }
     mRemoteControlOpened = result;
     if (!result) return;
     mRemoteControlSessionId = sessionId;

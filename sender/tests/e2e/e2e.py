@@ -11,7 +11,8 @@ each step leaves a PNG of the screen under the shots folder, and the receiver's 
 evidence of what arrived.
 
     e2e.py --build BUILD_DIR --shots SHOTS_DIR SCENARIO
-SCENARIO: walk | failed-negotiation | receiver-killed | app-killed | leak-check
+SCENARIO: walk | failed-negotiation | receiver-killed | app-killed | leak-check | wayland
+(the last on a Wayland desktop started for the run: testing/wayland/wayland_session.py)
 """
 
 import argparse
@@ -185,6 +186,11 @@ class Desk:
             address += chunk
         os.close(read)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
+        self.sound_server()
+        pattern = self.start("pattern", [self.tool("e2e_helper"), "pattern"])
+        wait_for("the pattern window", lambda: "pattern up" in pattern.text(), 20)
+
+    def sound_server(self):
         pulse = self.dir("pulse")
         socket = os.path.join(pulse, "native")
         with open(os.path.join(pulse, "default.pa"), "w") as f:
@@ -202,8 +208,6 @@ class Desk:
                                   "--exit-idle-time=-1", "--use-pid-file=no", "--log-target=stderr"])
         wait_for("PulseAudio", lambda: self.sound_defaults()[0] == "e2e_speakers", 20)
         self.defaults = self.sound_defaults()
-        pattern = self.start("pattern", [self.tool("e2e_helper"), "pattern"])
-        wait_for("the pattern window", lambda: "pattern up" in pattern.text(), 20)
 
     def tool(self, name):
         return os.path.join(self.build, "sender/tests/e2e", name)
@@ -299,8 +303,13 @@ class Desk:
         return re.findall(r"entry => (\w+)", self.app_text())
 
     def wait_state(self, state, timeout=20, after=0):
-        """Waits for the state machine to enter `state` after the first `after` entries."""
-        wait_for("state " + state, lambda: state in self.state_entries()[after:], timeout)
+        """Waits for the state machine to enter `state` after the first `after` entries; gives the
+        number of entries up to that one, the `after` of a wait for what follows it (the entries
+        counted when the wait returns may hold the next state already)."""
+        def entered():
+            entries = self.state_entries()
+            return entries.index(state, after) + 1 if state in entries[after:] else 0
+        return wait_for("state " + state, entered, timeout)
 
     def entries(self):
         return len(self.state_entries())
@@ -345,6 +354,240 @@ def read_ppm(path):
         data = f.read()
     match = re.match(rb"P6\n(\d+) (\d+)\n255\n", data)
     return int(match.group(1)), int(match.group(2)), data[match.end():]
+
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WAYLAND_SESSION = os.path.join(HERE, "..", "..", "..", "testing", "wayland", "wayland_session.py")
+# The output's colour on the Wayland desktop, where no window covers it.
+WAYLAND_BACKGROUND = "3366cc"
+
+
+class WaylandDesk(Desk):
+    """The sender on a Wayland desktop: a headless sway with its XWayland (the application's X
+    display), PipeWire and the screen-cast portal, whose chooser picks the output without a dialog
+    (set_chooser: or answers like a closed dialog); stop_portal leaves the desktop without the
+    portal. The receiver keeps its Xvfb. Screenshots of the desktop are the compositor's own (grim)."""
+
+    def __init__(self, build, shots, scenario):
+        super().__init__(build, shots, scenario)
+        # For a look at the media engine's own lines (the capturer's PipeWire stream).
+        if "LUMENWEAVE_ENGINE_LOG" in os.environ:
+            self.env["LUMENWEAVE_ENGINE_LOG"] = os.environ["LUMENWEAVE_ENGINE_LOG"]
+        self.wayland = None
+
+    def up(self):
+        self.receiver_display = self.xvfb("xvfb-receiver", "1280x720")
+        self.start_wayland()
+        self.sound_server()
+        pattern = self.start("pattern", [self.tool("e2e_helper"), "pattern"])
+        wait_for("the pattern window", lambda: "pattern up" in pattern.text(), 20)
+
+    def start_wayland(self):
+        # The compositor runs as another user (sway refuses root): it must pass through to its folder.
+        os.chmod(self.tmp, 0o711)
+        self.wayland_dir = os.path.join(self.tmp, "wayland")
+        shutil.rmtree(self.wayland_dir, ignore_errors=True)
+        os.makedirs(self.wayland_dir, mode=0o700)
+        argv = ["/usr/bin/python3", WAYLAND_SESSION, self.wayland_dir, "--background", WAYLAND_BACKGROUND,
+                "--shim", os.path.join(self.build, "testing", "screencopy_shm_only.so")]
+        self.wayland = self.start("wayland", argv)
+        env_file = os.path.join(self.wayland_dir, "env")
+        wait_for("the Wayland desktop", lambda: os.path.exists(env_file) or not self.wayland.alive(), 120)
+        if not os.path.exists(env_file):
+            sway = os.path.join(self.wayland_dir, "sway.log")
+            tail = open(sway, errors="replace").read()[-2000:] if os.path.exists(sway) else ""
+            raise Failure("the Wayland desktop did not start: " + self.wayland.text() + tail)
+        with open(env_file) as f:
+            for line in f:
+                name, _, value = line.strip().partition("=")
+                if name:
+                    self.env[name] = value
+        self.display = self.env["DISPLAY"]
+
+    def stop_wayland(self):
+        self.wayland.stop(grace=60)
+        for name in ("sway", "xdpw", "portal", "pipewire"):
+            path = os.path.join(self.wayland_dir, name + ".log")
+            if os.path.exists(path):
+                shutil.copyfile(path, os.path.join(self.shots, "wayland-%s-%d.log" % (name, self.app_runs)))
+
+    def close(self):
+        if self.wayland and self.wayland.alive():
+            # The desktop's own processes are stopped by its supervisor, which needs the time.
+            for process in reversed(self.processes):
+                if process is not self.wayland:
+                    process.stop()
+            self.stop_wayland()
+        super().close()
+
+    def grab(self, name, display=None, area=(), colour=()):
+        if display is not None and display != self.display:
+            return super().grab(name, display, area, colour)
+        # XWayland shows its own clients only: the desktop's picture comes from the compositor.
+        self.shot_number += 1
+        path = os.path.join(self.shots, "%02d-%s.png" % (self.shot_number, name))
+        result = subprocess.run(["grim", path], env=self.env, capture_output=True, text=True)
+        if result.returncode != 0:
+            raise Failure("screenshot %s: %s" % (name, result.stderr.strip()))
+        result = subprocess.run([self.tool("e2e_helper"), "inspect", path] + [str(v) for v in (area or (0, 0) + SCREEN)]
+                                + list(colour), env=self.env, capture_output=True, text=True)
+        print("shot", path, result.stdout.strip().replace("\n", " "), flush=True)
+        return result.stdout
+
+    def set_chooser(self, mode):
+        """What the desktop's dialog answers from now on: "pick" (the output) or "cancel"."""
+        with open(os.path.join(self.wayland_dir, "chooser.mode"), "w") as f:
+            f.write(mode + "\n")
+
+    def stop_portal(self):
+        """The desktop goes on without its portal (as one without the portal packages)."""
+        self.wayland.popen.send_signal(signal.SIGUSR1)
+        wait_for("the portal stopped", lambda: "xdg-desktop-portal stopped" in self.wayland.text(), 30)
+
+    def end_casts(self):
+        """Ends the desktop's screen casts as its own stop control does; the sessions ended."""
+        result = subprocess.run(["/usr/bin/python3", WAYLAND_SESSION, self.wayland_dir, "--end-casts"],
+                                capture_output=True, text=True)
+        print("end casts:", result.stdout.strip(), result.stderr.strip(), flush=True)
+        return [l for l in result.stdout.splitlines() if l.startswith("closed ")]
+
+    def chooser_asked(self):
+        path = os.path.join(self.wayland_dir, "chooser.log")
+        if not os.path.exists(path):
+            return 0
+        with open(path) as f:
+            return sum(1 for line in f if line.strip() == "asked")
+
+
+def notice_window(desk):
+    """The notice the pages show (the 360 x 180 message window), or None."""
+    windows = [g for g in desk.app_windows() if abs(g[2] - round(360 / RATIO)) <= 2 and abs(g[3] - round(180 / RATIO)) <= 2]
+    return windows[0] if windows else None
+
+
+def background_share(frame):
+    """The share of a received frame's pixels that have the desktop's background colour."""
+    width, height, data = frame
+    r, g, b = (int(WAYLAND_BACKGROUND[i:i + 2], 16) for i in (0, 2, 4))
+    hits = total = 0
+    for y in range(0, height, 36):
+        for x in range(0, width, 64):
+            i = 3 * (y * width + x)
+            total += 1
+            hits += abs(data[i] - r) < 12 and abs(data[i + 1] - g) < 12 and abs(data[i + 2] - b) < 12
+    return hits / total
+
+
+def no_failure_message(desk, name):
+    """Whether the sharing page is free of a failure message: its Mirroring card's band (as wide as
+    the page) shows in the buttons' colour, which under a message only the message's OK has. The
+    pointer is moved away first (no hover colour)."""
+    desk.x("xdotool", "mousemove", "--sync", "5", "5")
+    left, top, width, height = desk.geometry(desk.main_window)
+    middle = (left, top + height // 4, width, height // 2)
+    return (desk.find_box(name, middle, "#415284") or (0, 0, 0, 0))[2] > width // 2
+
+
+def click_share_in_picker(desk):
+    """Mirroring, then Share in the picker (nothing waited for after it)."""
+    desk.click_main("mirroring")
+    picker = wait_for("the picker", lambda: [g for g in desk.app_windows() if g[2] > 600], 20)
+    left, top, width, height = picker[0]
+    x, y = design(*PICKER_SHARE)
+    desk.click(left + width - x, top + height - y)
+
+
+def scenario_wayland(desk):
+    """Sharing from a Wayland desktop, one desktop for every road:
+    - a cancelled dialog ends the share as a refused start, the pages back on the sharing page and
+      nothing opened at the receiver, no notice;
+    - the portal hands the output over, the receiver decodes the compositor's picture (its
+      background and the XWayland windows on it) at 1920x1080; the receiver's remote-control grant
+      is refused with a notice; a second share is not asked again;
+    - a share the desktop ends (its own stop control) ends here and at the receiver, and the next
+      one starts as before;
+    - once the desktop has no portal, a share does not start and the notice says why."""
+    start_session(desk, sharing=False)
+
+    # The user closes the desktop's dialog.
+    desk.set_chooser("cancel")
+    start = desk.entries()
+    click_share_in_picker(desk)
+    wait_for("the cancelled dialog", lambda: "the portal answered: cancelled" in desk.app_text(), 30)
+    desk.wait_state("stateWaitStartStreaming", after=start, timeout=30)
+    check(desk.chooser_asked() == 1, "the dialog was shown once")
+    check('"Streaming.Open"' not in messages(desk), "nothing was opened at the receiver")
+    check(notice_window(desk) is None, "a cancel is no fault: no notice")
+    check(no_failure_message(desk, "cancelled-no-message"), "nor a failure message on the sharing page")
+    desk.shot("cancelled-back-on-sharing-page")
+
+    # The user picks the output.
+    desk.set_chooser("pick")
+    share(desk, shots=True)
+    desk.shot("sharing")
+    check(desk.chooser_asked() == 2, "the desktop asked again for the source (%d)" % desk.chooser_asked())
+    wait_for("two dumped frames", lambda: len(desk.dumps()) >= 2, 30)
+    frame = read_ppm(os.path.join(desk.frames, desk.dumps()[-1]))
+    check(frame[:2] == (1920, 1080), "the received picture is 1920x1080 (%dx%d)" % frame[:2])
+    share_of_background = background_share(frame)
+    check(share_of_background > 0.3,
+          "the receiver decodes the compositor's picture: %.0f%% of it the desktop's background #%s"
+          % (100 * share_of_background, WAYLAND_BACKGROUND))
+    desk.shot("desktop-shared")
+    colours = desk.shot("receiver-window", display=desk.receiver_display)
+    check(colours > 50, "the receiver's window shows a picture (%d colours)" % colours)
+    # The receiver granted remote control; this desktop takes no injected input.
+    wait_for("the refused grant", lambda: "the grant is refused" in desk.app_text(), 20)
+    wait_for("RemoteControl.Close at the receiver", lambda: '"RemoteControl.Close"' in messages(desk), 20)
+    check('"RemoteControl.Setup"' not in messages(desk), "no remote-control set-up was sent")
+    notice = wait_for("the remote-control notice", lambda: notice_window(desk), 20)
+    desk.shot("remote-control-notice")
+    left, top, width, height = notice
+    x, y = design(*NOTICE_OK)
+    desk.click(left + x, top + y)
+    wait_for("the notice closed", lambda: notice_window(desk) is None, 20)
+    stop_from_bar(desk)
+    # Shared again: the restore token kept in the settings spares the user the dialog.
+    share(desk, shots=False)
+    check(desk.chooser_asked() == 2, "the second share was not asked again (%d)" % desk.chooser_asked())
+    wait_for("the second grant refused", lambda: desk.app_text().count("the grant is refused") >= 2, 20)
+    check(notice_window(desk) is None, "the user is told once, not at every share")
+    desk.shot("shared-again")
+
+    # The desktop ends the share itself: its portal closes the session and stops the stream. The
+    # share ends as one whose window closed: the bar goes, the pages are back on the sharing page
+    # and the receiver is told (the last picture does not stay up there as if shared).
+    start = desk.entries()
+    mark = len(messages(desk))
+    check(len(desk.end_casts()) == 1, "the desktop ended its one screen cast")
+    desk.wait_state("stateWaitStartStreaming", after=start, timeout=60)
+    wait_for("the share's close at the receiver", lambda: '"method":"Streaming.Close"' in messages(desk)[mark:], 30)
+    received = messages(desk)[mark:]
+    check('"method":"Streaming.Stop"' in received, "the share's stop reaches the receiver")
+    check('"method":"Basic.Disconnect"' not in received, "the connection stays")
+    check("the desktop ended the share" in desk.app_text(), "the application's log says the desktop ended it")
+    wait_for("the control bar gone", lambda: control_bar(desk) is None, 20)
+    desk.shot("ended-by-the-desktop")
+    # Nothing of the ended share is left in the way of the next one.
+    share(desk, shots=False)
+    stop_from_bar(desk)
+
+    # The desktop without its portal: the share does not start, and the user is told why.
+    desk.stop_portal()
+    start = desk.entries()
+    mark = len(messages(desk))
+    click_share_in_picker(desk)
+    wait_for("the missing portal", lambda: "the portal answered: no portal" in desk.app_text(), 30)
+    desk.wait_state("stateWaitStartStreaming", after=start, timeout=30)
+    notice = wait_for("the notice", lambda: notice_window(desk), 20)
+    desk.shot("no-portal-notice")
+    check('"Streaming.Open"' not in messages(desk)[mark:], "nothing was opened at the receiver")
+    left, top, width, height = notice
+    x, y = design(*NOTICE_OK)
+    desk.click(left + x, top + y)
+    wait_for("the notice closed", lambda: notice_window(desk) is None, 20)
+    check(no_failure_message(desk, "no-portal-no-message"), "the notice alone says it: no failure message besides")
+    quit_app(desk)
 
 
 def check(condition, message):
@@ -428,6 +671,8 @@ def share(desk, shots=True):
 
 # OK in the question window the receiver's mute request brings up (360 x 180 design units).
 QUESTION_OK = (105, 140)
+# OK in the same window as a notice, alone in the middle.
+NOTICE_OK = (180, 140)
 SCREEN = (1920, 1080)
 # The test receiver's pictures of its simulated presenters (hues 0 and 137, saturation 200, value 160).
 ALICE_HUE = "#a02323"
@@ -946,8 +1191,7 @@ def scenario_failed_negotiation(desk):
         left, top, width, height = picker[0]
         x, y = design(*PICKER_SHARE)
         desk.click(left + width - x, top + height - y)
-        desk.wait_state("stateStreamingStarting", after=start, timeout=30)
-        starting = desk.entries()
+        starting = desk.wait_state("stateStreamingStarting", after=start, timeout=30)
         desk.wait_state("stateWaitStartStreaming", after=starting, timeout=60)
         wait_for("the share's close at the receiver", lambda: '"method":"Streaming.Close"' in messages(desk)[mark:], 20)
         desk.shot("media-connection-failed-%d" % attempt)
@@ -966,8 +1210,7 @@ def scenario_failed_negotiation(desk):
         ok = wait_for("the message's OK", lambda: desk.find_box("media-connection-failed-ok", middle, "#415284"), 10)
         check(ok[2] < width // 3, "the message's OK button is found (%s)" % (ok,))
         desk.click(ok[0] + ok[2] // 2, ok[1] + ok[3] // 2)
-        wait_for("the message put away",
-                 lambda: (desk.find_box("media-connection-failed-gone", middle, "#415284") or (0, 0, 0, 0))[2] > width // 2, 10)
+        wait_for("the message put away", lambda: no_failure_message(desk, "media-connection-failed-gone"), 10)
     quit_app(desk, shared=False)
 
 
@@ -1056,6 +1299,7 @@ SCENARIOS = {
     "receiver-killed": scenario_receiver_killed,
     "app-killed": scenario_app_killed,
     "leak-check": scenario_leak_check,
+    "wayland": scenario_wayland,
 }
 
 
@@ -1065,7 +1309,10 @@ def main():
     parser.add_argument("--shots", required=True)
     parser.add_argument("scenario", choices=sorted(SCENARIOS))
     args = parser.parse_args()
-    desk = Desk(os.path.abspath(args.build), os.path.abspath(args.shots), args.scenario)
+    if args.scenario == "wayland":
+        desk = WaylandDesk(os.path.abspath(args.build), os.path.abspath(args.shots), args.scenario)
+    else:
+        desk = Desk(os.path.abspath(args.build), os.path.abspath(args.shots), args.scenario)
     try:
         desk.up()
         SCENARIOS[args.scenario](desk)

@@ -183,6 +183,7 @@ public:
     Q_INVOKABLE void forceCleanWindowList();
     Q_INVOKABLE void getWindowBound(int windowId);
     Q_INVOKABLE bool isWindow(int windowid);
+    Q_INVOKABLE int portalWindowId();
     Q_INVOKABLE void startUpdateWindow();
     Q_INVOKABLE void stopUpdateWindow();
 
@@ -267,8 +268,10 @@ signals:
     // streaming and session events
     void stopStreamingResult(bool result);
     void startStreamingResult(bool result, bool isShown);
+    void desktopNotice(int notice);
     void startStreamingLock();
     void startStreamingConnectionFailed();
+    void startStreamingDeclined();
     void pauseStreamingResult(bool result);
     void resumeStreamingResult(bool result);
     void stopStreamingRequest();

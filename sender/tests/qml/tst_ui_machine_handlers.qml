@@ -280,7 +280,8 @@ MachineTestCase {
     }
 
     // A share the receiver refused and one whose media connection failed end on the same page, each
-    // with its own reason.
+    // with its own reason; one the desktop declined (its dialog cancelled, no portal) with none of
+    // them, the desktop's own notice aside.
     function test_start_streaming_failures_say_why_data() {
         return [
             { tag: "refused", from: "STREAMING_STARTING", to: "WAIT_START_STREAMING", signal: "startStreamingResult",
@@ -290,7 +291,11 @@ MachineTestCase {
             { tag: "moderated refused", from: "MODERATION_STREAMING_STARTING", to: "MODERATION",
               signal: "startStreamingResult", args: [false, false], text: "Maximum connection limit reached" },
             { tag: "moderated media", from: "MODERATION_STREAMING_STARTING", to: "MODERATION",
-              signal: "startStreamingConnectionFailed", args: [], text: "The media connection could not be made" }
+              signal: "startStreamingConnectionFailed", args: [], text: "The media connection could not be made" },
+            { tag: "declined", from: "STREAMING_STARTING", to: "WAIT_START_STREAMING",
+              signal: "startStreamingDeclined", args: [], text: "" },
+            { tag: "moderated declined", from: "MODERATION_STREAMING_STARTING", to: "MODERATION",
+              signal: "startStreamingDeclined", args: [], text: "" }
         ]
     }
     function test_start_streaming_failures_say_why(row) {
@@ -304,8 +309,9 @@ MachineTestCase {
         var shown = fakeBridge.notes().filter(function(n) {
             return n.name === "pageWaitStartStreaming.streamingFailed" || n.name === "failMessageWindow.text="
         })
-        compare(shown.length, 1)
-        compare(shown[0].args, [row.text])
+        compare(shown.length, row.text === "" ? 0 : 1)
+        if (row.text !== "")
+            compare(shown[0].args, [row.text])
     }
 
     function test_start_streaming_request_closes_picker_and_remote_view() {

@@ -42,6 +42,12 @@ public:
     std::unique_ptr<WifiDeviceController> CreateWifiDeviceController();
 };
 
+// Whether the receiver's input can be posted to this desktop now: on X11 through XTest, always; on
+// a Wayland desktop (where XTest would reach XWayland's clients only) through the remote-desktop
+// portal, while a share runs whose session the desktop granted the pointer or keyboard. Where it
+// is false the receiver's grant of remote control is refused. Any thread.
+bool remoteInputAvailable();
+
 class MouseControllerFactory {
 public:
     std::unique_ptr<MouseController> CreateMouseController();

@@ -18,6 +18,12 @@ struct windowList {
     bool flag = false;      // not set by the listing
 };
 
+// On a Wayland desktop the list holds at most one entry, with this id: the window the desktop's
+// screen-cast portal asks the user for when the share starts (the application cannot see the
+// desktop's windows there). Above any X window id (29 bits) and above 10, so its pictures are
+// treated as a window's.
+constexpr int kPortalWindowId = 0x7ffffff0;
+
 // Implemented by the UI bridge. Called on the thread that asked for the listing or the bounds.
 class WindowControlCallback {
 public:

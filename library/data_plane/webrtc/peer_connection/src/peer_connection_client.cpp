@@ -12,6 +12,7 @@
 #include "media/base/media_constants.h"
 #include "pc/session_description.h"
 #include "desktop_capturer/mac_desktop_capturer.h"
+#include "desktop_capturer/portal_capture.h"
 #include "desktop_capturer/x_capture_setup.h"
 #include "desktop_capturer/x_shm_screen_capturer.h"
 #include "media/base/video_common.h"
@@ -397,8 +398,18 @@ void PeerConnectionClient::releaseEngine() {
 // ---- media ----
 
 bool PeerConnectionClient::selectVideoSource(int type, const webrtc::DesktopCaptureOptions& options) {
+    mPortalCapture = false;
+    bool useX11 = true;
     if (mDesktopCapturerFactory) {
         mScreenCapturer = mDesktopCapturerFactory(type, options);
+    } else if (auto portal = CreateDesktopSessionCapturer(&useX11)) {
+        // A Wayland desktop: its portal chose the screen or the window before the share started.
+        mScreenCapturer = std::move(portal);
+        mPortalCapture = true;
+        RTC_LOG(LS_INFO) << "mWindowId = " << mWindowId;
+        return true;
+    } else if (!useX11) {
+        return false;
     } else if (type == 2) {
         mScreenCapturer = webrtc::DesktopCapturer::CreateWindowCapturer(options);
     } else {
@@ -443,9 +454,14 @@ void PeerConnectionClient::addTrack(int type) {
     const bool withVideo = type == 1 || type == 2 || type == 10;
     const webrtc::DesktopCaptureOptions options = withVideo ? CreateCaptureOptions() : webrtc::DesktopCaptureOptions();
     if (withVideo && selectVideoSource(type, options)) {
-        mVideoCapturer = rtc::make_ref_counted<MacDesktopCapturer>(
-            std::move(mScreenCapturer), options, [this] { onWindowsClosed(); },
-            [this](void* data, unsigned long value) { onDataFrame(data, value); }, mWindowId);
+        auto windowClosed = [this] { onWindowsClosed(); };
+        auto frame = [this](void* data, unsigned long value) { onDataFrame(data, value); };
+        // The compositor draws the pointer into a portal's picture; XWayland's cursor would be wrong.
+        mVideoCapturer = mPortalCapture ? rtc::make_ref_counted<MacDesktopCapturer>(
+                                              std::move(mScreenCapturer), std::unique_ptr<webrtc::MouseCursorMonitor>(),
+                                              windowClosed, frame, mWindowId)
+                                        : rtc::make_ref_counted<MacDesktopCapturer>(std::move(mScreenCapturer), options,
+                                                                                    windowClosed, frame, mWindowId);
         mMacDesktopCapturer = mVideoCapturer.get();
     }
     if (mVideoCapturer) {

@@ -23,11 +23,22 @@ CounterScreen::~CounterScreen() {
     }
 }
 
-bool CounterScreen::open() {
+bool CounterScreen::open(bool ownWindow) {
     mDisplay = XOpenDisplay(nullptr);
     if (!mDisplay) return false;
     Window root = DefaultRootWindow(mDisplay);
-    mGc = XCreateGC(mDisplay, root, 0, nullptr);
+    mTarget = root;
+    if (ownWindow) {
+        // Override-redirect: the compositor shows it where it asks to be, over the whole output.
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        attributes.background_pixel = 0x202020;
+        mTarget = XCreateWindow(mDisplay, root, 0, 0, 1920, 1080, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                CWOverrideRedirect | CWBackPixel, &attributes);
+        XMapRaised(mDisplay, mTarget);
+        XSync(mDisplay, False);
+    }
+    mGc = XCreateGC(mDisplay, mTarget, 0, nullptr);
     XWarpPointer(mDisplay, None, root, 0, 0, 0, 0, 1900, 1070);
     fill(0, 0, 1920, 1080, 0x202020);
     return true;
@@ -47,7 +58,7 @@ void CounterScreen::draw(int counter) {
 
 void CounterScreen::fill(int x, int y, int w, int h, unsigned long rgb) {
     XSetForeground(mDisplay, mGc, rgb);
-    XFillRectangle(mDisplay, DefaultRootWindow(mDisplay), mGc, x, y, w, h);
+    XFillRectangle(mDisplay, mTarget, mGc, x, y, w, h);
 }
 
 CounterPainter::CounterPainter(CounterScreen& screen) : mScreen(screen) {

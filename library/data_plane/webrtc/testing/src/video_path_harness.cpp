@@ -32,6 +32,9 @@
 #include "rtc_base/thread.h"
 #include "testing/processes.h"
 #include "video_testing/counter_screen.h"
+#include "desktop_capturer/portal_capture.h"
+#include "desktop_portal/screen_cast_portal.h"
+#include "testing/wayland_session.h"
 
 namespace videopath {
 namespace {
@@ -204,10 +207,22 @@ Result runVideoPath(const Options& runOptions) {
     };
 
     sendertest::XvfbServer xvfb;
-    if (!xvfb.start(1920, 1080, 24)) return fail("Xvfb did not start");
+    sendertest::WaylandSession wayland;
+    if (runOptions.waylandDesktop) {
+        if (!wayland.start()) return fail("the Wayland desktop did not start");
+    } else if (!xvfb.start(1920, 1080, 24)) {
+        return fail("Xvfb did not start");
+    }
     CounterScreen screen;
-    if (!screen.open()) return fail("no X display");
+    if (!screen.open(runOptions.waylandDesktop)) return fail("no X display");
     screen.draw(0);
+    std::shared_ptr<SenderPlatform::PortalScreenCast> cast;
+    if (runOptions.waylandDesktop) {
+        auto started = SenderPlatform::PortalScreenCast::start({SenderPlatform::PORTAL_SOURCE_MONITOR, ""}, 120);
+        if (started.outcome != SenderPlatform::PortalScreenCast::Outcome::Started)
+            return fail("the screen-cast portal gave no stream");
+        cast = started.cast;
+    }
 
     auto network = rtc::Thread::CreateWithSocketServer();
     auto worker = rtc::Thread::Create();
@@ -260,6 +275,12 @@ Result runVideoPath(const Options& runOptions) {
     // The capturer, made and started on the worker thread as the engine's video source would be.
     rtc::scoped_refptr<DataPlaneWebrtc::MacDesktopCapturer> capturer = worker->BlockingCall([&] {
         webrtc::DesktopCaptureOptions captureOptions = webrtc::DesktopCaptureOptions::CreateDefault();
+        if (cast) {
+            // As the data plane shares from a Wayland desktop: the portal's stream, no X cursor.
+            return rtc::make_ref_counted<DataPlaneWebrtc::MacDesktopCapturer>(
+                TimedDesktopCapturer(DataPlaneWebrtc::CreatePortalCapturer(cast), stageLog),
+                std::unique_ptr<webrtc::MouseCursorMonitor>(), nullptr, nullptr, 0);
+        }
         auto desktop = DataPlaneWebrtc::CreateScreenCapturer(captureOptions);
         desktop->SelectSource(webrtc::kFullDesktopScreenId);
         return rtc::make_ref_counted<DataPlaneWebrtc::MacDesktopCapturer>(TimedDesktopCapturer(std::move(desktop), stageLog),

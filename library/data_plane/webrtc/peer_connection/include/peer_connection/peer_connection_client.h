@@ -168,6 +168,7 @@ private:
     rtc::Thread* mWorkerThread;
     MacDesktopCapturer* mMacDesktopCapturer = nullptr;
     std::unique_ptr<webrtc::DesktopCapturer> mScreenCapturer;
+    bool mPortalCapture = false;  // mScreenCapturer reads the screen-cast portal's stream
     // The capturer made for the video track, held until the track takes it.
     rtc::scoped_refptr<MacDesktopCapturer> mVideoCapturer;
     rtc::scoped_refptr<webrtc::VideoTrackInterface> mVideoTrack;

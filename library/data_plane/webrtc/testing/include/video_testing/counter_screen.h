@@ -16,7 +16,8 @@ struct _XGC;
 
 namespace videopath {
 
-// Draws on the root window of $DISPLAY.
+// Draws on the root window of $DISPLAY, or (ownWindow) on a window of its own that covers the
+// 1920x1080 screen: the root window of a compositor's XWayland shows nothing.
 class CounterScreen {
 public:
     CounterScreen() = default;
@@ -24,7 +25,7 @@ public:
     CounterScreen(const CounterScreen&) = delete;
     CounterScreen& operator=(const CounterScreen&) = delete;
     // Clears the screen and parks the pointer in a corner; false without a display.
-    bool open();
+    bool open(bool ownWindow = false);
     // Draws the counter and the pattern it stands for and waits until the server has them.
     void draw(int counter);
 
@@ -32,6 +33,7 @@ private:
     void fill(int x, int y, int w, int h, unsigned long rgb);
     _XDisplay* mDisplay = nullptr;
     _XGC* mGc = nullptr;
+    unsigned long mTarget = 0;  // the window drawn on
 };
 
 // A thread that draws the next counter every 20 ms and remembers when each was drawn.

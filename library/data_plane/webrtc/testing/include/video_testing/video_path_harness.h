@@ -1,5 +1,6 @@
 // The video path end to end in one process, for the end-to-end test and the latency benchmarks: the
-// capturer on an Xvfb screen that shows a moving pattern and a frame counter, our H.264 factories in
+// capturer on an Xvfb screen (or a Wayland desktop's portal stream) that shows a moving pattern and
+// a frame counter, our H.264 factories in
 // two peer connections on loopback, and a far sink that reads the counter back from the received
 // pixels.
 #pragma once
@@ -20,6 +21,9 @@ struct Options {
     int captureEncodeCore = -1;
     // Threads that keep that core busy meanwhile (the rest of a loaded machine), at normal priority.
     int busyThreadsOnCore = 0;
+    // On a Wayland desktop started for the run (headless sway and its XWayland): the counter in a
+    // window of XWayland's, the picture through the screen-cast portal and PipeWire.
+    bool waylandDesktop = false;
 };
 
 // One window of the measured time.
