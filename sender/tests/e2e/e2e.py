@@ -286,8 +286,16 @@ class Desk:
         left, top, _, _ = self.geometry(self.main_window)
         self.click(left + x, top + y)
 
+    def move(self, x, y):
+        """The pointer to (x, y), once it is there. A move with --sync waits for the pointer to move:
+        to where it already is (a second click on the same button) it waited some 15 s for a motion
+        that never comes."""
+        where = dict(re.findall(r"^(\w+)=(\d+)$", self.x("xdotool", "getmouselocation", "--shell", check=False), re.M))
+        if (where.get("X"), where.get("Y")) != (str(x), str(y)):
+            self.x("xdotool", "mousemove", "--sync", str(x), str(y))
+
     def click(self, x, y):
-        self.x("xdotool", "mousemove", "--sync", str(x), str(y))
+        self.move(x, y)
         self.x("xdotool", "click", "1")
 
     def type(self, text):
@@ -482,7 +490,7 @@ def no_failure_message(desk, name):
     """Whether the sharing page is free of a failure message: its Mirroring card's band (as wide as
     the page) shows in the buttons' colour, which under a message only the message's OK has. The
     pointer is moved away first (no hover colour)."""
-    desk.x("xdotool", "mousemove", "--sync", "5", "5")
+    desk.move(5, 5)
     left, top, width, height = desk.geometry(desk.main_window)
     middle = (left, top + height // 4, width, height // 2)
     return (desk.find_box(name, middle, "#415284") or (0, 0, 0, 0))[2] > width // 2
@@ -636,7 +644,7 @@ def room_row_area(desk):
 
 def room_row_colours(desk, name):
     """The colours of the first row (the mouse moved away first: no hover colour)."""
-    desk.x("xdotool", "mousemove", "--sync", "5", "5")
+    desk.move(5, 5)
     return desk.shot(name, area=room_row_area(desk))
 
 
@@ -708,7 +716,7 @@ def bar_button_colours(desk, name):
     left, top, width, _ = wait_for("the control bar", lambda: control_bar(desk), 20)
     x, y = design(x, y)
     centre = left + x if corner == "left" else left + width - x
-    desk.x("xdotool", "mousemove", "--sync", "5", "5")
+    desk.move(5, 5)
     side = round(30 / RATIO)
     return desk.shot("bar-" + name, area=(centre - side // 2, top + y - side // 2, side, side))
 
@@ -848,10 +856,10 @@ def overlay_button(index):
 
 def drag(desk, points):
     """A left-button drag through the points."""
-    desk.x("xdotool", "mousemove", "--sync", str(points[0][0]), str(points[0][1]))
+    desk.move(points[0][0], points[0][1])
     desk.x("xdotool", "mousedown", "1")
     for x, y in points[1:]:
-        desk.x("xdotool", "mousemove", "--sync", str(x), str(y))
+        desk.move(x, y)
     desk.x("xdotool", "mouseup", "1")
 
 
@@ -886,7 +894,7 @@ def annotation_overlay(desk):
     overlay = wait_for("the annotation overlay", lambda: [g for g in desk.app_windows() if g[2] == 1920 and g[3] == 1080], 20)
     wait_for("the overlay's toolbar", lambda: desk.find_box("annotation-overlay", OVERLAY_BAR, "#415284"), 15)
     drag(desk, STROKE)
-    desk.x("xdotool", "mousemove", "--sync", "5", "5")
+    desk.move(5, 5)
     # The canvas paints on its own time: the whole stroke, and the toolbar back after the release.
     stroke = wait_for("the stroke drawn",
                       lambda: (lambda box: box if box and box[2] > 250 else None)(
@@ -1050,7 +1058,7 @@ def moderation(desk):
     # Her picture in the first place: the test receiver's pictures are a hue each, hers red.
     place_width, place_height = (width - round(moderation_list_width(width))) // 2, 480
     first_place = (left + 20, top + design(0, 70)[1] + 20, place_width - 40, place_height - 40)
-    desk.x("xdotool", "mousemove", "--sync", "5", "5")
+    desk.move(5, 5)
     picture = wait_for("Alice's picture in the first place",
                        lambda: desk.find_box("moderation-placed", first_place, ALICE_HUE), 30)
     check(picture[2] > place_width // 2 and picture[3] > place_height // 4,
@@ -1059,7 +1067,7 @@ def moderation(desk):
     # Stop in her playing row takes her off the split screen again.
     mark = len(messages(desk))
     x, y = design(95, 167)
-    desk.x("xdotool", "mousemove", "--sync", str(left + width - x), str(top + y))
+    desk.move(left + width - x, top + y)
     desk.shot("moderation-playing-row")
     desk.click(left + width - x, top + y)
     wait_for("the moderator's stop of Alice",
