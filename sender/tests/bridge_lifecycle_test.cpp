@@ -250,7 +250,8 @@ TEST_F(BridgeLifecycle, BeaconDataGoesFromTheWifiManagerToDiscovery) {
     EXPECT_EQ(entry[1], "10.20.30.40");
     EXPECT_EQ(entry[3], "Room 7");
     EXPECT_EQ(entry[4], "ReceiverNet");
-    EXPECT_GE(seen.count("queryDeviceListFinish"), 1);
+    // The list is stored before the signal goes out, on discovery's thread.
+    EXPECT_TRUE(eventually([&] { return seen.count("queryDeviceListFinish") >= 1; }));
     EXPECT_TRUE(bridge.close());
 }
 
