@@ -79,6 +79,15 @@ class Session:
         self.log_files.append(log)
         if user is not None:
             argv = ["setpriv", "--reuid=%d" % user.pw_uid, "--regid=%d" % user.pw_gid, "--clear-groups"] + argv
+            if not shared_memory_open_to(user):
+                # wlroots makes its buffers with shm_open, in /dev/shm. Where the user cannot write there
+                # (a chroot whose /dev is a bind of the host's without its mounts: the folder beneath the
+                # host's tmpfs, root's alone), the compositor gets a /dev/shm of its own, in a mount
+                # namespace of its own that nothing else sees.
+                # (Only /dev is made private there: a chroot's root is no mount point to change.)
+                argv = ["unshare", "--mount", "--propagation", "unchanged", "--", "sh", "-c",
+                        'mount --make-rprivate /dev && mount -t tmpfs -o mode=1777,size=512m shm /dev/shm'
+                        ' && exec "$@"', "sh"] + argv
         child = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
                                  start_new_session=True)
         self.children.append((name, child))
@@ -106,6 +115,21 @@ class Session:
         self.children = []
         for log in self.log_files:
             log.close()
+
+
+def shared_memory_open_to(user):
+    """Whether USER may make files in /dev/shm, as shm_open does."""
+    try:
+        info = os.stat("/dev/shm")
+    except OSError:
+        return False
+    if info.st_uid == user.pw_uid:
+        wanted = 0o300
+    elif info.st_gid == user.pw_gid:
+        wanted = 0o030
+    else:
+        wanted = 0o003
+    return info.st_mode & wanted == wanted
 
 
 def wait_for(condition, timeout, what, session):
