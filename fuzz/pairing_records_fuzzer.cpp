@@ -3,6 +3,8 @@
 // The input is split at newlines into texts; its first byte chooses what takes them: a sender's import
 // (the table rebuilt per call, then handed out), a table kept across two imports and a pruning pass
 // as a receiver keeps it, or the reading of a list text. One path per run keeps the runs short.
+// Each text's source (mDNS or beacon) and whether its address is known come from the first byte's
+// upper bits, turned by the text's place, so every mix of the two sources is reached.
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
@@ -40,12 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
 
-    std::list<std::string> texts;
+    std::list<libquillory::pairing_text> texts;
     size_t start = 0;
-    while (start <= input.size()) {
+    for (unsigned place = data[0] / 3; start <= input.size(); ++place) {
         size_t end = input.find('\n', start);
         if (end == std::string::npos) end = input.size();
-        texts.push_back(input.substr(start, end - start));
+        const auto source = place % 2 ? libquillory::record_source::beacon : libquillory::record_source::mdns;
+        texts.push_back({input.substr(start, end - start), source, (place / 2) % 2 == 1});
         start = end + 1;
     }
     if (path == 1) {

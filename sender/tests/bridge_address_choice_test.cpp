@@ -9,8 +9,10 @@
 #include <QDBusVariant>
 #include <QGuiApplication>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,6 +20,7 @@
 
 #include "bridge/native_ui_manager.h"
 #include "bridge_test_support.h"
+#include "discovery_test_support.h"
 #include "network_manager_mock.h"
 #include "session_test_support.h"
 #include "silent_services.h"
@@ -63,16 +66,19 @@ protected:
         bridge.reset();
         NetworkManagerTest::TearDown();
     }
-    // `scanWait`: how long the controller waits for NetworkManager to finish a scan.
-    void openBridge(std::chrono::milliseconds scanWait = 5s) {
+    // `scanWait`: how long the controller waits for NetworkManager to finish a scan; `beacons`: what
+    // the scans find (none: the receiver network's default).
+    void openBridge(std::chrono::milliseconds scanWait = 5s, std::map<std::string, SenderPlatform::BeaconInfo> beacons = {}) {
         bridge = std::make_unique<NativeUiManager>();
         NativeUiManager::Seams seams;
         seams.dataPlane = [](Sender::LogFunction) { return std::make_unique<sessiontest::RecordingDataPlane>(); };
         seams.sessionSettingsFolder = QString::fromStdString(mDir.path() + "/pins");
         seams.sourceMaker = &maker;
-        seams.wifiController = [scanWait] {
-            return platformtest::makeNetworkManagerController(std::make_unique<platformtest::FixedBeacons>(), 50ms,
-                                                              scanWait);
+        seams.wifiController = [scanWait, beacons] {
+            return platformtest::makeNetworkManagerController(
+                beacons.empty() ? std::make_unique<platformtest::FixedBeacons>()
+                                : std::make_unique<platformtest::FixedBeacons>(beacons),
+                50ms, scanWait);
         };
         // A port where nothing listens on any loopback address.
         seams.port = 9;
@@ -123,6 +129,46 @@ TEST_F(AddressChoice, TheReceiversNetworkAgainstTheMachines) {
         // Connecting never touched the machine's own network.
         EXPECT_EQ(callsOf(kNmPath, "AddAndActivateConnection"), 0u);
     }
+}
+
+// A room answers over mDNS on the machine's network; a beacon in range gives its "id", its network
+// ("ReceiverNet", in range) and the room's own mDNS address. A click on the room connects where
+// mDNS hears it and joins no network.
+TEST_F(AddressChoice, ARoomHeardOverMdnsIsReachedWhereItIsHeardWhateverABeaconSays) {
+    sessiontest::ReceiverProcess receiver;
+    ASSERT_GT(receiver.start({"--address", "127.0.0.2", "--mdns", "--mdns-id", "room-1", "--mdns-hostname", "Room 1",
+                              "--mdns-age", "7"}),
+              0);
+    const std::string record = R"({"age":100000,"hostname":"Room 1","id":"room-1","ipaddr":"127.0.0.2","pwd":"0",)"
+                               R"("solution":")" + std::string(Sender::kOwnSolution) + R"(","ssid":"ReceiverNet"})";
+    SenderPlatform::BeaconInfo beacon;
+    beacon.bssid = "A1B2C3D4E5F6";
+    beacon.rssi = -30;
+    beacon.informationElements = {0, 11, 'R', 'e', 'c', 'e', 'i', 'v', 'e', 'r', 'N', 'e', 't'};
+    const discoverytest::Bytes vendor = discoverytest::vendorElement(record);
+    beacon.informationElements.insert(beacon.informationElements.end(), vendor.begin(), vendor.end());
+    openBridge(5s, {{beacon.bssid, beacon}});
+    std::atomic<int> lists{0};
+    QObject::connect(bridge.get(), &NativeUiManager::queryDeviceListFinish, bridge.get(), [&] { ++lists; },
+                     Qt::DirectConnection);
+    bridge->stateChangeNotify(1);
+    bridge->queryDeviceList();
+    bridge->enableDeviceDiscoveryQuickReportModeOnce();
+    bridge->startDeviceDiscovery();
+    ASSERT_TRUE(eventually([&] { return !bridge->wifiManager()->getLastWifiBeaconData()->empty(); }, 60s))
+        << "no scan found the beacon";
+    // Two passes (each reports twice) with the beacon's record in discovery's store.
+    const int from = lists;
+    ASSERT_TRUE(eventually([&] { return lists >= from + 4; }, 60s));
+    ASSERT_EQ(bridge->countDeviceList(), 1);
+    const QStringList row = bridge->getDevice(0);
+    EXPECT_EQ(row[3].toStdString(), "Room 1");
+    EXPECT_EQ(row[2].toStdString(), "127.0.0.2");
+    EXPECT_EQ(row[4].toStdString(), "") << "the room is listed with the beacon's network";
+    bridge->connectByDeviceDiscovery(row[1], row[2], row[3], row[4]);
+    ASSERT_TRUE(eventually([&] { return !maker.seen().empty(); }, 60s));
+    EXPECT_EQ(maker.seen().front(), "127.0.0.2");
+    EXPECT_EQ(callsOf(kNmPath, "AddAndActivateConnection"), 0u) << "the click joined a network";
 }
 
 TEST_F(AddressChoice, EqualAddressesOnAnotherNetworkJoinItFirst) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <iostream>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "session_test_support.h"
 #include "testing/https_server.h"
 #include "testing/processes.h"
+#include "wcpsourceprovider/wcp_source_provider.h"
 
 using namespace std::chrono_literals;
 using Sender::NativeUiManager;
@@ -477,6 +479,57 @@ TEST_F(Bridge, TheAdvertisingReceiverIsListed) {
     EXPECT_TRUE(number) << row[0].toStdString();
     bridge.stopDeviceDiscovery();
     EXPECT_TRUE(bridge.close());
+}
+
+// The user connected to "Room 1" at 127.0.0.2 once. The application starts again while 85
+// addresses flood the room's "id" under its name, ten times a second each, heard before the room:
+// the pin that connection left keeps the room listed where it answers.
+TEST_F(Bridge, ARoomConnectedToBeforeStaysWhereItAnswersAgainstAFloodHeardFirst) {
+    sessiontest::ReceiverProcess receiver;
+    const int port = receiver.start({"--address", "127.0.0.2", "--mdns", "--mdns-id", "room-1", "--mdns-hostname",
+                                     "Room 1", "--mdns-age", "7"});
+    ASSERT_GT(port, 0);
+    NativeUiManager::Seams seams = recordingSeams(dir.path(), &plane);
+    seams.port = port;
+    {
+        NativeUiManager first;
+        first.setSeams(seams);
+        ASSERT_TRUE(first.open());
+        Signals seen(first);
+        first.stateChangeNotify(3);
+        first.connectByIP("127.0.0.2");
+        ASSERT_TRUE(eventually([&] { return seen.count("connectionAcceptResult 1") == 1; }));
+        first.disconnect();
+        ASSERT_TRUE(eventually([&] { return seen.count("disconnectResult 1") == 1; }));
+        EXPECT_TRUE(first.close());
+    }
+    ASSERT_EQ(wcpsourceprovider::WCPSourceProvider::pinnedAddresses(QString::fromStdString(dir.path())),
+              std::set<std::string>{"127.0.0.2"});
+
+    discoverytest::PacedFlood forger(discoverytest::PacedFlood::takeOver("room-1", "Room 1"), 100ms);
+    forger.start();
+    ASSERT_TRUE(eventually([&] { return forger.periods() >= 3; }, 30s)) << "the flood never got going";
+    NativeUiManager bridge;
+    bridge.setSeams(seams);
+    ASSERT_TRUE(bridge.open());
+    Signals seen(bridge);
+    bridge.stateChangeNotify(1);
+    bridge.queryDeviceList();
+    bridge.enableDeviceDiscoveryQuickReportModeOnce();
+    bridge.startDeviceDiscovery();
+    // Each pass reports its list twice. The first pass may come before the room's first answer.
+    ASSERT_TRUE(eventually([&] { return seen.count("queryDeviceListFinish") >= 2; }, 60s));
+    for (int pass = 2; pass <= 4; ++pass) {
+        const int before = seen.count("queryDeviceListFinish");
+        ASSERT_TRUE(eventually([&] { return seen.count("queryDeviceListFinish") >= before + 2; }, 30s));
+        std::vector<std::string> where;
+        for (int i = 0, n = bridge.countDeviceList(); i < n; ++i)
+            if (bridge.getDevice(i)[3] == "Room 1") where.push_back(bridge.getDevice(i)[2].toStdString());
+        EXPECT_EQ(where, std::vector<std::string>{"127.0.0.2"}) << "pass " << pass;
+    }
+    bridge.stopDeviceDiscovery();
+    EXPECT_TRUE(bridge.close());
+    forger.stop();
 }
 
 // ---- Streaming ----

@@ -266,9 +266,9 @@ TEST(DeviceListManager, StoreLimitsPerSourcePerIdAndInAll) {
     }
 }
 
-// The address first heard with an "id" holds it: floods claiming the "id" from other addresses, or
-// filling the store from ever new addresses, take nothing of the holder's; only its silence past a
-// record's life moves the hold.
+// The address first heard with an "id" holds it, unless an address the user has connected to
+// before claims it: floods claiming the "id" from other addresses, or filling the store from ever
+// new addresses, take nothing of the holder's; only its silence past a record's life moves the hold.
 TEST(DeviceListManager, TheAddressHoldingAnIdKeepsItsRecords) {
     auto raw = [](const std::string& json, const std::string& source, const std::string& id,
                   SteadyClock::time_point at = SteadyClock::now()) { return DevcieInfoRaw{json, at, source, id}; };
@@ -287,6 +287,21 @@ TEST(DeviceListManager, TheAddressHoldingAnIdKeepsItsRecords) {
         }
         EXPECT_EQ(real, 45u) << "the holder's records were refused";
         EXPECT_EQ(countOf(handedOut(manager), "real"), 45u) << "the holder's records were dropped";
+        manager.stop();
+    }
+    {
+        SCOPED_TRACE("the flood is heard first: the address the user has connected to before takes the id");
+        DeviceListManager manager(15);
+        manager.setKnownSources({"10.0.0.5"});
+        manager.start();
+        size_t real = 0;
+        for (int second = 0; second < 15; ++second) {
+            for (int forger = 0; forger < 85; ++forger)
+                manager.importDeviceRawInfo(raw("forged", "10.0.1." + std::to_string(forger), "room"));
+            for (int i = 0; i < 3; ++i) real += manager.importDeviceRawInfo(raw("real", "10.0.0.5", "room"));
+        }
+        EXPECT_EQ(real, 45u) << "the known address's records were refused";
+        EXPECT_EQ(countOf(handedOut(manager), "real"), 45u) << "the known address's records were dropped";
         manager.stop();
     }
     {

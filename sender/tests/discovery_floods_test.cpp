@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iostream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -122,6 +124,85 @@ TEST_F(Floods, ABurstThatFillsTheGroupSocketIsDrainedAndReadingGoesOn) {
         << "nothing was read after the burst";
     after.stop();
 }
+
+// Discovery opens while 85 addresses already claim the room's "id" under its name, ten times a
+// second each: they are heard first, and the room answers once a second from the address the user
+// has connected to before. From the second pass on the room is listed there, and only there. Each
+// pass's addresses are written out.
+TEST(FloodsAtOpen, AFloodHeardFirstCannotTakeTheRoomFromAnAddressConnectedToBefore) {
+    app();
+    PacedFlood forger(PacedFlood::takeOver("room-1", "Room 1"), 100ms);
+    PacedFlood room{{{"127.0.0.2", kRoom}}, 1000ms};
+    forger.start();
+    room.start();
+    ASSERT_TRUE(waitUntil([&] { return forger.periods() >= 3; }, 30s)) << "the flood never got going";
+    LogCapture log;
+    FakeBridge bridge;
+    DeviceDiscovery discovery;
+    discovery.setKnownAddressReader([] { return std::set<std::string>{"127.0.0.2"}; });
+    ASSERT_TRUE(openReporting(discovery, bridge));
+    constexpr int kPasses = 12;
+    int atTheRoom = 0;
+    for (int pass = 1; pass <= kPasses; ++pass) {
+        // Every pass hands its list over twice: after the import and after the pruning.
+        ASSERT_TRUE(waitUntil([&] { return bridge.results() >= 2 * pass; }, 20s)) << "pass " << pass;
+        std::vector<std::string> where;
+        for (const DeviceInfo& d : bridge.last())
+            if (d.hostName == "Room 1") where.push_back(d.mdnsIp.toStdString());
+        std::string shown;
+        for (const std::string& address : where) shown += (shown.empty() ? "" : ", ") + address;
+        std::cout << "pass " << pass << ": \"Room 1\" listed at " << (shown.empty() ? "nowhere" : shown) << std::endl;
+        const bool atRoom = where == std::vector<std::string>{"127.0.0.2"};
+        atTheRoom += atRoom;
+        // The first pass may come before the room's first answer.
+        if (pass > 1) EXPECT_TRUE(atRoom) << "pass " << pass << ": listed at " << shown;
+    }
+    std::cout << "\"Room 1\" at the room's own address in " << atTheRoom << " of " << kPasses << " passes"
+              << std::endl;
+    discovery.setCallbackFunctionHandler(nullptr);
+    discovery.close();
+    forger.stop();
+    room.stop();
+}
+
+// 64 receivers at addresses of their own announce themselves every five seconds, all at once or
+// spread over the five seconds: once all are listed, every pass lists them in the same order.
+class ABusyNetwork : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ABusyNetwork, ListsItsRoomsInTheSameOrderEveryPass) {
+    app();
+    std::vector<PacedFlood::Shot> rooms;
+    for (int i = 1; i <= 64; ++i) {
+        const std::string address = "127.0.3." + std::to_string(i);
+        rooms.push_back({address,
+                         {{"id", "room-" + std::to_string(i)}, {"hostname", "Room " + std::to_string(i)},
+                          {"ipaddr", address}, {"age", 7}, {"solution", Sender::kOwnSolution}, {"ssid", ""}}});
+    }
+    PacedFlood announcing(rooms, 5000ms, GetParam());
+    LogCapture log;
+    FakeBridge bridge;
+    DeviceDiscovery discovery;
+    ASSERT_TRUE(openReporting(discovery, bridge));
+    announcing.start();
+    ASSERT_TRUE(waitUntil([&] { return bridge.last().size() == 64; }, 30s)) << "listed " << bridge.last().size();
+    auto order = [&] {
+        std::vector<std::string> names;
+        for (const DeviceInfo& d : bridge.last()) names.push_back(d.hostName.toStdString());
+        return names;
+    };
+    const std::vector<std::string> first = order();
+    const int from = bridge.results();
+    for (int pass = 1; pass <= 5; ++pass) {
+        ASSERT_TRUE(waitUntil([&] { return bridge.results() >= from + 2 * pass; }, 20s)) << "pass " << pass;
+        EXPECT_EQ(order(), first) << "pass " << pass;
+    }
+    discovery.setCallbackFunctionHandler(nullptr);
+    discovery.close();
+    announcing.stop();
+}
+
+// true: the 64 announce in one burst; false: spread over the five seconds.
+INSTANTIATE_TEST_SUITE_P(Announcing, ABusyNetwork, ::testing::Bool());
 
 // Quitting while a flood is read: close ends every discovery thread before what they use goes.
 // Repeated, at random moments; run under AddressSanitizer as well.

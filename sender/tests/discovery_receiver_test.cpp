@@ -11,6 +11,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -352,55 +355,110 @@ Bytes room1Beacon(const std::string& id = "room-1", const std::string& hostname 
                          R"( Net"})");
 }
 
-TEST_F(WithReceiver, BeaconOfTheSameReceiverGivesBothAddresses) {
+// The bridge's answer to each scan request, on the beacon thread, as the Wi-Fi manager's report
+// gives it: one network, whose information elements are `element`.
+std::function<void()> scanFinding(DeviceDiscovery& discovery, const Bytes& element, int32_t rssi) {
+    return [&discovery, element, rssi] {
+        auto scanned = std::make_unique<std::vector<WifiBeaconRaw>>();
+        scanned->emplace_back(element, rssi);
+        discovery.importWifiBeaconData(std::move(scanned));
+    };
+}
+
+// A receiver heard over mDNS is listed as mDNS hears it, whatever beacon gives its "id": its own
+// beacon from its network, or one naming a network of its choosing and the receiver's very mDNS
+// address (a click would join that network and connect there). No network to join, no Wi-Fi side.
+class BeaconAgainstAHeardReceiver : public WithReceiver, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BeaconAgainstAHeardReceiver, AddsNothingToIt) {
+    const Bytes element =
+        std::string(GetParam()) == "own"
+            ? room1Beacon()
+            : vendorElement(R"({"age":100000,"hostname":"Room 1","id":"room-1","ipaddr":"127.0.0.2","pwd":"0",)"
+                            R"("solution":"Lumenweave","ssid":"EvilNet"})");
     AnsweringProcess receiver;
     ASSERT_TRUE(startReceiver(receiver)) << receiver.output();
     DeviceDiscovery discovery;
-    // The bridge answers each scan request on the beacon thread, as the Wi-Fi manager's report does.
-    bridge.onScan = [&] {
-        auto beacons = std::make_unique<std::vector<WifiBeaconRaw>>();
-        beacons->emplace_back(room1Beacon(), -60);
-        discovery.importWifiBeaconData(std::move(beacons));
+    std::atomic<int> imported{0};
+    bridge.onScan = [&, scan = scanFinding(discovery, element, -40)] {
+        scan();
+        ++imported;
     };
-    open(discovery);
-    discovery.setDeviceDiscoveryUpdateReport(true);
-    discovery.enableQuickReportModeOnce();
-    discovery.startSearchDevice(true, true);
-    // The first list may hold only the source that answered first; the next pass has both.
-    ASSERT_TRUE(waitUntil([&] {
+    ASSERT_NO_FATAL_FAILURE(listFirst(discovery));
+    discovery.setWifiBeaconState(true);  // a scan at once
+    ASSERT_TRUE(waitUntil([&] { return imported > 0; }, 5s));
+    // Two passes that had the beacon's record in the store.
+    const int from = bridge.results();
+    ASSERT_TRUE(waitUntil([&] { return bridge.results() >= from + 4; }, 20s));
+    const std::vector<DeviceInfo> list = bridge.last();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].hostName.toStdString(), "Room 1");
+    EXPECT_EQ(list[0].mdnsIp.toStdString(), "127.0.0.2");
+    EXPECT_EQ(list[0].wifiIp.toStdString(), "127.0.0.2");
+    EXPECT_EQ(list[0].ssid.toStdString(), "");
+    EXPECT_EQ(list[0].rssi, -100);
+    EXPECT_EQ(list[0].pwd, 1);  // the receiver's own, over mDNS
+    closeDown(discovery);
+}
+
+// "own": the receiver's own network's beacon; "forged": another network at its mDNS address.
+INSTANTIATE_TEST_SUITE_P(Beacons, BeaconAgainstAHeardReceiver, ::testing::Values("own", "forged"));
+
+// A beacon is a beacon, with or without a network name in it: one without a name claims a silent
+// receiver's "id" at an address of its own, and when the receiver answers again, it is listed where
+// it answers.
+TEST_F(WithReceiver, ABeaconWithoutANetworkCannotKeepAReceiverFromItsAddress) {
+    AnsweringProcess receiver;
+    ASSERT_TRUE(startReceiver(receiver)) << receiver.output();
+    DeviceDiscovery::Seams seams;
+    // Longer than a scan's period, so that the beacon's record is in every pass.
+    seams.recordLifeTimeSeconds = 8;
+    DeviceDiscovery discovery(seams);
+    bridge.onScan = scanFinding(discovery,
+                                vendorElement(R"({"age":100000,"hostname":"Room 1","id":"room-1","ipaddr":"127.0.0.9",)"
+                                              R"("solution":"Lumenweave","ssid":""})"),
+                                -40);
+    ASSERT_NO_FATAL_FAILURE(listFirst(discovery));
+    receiver.stop();
+    discovery.setWifiBeaconState(true);
+    auto listedAt = [&](const char* address) {
         const auto list = bridge.last();
-        return list.size() == 1 && list[0].mdnsIp == "127.0.0.2" && list[0].wifiIp == "192.0.2.10";
-    }, 12s));
-    const DeviceInfo room = bridge.last()[0];
-    EXPECT_EQ(room.rssi, -60);
-    EXPECT_EQ(room.ssid, "Room 1 Net");
-    EXPECT_EQ(room.hostName, "Room 1");
-    EXPECT_EQ(room.pwd, 1);
+        return list.size() == 1 && list[0].hostName == "Room 1" && list[0].mdnsIp == address;
+    };
+    ASSERT_TRUE(waitUntil([&] { return listedAt("127.0.0.9"); }, 30s)) << "the beacon's room was never listed";
+
+    AnsweringProcess back;
+    ASSERT_TRUE(startReceiver(back)) << back.output();
+    ASSERT_TRUE(waitUntil([&] {
+        const auto stored = storedRecords(discovery);
+        return std::any_of(stored.begin(), stored.end(),
+                           [](const std::string& r) { return r.find(R"("ipaddr":"127.0.0.2")") != std::string::npos; });
+    }, 10s)) << "the receiver's answer was never stored";
+    // From the first pass that has the receiver's answer on, it is listed where it answers.
+    ASSERT_TRUE(waitUntil([&] { return listedAt("127.0.0.2"); }, 15s)) << "listed at " << bridge.last()[0].mdnsIp.toStdString();
+    const int from = bridge.results();
+    for (int result = from + 1; result <= from + 6; ++result) {
+        ASSERT_TRUE(waitUntil([&] { return bridge.results() >= result; }, 15s));
+        EXPECT_TRUE(listedAt("127.0.0.2")) << "result " << result - from;
+    }
     closeDown(discovery);
 }
 
 TEST_F(WithReceiver, TwoReceiversStrongestFirst) {
+    // Room A answers over mDNS (strength -100); room B is heard only in a beacon, at -60.
     AnsweringProcess roomA;
-    AnsweringProcess roomB;
     ASSERT_TRUE(startReceiver(roomA, "room-a", "Room A", "127.0.0.1")) << roomA.output();
-    ASSERT_TRUE(startReceiver(roomB, "room-b", "Room B", "127.0.0.2")) << roomB.output();
     DeviceDiscovery discovery;
-    bridge.onScan = [&] {
-        auto beacons = std::make_unique<std::vector<WifiBeaconRaw>>();
-        beacons->emplace_back(room1Beacon("room-b", "Room B"), -60);
-        discovery.importWifiBeaconData(std::move(beacons));
-    };
+    bridge.onScan = scanFinding(discovery, room1Beacon("room-b", "Room B"), -60);
     open(discovery);
     discovery.setDeviceDiscoveryUpdateReport(true);
     discovery.startSearchDevice(true, true);
-    // Until the beacon is merged both rooms stand at -100 in either order: wait for the merged list.
-    ASSERT_TRUE(waitUntil([&] {
-        const auto list = bridge.last();
-        return list.size() == 2 && list[0].mdnsIp == "127.0.0.2" && list[0].rssi == -60;
-    }, 12s));
+    ASSERT_TRUE(waitUntil([&] { return bridge.last().size() == 2; }, 12s));
     const std::vector<DeviceInfo> list = bridge.last();
     EXPECT_EQ(list[0].hostName, "Room B");
     EXPECT_EQ(list[0].rssi, -60);
+    EXPECT_EQ(list[0].wifiIp, "192.0.2.10");
+    EXPECT_EQ(list[0].ssid, "Room B Net");
     EXPECT_EQ(list[1].hostName, "Room A");
     EXPECT_EQ(list[1].rssi, -100);
     EXPECT_EQ(list[1].mdnsIp, "127.0.0.1");

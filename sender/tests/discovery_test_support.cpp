@@ -351,11 +351,11 @@ void PacedFlood::stop() {
     if (mThread.joinable()) mThread.join();
 }
 
-std::vector<PacedFlood::Shot> PacedFlood::takeOver(const std::string& roomId) {
+std::vector<PacedFlood::Shot> PacedFlood::takeOver(const std::string& roomId, const std::string& hostname) {
     std::vector<Shot> shots;
     for (int host = 1; host <= 85; ++host)
         shots.push_back({"127.0.1." + std::to_string(host),
-                         {{"id", roomId}, {"hostname", "Forged"}, {"ipaddr", "127.0.1." + std::to_string(host)},
+                         {{"id", roomId}, {"hostname", hostname}, {"ipaddr", "127.0.1." + std::to_string(host)},
                           {"age", 100000}, {"solution", Sender::kOwnSolution}, {"ssid", ""}}});
     return shots;
 }

@@ -165,9 +165,9 @@ public:
 
     // The three floods the room list is measured and tested under, against a receiver "Room 1"
     // whose "id" is `roomId`.
-    // 85 addresses (127.0.1.1 up) each claiming `roomId` once a second with the name "Forged" and
-    // a high age.
-    static std::vector<Shot> takeOver(const std::string& roomId);
+    // 85 addresses (127.0.1.1 up) each claiming `roomId` once a period with the name `hostname`
+    // and a high age.
+    static std::vector<Shot> takeOver(const std::string& roomId, const std::string& hostname = "Forged");
     // 64 rooms of distinct ids, claiming strength 0, from 127.0.0.3 (sent every 5 s in a burst).
     static std::vector<Shot> hiding();
     // 1300 addresses (127.2.x.y) with a record of their own each; at 80 a second, a period of 16 s.

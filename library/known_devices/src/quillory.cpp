@@ -162,9 +162,9 @@ int Quillory::getMyAge() const { return carbonDateMe(m_birth.get()); }
 
 Quillory::pairing_record& Quillory::ownEntry() { return m_table->map[m_uuid]; }
 
-void Quillory::provideJsonStrings(std::list<std::string> texts) {
+void Quillory::provideJsonStrings(std::list<pairing_text> texts) {
     Trace trace(m_self, "provideJsonStrings");
-    auto copy = std::make_unique<const std::list<std::string>>(std::move(texts));
+    auto copy = std::make_unique<const std::list<pairing_text>>(std::move(texts));
     {
         std::lock_guard<std::mutex> lock(m_table->mutex);
         m_table->begin_pass();
@@ -177,7 +177,7 @@ void Quillory::provideJsonStrings(std::list<std::string> texts) {
     importAndPickColor(std::move(copy), m_table.get(), m_listener, this, m_gracePeriod);
 }
 
-void importAndPickColor(std::unique_ptr<const std::list<std::string>> texts, pdb* table,
+void importAndPickColor(std::unique_ptr<const std::list<pairing_text>> texts, pdb* table,
                         Quillory::QuilloryCallBacks* listener, Quillory* self, unsigned int grace) {
     Trace trace("importAndPickColor");
     const unsigned int count = importGivenDeviceList(*texts, table, listener, self);
@@ -187,21 +187,22 @@ void importAndPickColor(std::unique_ptr<const std::list<std::string>> texts, pdb
     self->pickColorSet();
 }
 
-unsigned int importGivenDeviceList(const std::list<std::string>& texts, pdb* table,
+unsigned int importGivenDeviceList(const std::list<pairing_text>& texts, pdb* table,
                                    Quillory::QuilloryCallBacks* listener, Quillory* self) {
     Trace trace("importGivenDeviceList");
     struct Parsed {
         std::string id;
         Quillory::pairing_record record;
-        bool mdns;  // an mDNS record: its address is where the datagram came from
+        bool mdns;   // heard over mDNS: its address is where the datagram came from
+        bool known;  // and that address is one this device has connected to before
     };
     unsigned int count = 0;
     {
         std::lock_guard<std::mutex> lock(table->mutex);
         auto line = [table] { return table->take_record_line(); };
         std::vector<Parsed> parsed;
-        for (const std::string& text : texts) {
-            json value = json::parse(text, nullptr, false);
+        for (const pairing_text& text : texts) {
+            json value = json::parse(text.json, nullptr, false);
             if (value.is_discarded() || !scrub_json(&value)) continue;
 
             const json& address = value["ipaddr"];
@@ -220,6 +221,10 @@ unsigned int importGivenDeviceList(const std::list<std::string>& texts, pdb* tab
                 record.age = static_cast<uint32_t>(myAge) + 1;
                 if (line()) std::clog << "WARNING: no ``age'' field found in JSON string" << std::endl;
             }
+            const bool mdns = text.source == record_source::mdns;
+            // A network to join is a beacon's to name: one an mDNS record names would have a click
+            // join it.
+            if (mdns) record.ssid.clear();
 
             std::string id;
             if (value["id"].is_string()) {
@@ -231,25 +236,39 @@ unsigned int importGivenDeviceList(const std::list<std::string>& texts, pdb* tab
                 SHA1 sha1;
                 id = sha1(dotted(record.wifi_ipv4addr) + record.ssid);
             }
-            const bool mdns = record.ssid.empty();
-            parsed.push_back({std::move(id), std::move(record), mdns});
+            parsed.push_back({std::move(id), std::move(record), mdns, mdns && text.known});
         }
 
-        // Who holds each device: for mDNS the address it was heard at before when that one is still
-        // among the mDNS records, else its first mDNS address here; for beacons, in the same way,
-        // the address the device's beacon gave before, else the first one here.
-        auto holders = [&parsed](bool mdns, const std::map<std::string, uint32_t>& before) {
-            std::map<std::string, uint32_t> now;
+        std::set<uint32_t> knownAddresses;
+        for (const Parsed& item : parsed)
+            if (item.known) knownAddresses.insert(item.record.mdns_ipv4addr);
+        // Who holds each device. For mDNS: the address it was heard at before, while that address is
+        // still among the records and no known address claims the device instead; else the first
+        // known address here; else the first address here. For beacons, in the same way, the
+        // address the device's beacon gave before, else the first one here.
+        auto holders = [&parsed, &knownAddresses](bool mdns, const std::map<std::string, uint32_t>& before) {
             auto addressOf = [mdns](const Parsed& item) {
                 return mdns ? item.record.mdns_ipv4addr : item.record.wifi_ipv4addr;
             };
+            std::map<std::string, uint32_t> now;
+            std::map<std::string, uint32_t> kept;
+            std::map<std::string, uint32_t> firstKnown;
             for (const Parsed& item : parsed) {
                 if (item.mdns != mdns) continue;
+                const uint32_t address = addressOf(item);
                 const auto held = before.find(item.id);
-                if (held != before.end() && held->second == addressOf(item)) now[item.id] = held->second;
+                if (held != before.end() && held->second == address) kept.emplace(item.id, address);
+                if (item.known) firstKnown.emplace(item.id, address);
+                now.emplace(item.id, address);
             }
-            for (const Parsed& item : parsed)
-                if (item.mdns == mdns) now.emplace(item.id, addressOf(item));
+            for (auto& [id, address] : now) {
+                const auto keep = kept.find(id);
+                const auto known = firstKnown.find(id);
+                if (keep != kept.end() && (known == firstKnown.end() || knownAddresses.count(keep->second) > 0))
+                    address = keep->second;
+                else if (known != firstKnown.end())
+                    address = known->second;
+            }
             return now;
         };
         std::map<std::string, uint32_t> heard = holders(true, table->heard);
@@ -260,7 +279,7 @@ unsigned int importGivenDeviceList(const std::list<std::string>& texts, pdb* tab
         // the other out by the age it claims.
         std::map<std::string, uint32_t> mdnsAge;
         std::map<std::string, uint32_t> beaconAge;
-        std::set<std::string> fromBeacon;  // entries a beacon record made; the first mDNS record re-makes them
+        std::vector<std::string> firstStored;  // the devices in the order their first record was taken
         for (Parsed& item : parsed) {
             const std::string& id = item.id;
             Quillory::pairing_record& record = item.record;
@@ -268,6 +287,14 @@ unsigned int importGivenDeviceList(const std::list<std::string>& texts, pdb* tab
                 if (line())
                     std::clog << "Record claiming device id = " << shown(id) << " from " << dotted(record.mdns_ipv4addr)
                               << " ignored: the device is heard at " << dotted(heard.at(id)) << std::endl;
+                continue;
+            }
+            // A device heard over mDNS is reached where it is heard: a beacon naming its "id" adds
+            // no network to join and no address there.
+            if (!item.mdns && heard.count(id) > 0) {
+                if (line())
+                    std::clog << "Beacon record of device id = " << shown(id) << " ignored: the device is heard at "
+                              << dotted(heard.at(id)) << std::endl;
                 continue;
             }
             std::map<std::string, uint32_t>& ages = item.mdns ? mdnsAge : beaconAge;
@@ -278,52 +305,46 @@ unsigned int importGivenDeviceList(const std::list<std::string>& texts, pdb* tab
                               << "Ignoring this entry." << std::endl;
                 continue;
             }
-            if (!item.mdns) {
-                if (beaconHeard.at(id) != record.wifi_ipv4addr) {
-                    if (line())
-                        std::clog << "Beacon record claiming device id = " << shown(id) << " from "
-                                  << dotted(record.wifi_ipv4addr) << " ignored: its beacon gives "
-                                  << dotted(beaconHeard.at(id)) << std::endl;
-                    continue;
-                }
+            if (!item.mdns && beaconHeard.at(id) != record.wifi_ipv4addr) {
+                if (line())
+                    std::clog << "Beacon record claiming device id = " << shown(id) << " from "
+                              << dotted(record.wifi_ipv4addr) << " ignored: its beacon gives "
+                              << dotted(beaconHeard.at(id)) << std::endl;
+                continue;
             }
             ages[id] = record.age;
             auto stored = table->map.find(id);
             if (stored == table->map.end()) {
                 table->map.emplace(id, record);
-                if (!item.mdns) fromBeacon.insert(id);
+                firstStored.push_back(id);
                 ++count;
                 continue;
             }
             Quillory::pairing_record& entry = stored->second;
             if (item.mdns) {
-                if (fromBeacon.erase(id) > 0) {
-                    // The device's name, colours and age are what it says where it is heard.
-                    entry.hostname = record.hostname;
-                    entry.colors = record.colors;
-                    entry.age = record.age;
-                    entry.solution = record.solution;
-                }
                 entry.mdns_ipv4addr = record.mdns_ipv4addr;
             } else {
                 entry.ssid = record.ssid;
                 entry.rssi = record.rssi;
                 entry.wifi_ipv4addr = record.wifi_ipv4addr;
                 entry.pwd = record.pwd;
-                // Where mDNS hears the device, its solution is the one it says there: a beacon
-                // cannot take a room out of the list.
-                if (heard.count(id) == 0) entry.solution = record.solution;
+                entry.solution = record.solution;
             }
             ++count;
         }
+        table->known.clear();
+        for (const auto& [id, address] : heard)
+            if (knownAddresses.count(address) > 0) table->known.insert(id);
         table->heard = std::move(heard);
         table->beacon_heard = std::move(beaconHeard);
-        // How long each device has been heard: from the first pass that had it, for as long as
-        // every pass has it.
+        // When each device was first heard: the pass, and its place among all devices first heard,
+        // for as long as every pass has it. The order a pass took its records in is kept, so devices
+        // first heard together keep the order they came in.
         const uint64_t now = ++table->imports;
         for (auto since = table->heard_since.begin(); since != table->heard_since.end();)
             since = table->map.count(since->first) ? std::next(since) : table->heard_since.erase(since);
-        for (const auto& [id, entry] : table->map) table->heard_since.emplace(id, now);
+        for (const std::string& id : firstStored) table->heard_since.emplace(id, pdb::first_heard{now, ++table->hearings});
+        for (const auto& [id, entry] : table->map) table->heard_since.emplace(id, pdb::first_heard{now, ++table->hearings});
     }
     if (listener) {
         if (count > 0) listener->onKnownDeviceListRefreshed();
@@ -445,33 +466,41 @@ std::unique_ptr<std::list<device_list_entry>> Quillory::getDeviceList(
     Trace trace(m_self, "getDeviceList");
     struct Listed {
         const std::string* id;
-        uint64_t heardSince;
+        pdb::first_heard heard;
+        bool known;
         device_list_entry entry;
         bool chosen = false;
     };
     std::vector<Listed> listed;
     std::lock_guard<std::mutex> lock(m_table->mutex);
-    const uint64_t now = m_table->imports + 1;
+    const pdb::first_heard unheard{m_table->imports + 1, std::numeric_limits<uint64_t>::max()};
     for (const auto& [id, record] : m_table->map) {
         const auto since = m_table->heard_since.find(id);
-        listed.push_back({&id, since != m_table->heard_since.end() ? since->second : now,
+        listed.push_back({&id, since != m_table->heard_since.end() ? since->second : unheard,
+                          m_table->known.count(id) > 0,
                           device_list_entry(dotted(record.wifi_ipv4addr), dotted(record.mdns_ipv4addr), record.hostname,
                                             record.ssid, record.colors, record.rssi, record.pwd, record.solution)});
     }
-    // Strongest first; among equals the one heard longest, then the reverse identifier order. Only
-    // beacon records carry a measured strength: every mDNS record has the same.
+    // Strongest first; among equals in the order they were first heard, which no pass changes
+    // (the identifier only between entries no import has had). Only beacon records carry a
+    // measured strength: every mDNS record has the same.
     std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) {
         if (std::get<5>(a.entry) != std::get<5>(b.entry)) return std::get<5>(a.entry) > std::get<5>(b.entry);
-        if (a.heardSince != b.heardSince) return a.heardSince < b.heardSince;
-        return *a.id > *b.id;
+        if (a.heard.place != b.heard.place) return a.heard.place < b.heard.place;
+        return *a.id < *b.id;
     });
     // The first `most` that `keep` takes, by how long they have been heard: a burst of new entries,
-    // whatever strength they come with, cannot push out a device that is heard all along.
+    // whatever strength they come with, cannot push out a device that is heard all along. Of those
+    // first heard in the same pass, one at an address this device has connected to before goes
+    // first, then the order they came in: never what the records themselves say.
     std::vector<Listed*> byTenure;
     for (Listed& item : listed)
         if (keep(item.entry)) byTenure.push_back(&item);
-    std::stable_sort(byTenure.begin(), byTenure.end(),
-                     [](const Listed* a, const Listed* b) { return a->heardSince < b->heardSince; });
+    std::stable_sort(byTenure.begin(), byTenure.end(), [](const Listed* a, const Listed* b) {
+        if (a->heard.import != b->heard.import) return a->heard.import < b->heard.import;
+        if (a->known != b->known) return a->known;
+        return a->heard.place < b->heard.place;
+    });
     for (size_t i = 0; i < byTenure.size() && i < most; ++i) byTenure[i]->chosen = true;
 
     auto list = std::make_unique<std::list<device_list_entry>>();

@@ -17,7 +17,9 @@
 namespace {
 
 using json = nlohmann::json;
+using libquillory::pairing_text;
 using libquillory::Quillory;
+using libquillory::record_source;
 
 // Takes over a standard stream for the life of the object.
 class CapturedStream {
@@ -57,6 +59,16 @@ std::string record(const std::string& id, const std::string& address, const std:
     return value.dump();
 }
 
+// The two sources, as discovery tells them apart: by the path a record came in on.
+pairing_text mdns(std::string text, bool known = false) { return {std::move(text), record_source::mdns, known}; }
+pairing_text beacon(std::string text) { return {std::move(text), record_source::beacon, false}; }
+// Texts heard over mDNS, where the source does not matter to the case.
+std::list<pairing_text> mdnsTexts(const std::vector<std::string>& texts) {
+    std::list<pairing_text> list;
+    for (const std::string& text : texts) list.push_back(mdns(text));
+    return list;
+}
+
 std::string colored(const std::string& id, int color1, int color2) {
     return record(id, "10.1.0.1", "", 5, json({{"color_info_t", {{color1}, {color2}}}}).dump());
 }
@@ -66,6 +78,15 @@ using knowndevicestest::address;
 std::pair<int, int> ownColors(Quillory& quillory) {
     const json info = json::parse(quillory.getMyInfo());
     return {info["color_info_t"][0][0].get<int>(), info["color_info_t"][1][0].get<int>()};
+}
+
+// What a sender lists after importing each pass in turn.
+std::list<libquillory::device_list_entry> listAfter(const std::vector<std::vector<pairing_text>>& passes) {
+    Listener recorder;
+    Quillory sender("127.0.0.1", &recorder);
+    recorder.quillory = &sender;
+    for (const auto& pass : passes) sender.provideJsonStrings(std::list<pairing_text>(pass.begin(), pass.end()));
+    return recorder.lastList;
 }
 
 class KnownDevices : public ::testing::Test {
@@ -78,13 +99,13 @@ protected:
 TEST_F(KnownDevices, MergesRecordsOfOneDevice) {
     struct Case {
         const char* name;
-        std::vector<std::string> texts;
+        std::vector<pairing_text> texts;
         unsigned int count;
         std::function<void(const libquillory::pdb&, const Quillory&, const CapturedStream&)> check;
     };
     const std::vector<Case> cases = {
         {"a younger duplicate is ignored",
-         {record("dev", "10.0.0.5", "net", 100), record("dev", "10.0.0.6", "other", 50)},
+         {beacon(record("dev", "10.0.0.5", "net", 100)), beacon(record("dev", "10.0.0.6", "other", 50))},
          1,
          [](const libquillory::pdb& table, const Quillory&, const CapturedStream& log) {
              ASSERT_EQ(table.map.size(), 1u);
@@ -92,24 +113,24 @@ TEST_F(KnownDevices, MergesRecordsOfOneDevice) {
              EXPECT_EQ(table.map.at("dev").ssid, "net");
              EXPECT_TRUE(log.contains("Duplicate entry with younger age found. Device id = dev. Ignoring this entry."));
          }},
-        {"an mDNS record changes only the mDNS address",
-         {record("dev", "10.0.0.5", "net", 50, R"({"rssi":"-40"})"),
-          record("dev", "192.168.7.7", "", 100, R"({"rssi":"-100","hostname":"renamed"})")},
-         2,
+        {"a device heard over mDNS takes nothing from a beacon",
+         {beacon(record("dev", "10.0.0.5", "net", 50, R"({"rssi":"-40"})")),
+          mdns(record("dev", "192.168.7.7", "", 100, R"({"rssi":"-100","hostname":"renamed"})"))},
+         1,
          [](const libquillory::pdb& table, const Quillory&, const CapturedStream&) {
              ASSERT_EQ(table.map.size(), 1u);
              const Quillory::pairing_record& entry = table.map.at("dev");
              EXPECT_EQ(entry.mdns_ipv4addr, address("192.168.7.7"));
-             EXPECT_EQ(entry.wifi_ipv4addr, address("10.0.0.5"));
-             EXPECT_EQ(entry.rssi, -40);
-             EXPECT_EQ(entry.ssid, "net");
+             EXPECT_EQ(entry.wifi_ipv4addr, address("192.168.7.7"));
+             EXPECT_EQ(entry.rssi, -100);
+             EXPECT_EQ(entry.ssid, "");
              // Where mDNS hears a device, it names it, whatever beacon record came first.
              EXPECT_EQ(entry.hostname, "renamed");
          }},
         {"a beacon record updates the Wi-Fi side, not the name, colours or age",
-         {record("dev", "10.0.0.5", "net", 50, R"({"color_info_t":[[3],[4]]})"),
-          record("dev", "10.0.0.5", "net2", 80,
-                 R"({"rssi":"-30","pwd":"1","solution":"wps","hostname":"renamed","color_info_t":[[1],[1]]})")},
+         {beacon(record("dev", "10.0.0.5", "net", 50, R"({"color_info_t":[[3],[4]]})")),
+          beacon(record("dev", "10.0.0.5", "net2", 80,
+                        R"({"rssi":"-30","pwd":"1","solution":"wps","hostname":"renamed","color_info_t":[[1],[1]]})"))},
          2,
          [](const libquillory::pdb& table, const Quillory&, const CapturedStream&) {
              const Quillory::pairing_record& entry = table.map.at("dev");
@@ -124,7 +145,8 @@ TEST_F(KnownDevices, MergesRecordsOfOneDevice) {
              EXPECT_EQ(entry.age, 50u);
          }},
         {"without an id the address and Wi-Fi name make one",
-         {record("", "10.0.0.5", "net", 10, R"({"rssi":"-70"})"), record("", "10.0.0.5", "net", 20, R"({"rssi":"-20"})")},
+         {beacon(record("", "10.0.0.5", "net", 10, R"({"rssi":"-70"})")),
+          beacon(record("", "10.0.0.5", "net", 20, R"({"rssi":"-20"})"))},
          2,
          [](const libquillory::pdb& table, const Quillory&, const CapturedStream& log) {
              ASSERT_EQ(table.map.size(), 1u);
@@ -136,7 +158,7 @@ TEST_F(KnownDevices, MergesRecordsOfOneDevice) {
                  log.contains("Old format of pariing info string detected. Generating a SHA1 for the device."));
          }},
         {"without an age the record is one second older than this device",
-         {R"({"id":"dev","ipaddr":"10.0.0.5"})"},
+         {mdns(R"({"id":"dev","ipaddr":"10.0.0.5"})")},
          1,
          [](const libquillory::pdb& table, const Quillory& self, const CapturedStream& log) {
              const Quillory::pairing_record& entry = table.map.at("dev");
@@ -146,9 +168,10 @@ TEST_F(KnownDevices, MergesRecordsOfOneDevice) {
              EXPECT_TRUE(log.contains("WARNING: no ``age'' field found in JSON string"));
          }},
         {"records without a valid address, or that do not parse, are skipped",
-         {R"({"id":"a","ipaddr":"300.1.1.1"})", R"({"id":"b","ipaddr":"1.2.3"})", R"({"id":"c","ipaddr":17})",
-          R"({"id":"d"})", R"({"id":"e","ipaddr":"10.0.0.5","color_info_t":7})", R"([1,2])", "{not json",
-          R"({"id":"f","ipaddr":"10.0.0.6"})"},
+         {mdns(R"({"id":"a","ipaddr":"300.1.1.1"})"), mdns(R"({"id":"b","ipaddr":"1.2.3"})"),
+          mdns(R"({"id":"c","ipaddr":17})"), mdns(R"({"id":"d"})"),
+          mdns(R"({"id":"e","ipaddr":"10.0.0.5","color_info_t":7})"), mdns(R"([1,2])"), mdns("{not json"),
+          mdns(R"({"id":"f","ipaddr":"10.0.0.6"})")},
          1,
          [](const libquillory::pdb& table, const Quillory&, const CapturedStream& log) {
              ASSERT_EQ(table.map.size(), 1u);
@@ -162,7 +185,7 @@ TEST_F(KnownDevices, MergesRecordsOfOneDevice) {
         SCOPED_TRACE(c.name);
         CapturedStream caseLog(std::clog);
         libquillory::pdb table;
-        EXPECT_EQ(libquillory::importGivenDeviceList(std::list<std::string>(c.texts.begin(), c.texts.end()), &table,
+        EXPECT_EQ(libquillory::importGivenDeviceList(std::list<pairing_text>(c.texts.begin(), c.texts.end()), &table,
                                                      nullptr, &self),
                   c.count);
         c.check(table, self, caseLog);
@@ -203,7 +226,7 @@ TEST_F(KnownDevices, SenderPicksTheFirstFreeColourPair) {
         CapturedStream caseLog(std::clog);
         Quillory sender("127.0.0.1", nullptr);
         sender.assignInitColor(c.preferred);
-        sender.provideJsonStrings(std::list<std::string>(c.texts.begin(), c.texts.end()));
+        sender.provideJsonStrings(mdnsTexts(c.texts));
         EXPECT_EQ(ownColors(sender), c.expected);
         if (c.texts.size() == 49) {
             EXPECT_TRUE(caseLog.contains("No free color set left"));
@@ -211,7 +234,7 @@ TEST_F(KnownDevices, SenderPicksTheFirstFreeColourPair) {
     }
     Quillory sender("127.0.0.1", nullptr);
     CapturedStream caseLog(std::clog);
-    sender.provideJsonStrings({colored("r", 1, 1)});
+    sender.provideJsonStrings({mdns(colored("r", 1, 1))});
     EXPECT_TRUE(caseLog.contains("The color set RED and RED has been found occupied!"));
     EXPECT_TRUE(caseLog.contains("Chosen the color set to assign: ORANGE and ORANGE"));
 }
@@ -224,12 +247,12 @@ TEST_F(KnownDevices, AReceiverKeepsItsPairUntilAnOlderDeviceClaimsIt) {
 
     {
         CapturedStream caseLog(std::clog);
-        receiver.provideJsonStrings({colored("young", 3, 3)});
+        receiver.provideJsonStrings({mdns(colored("young", 3, 3))});
         EXPECT_EQ(ownColors(receiver), std::make_pair(1, 1));
         EXPECT_TRUE(caseLog.contains("I won't assign any colors because we already have: RED and RED"));
     }
     // An older device with the same pair: it keeps the pair, this one moves on.
-    receiver.provideJsonStrings({record("old", "10.1.0.2", "", 100000, R"({"color_info_t":[[1],[1]]})")});
+    receiver.provideJsonStrings({mdns(record("old", "10.1.0.2", "", 100000, R"({"color_info_t":[[1],[1]]})"))});
     EXPECT_EQ(ownColors(receiver), std::make_pair(2, 2));
 }
 
@@ -247,15 +270,16 @@ TEST_F(KnownDevices, WithoutAnAddressNoColourIsAssigned) {
 TEST_F(KnownDevices, HandsOutTheStrongestSignalFirst) {
     Quillory sender("127.0.0.1", &listener);
     listener.quillory = &sender;
-    sender.provideJsonStrings({record("b", "10.0.0.2", "n", 5, R"({"rssi":"-40"})"),
-                               record("a", "10.0.0.1", "n", 5, R"({"rssi":"-100"})"),
-                               record("c", "10.0.0.3", "n", 5, R"({"rssi":"-70"})"),
-                               record("e", "10.0.0.5", "n", 5, R"({"rssi":"-70"})"),
-                               record("d", "10.0.0.4", "n", 5, R"({"rssi":"-70"})")});
+    sender.provideJsonStrings({beacon(record("b", "10.0.0.2", "n", 5, R"({"rssi":"-40"})")),
+                               beacon(record("a", "10.0.0.1", "n", 5, R"({"rssi":"-100"})")),
+                               beacon(record("c", "10.0.0.3", "n", 5, R"({"rssi":"-70"})")),
+                               beacon(record("e", "10.0.0.5", "n", 5, R"({"rssi":"-70"})")),
+                               beacon(record("d", "10.0.0.4", "n", 5, R"({"rssi":"-70"})"))});
     std::vector<std::pair<int, std::string>> order;
     for (const auto& entry : listener.lastList) order.emplace_back(std::get<5>(entry), std::get<0>(entry));
+    // Equal strengths in the order they were heard (c, e, d), not by the ids their senders chose.
     const std::vector<std::pair<int, std::string>> expected = {
-        {-40, "10.0.0.2"}, {-70, "10.0.0.5"}, {-70, "10.0.0.4"}, {-70, "10.0.0.3"}, {-100, "10.0.0.1"}};
+        {-40, "10.0.0.2"}, {-70, "10.0.0.3"}, {-70, "10.0.0.5"}, {-70, "10.0.0.4"}, {-100, "10.0.0.1"}};
     EXPECT_EQ(order, expected);
 }
 
@@ -263,8 +287,8 @@ TEST_F(KnownDevices, DeviceListEntriesCarryEveryField) {
     Quillory sender("127.0.0.1", &listener);
     listener.quillory = &sender;
     sender.provideJsonStrings(
-        {record("dev", "10.0.0.5", "net", 5,
-                R"({"rssi":"-47","pwd":"1","solution":"wps","hostname":"Room 4","color_info_t":[[5],[1]]})")});
+        {beacon(record("dev", "10.0.0.5", "net", 5,
+                       R"({"rssi":"-47","pwd":"1","solution":"wps","hostname":"Room 4","color_info_t":[[5],[1]]})"))});
     ASSERT_EQ(listener.lastList.size(), 1u);
     const auto& [wifi, mdns, hostname, ssid, colors, rssi, pwd, solution] = listener.lastList.front();
     EXPECT_EQ(wifi, "10.0.0.5");
@@ -284,14 +308,14 @@ TEST_F(KnownDevices, DeviceListEntriesCarryEveryField) {
 TEST_F(KnownDevices, SenderCallsBackInOrderAndNeverListsItself) {
     struct Case {
         const char* name;
-        std::vector<std::string> texts;
+        std::vector<pairing_text> texts;
         std::vector<std::string> events;
         size_t listed;
     };
     const std::vector<Case> cases = {
-        {"one record", {record("dev", "10.0.0.5", "net", 5)}, {"refreshed", "imported", "refreshed", "pairing"}, 1},
+        {"one record", {beacon(record("dev", "10.0.0.5", "net", 5))}, {"refreshed", "imported", "refreshed", "pairing"}, 1},
         {"an empty list", {}, {"imported", "refreshed", "pairing"}, 0},
-        {"nothing usable", {"{bad"}, {"imported", "refreshed", "pairing"}, 0},
+        {"nothing usable", {mdns("{bad")}, {"imported", "refreshed", "pairing"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,9 +323,9 @@ TEST_F(KnownDevices, SenderCallsBackInOrderAndNeverListsItself) {
         Quillory sender("127.0.0.1", &recorder);
         recorder.quillory = &sender;
         // The table of the previous call is forgotten: a sender lists only what it was just given.
-        sender.provideJsonStrings({record("stale", "10.0.0.99", "net", 5)});
+        sender.provideJsonStrings({beacon(record("stale", "10.0.0.99", "net", 5))});
         recorder.events.clear();
-        sender.provideJsonStrings(std::list<std::string>(c.texts.begin(), c.texts.end()));
+        sender.provideJsonStrings(std::list<pairing_text>(c.texts.begin(), c.texts.end()));
         EXPECT_EQ(recorder.events, c.events);
         EXPECT_EQ(recorder.lastList.size(), c.listed);
     }
@@ -312,13 +336,13 @@ TEST_F(KnownDevices, SenderCallsBackInOrderAndNeverListsItself) {
 // is rebuilt from the records of the last seconds on every pass, the address a receiver is heard at
 // stays while records still come from it; it moves only once the old address has gone quiet.
 TEST_F(KnownDevices, AnIdClaimedFromAnotherAddressDoesNotMoveTheDevice) {
-    const std::string real = record("room", "10.0.0.5", "", 10, R"({"hostname":"Room 5"})");
-    const std::string forged = record("room", "10.0.0.66", "", 999, R"({"hostname":"Evil"})");
-    const std::string moved = record("room", "10.0.0.7", "", 11, R"({"hostname":"Room 5"})");
-    const std::string beacon = record("room", "192.168.50.1", "RoomNet", 10, R"({"hostname":"Room 5"})");
+    const pairing_text real = mdns(record("room", "10.0.0.5", "", 10, R"({"hostname":"Room 5"})"));
+    const pairing_text forged = mdns(record("room", "10.0.0.66", "", 999, R"({"hostname":"Evil"})"));
+    const pairing_text moved = mdns(record("room", "10.0.0.7", "", 11, R"({"hostname":"Room 5"})"));
+    const pairing_text roomBeacon = beacon(record("room", "192.168.50.1", "RoomNet", 10, R"({"hostname":"Room 5"})"));
     struct Case {
         const char* name;
-        std::vector<std::vector<std::string>> passes;  // one provideJsonStrings each
+        std::vector<std::vector<pairing_text>> passes;  // one provideJsonStrings each
         std::string mdnsAddress;                        // of the last pass's entry
         std::string hostname;
         bool claimLogged;
@@ -329,63 +353,212 @@ TEST_F(KnownDevices, AnIdClaimedFromAnotherAddressDoesNotMoveTheDevice) {
         {"never heard before: the first address holds", {{real, forged}}, "10.0.0.5", "Room 5", true},
         {"the real address fell quiet: the device moves", {{real}, {real, moved}, {moved}}, "10.0.0.7", "Room 5", true},
         {"one address answering again and again", {{real, real}, {real}}, "10.0.0.5", "Room 5", false},
-        {"a beacon record is not a claim", {{beacon, real}, {beacon, real}}, "10.0.0.5", "Room 5", false},
+        {"a beacon record is not a claim", {{roomBeacon, real}, {roomBeacon, real}}, "10.0.0.5", "Room 5", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CapturedStream caseLog(std::clog);
-        Listener recorder;
-        Quillory sender("127.0.0.1", &recorder);
-        recorder.quillory = &sender;
-        for (const auto& pass : c.passes) sender.provideJsonStrings(std::list<std::string>(pass.begin(), pass.end()));
-        ASSERT_EQ(recorder.lastList.size(), 1u);
-        EXPECT_EQ(std::get<1>(recorder.lastList.front()), c.mdnsAddress);
-        EXPECT_EQ(std::get<2>(recorder.lastList.front()), c.hostname);
+        const auto listed = listAfter(c.passes);
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(std::get<1>(listed.front()), c.mdnsAddress);
+        EXPECT_EQ(std::get<2>(listed.front()), c.hostname);
         EXPECT_EQ(caseLog.contains("Record claiming device id = room from "), c.claimLogged);
     }
 }
 
-// Wi-Fi beacon records are held like mDNS ones: a beacon giving a room's "id" cannot move the
-// address mDNS hears it at, rename it or take it out of the solution's list, whatever age it gives
-// or whether it comes first; nor can it replace the Wi-Fi side another beacon's address holds.
-TEST_F(KnownDevices, ABeaconClaimingAnIdNeitherMovesNorRenamesTheDevice) {
-    const std::string heard = record("room", "10.0.0.5", "", 10, R"({"hostname":"Room 5","solution":"ours"})");
-    const std::string forgedBeacon = record("room", "10.0.0.66", "EvilNet", 100000,
-                                            R"({"hostname":"Evil","solution":"theirs","pwd":"0","rssi":"-20"})");
-    const std::string realBeacon = record("room", "192.168.50.1", "RoomNet", 10,
-                                          R"({"hostname":"Room 5","solution":"ours","pwd":"1","rssi":"-50"})");
+// A room heard over mDNS is what mDNS says: no beacon giving its "id" moves it, renames it, takes
+// it out of the solution's list or adds a Wi-Fi side to it (a network to join, an address there),
+// whatever age it gives, which address it names or whether it comes first. Only a room that no mDNS
+// record announces is listed from its beacons, held by the address its first beacon gave.
+TEST_F(KnownDevices, ABeaconNeverMovesOrRenamesARoomHeardOverMdns) {
+    const pairing_text heard = mdns(record("room", "10.0.0.5", "", 10, R"({"hostname":"Room 5","solution":"ours"})"));
+    const pairing_text forgedBeacon = beacon(record("room", "10.0.0.66", "EvilNet", 100000,
+                                                    R"({"hostname":"Evil","solution":"theirs","pwd":"0","rssi":"-20"})"));
+    // It names the very address mDNS hears the room at: a click would join EvilNet and connect there.
+    const pairing_text sameAddressBeacon =
+        beacon(record("room", "10.0.0.5", "EvilNet", 10, R"({"hostname":"Room 5","solution":"ours","rssi":"-20"})"));
+    const pairing_text realBeacon = beacon(record("room", "192.168.50.1", "RoomNet", 10,
+                                                  R"({"hostname":"Room 5","solution":"ours","pwd":"1","rssi":"-50"})"));
     struct Case {
         const char* name;
-        std::vector<std::vector<std::string>> passes;
+        std::vector<std::vector<pairing_text>> passes;
         std::string mdnsAddress;
         std::string wifiAddress;
         std::string hostname;
         std::string ssid;
         std::string solution;
+        int rssi;
+        int pwd;
     };
     const std::vector<Case> cases = {
-        {"a forged beacon with a high age comes first", {{heard}, {forgedBeacon, heard}}, "10.0.0.5", "10.0.0.66",
-         "Room 5", "EvilNet", "ours"},
-        {"a forged beacon never heard over mDNS before", {{forgedBeacon, heard, heard}}, "10.0.0.5", "10.0.0.66",
-         "Room 5", "EvilNet", "ours"},
-        {"the room's own beacon holds its Wi-Fi side", {{heard, realBeacon}, {forgedBeacon, realBeacon, heard}},
-         "10.0.0.5", "192.168.50.1", "Room 5", "RoomNet", "ours"},
+        {"a forged beacon with a high age comes first", {{heard}, {forgedBeacon, heard}}, "10.0.0.5", "10.0.0.5",
+         "Room 5", "", "ours", 0, 0},
+        {"a forged beacon never heard over mDNS before", {{forgedBeacon, heard, heard}}, "10.0.0.5", "10.0.0.5",
+         "Room 5", "", "ours", 0, 0},
+        {"a beacon giving the room's own mDNS address and a network of its choosing",
+         {{heard}, {sameAddressBeacon, heard}, {heard, sameAddressBeacon}}, "10.0.0.5", "10.0.0.5", "Room 5", "",
+         "ours", 0, 0},
+        {"not even the room's own beacon", {{heard, realBeacon}, {forgedBeacon, realBeacon, heard}}, "10.0.0.5",
+         "10.0.0.5", "Room 5", "", "ours", 0, 0},
         {"a beacon-only room keeps its first beacon's address", {{realBeacon}, {forgedBeacon, realBeacon}},
-         "192.168.50.1", "192.168.50.1", "Room 5", "RoomNet", "ours"},
+         "192.168.50.1", "192.168.50.1", "Room 5", "RoomNet", "ours", -50, 1},
+        {"a room mDNS no longer hears is listed from its beacon", {{heard, realBeacon}, {realBeacon}}, "192.168.50.1",
+         "192.168.50.1", "Room 5", "RoomNet", "ours", -50, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Listener recorder;
-        Quillory sender("127.0.0.1", &recorder);
-        recorder.quillory = &sender;
-        for (const auto& pass : c.passes) sender.provideJsonStrings(std::list<std::string>(pass.begin(), pass.end()));
-        ASSERT_EQ(recorder.lastList.size(), 1u);
-        const auto& entry = recorder.lastList.front();
+        const auto listed = listAfter(c.passes);
+        ASSERT_EQ(listed.size(), 1u);
+        const auto& entry = listed.front();
         EXPECT_EQ(std::get<0>(entry), c.wifiAddress);
         EXPECT_EQ(std::get<1>(entry), c.mdnsAddress);
         EXPECT_EQ(std::get<2>(entry), c.hostname);
         EXPECT_EQ(std::get<3>(entry), c.ssid);
+        EXPECT_EQ(std::get<5>(entry), c.rssi);
+        EXPECT_EQ(std::get<6>(entry), c.pwd);
         EXPECT_EQ(std::get<7>(entry), c.solution);
+    }
+}
+
+// Which source a record came from is the word of the path it came in on, never of the record: a
+// beacon without a Wi-Fi name is no mDNS record, and an mDNS record naming a network is no beacon.
+TEST_F(KnownDevices, ARecordsSourceIsWhereItCameFromNotWhatItSays) {
+    const pairing_text room = mdns(record("room", "10.0.0.5", "", 10, R"({"hostname":"Room 5"})"));
+    const pairing_text bareBeacon = beacon(record("room", "10.0.0.66", "", 100000, R"({"hostname":"Evil"})"));
+    const pairing_text namingMdns = mdns(record("room", "10.0.0.5", "EvilNet", 10, R"({"hostname":"Room 5"})"));
+    struct Case {
+        const char* name;
+        std::vector<std::vector<pairing_text>> passes;
+        std::string mdnsAddress;
+        std::string wifiAddress;
+        std::string ssid;
+        std::string hostname;
+    };
+    const std::vector<Case> cases = {
+        {"a beacon without a network claims a silent room's id, then the room answers again",
+         {{room}, {bareBeacon}, {bareBeacon, room}, {room, bareBeacon}}, "10.0.0.5", "10.0.0.5", "", "Room 5"},
+        {"a beacon without a network comes first in the pass", {{bareBeacon, room}}, "10.0.0.5", "10.0.0.5", "",
+         "Room 5"},
+        {"an mDNS record naming a network", {{namingMdns}, {namingMdns}}, "10.0.0.5", "10.0.0.5", "", "Room 5"},
+        {"a beacon-only room without a network is listed at its beacon's address", {{bareBeacon}}, "10.0.0.66",
+         "10.0.0.66", "", "Evil"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto listed = listAfter(c.passes);
+        ASSERT_EQ(listed.size(), 1u);
+        const auto& entry = listed.front();
+        EXPECT_EQ(std::get<1>(entry), c.mdnsAddress);
+        EXPECT_EQ(std::get<0>(entry), c.wifiAddress);
+        EXPECT_EQ(std::get<3>(entry), c.ssid);
+        EXPECT_EQ(std::get<2>(entry), c.hostname);
+    }
+}
+
+// An address the user has connected to before (a known one) holds a room's "id" against addresses
+// that claim it and are not known, also when they were heard first; among addresses alike the
+// first heard holds, and a room whose known address has gone quiet still moves.
+TEST_F(KnownDevices, AKnownAddressHoldsTheIdAgainstClaimsMadeBeforeItIsHeard) {
+    auto room = [](const std::string& address, bool known) {
+        return mdns(record("room", address, "", 10, R"({"hostname":"Room 5"})"), known);
+    };
+    auto forged = [](int host) {
+        return mdns(record("room", "10.0.1." + std::to_string(host), "", 100000, R"({"hostname":"Room 5"})"));
+    };
+    const pairing_text real = room("10.0.0.5", true);
+    struct Case {
+        const char* name;
+        std::vector<std::vector<pairing_text>> passes;
+        std::string mdnsAddress;
+    };
+    const std::vector<Case> cases = {
+        {"the forgers are heard first in the same pass", {{forged(1), forged(2), forged(3), real}}, "10.0.0.5"},
+        {"the forgers held the id a pass before the room was heard", {{forged(1), forged(2)}, {forged(1), real}},
+         "10.0.0.5"},
+        {"and go on claiming it", {{forged(1)}, {forged(1), real}, {forged(2), forged(1), real}}, "10.0.0.5"},
+        {"without a pin the first heard holds", {{forged(1)}, {forged(1), room("10.0.0.5", false)}}, "10.0.1.1"},
+        {"of two known addresses the first heard holds", {{real, room("10.0.0.8", true)}, {room("10.0.0.8", true), real}},
+         "10.0.0.5"},
+        {"the known address fell quiet: the device moves", {{real}, {real, room("10.0.0.7", false)},
+                                                            {room("10.0.0.7", false)}}, "10.0.0.7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto listed = listAfter(c.passes);
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(std::get<1>(listed.front()), c.mdnsAddress);
+    }
+}
+
+// Rooms first heard in the same pass tie for the list's places: a room at a known address wins the
+// tie, and among the others the one heard first in that pass does, whatever ids they chose. 64
+// forged rooms whose ids sort before the room's in the list's order, all in one pass.
+TEST_F(KnownDevices, TheListsTiesNeverGoByTheRecordsOwnId) {
+    std::vector<pairing_text> forged;
+    for (int i = 0; i < 64; ++i)
+        forged.push_back(mdns(record("zz-forged-" + std::to_string(i), "10.0.0.66", "", 10, R"({"rssi":"0"})")));
+    auto room = [](bool known) { return mdns(record("room", "10.0.0.5", "", 10, R"({"hostname":"Room 1"})"), known); };
+    auto pass = [&](bool roomFirst, bool known) {
+        std::list<pairing_text> texts(forged.begin(), forged.end());
+        roomFirst ? texts.push_front(room(known)) : texts.push_back(room(known));
+        return texts;
+    };
+    struct Case {
+        const char* name;
+        bool roomFirst;
+        bool known;
+        bool listed;
+    };
+    const std::vector<Case> cases = {
+        {"a known room heard last", false, true, true},
+        {"a room heard first", true, false, true},
+        {"a room heard last", false, false, false},
+    };
+    const auto all = [](const libquillory::device_list_entry&) { return true; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Quillory sender("127.0.0.1", nullptr);
+        sender.provideJsonStrings(pass(c.roomFirst, c.known));
+        // The tie is decided once: the passes after it hear the records in another order.
+        for (int later = 0; later < 3; ++later) {
+            SCOPED_TRACE(later);
+            const auto listed = sender.getDeviceList(all, 64);
+            ASSERT_EQ(listed->size(), 64u);
+            EXPECT_EQ(std::any_of(listed->begin(), listed->end(),
+                                  [](const auto& entry) { return std::get<2>(entry) == "Room 1"; }),
+                      c.listed);
+            sender.provideJsonStrings(pass(later % 2 == 0 ? !c.roomFirst : c.roomFirst, c.known));
+        }
+    }
+}
+
+// Rooms of equal strength are listed in the order they were first heard, and keep that order from
+// pass to pass however their records arrive; a room that misses a pass is heard anew.
+TEST_F(KnownDevices, RoomsOfEqualStrengthKeepTheOrderTheyWereFirstHeardIn) {
+    auto room = [](const std::string& id) {
+        return mdns(record(id, "10.0.0." + std::to_string(id[0] - 'a' + 1), "", 10,
+                           R"({"rssi":"-100","hostname":"Room )" + id + R"("})"));
+    };
+    auto texts = [&](const std::string& ids) {
+        std::list<pairing_text> list;
+        for (char id : ids) list.push_back(room(std::string(1, id)));
+        return list;
+    };
+    const std::vector<std::pair<std::string, std::string>> passes = {
+        {"ceadb", "ceadb"},   // the first pass: the order of arrival
+        {"bdfaec", "ceadbf"}, // another arrival order, a new room
+        {"bdfec", "cedbf"},   // "a" missing
+        {"abcdef", "cedbfa"}, // "a" again: heard after the others
+    };
+    Listener recorder;
+    Quillory sender("127.0.0.1", &recorder);
+    recorder.quillory = &sender;
+    for (const auto& [arriving, expected] : passes) {
+        SCOPED_TRACE(arriving);
+        sender.provideJsonStrings(texts(arriving));
+        std::string order;
+        for (const auto& entry : recorder.lastList) order += std::get<2>(entry).substr(5);
+        EXPECT_EQ(order, expected);
     }
 }
 
@@ -394,11 +567,11 @@ TEST_F(KnownDevices, ABeaconClaimingAnIdNeitherMovesNorRenamesTheDevice) {
 TEST_F(KnownDevices, AFullListKeepsTheDevicesHeardLongest) {
     Listener recorder;
     Quillory sender("127.0.0.1", &recorder);
-    const std::string room = record("room", "10.0.0.5", "", 10, R"({"hostname":"Room 1","rssi":"-100"})");
+    const pairing_text room = mdns(record("room", "10.0.0.5", "", 10, R"({"hostname":"Room 1","rssi":"-100"})"));
     sender.provideJsonStrings({room});
-    std::list<std::string> flood{room};
+    std::list<pairing_text> flood{room};
     for (int i = 0; i < 64; ++i)
-        flood.push_back(record("zz-forged-" + std::to_string(i), "10.0.0.66", "", 10, R"({"rssi":"0"})"));
+        flood.push_back(mdns(record("zz-forged-" + std::to_string(i), "10.0.0.66", "", 10, R"({"rssi":"0"})")));
     sender.provideJsonStrings(flood);
     const auto all = [](const libquillory::device_list_entry&) { return true; };
     const auto listed = sender.getDeviceList(all, 64);
@@ -425,8 +598,8 @@ TEST_F(KnownDevices, AFullListKeepsTheDevicesHeardLongest) {
 // A store full of distinct ids makes a pass of thousands of records: the table is written once a
 // pass and in part, and the lines about single records are counted past a few dozen.
 TEST_F(KnownDevices, APassOverManyRecordsWritesABoundedLog) {
-    std::list<std::string> texts;
-    for (int i = 0; i < 1024; ++i) texts.push_back(record("id-" + std::to_string(i), "10.0.0.66", "", 0));
+    std::list<pairing_text> texts;
+    for (int i = 0; i < 1024; ++i) texts.push_back(mdns(record("id-" + std::to_string(i), "10.0.0.66", "", 0)));
     size_t lines = 0;
     {
         CapturedStream passLog(std::clog);
@@ -447,8 +620,8 @@ TEST_F(KnownDevices, APassOverManyRecordsWritesABoundedLog) {
 TEST_F(KnownDevices, NetworkTextIsEscapedInTheLog) {
     Quillory sender("127.0.0.1", &listener);
     listener.quillory = &sender;
-    sender.provideJsonStrings({record("id\nhostname: forged", "10.0.0.5", "net\r\nssid:  forged", 5,
-                                      R"({"hostname":"Room\nhostname: forged"})")});
+    sender.provideJsonStrings({beacon(record("id\nhostname: forged", "10.0.0.5", "net\r\nssid:  forged", 5,
+                                             R"({"hostname":"Room\nhostname: forged"})"))});
     ASSERT_EQ(listener.lastList.size(), 1u);
     EXPECT_EQ(std::get<2>(listener.lastList.front()), "Room\nhostname: forged");
     std::istringstream lines(log.text());
@@ -464,7 +637,7 @@ TEST_F(KnownDevices, AReceiverPrunesDevicesUnseenForItsGracePeriod) {
     Quillory receiver("10.9.9.9", &listener);
     listener.quillory = &receiver;
     receiver.setMyHostname("Room 4");
-    receiver.provideJsonStrings({record("dev", "10.0.0.5", "net", 5)});
+    receiver.provideJsonStrings({beacon(record("dev", "10.0.0.5", "net", 5))});
 
     // Wait for this device's age to pass the moment the record was seen.
     const int seen = receiver.getMyAge();

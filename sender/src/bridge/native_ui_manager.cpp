@@ -13,6 +13,7 @@
 #include "receiver/camera_frame_converter.h"
 #include "platform/system_controller.h"
 #include "session/message_handler.h"
+#include "wcpsourceprovider/wcp_source_provider.h"
 
 namespace Sender {
 
@@ -190,6 +191,11 @@ bool NativeUiManager::open() {
     if (mDeviceDiscovery == nullptr) mDeviceDiscovery = std::make_unique<DeviceDiscovery>();
     if (!mDiscoveryOpen) {
         mDeviceDiscovery->setCallbackFunctionHandler(this);
+        // The rooms the user has connected to keep their place against others claiming them: the
+        // pin file the session controller's connections write says which those are.
+        mDeviceDiscovery->setKnownAddressReader([pins = mSeams.sessionSettingsFolder] {
+            return wcpsourceprovider::WCPSourceProvider::pinnedAddresses(pins);
+        });
         mDeviceDiscovery->open();
         mDiscoveryOpen = true;
     }

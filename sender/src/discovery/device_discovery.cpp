@@ -172,6 +172,15 @@ bool DeviceDiscovery::close() {
     return false;
 }
 
+void DeviceDiscovery::setKnownAddressReader(KnownAddressReader reader) { mKnownAddressReader = std::move(reader); }
+
+std::set<std::string> DeviceDiscovery::refreshKnownAddresses() {
+    std::set<std::string> known;
+    if (mKnownAddressReader) known = mKnownAddressReader();
+    mDeviceListManager->setKnownSources(known);
+    return known;
+}
+
 void DeviceDiscovery::setCallbackFunctionHandler(DeviceDiscoveryCallbackFunctionHandler* handler) {
     mHandler = handler;
 }
@@ -264,14 +273,25 @@ void DeviceDiscovery::onKnownDeviceListRefreshed() {
 
 void DeviceDiscovery::searchTask() {
     qDebug() << "DeviceDiscovery::searchTask" << "entry";
+    // Known before the first records come: the store decides who holds an "id" as they arrive.
+    refreshKnownAddresses();
     while (mSearchRun) {
         mSearchWakeUp.wait_for(5000);
         if (!mSearchRun) return;
-        std::list<std::string> texts;
-        mDeviceListManager->getDeviceList(&texts);
+        // The pin file changes when the user connects somewhere new.
+        const std::set<std::string> known = refreshKnownAddresses();
+        std::list<DevcieInfoRaw> records;
+        mDeviceListManager->getDeviceRecords(&records);
+        std::list<libquillory::pairing_text> texts;
+        for (DevcieInfoRaw& record : records) {
+            const bool beacon = record.beacon;
+            texts.push_back({std::move(record.json),
+                             beacon ? libquillory::record_source::beacon : libquillory::record_source::mdns,
+                             !beacon && known.count(record.source) > 0});
+        }
         if (mSearchRun) {
             qDebug() << "DeviceDiscovery::searchTask" << "device_list size = " << texts.size();
-            mPairing->provideJsonStrings(texts);
+            mPairing->provideJsonStrings(std::move(texts));
         }
     }
     qDebug() << "DeviceDiscovery::searchTask" << "leave";
@@ -355,9 +375,9 @@ int DeviceDiscovery::mdnsCallbackTrampoline(const struct sockaddr* from, int sec
     return self->mdnsRecvCallbackFun(from, section, type, rclass, ttl, data, size, offset, length, user);
 }
 
-void DeviceDiscovery::storeRecord(const nlohmann::json& record, const std::string& source, const char* logPrefix,
-                                  LogBudget& budget) {
-    DevcieInfoRaw raw{record.dump(), std::chrono::steady_clock::now(), source, idOf(record)};
+void DeviceDiscovery::storeRecord(const nlohmann::json& record, const std::string& source, bool beacon,
+                                  const char* logPrefix, LogBudget& budget) {
+    DevcieInfoRaw raw{record.dump(), std::chrono::steady_clock::now(), source, idOf(record), beacon};
     // The compact dump escapes every control character a record may hold.
     if (budget.take()) qDebug() << logPrefix << raw.json.c_str();
     if (mAccepting && mDeviceListManager) mDeviceListManager->importDeviceRawInfo(std::move(raw));
@@ -390,7 +410,7 @@ int DeviceDiscovery::mdnsRecvCallbackFun(const struct sockaddr* from, int, uint1
             if (mUnicastLog.take())
                 qDebug() << "DeviceDiscovery::" << "mdnsRecvCallbackFun" << " unicast from:" << source.c_str();
             applyMdnsAdjustments(record, source);
-            storeRecord(record, source, "mDNS device info (unicast) = ", mUnicastLog);
+            storeRecord(record, source, false, "mDNS device info (unicast) = ", mUnicastLog);
         } catch (const nlohmann::json::exception& error) {
             if (mUnicastLog.take()) qDebug() << "mDNS Json string parse exception. error = " << error.what();
         }
@@ -470,7 +490,7 @@ bool DeviceDiscovery::parseRecord(const QByteArray& message, qsizetype& position
             try {
                 nlohmann::json object = nlohmann::json::parse(text.size() > 13 ? text.substr(13) : std::string());
                 applyMdnsAdjustments(object, senderAddress);
-                storeRecord(object, senderAddress, "mDNS device info (multicast) = ", mMulticastLog);
+                storeRecord(object, senderAddress, false, "mDNS device info (multicast) = ", mMulticastLog);
             } catch (const nlohmann::json::exception& error) {
                 if (mMulticastLog.take()) qDebug() << "mDNS Json string parse exception. error = " << error.what();
             }
@@ -500,7 +520,7 @@ std::int32_t DeviceDiscovery::wifiBeaconRecvCallbackFun(std::vector<std::uint8_t
                     nlohmann::json::parse(std::string(reinterpret_cast<const char*>(data) + 3, length - 3));
                 // The strength is what our scan measured, not what the record says.
                 record["rssi"] = std::to_string(rssi);
-                storeRecord(record, std::string(), "Wifi Beacon device info = ", mBeaconLog);
+                storeRecord(record, std::string(), true, "Wifi Beacon device info = ", mBeaconLog);
             } catch (const nlohmann::json::exception& error) {
                 if (mBeaconLog.take()) qDebug() << "Wifi Beacon Json string parse exception. error = " << error.what();
             }

@@ -18,6 +18,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -88,6 +89,11 @@ public:
     DeviceDiscovery(const DeviceDiscovery&) = delete;
     DeviceDiscovery& operator=(const DeviceDiscovery&) = delete;
 
+    // The addresses of the receivers the user has connected to before (those with a pinned
+    // certificate). Set before open; called on the search thread as it starts and before every pass.
+    using KnownAddressReader = std::function<std::set<std::string>()>;
+    void setKnownAddressReader(KnownAddressReader reader);
+
     // Call open, close and the multicast socket's events on the thread that constructed the object.
     bool open();
     bool close();  // wakes and joins every thread open started
@@ -146,12 +152,15 @@ private:
     void mdnsMonitorTask();
     void wifiBeaconMonitorTask();
     void quickReportCheck();
-    void storeRecord(const nlohmann::json& record, const std::string& source, const char* logPrefix,
+    void storeRecord(const nlohmann::json& record, const std::string& source, bool beacon, const char* logPrefix,
                      LogBudget& budget);
+    // Reads the known addresses anew and hands them to the store; the set, for tagging a pass.
+    std::set<std::string> refreshKnownAddresses();
     // The pacing of the mDNS thread: waits until `until` unless close wakes it first.
     void mdnsSleepUntil(std::chrono::steady_clock::time_point until);
 
     Seams mSeams;
+    KnownAddressReader mKnownAddressReader;
     std::unique_ptr<libquillory::Quillory> mPairing;
     std::atomic<DeviceDiscoveryCallbackFunctionHandler*> mHandler{nullptr};
     std::thread mSearchThread;

@@ -70,7 +70,10 @@ void DeviceListManager::count(const DevcieInfoRaw& record, int step) {
     if (sources.empty()) mPerIdAndSource.erase(record.id);
     if (record.source.empty()) return;  // our own beacon scans hold no "id"
     if (step > 0) {
-        mHolder.emplace(record.id, record.source);
+        const auto [holder, fresh] = mHolder.emplace(record.id, record.source);
+        // An address the user has connected to before takes the "id" from one that is not, also
+        // from one heard first.
+        if (!fresh && known(record.source) && !known(holder->second)) holder->second = record.source;
     } else if (ofSource == 0) {
         const auto holder = mHolder.find(record.id);
         if (holder != mHolder.end() && holder->second == record.source) {
@@ -90,9 +93,16 @@ std::vector<DevcieInfoRaw>::iterator DeviceListManager::erase(std::vector<Devcie
 void DeviceListManager::reassignHolders() {
     if (!mHolderLost) return;
     mHolderLost = false;
-    // The store is in arrival order: the first record met of an "id" is its oldest.
+    // The store is in arrival order: the first record met of an "id" is its oldest. The oldest of a
+    // known source comes before any other.
+    for (const DevcieInfoRaw& record : mStore)
+        if (!record.id.empty() && known(record.source)) mHolder.emplace(record.id, record.source);
     for (const DevcieInfoRaw& record : mStore)
         if (!record.id.empty() && !record.source.empty()) mHolder.emplace(record.id, record.source);
+}
+
+bool DeviceListManager::known(const std::string& source) const {
+    return !source.empty() && mKnownSources.count(source) > 0;
 }
 
 bool DeviceListManager::makeRoomInId(const DevcieInfoRaw& info) {
@@ -100,6 +110,8 @@ bool DeviceListManager::makeRoomInId(const DevcieInfoRaw& info) {
     if (sources == mPerIdAndSource.end()) return true;
     const auto holder = mHolder.find(info.id);
     const std::string* holding = holder != mHolder.end() ? &holder->second : nullptr;
+    // A known newcomer holds the "id" once stored (count): room is made for it as for the holder.
+    if (known(info.source) && (!holding || !known(*holding))) holding = &info.source;
     auto largest = sources->second.end();
     for (auto it = sources->second.begin(); it != sources->second.end(); ++it) {
         if (holding && it->first == *holding) continue;  // the holder's records are never taken
@@ -211,6 +223,22 @@ bool DeviceListManager::getDeviceList(std::list<std::string>* list) {
     }
     DLM_EXIT("getDeviceList");
     return true;
+}
+
+bool DeviceListManager::getDeviceRecords(std::list<DevcieInfoRaw>* list) {
+    DLM_ENTRY("getDeviceRecords");
+    if (list == nullptr || !mRunning) return false;
+    {
+        std::lock_guard<std::mutex> lock(mStoreMutex);
+        list->insert(list->end(), mStore.begin(), mStore.end());
+    }
+    DLM_EXIT("getDeviceRecords");
+    return true;
+}
+
+void DeviceListManager::setKnownSources(std::set<std::string> sources) {
+    std::lock_guard<std::mutex> lock(mStoreMutex);
+    mKnownSources = std::move(sources);
 }
 
 bool DeviceListManager::acceptsFrom(const std::string& source) {

@@ -9,6 +9,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,12 +20,14 @@ namespace Sender {
 
 // One receiver answer: its adjusted pairing record as compact JSON, and when it was made. The
 // source (the datagram's sender address; empty for a beacon of our own scan) and the record's "id"
-// (empty when it has none) are what the store's limits count by.
+// (empty when it has none) are what the store's limits count by. `beacon` says which path the
+// record came in on: what the record itself holds cannot say it.
 struct DevcieInfoRaw {
     std::string json;
     std::chrono::steady_clock::time_point arrival;
     std::string source;
     std::string id;
+    bool beacon = false;
 };
 
 class DeviceListManager {
@@ -50,11 +53,13 @@ public:
     // send any record, so three rules decide what is kept when a limit is reached:
     // - A source that holds its share of the store has its new record refused (false).
     // - An "id" is held by the address that was heard with it first, for as long as any record of
-    //   that address with that "id" is stored: making room never takes the holder's records. A full
-    //   share of the "id" drops the oldest record of the other claimant with the most records, or
-    //   refuses a newcomer that has no more than any of them. A receiver that really moves is
-    //   followed once its old address has been silent for a record's life: its last record there
-    //   ages out, and the address of the oldest record left with that "id" holds it.
+    //   that address with that "id" is stored: making room never takes the holder's records. A
+    //   known source (setKnownSources) takes the "id" from a holder that is not known, however long
+    //   that one has held it. A full share of the "id" drops the oldest record of the other claimant
+    //   with the most records, or refuses a newcomer that has no more than any of them. A receiver
+    //   that really moves is followed once its old address has been silent for a record's life: its
+    //   last record there ages out, and the address of the oldest record left with that "id" holds
+    //   it (of a known source first).
     // - A full store drops the oldest record of a source that holds its whole share, else of the
     //   source heard since the most recent moment (fewest records first among equals): a new
     //   source's record is refused then, and a steady receiver is the last to lose anything,
@@ -64,6 +69,10 @@ public:
     // Appends the JSON text of every stored record, oldest first, to `list` (not emptied first).
     // False, with `list` untouched, when it is null or the manager is not started.
     bool getDeviceList(std::list<std::string>* list);
+    // The same, whole records: where each came from as well as what it says.
+    bool getDeviceRecords(std::list<DevcieInfoRaw>* list);
+    // The sources (addresses) the user has connected to before; replaces the last set.
+    void setKnownSources(std::set<std::string> sources);
     // False while `source` holds its whole share: what it sends now would be refused, so a record
     // source can skip the work of reading it.
     bool acceptsFrom(const std::string& source);
@@ -84,6 +93,7 @@ private:
     // Erases the record and gives its "id" to the next holder when it was the holder's last.
     std::vector<DevcieInfoRaw>::iterator erase(std::vector<DevcieInfoRaw>::iterator record);
     void reassignHolders();  // for every "id" left without a holder: the source of its oldest record
+    bool known(const std::string& source) const;
     // Room for one more record of `info.id`, which is full: false when the newcomer is refused.
     bool makeRoomInId(const DevcieInfoRaw& info);
     // Room for one more record in the full store: false when `info` itself is what goes.
@@ -95,6 +105,7 @@ private:
     std::map<std::string, size_t> mPerId;
     std::map<std::string, std::map<std::string, size_t>> mPerIdAndSource;  // id -> source -> count
     std::map<std::string, std::string> mHolder;                            // id -> the source holding it
+    std::set<std::string> mKnownSources;
     // Records arrive as fast as the link goes: importDeviceRawInfo writes its entry and exit lines
     // for a few calls a second and counts the rest (once a second, in one line).
     bool takeImportLines();

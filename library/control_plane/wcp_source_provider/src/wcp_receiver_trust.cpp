@@ -78,6 +78,12 @@ std::optional<QByteArray> WCPReceiverTrust::pinFor(const QString& address) const
     return found.digest;
 }
 
+QStringList WCPReceiverTrust::pinnedAddresses() const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    std::optional<QMap<QString, QByteArray>> pins = readPins(pinFilePath());
+    return pins ? pins->keys() : QStringList();
+}
+
 bool WCPReceiverTrust::storePin(const QString& address, const QByteArray& digest) {
     // The file holds one blank-separated line per address.
     for (QChar c : address) {

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QSslCertificate>
 #include <QString>
+#include <QStringList>
 #include <mutex>
 #include <optional>
 
@@ -39,6 +40,8 @@ public:
     PinLookup lookupPin(const QString& address) const;
     // The pinned fingerprint for a receiver address, if any (nothing also for an unusable file).
     std::optional<QByteArray> pinFor(const QString& address) const;
+    // Every address with a pin: the receivers the user has connected to (none for an unusable file).
+    QStringList pinnedAddresses() const;
     // Stores the pin for an address (replacing an older one); false when the file cannot be written
     // or exists but is unusable (it is left untouched).
     bool storePin(const QString& address, const QByteArray& fingerprint);

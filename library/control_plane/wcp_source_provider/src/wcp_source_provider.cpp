@@ -46,6 +46,13 @@ int32_t WCPSourceProvider::close() {
 
 void WCPSourceProvider::setSettingsFolder(QString folder) { mTrust = std::make_shared<WCPReceiverTrust>(std::move(folder)); }
 
+std::set<std::string> WCPSourceProvider::pinnedAddresses(const QString& settingsFolder) {
+    const WCPReceiverTrust trust(settingsFolder.isEmpty() ? WCPReceiverTrust::defaultSettingsFolder() : settingsFolder);
+    std::set<std::string> addresses;
+    for (const QString& address : trust.pinnedAddresses()) addresses.insert(address.toStdString());
+    return addresses;
+}
+
 WCPSource* WCPSourceProvider::createSource(std::string ipAddress, int port) {
     PROVIDER_ENTER("createSource");
     if (mPlatform == nullptr) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -20,6 +21,19 @@
 namespace libquillory {
 
 struct pdb;
+
+// Where a pairing record came from, as the path that received it knows it, never as the record
+// says: an mDNS answer heard on the network (its address is the datagram's source) or a beacon of
+// this device's own Wi-Fi scan (its address and Wi-Fi name are only what the beacon says).
+enum class record_source { mdns, beacon };
+
+// One pairing-record text as it is handed in.
+struct pairing_text {
+    std::string json;
+    record_source source = record_source::mdns;
+    // An mDNS record from an address this device has connected to before.
+    bool known = false;
+};
 
 // One entry of the list handed out: Wi-Fi address, mDNS address (dotted text), host name, Wi-Fi name,
 // colours, signal strength, password flag, solution.
@@ -73,17 +87,19 @@ public:
 
     // Imports pairing-record texts. A sender forgets its table first and rebuilds it from these
     // texts alone; texts that do not parse or carry no valid address are skipped.
-    void provideJsonStrings(std::list<std::string> texts);
+    void provideJsonStrings(std::list<pairing_text> texts);
 
     void pickColorSet();
     void pickColorSet(color_name color1, color_name color2);
     void assignColorSet(color_name color1, color_name color2);
 
-    // Every entry, strongest signal first; equal strengths by how long the device has been heard
-    // (longest first), then in reverse identifier order.
+    // Every entry, strongest signal first; equal strengths in the order the devices were first
+    // heard, which stays from pass to pass.
     std::unique_ptr<std::list<device_list_entry>> getDeviceList();
     // The same order, holding at most `most` of the entries `keep` accepts: those heard longest.
-    // Heard means present in every pass since; a device that misses a pass starts again.
+    // Heard means present in every pass since; a device that misses a pass starts again. Among
+    // devices first heard in the same pass, those held at a known address come first, then the
+    // order they were heard in.
     std::unique_ptr<std::list<device_list_entry>> getDeviceList(
         const std::function<bool(const device_list_entry&)>& keep, size_t most);
     // This device's own record as compact JSON.
@@ -120,10 +136,17 @@ struct pdb {
     // heard at this one (importGivenDeviceList).
     std::map<std::string, uint32_t> heard;
     std::map<std::string, uint32_t> beacon_heard;
-    // The import each device in `map` was first heard in, counting imports, for as long as every
-    // import since had it.
-    std::map<std::string, uint64_t> heard_since;
+    // When each device in `map` was first heard, for as long as every import since had it: the
+    // import (counting imports) and its place among every first hearing (counting them).
+    struct first_heard {
+        uint64_t import;
+        uint64_t place;
+    };
+    std::map<std::string, first_heard> heard_since;
     uint64_t imports = 0;
+    uint64_t hearings = 0;
+    // The devices the last import held at an address this device has connected to before.
+    std::set<std::string> known;
     // The lines about single records written in this pass, and those left out.
     unsigned record_lines = 0;
     unsigned record_lines_left_out = 0;
@@ -142,19 +165,22 @@ std::string uuid_init();
 std::unique_ptr<std::chrono::steady_clock::time_point> do_Big_Bang();
 int carbonDateMe(const std::chrono::steady_clock::time_point* birth);
 
-void importAndPickColor(std::unique_ptr<const std::list<std::string>> texts, pdb* table,
+void importAndPickColor(std::unique_ptr<const std::list<pairing_text>> texts, pdb* table,
                         Quillory::QuilloryCallBacks* listener, Quillory* self, unsigned int grace);
-// Merges the texts into the table. Anyone on the link can announce any "id", so a device is held
-// where it is heard, and what it is called and where it is reached move only once that place has
-// gone quiet (its records have aged out of what is given):
-// - An mDNS record (empty "ssid") of a device heard at another address that is still heard in these
-//   texts is ignored, and so is, for a device not heard before, one from another address than its
-//   first mDNS address here. Where mDNS hears a device, its name, colours, age, solution and mDNS
-//   address are those of its mDNS records, whatever beacon record came first or what age it gave.
-// - A beacon record is held the same way by the address its beacon gives: one giving another
-//   address does not change the Wi-Fi name, address, strength or password flag of the device.
+// Merges the texts into the table. Which kind a record is, is what its pairing_text says (the path
+// it came in on), never what the record holds. Anyone on the link can announce any "id", so a
+// device is held where it is heard, and what it is called and where it is reached move only once
+// that place has gone quiet (its records have aged out of what is given):
+// - An mDNS record of a device heard at another address that is still heard in these texts is
+//   ignored, and so is, for a device not heard before, one from another address than its first
+//   mDNS address here. An address this device has connected to before (a known record's) holds a
+//   device against addresses that are not known, also when those were heard first.
+// - A device heard over mDNS is what its mDNS records say (name, colours, age, solution, address,
+//   no Wi-Fi name): a beacon record of its "id" is ignored, whatever it gives.
+// - A device heard only in beacons is held the same way by the address its beacon gives: one giving
+//   another address does not change the Wi-Fi name, address, strength or password flag.
 // - Ages are compared between records of one kind only.
-unsigned int importGivenDeviceList(const std::list<std::string>& texts, pdb* table,
+unsigned int importGivenDeviceList(const std::list<pairing_text>& texts, pdb* table,
                                    Quillory::QuilloryCallBacks* listener, Quillory* self);
 void pruneDeviceList(pdb* table, Quillory::QuilloryCallBacks* listener, Quillory* self, unsigned int grace);
 

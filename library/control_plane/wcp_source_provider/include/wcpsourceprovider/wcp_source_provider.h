@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "wcpsourceprovider/wcp_source.h"
@@ -48,6 +49,10 @@ public:
     // The folder of the receiver trust settings and pins (default: the user's settings folder).
     // Takes effect for sources created afterwards.
     void setSettingsFolder(QString folder);
+    // The addresses the user has connected to: those with a pinned certificate in the pin file of
+    // `settingsFolder` (empty: the user's settings folder). Nothing when the file is unusable. Reads
+    // the file on the calling thread.
+    static std::set<std::string> pinnedAddresses(const QString& settingsFolder);
 
 private:
     WCPPlatform* mPlatform = nullptr;
