@@ -1564,11 +1564,18 @@ DSM.StateMachine {
         remoteView = window
         window.show()
         // The player's outcome comes later: a stream it cannot play (none there, or a picture past its
-        // bound) ends the view as a refused address does.
+        // bound, from the start or grown there while it played) ends the view as a refused address does.
         window.rtspVideo.openFinished.connect(function(playing) {
             if (playing || remoteView !== window)
                 return
             console.log("remoteview stream not played")
+            stopRemoteView()
+            remoteViewFailed()
+        })
+        window.rtspVideo.playbackFailed.connect(function() {
+            if (remoteView !== window)
+                return
+            console.log("remoteview stream no longer played")
             stopRemoteView()
             remoteViewFailed()
         })

@@ -95,7 +95,12 @@ ApplicationWindow {
         property alias source: tilePicture.source
         property alias caption: captionText.text
         property bool selected: false
+        // Shown with the tile's own artwork where its screen gives no picture: what the desktop's own
+        // dialog will ask for, where that dialog picks the screen (a Wayland desktop, whose XWayland
+        // may hold no picture of it). Empty: nothing in place of a missing picture.
+        property string note: ""
         readonly property bool loaded: tilePicture.status === Image.Ready
+        readonly property bool noted: note !== "" && !loaded
         signal picked()
         signal pickedTwice()
         width: (screenColumn.width - (screenTile2.visible ? 10 / picker.h_ratio : 0))
@@ -113,8 +118,31 @@ ApplicationWindow {
             // Fixed, so that the second tile appearing (and narrowing both) does not reload them.
             sourceSize: Qt.size(363 / picker.h_ratio, 212 / picker.v_ratio)
         }
+        Column {
+            visible: tile.noted
+            anchors.centerIn: tilePicture
+            spacing: 6 / picker.v_ratio
+            Image {
+                anchors.horizontalCenter: parent.horizontalCenter
+                source: "qrc:///icon_picker_desktop.svg"
+                sourceSize: Qt.size(132 / picker.h_ratio, 127 / picker.v_ratio)
+            }
+            Text {
+                objectName: "screenTileNote"
+                width: tilePicture.width - 20 / picker.h_ratio
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                textFormat: Text.PlainText
+                text: tile.note
+                color: "#444444"
+                font.family: "Roboto"
+                font.pixelSize: 14 / picker.font_ratio
+                font.letterSpacing: 0.06
+            }
+        }
         Text {
             id: captionText
+            objectName: "screenTileCaption"
             anchors.top: tilePicture.bottom
             width: parent.width
             height: 45 / picker.v_ratio
@@ -159,6 +187,7 @@ ApplicationWindow {
                     focus: true
                     source: "image://screenImageProvider/01"
                     caption: qsTr("Desktop")
+                    note: nativeUiManager.screenChosenOnTheDesktop() ? qsTr("A screen chosen on the desktop") : ""
                     selected: picker.windowID === 0
                     onPicked: picker.controlPlayType(WindowProjection.ControlType.Fullscreen, 0)
                     onPickedTwice: { picker.controlPlayType(WindowProjection.ControlType.Fullscreen, 0); picker.startMorriring() }

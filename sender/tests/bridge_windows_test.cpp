@@ -369,6 +369,36 @@ TEST_F(Providers, TheScreenProviderGrabsTheFirstScreenAndRefusesAMissingSecond) 
     EXPECT_EQ(loggedCount("ScreenImageProvider:: screen_number = 1 is invalid"), 3);
 }
 
+// Where the screens are XWayland's (a Wayland desktop), a preview of nothing but black is no picture
+// of the screen (XWayland draws none of the native windows, sway's nothing at all): none is given,
+// and the picker shows its own. A grab with anything in it is given as it is, and so is one asked
+// for at its own size (the annotation's save composes on it); on an X11 desktop a black screen is a
+// black picture.
+TEST_F(Providers, AnXWaylandPreviewOfNothingButBlackIsNoPicture) {
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    struct Case {
+        unsigned long root;
+        bool xwaylandScreens;
+        QSize requested;
+        bool picture;
+    };
+    const QSize preview(200, 146), ownSize;
+    for (const Case& c : {Case{0x000000, true, preview, false}, Case{0x203040, true, preview, true},
+                          Case{0x000000, true, ownSize, true}, Case{0x000000, false, preview, true}}) {
+        XSetWindowBackground(display, DefaultRootWindow(display), c.root);
+        XClearWindow(display, DefaultRootWindow(display));
+        XSync(display, False);
+        ScreenImageProvider provider(c.xwaylandScreens);
+        QSize size;
+        const QPixmap grab = provider.requestPixmap("01", &size, c.requested);
+        EXPECT_EQ(!grab.isNull(), c.picture) << std::hex << c.root << " " << c.xwaylandScreens << " " << c.requested.isValid();
+        if (c.picture) EXPECT_EQ(grab.toImage().pixel(10, 10) & 0xffffff, c.root) << std::hex << c.root;
+    }
+    EXPECT_EQ(loggedCount("ScreenImageProvider:: XWayland holds no picture of screen 0: none given"), 1);
+    XCloseDisplay(display);
+}
+
 // Qt binds to one X server per process: the two-screen case runs this binary again on a server of its
 // own with two X screens, each root painted in a colour of its own.
 const char* const kTwoScreens = "BRIDGE_WINDOWS_TWO_SCREENS";

@@ -414,19 +414,39 @@ TEST_F(PlayerTest, AStreamLargerThanTheBoundIsRefusedWithAMessage) {
     EXPECT_TRUE(refused) << gLog.join("\n").toStdString();
 }
 
-TEST_F(PlayerTest, AStreamThatGrowsPastTheBoundShowsNoneOfIt) {
-    RtspSource source({"--variant", "resize", "--size", "640x360", "--resize-to", "7712x64", "--resize-after", "2"});
-    NativeRtspVideo* video = playing(source);
-    ASSERT_NE(video, nullptr) << gLog.join("\n").toStdString();
-    ASSERT_TRUE(await([&] { return source.output().contains("resized"); }));
-    ASSERT_TRUE(await([&] { return !gLog.filter("picture of 7712x64 is larger than 7680x4320: refused").isEmpty(); }, 30000))
-        << gLog.join("\n").toStdString();
-    // Once, not per frame; the last picture shown is the one before.
-    QElapsedTimer timer;
-    timer.start();
-    await([&] { return timer.elapsed() > 1000; });
-    EXPECT_EQ(gLog.filter("is larger than 7680x4320").size(), 1);
-    EXPECT_EQ(video->getLayoutY(), 75);
+// Past the bound mid-stream: its long side, which the decoder would still decode, or its area,
+// which the decoder refuses to allocate. Either way the playback ends as a refused opening does:
+// the owner hears it once (and closes the view), and none of the larger pictures is shown.
+TEST_F(PlayerTest, AStreamThatGrowsPastTheBoundEndsThePlaybackAndSaysSo) {
+    struct Case {
+        const char* size;
+        const char* message;
+    };
+    for (const Case& c : {Case{"7712x64", "picture of 7712x64 is larger than 7680x4320: refused"},
+                          Case{"7680x4400", "picture of 7680x4400 is larger than 7680x4320: refused"}}) {
+        SCOPED_TRACE(c.size);
+        gLog.clear();
+        RtspSource source({"--variant", "resize", "--size", "640x360", "--resize-to", c.size, "--resize-after", "2"});
+        NativeRtspVideo* video = playing(source);
+        ASSERT_NE(video, nullptr) << gLog.join("\n").toStdString();
+        int failed = 0;
+        QObject::connect(video, &NativeRtspVideo::playbackFailed, video, [&] { ++failed; });
+        ASSERT_TRUE(await([&] { return source.output().contains("resized"); }));
+        EXPECT_TRUE(await([&] { return failed > 0; }, 30000)) << gLog.join("\n").toStdString();
+        EXPECT_EQ(gLog.filter(c.message).size(), 1) << gLog.join("\n").toStdString();
+        // Once, not per frame; the last picture shown is the one before.
+        QElapsedTimer timer;
+        timer.start();
+        await([&] { return timer.elapsed() > 1000; });
+        EXPECT_EQ(failed, 1);
+        EXPECT_EQ(gLog.filter("is larger than 7680x4320").size(), 1);
+        EXPECT_EQ(video->getLayoutY(), 75);
+        // The owner's close after it finishes as any other.
+        mClosed = 0;
+        video->close();
+        mVideo = nullptr;
+        EXPECT_TRUE(await([&] { return mClosed == 1; }, 30000));
+    }
 }
 
 int main(int argc, char** argv) {

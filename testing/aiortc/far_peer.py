@@ -14,8 +14,13 @@ Output on stdout, one JSON object per line:
   {"candidate": "...", "sdpMLineIndex": 0, "sdpMid": "0"}  each of those candidates again, in the
                                                            shape the sender's setupIce takes
   {"type": "state", "state": "connected"}                  each change of the connection state
-  {"type": "report", "video_frames": n, "width": w, "height": h, "audio_samples": n,
-   "audio_rate": r, "tone_hz": f, "final": false}                           once a second; "final": true at the end
+  {"type": "report", "video_frames": n, "width": w, "height": h, "max_width": w, "max_height": h,
+   "sps_levels": [l, ...], "audio_samples": n, "audio_rate": r, "tone_hz": f, "final": false}
+                                                           once a second; "final": true at the end
+                                                           (width and height: the last picture's;
+                                                           max_: the largest of any picture so far;
+                                                           sps_levels: the level_idc of every H.264
+                                                           sequence parameter set received, 31 for 3.1)
   {"type": "thumbnails_sent", "files": n, "messages": m}   with --thumbnail: the batch is out
 
 With --thumbnail (once per picture file) it is the moderator's far end instead: once connected it
@@ -29,9 +34,43 @@ import asyncio
 import json
 import os
 import sys
+import threading
 
 from aiortc import RTCConfiguration, RTCPeerConnection, RTCSessionDescription
+from aiortc.codecs.h264 import H264Decoder
 from aiortc.sdp import candidate_from_sdp
+
+# The levels the sender's sequence parameter sets name, as they arrive (before decoding): what a
+# receiver that answered a level would be asked to decode. The decoder runs on a thread of its own.
+SPS_LEVELS = set()
+SPS_LEVELS_LOCK = threading.Lock()
+NAL_TYPE_SPS = 7
+
+
+def sps_levels(data):
+    """level_idc of each sequence parameter set in an Annex B access unit (profile_idc, the
+    constraint flags and level_idc are the three bytes after the NAL header)."""
+    levels = []
+    at = data.find(b"\x00\x00\x01")
+    while at >= 0:
+        nal = at + 3
+        if nal + 3 < len(data) and data[nal] & 0x1F == NAL_TYPE_SPS:
+            levels.append(data[nal + 3])
+        at = data.find(b"\x00\x00\x01", nal)
+    return levels
+
+
+def decode_noting_levels(decode):
+    def wrapper(self, encoded_frame):
+        levels = sps_levels(bytes(encoded_frame.data))
+        if levels:
+            with SPS_LEVELS_LOCK:
+                SPS_LEVELS.update(levels)
+        return decode(self, encoded_frame)
+    return wrapper
+
+
+H264Decoder.decode = decode_noting_levels(H264Decoder.decode)
 
 
 def emit(message):
@@ -53,6 +92,8 @@ class Report:
         self.video_frames = 0
         self.width = 0
         self.height = 0
+        self.max_width = 0
+        self.max_height = 0
         self.audio_samples = 0
         self.rate = 48000
         self.recent = []  # the last second of the first channel
@@ -60,6 +101,7 @@ class Report:
     def video(self, frame):
         self.video_frames += 1
         self.width, self.height = frame.width, frame.height
+        self.max_width, self.max_height = max(self.max_width, frame.width), max(self.max_height, frame.height)
 
     def audio(self, frame):
         channels = len(frame.layout.channels)
@@ -69,7 +111,10 @@ class Report:
         self.recent = (self.recent + samples)[-self.rate:]
 
     def emit(self, final=False):
+        with SPS_LEVELS_LOCK:
+            levels = sorted(SPS_LEVELS)
         emit({"type": "report", "video_frames": self.video_frames, "width": self.width, "height": self.height,
+              "max_width": self.max_width, "max_height": self.max_height, "sps_levels": levels,
               "audio_samples": self.audio_samples, "audio_rate": self.rate, "tone_hz": round(tone_frequency(self.recent, self.rate), 2),
               "final": final})
 

@@ -112,6 +112,16 @@ def card_mirror(banned):
     return svg(out, w=132, h=127)
 
 
+def picker_desktop():
+    """The picker's Desktop tile where no picture of the screen can be had: the screen, and the
+    desktop's own dialog on it."""
+    out = rect(14, 22, 104, 66, "#dfe6f1", 6) + rect(14, 22, 104, 66, BLUE, 6, 5)
+    out += stroke("M50 104H82M66 88V104", BLUE, 6)
+    out += rect(38, 36, 56, 38, WHITE, 4) + rect(38, 36, 56, 38, BLUE, 4, 3)
+    out += stroke("M46 46H86", BLUE, 3) + rect(66, 58, 20, 9, BLUE, 3)
+    return svg(out, w=132, h=127)
+
+
 def card_remote():
     out = rect(22, 16, 88, 58, "#dfe6f1", 6) + rect(22, 16, 88, 58, BLUE, 6, 5)
     out += rect(44, 62, 44, 44, WHITE, 5) + rect(44, 62, 44, 44, BLUE, 5, 5)
@@ -179,6 +189,8 @@ def build_icons():
         "icon_menu_mirror": card_mirror(False),
         "icon_menu_mirror_banned": card_mirror(True),
         "icon_menu_remoreview": card_remote(),
+        # window picker
+        "icon_picker_desktop": picker_desktop(),
         "icon_conference": card_conference(),
         # settings, licences, moderator password
         "icon_login_roomname_close": svg(cross(12, GREY)),

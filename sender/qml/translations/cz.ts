@@ -557,6 +557,10 @@
         <translation>Plocha</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>Obrazovka vybraná na ploše</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>Okno vybrané na ploše</translation>
     </message>

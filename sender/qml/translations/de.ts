@@ -557,6 +557,10 @@
         <translation>Schreibtisch</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>Ein auf dem Desktop gewählter Bildschirm</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>Ein auf dem Desktop gewähltes Fenster</translation>
     </message>

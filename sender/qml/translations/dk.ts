@@ -557,6 +557,10 @@
         <translation>Skrivebord</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>En skærm valgt på skrivebordet</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>Et vindue valgt på skrivebordet</translation>
     </message>

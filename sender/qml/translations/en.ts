@@ -557,6 +557,10 @@
         <translation>Desktop</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>A screen chosen on the desktop</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>A window chosen on the desktop</translation>
     </message>

@@ -557,6 +557,10 @@
         <translation>Escritorio</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>Una pantalla elegida en el escritorio</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>Una ventana elegida en el escritorio</translation>
     </message>

@@ -557,6 +557,10 @@
         <translation>Työpöytä</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>Työpöydällä valittu näyttö</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>Työpöydällä valittu ikkuna</translation>
     </message>

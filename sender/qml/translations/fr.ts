@@ -557,6 +557,10 @@
         <translation>Bureau</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>Un écran choisi sur le bureau</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>Une fenêtre choisie sur le bureau</translation>
     </message>

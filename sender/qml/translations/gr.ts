@@ -557,6 +557,10 @@
         <translation>Επιφάνεια εργασίας</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>Μια οθόνη που επιλέγεται στην επιφάνεια εργασίας</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>Ένα παράθυρο που επιλέγεται στην επιφάνεια εργασίας</translation>
     </message>

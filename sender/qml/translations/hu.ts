@@ -557,6 +557,10 @@
         <translation>Asztal</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>Az asztalon kiválasztott képernyő</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>Az asztalon kiválasztott ablak</translation>
     </message>

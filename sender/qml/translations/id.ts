@@ -557,6 +557,10 @@
         <translation>Layar desktop</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>Layar yang dipilih di desktop</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>Jendela yang dipilih di desktop</translation>
     </message>

@@ -557,6 +557,10 @@
         <translation>دسکتاپ</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>صفحه‌نمایشی که در میز کار انتخاب می‌شود</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>پنجره‌ای که در میز کار انتخاب می‌شود</translation>
     </message>

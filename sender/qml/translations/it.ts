@@ -557,6 +557,10 @@
         <translation>Scrivania</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>Uno schermo scelto sul desktop</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>Una finestra scelta sul desktop</translation>
     </message>

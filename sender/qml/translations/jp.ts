@@ -557,6 +557,10 @@
         <translation>デスクトップ</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>デスクトップで選ぶ画面</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>デスクトップで選ぶウィンドウ</translation>
     </message>

@@ -557,6 +557,10 @@
         <translation>바탕 화면</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>데스크톱에서 선택하는 화면</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>데스크톱에서 선택하는 창</translation>
     </message>

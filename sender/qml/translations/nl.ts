@@ -557,6 +557,10 @@
         <translation>Bureaublad</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>Een scherm gekozen op het bureaublad</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>Een venster gekozen op het bureaublad</translation>
     </message>

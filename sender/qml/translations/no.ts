@@ -557,6 +557,10 @@
         <translation>Skrivebord</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>En skjerm valgt på skrivebordet</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>Et vindu valgt på skrivebordet</translation>
     </message>

@@ -557,6 +557,10 @@
         <translation>Pulpit</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>Ekran wybrany na pulpicie</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>Okno wybrane na pulpicie</translation>
     </message>

@@ -557,6 +557,10 @@
         <translation>Área de trabalho</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>Uma tela escolhida na área de trabalho</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>Uma janela escolhida na área de trabalho</translation>
     </message>

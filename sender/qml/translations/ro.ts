@@ -557,6 +557,10 @@
         <translation>Spațiu de lucru</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>Un ecran ales pe desktop</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>O fereastră aleasă pe desktop</translation>
     </message>

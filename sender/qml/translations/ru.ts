@@ -557,6 +557,10 @@
         <translation>Рабочий стол</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>Экран, выбранный на рабочем столе</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>Окно, выбранное на рабочем столе</translation>
     </message>

@@ -557,6 +557,10 @@
         <translation>سطح المكتب</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>شاشة تُختار على سطح المكتب</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>نافذة تُختار على سطح المكتب</translation>
     </message>

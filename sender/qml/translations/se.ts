@@ -557,6 +557,10 @@
         <translation>Skrivbord</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>En skärm som väljs på skrivbordet</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>Ett fönster som väljs på skrivbordet</translation>
     </message>

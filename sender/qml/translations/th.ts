@@ -557,6 +557,10 @@
         <translation>เดสก์ท็อป</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>หน้าจอที่เลือกบนเดสก์ท็อป</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>หน้าต่างที่เลือกบนเดสก์ท็อป</translation>
     </message>

@@ -557,6 +557,10 @@
         <translation>Masaüstü</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>Masaüstünde seçilen bir ekran</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>Masaüstünde seçilen bir pencere</translation>
     </message>

@@ -557,6 +557,10 @@
         <translation>Màn hình nền</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>Màn hình được chọn trên màn hình nền</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>Cửa sổ được chọn trên màn hình nền</translation>
     </message>

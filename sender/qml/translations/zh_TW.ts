@@ -557,6 +557,10 @@
         <translation>桌面</translation>
     </message>
     <message>
+        <source>A screen chosen on the desktop</source>
+        <translation>在桌面上選擇的螢幕</translation>
+    </message>
+    <message>
         <source>A window chosen on the desktop</source>
         <translation>在桌面上選擇的視窗</translation>
     </message>

@@ -54,7 +54,23 @@ QPixmap ImageProvider::requestPixmap(const QString& id, QSize* size, const QSize
     return QPixmap::fromImage(canvas);
 }
 
-ScreenImageProvider::ScreenImageProvider() : QQuickImageProvider(QQuickImageProvider::Pixmap) {}
+namespace {
+
+// Whether a grab holds nothing but black, looked at in every fourth pixel of every fourth row.
+bool nothingButBlack(const QPixmap& grab) {
+    const QImage image = grab.toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); y += 4) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); x += 4)
+            if ((row[x] & 0xffffff) != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+ScreenImageProvider::ScreenImageProvider(bool xwaylandScreens)
+    : QQuickImageProvider(QQuickImageProvider::Pixmap), mXwaylandScreens(xwaylandScreens) {}
 
 QPixmap ScreenImageProvider::requestPixmap(const QString& id, QSize* size, const QSize& requestedSize) {
     // As with the stored pictures, anything after a "#" only makes the request unique.
@@ -67,6 +83,13 @@ QPixmap ScreenImageProvider::requestPixmap(const QString& id, QSize* size, const
     QScreen* screen = screens.at(number);
     const QRect geometry = screen->geometry();
     QPixmap grab = screen->grabWindow(0, geometry.x(), geometry.y(), geometry.width(), geometry.height());
+    // XWayland draws nothing of the native windows, and on some desktops (sway) nothing at all: a
+    // black preview would say the screen is black, and the page shows what it has of its own
+    // instead. A picture asked for at its own size (the annotation's save) is the grab as it is.
+    if (mXwaylandScreens && requestedSize.isValid() && nothingButBlack(grab)) {
+        qDebug("ScreenImageProvider:: XWayland holds no picture of screen %d: none given", number);
+        return QPixmap();
+    }
     if (size != nullptr) {
         *size = QSize(std::min(requestedSize.width(), geometry.width()), std::min(requestedSize.height(), geometry.height()));
     }

@@ -27,10 +27,17 @@ private:
 };
 
 // "01" is the first screen, every other id the second; a "#" and what follows it are not part of it.
+// xwaylandScreens: the screens are XWayland's, on a Wayland desktop, where a grab shows only what
+// XWayland itself draws (on some desktops nothing at all): a preview (a request with a size, as the
+// picker's tiles make) of nothing but black is no picture of the screen, and a null pixmap is given
+// instead, so that the page shows what it has of its own.
 class ScreenImageProvider : public QQuickImageProvider {
 public:
-    ScreenImageProvider();
+    explicit ScreenImageProvider(bool xwaylandScreens = false);
     QPixmap requestPixmap(const QString& id, QSize* size, const QSize& requestedSize) override;
+
+private:
+    const bool mXwaylandScreens;
 };
 
 // A picture of the resources drawn in one colour through its own shape (its alpha), for any scene

@@ -602,6 +602,9 @@ public:
     static constexpr int kNoticeNoRemoteControl = 3;
     // The window list's one entry on a Wayland desktop (the window the desktop asks for).
     Q_INVOKABLE int portalWindowId() { return SenderPlatform::kPortalWindowId; }
+    // On a Wayland desktop the desktop's own dialog picks the screen a Desktop tile shares, and the
+    // screens seen here are XWayland's (their pictures hold only what XWayland draws).
+    Q_INVOKABLE bool screenChosenOnTheDesktop();
 
 private:
     // Main thread. On a Wayland desktop asks the portal for the source on a worker and returns true;

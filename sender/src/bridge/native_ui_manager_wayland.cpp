@@ -25,6 +25,10 @@ const char* restoreTokenKey(uint32_t sourceType) {
 
 }  // namespace
 
+bool NativeUiManager::screenChosenOnTheDesktop() {
+    return SenderPlatform::currentDesktopSession().wayland();
+}
+
 bool NativeUiManager::startThroughPortal(int type, int windowId) {
     if (!SenderPlatform::currentDesktopSession().wayland()) return false;
     if (type != 1 && type != 2 && type != 10) return false;

@@ -80,6 +80,14 @@ void NativeRtspVideo::controllerOpened(int result) {
                 if (playback == mPlayback) getNewDecodedFrame(std::move(frame));
             },
             Qt::QueuedConnection);
+        connect(
+            mRtspController, &RtspController::playbackFailed, this,
+            [this, playback] {
+                if (playback != mPlayback) return;
+                qDebug("remote view: the stream can no longer be shown");
+                emit playbackFailed();
+            },
+            Qt::QueuedConnection);
         mRtspController->start();
         qDebug("remote view: the stream plays");
     } else {

@@ -43,6 +43,9 @@ public:
 signals:
     // The stream of the last open plays (true) or could not be opened (false).
     void openFinished(bool playing);
+    // The stream that played can no longer be shown (its picture grew past the player's bound): the
+    // playback has ended, as one that could not be opened; the owner closes the view. Once.
+    void playbackFailed();
     // The player of a close has released everything.
     void closed();
 

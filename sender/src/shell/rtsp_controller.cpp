@@ -114,7 +114,7 @@ int RtspController::open(const QString& url) {
         return -1;
     }
     // A stream that grows past the bound later: the decoder allocates no picture of a larger area,
-    // and convertFrame turns none of a longer side into RGB.
+    // convertFrame turns none of a longer side into RGB, and the playback ends (playbackFailed).
     mCodecContext->max_pixels = int64_t(kMaxPictureLongSide) * kMaxPictureShortSide;
     mOversizeReported = false;
     qDebug() << "Video Size:" << "width= " << parameters->width << " height= " << parameters->height;
@@ -161,25 +161,34 @@ bool RtspController::acceptablePictureSize(int width, int height) {
 }
 
 void RtspController::decodePacket() {
-    if (avcodec_send_packet(mCodecContext, mPacket) < 0) return;  // a broken packet: skip it
-    while (avcodec_receive_frame(mCodecContext, mDecodedFrame) == 0) {
+    const int sent = avcodec_send_packet(mCodecContext, mPacket);
+    // A new size takes effect in the decoder's context with its first packet; past the bound the
+    // decoder refuses the picture (max_pixels) and leaves only the size there to tell why.
+    if (!acceptablePictureSize(mCodecContext->width, mCodecContext->height)) {
+        refuseOversize(mCodecContext->width, mCodecContext->height);
+        return;
+    }
+    if (sent < 0) return;  // a broken packet: skip it
+    while (mRunning && avcodec_receive_frame(mCodecContext, mDecodedFrame) == 0) {
         convertFrame();
         av_frame_unref(mDecodedFrame);
     }
 }
 
-void RtspController::reportOversize(int width, int height) {
+void RtspController::refuseOversize(int width, int height) {
+    mRunning = false;
     if (mOversizeReported) return;
     mOversizeReported = true;
     qWarning("The remote view's picture of %dx%d is larger than %dx%d: refused", width, height, kMaxPictureLongSide,
              kMaxPictureShortSide);
+    emit playbackFailed();
 }
 
 void RtspController::convertFrame() {
     const int width = mDecodedFrame->width, height = mDecodedFrame->height;
     if (width <= 0 || height <= 0) return;
     if (!acceptablePictureSize(width, height)) {
-        reportOversize(width, height);
+        refuseOversize(width, height);
         return;
     }
     // Format and size come from each frame: the stream may change either at any time.

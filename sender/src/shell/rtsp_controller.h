@@ -57,6 +57,9 @@ signals:
     void newFrameReady(QImage frame);
     // open()'s result, from openAndReport.
     void openFinished(int result);
+    // The stream grew past the bound while it played: the decoding loop has ended, and nothing of
+    // the larger size was shown. Once, on the controller's thread.
+    void playbackFailed();
 
 private slots:
     void decodeLoop();
@@ -65,9 +68,10 @@ private:
     static int interruptCallback(void* self);
     void decodePacket();
     void convertFrame();
-    void reportOversize(int width, int height);
+    // A picture past the bound in a stream that played: one warning, the loop's end and
+    // playbackFailed, however many such pictures follow.
+    void refuseOversize(int width, int height);
 
-    // One warning for a stream that grew past the bound, not one per frame.
     bool mOversizeReported = false;
     AVCodecContext* mCodecContext = nullptr;
     SwsContext* mScaleContext = nullptr;

@@ -19,7 +19,7 @@ QObject* createUiBridge() {
 void attachUiBridge(QQmlApplicationEngine& engine, QObject* bridge) {
     auto* manager = static_cast<Sender::NativeUiManager*>(bridge);
     // The engine takes the providers over; the bridge keeps plain pointers to its three.
-    engine.addImageProvider("screenImageProvider", new ScreenImageProvider);
+    engine.addImageProvider("screenImageProvider", new ScreenImageProvider(manager->screenChosenOnTheDesktop()));
     engine.addImageProvider("tintedIcon", new TintedIconProvider);
     if (QQuickImageProvider* provider = manager->thumbnailProvider()) engine.addImageProvider("previewImageProvider", provider);
     if (QQuickImageProvider* provider = manager->imageProvider()) engine.addImageProvider("windowImageProvider", provider);

@@ -260,6 +260,7 @@ FAKE_VOID(forceCleanWindowList, ())
 FAKE_VOID(getWindowBound, (int windowId), windowId)
 FAKE_BOOL(isWindow, (int windowid), windowid)
 FAKE_CONSTANT(portalWindowId, 0x7ffffff0)
+FAKE_BOOL(screenChosenOnTheDesktop, ())
 FAKE_VOID(startUpdateWindow, ())
 FAKE_VOID(stopUpdateWindow, ())
 

@@ -184,6 +184,7 @@ public:
     Q_INVOKABLE void getWindowBound(int windowId);
     Q_INVOKABLE bool isWindow(int windowid);
     Q_INVOKABLE int portalWindowId();
+    Q_INVOKABLE bool screenChosenOnTheDesktop();
     Q_INVOKABLE void startUpdateWindow();
     Q_INVOKABLE void stopUpdateWindow();
 

@@ -1,6 +1,8 @@
 // The Qt Quick Test runner of the QML tests: every tst_*.qml under this folder (subfolders too) runs
 // in a fresh engine with a fresh FakeBridge as "nativeUiManager" and its FakeBridgeControl as
-// "fakeBridge", on an X server of its own.
+// "fakeBridge", on an X server of its own (with SENDER_QML_WAYLAND: the XWayland of a Wayland
+// desktop of its own, testing/wayland, with the context property "waylandDesktop" saying whether the
+// application would take it for one).
 #include <QApplication>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -19,6 +21,11 @@
 #include <QPixmap>
 
 #include "thumbnail_batch.h"
+#endif
+
+#ifdef SENDER_QML_WAYLAND
+#include "platform/desktop_session.h"
+#include "testing/wayland_session.h"
 #endif
 
 #ifdef SENDER_QML_REAL_PLAYER
@@ -40,6 +47,13 @@ class Setup : public QObject {
 public:
     // Runs before the application object exists, so the X server is there when Qt connects to it.
     Setup() {
+#ifdef SENDER_QML_WAYLAND
+        mWayland = std::make_unique<sendertest::WaylandSession>();
+        if (!mWayland->start()) {
+            std::fprintf(stderr, "could not start the Wayland desktop:\n%s\n", mWayland->logs().c_str());
+            std::exit(2);
+        }
+#else
         if (qEnvironmentVariableIsEmpty("SENDER_QML_TEST_DISPLAY")) {
             mXvfb = std::make_unique<sendertest::XvfbServer>();
             if (!mXvfb->start(1920, 1080, 24)) {
@@ -50,6 +64,7 @@ public:
             // A display chosen by the caller (for looking at a run); never the default.
             qputenv("DISPLAY", qgetenv("SENDER_QML_TEST_DISPLAY"));
         }
+#endif
         qputenv("QT_QPA_PLATFORM", "xcb");
         // The application runs on QApplication (the tray icon and its menu need Qt Widgets on a
         // desktop without a native tray); made here, the test runner uses it instead of its own.
@@ -73,7 +88,14 @@ public slots:
                                                   QStringLiteral(SENDER_QML_SOURCE_DIR));
         control->clearLog();
         // The screens as the application's own provider grabs them (the picker's tiles, the overlay's save).
+#ifdef SENDER_QML_WAYLAND
+        // As the application makes it: its screens are XWayland's where the desktop is Wayland's.
+        const bool wayland = SenderPlatform::currentDesktopSession().wayland();
+        engine->rootContext()->setContextProperty(QStringLiteral("waylandDesktop"), wayland);
+        engine->addImageProvider(QStringLiteral("screenImageProvider"), new ScreenImageProvider(wayland));
+#else
         engine->addImageProvider(QStringLiteral("screenImageProvider"), new ScreenImageProvider);
+#endif
         engine->addImageProvider(QStringLiteral("tintedIcon"), new TintedIconProvider);
 #ifdef SENDER_QML_RECEIVER_THUMBNAILS
         // The bridge's own thumbnail store, holding the pictures the test receiver sends a moderator
@@ -121,6 +143,9 @@ private:
     static inline int sArgc = 1;
     static inline char sName[] = "sender_qml_tests";
     static inline char* sArgv[] = {sName, nullptr};
+#ifdef SENDER_QML_WAYLAND
+    std::unique_ptr<sendertest::WaylandSession> mWayland;
+#endif
     std::unique_ptr<sendertest::XvfbServer> mXvfb;
     std::unique_ptr<QApplication> mApp;
 };

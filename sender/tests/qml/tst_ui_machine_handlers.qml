@@ -390,14 +390,17 @@ MachineTestCase {
     }
 
     // A remote view that cannot be opened, whatever refused it (this sender's one-view guard or the
-    // receiver: a failed start; the player: an address it refuses, or a stream it cannot play): the
-    // Mirroring and Remote View cards come back, the failure is shown, and the next open goes out.
+    // receiver: a failed start; the player: an address it refuses, a stream it cannot play, or one
+    // that played and grew past its bound): the Mirroring and Remote View cards come back, the
+    // failure is shown, and the next open goes out.
     function test_a_failed_remote_view_gives_the_cards_back_data() {
-        return [{ tag: "refused start", answer: [-1, "", false], played: true, stopped: 0 },
+        return [{ tag: "refused start", answer: [-1, "", false], player: [], stopped: 0 },
                 { tag: "address the player refuses", answer: [1, "rtsp://192.0.2.10/refused-by-player", true],
-                  played: true, stopped: 1 },
-                { tag: "stream the player cannot play", answer: [1, "rtsp://192.0.2.10/live", true], played: false,
-                  stopped: 1 }]
+                  player: [], stopped: 1 },
+                { tag: "stream the player cannot play", answer: [1, "rtsp://192.0.2.10/live", true],
+                  player: [["openFinished", false]], stopped: 1 },
+                { tag: "stream that grows past the player's bound", answer: [1, "rtsp://192.0.2.10/live", true],
+                  player: [["openFinished", true], ["playbackFailed"]], stopped: 1 }]
     }
     function test_a_failed_remote_view_gives_the_cards_back(row) {
         createMachine()
@@ -405,8 +408,12 @@ MachineTestCase {
         machine.triggerRemoteView()
         fakeBridge.clearCalls()
         emit("startRemoteStreamingWithUrl", row.answer)
-        if (machine.remoteView !== null && !row.played)
-            machine.remoteView.rtspVideo.openFinished(false)
+        // What the player says afterwards, in order.
+        row.player.forEach(function(event) {
+            verify(machine.remoteView !== null, event[0] + ": the view is still open")
+            var video = machine.remoteView.rtspVideo
+            video[event[0]].apply(video, event.slice(1))
+        })
         compare(machine.remoteView, null)
         compare(fakeBridge.callCount("stopRemoteStreaming"), row.stopped)
         var cards = fakeBridge.notes().filter(function(n) {

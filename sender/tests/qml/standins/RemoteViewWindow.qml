@@ -14,6 +14,7 @@ QtObject {
     property bool openSucceeds: true
     property QtObject rtspVideo: QtObject {
         signal openFinished(bool playing)
+        signal playbackFailed()
         function open(url) { fakeBridge.note(window.who + ".rtspVideo.open", [url]); return window.openSucceeds && url.indexOf("refused-by-player") < 0 }
         function close() { fakeBridge.note(window.who + ".rtspVideo.close", []) }
         function controlRender(mode) { fakeBridge.note(window.who + ".rtspVideo.controlRender", [mode]) }

@@ -147,6 +147,31 @@ Item {
             compare(smManager.callsOf("eventStart")[0], [1, 1])
         }
 
+        // Where the desktop's own dialog picks the screen, a Desktop tile without a picture shows its
+        // artwork and what that dialog will ask for; with a picture (an X11 desktop, or an XWayland
+        // that has one) it shows the picture alone.
+        function test_the_desktop_tile_without_a_picture_data() {
+            return [{ tag: "X11 desktop", chosen: false, picture: "", noted: false },
+                    { tag: "desktop's dialog, a picture", chosen: true, picture: "", noted: false },
+                    { tag: "desktop's dialog, no picture", chosen: true, picture: "file:no_such_picture.png", noted: true },
+                    { tag: "X11 desktop, no picture", chosen: false, picture: "file:no_such_picture.png", noted: false }]
+        }
+        function test_the_desktop_tile_without_a_picture(data) {
+            window.destroy()
+            fakeBridge.setAnswer("screenChosenOnTheDesktop", data.chosen)
+            window = make("WindowProjection.qml", { title: "Lumenweave" })
+            window.show()
+            verify(waitForRendering(window.contentItem))
+            var tile = child(window.contentItem, "screenTile1")
+            if (data.picture !== "")
+                tile.source = data.picture
+            tryVerify(function() { return tile.loaded !== (data.picture !== "") })
+            var note = child(tile, "screenTileNote")
+            compare(note.visible, data.noted)
+            compare(note.text, data.chosen ? "A screen chosen on the desktop" : "")
+            compare(child(tile, "screenTileCaption").text, "Desktop")
+        }
+
         function test_empty_list_shows_no_separator() {
             fill(0)
             verify(!child(window.contentItem, "separator").visible)

@@ -5,10 +5,16 @@
 
 #include "client_harness.h"
 
-// Qt's TLS back end keeps process-wide state (the default configuration, OpenSSL's tables) that it
-// never frees; allocations made inside those libraries are not ours to find.
+// What Qt's TLS back end makes once and keeps for good, named by the function that makes it: the
+// handles of the OpenSSL libraries it loads, its default configuration (made on first use), and the
+// time zone that glibc reads on OpenSSL's first check of a certificate's dates. All of it is held
+// from those libraries' globals. Nothing else of Qt Network, libssl or libcrypto is passed over: an
+// allocation of theirs made for our code and lost there (a reply never deleted) is our leak
+// (leak_report_test.cpp).
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libQt5Network.so\nleak:libcrypto.so\nleak:libssl.so\n";
+    return "leak:QLibrary::setFileNameAndVersion\n"
+           "leak:QSslConfiguration::defaultConfiguration\n"
+           "leak:OPENSSL_gmtime\n";
 }
 
 int main(int argc, char** argv) {

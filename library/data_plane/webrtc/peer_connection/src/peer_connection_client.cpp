@@ -643,8 +643,9 @@ void PeerConnectionClient::reportNegotiationFailure(const std::string& what) {
     if (target) target->onConnectionStateChange(PurposeOfStreamType(streamType), CommonDataPlane::kIceFailed);
 }
 
-void PeerConnectionClient::fitVideoToTheAnsweredLevel(webrtc::PeerConnectionInterface& peerConnection) {
-    const double scale = scaleForAnsweredLevel(peerConnection.remote_description());
+void PeerConnectionClient::fitVideoToTheAnsweredLevel(webrtc::PeerConnectionInterface& peerConnection,
+                                                      const webrtc::SessionDescriptionInterface& answer) {
+    const double scale = scaleForAnsweredLevel(&answer);
     if (scale <= 1.0) return;
     for (const auto& sender : peerConnection.GetSenders()) {
         if (sender->media_type() != cricket::MEDIA_TYPE_VIDEO) continue;
@@ -662,6 +663,7 @@ void PeerConnectionClient::fitVideoToTheAnsweredLevel(webrtc::PeerConnectionInte
 }
 
 void PeerConnectionClient::onRemoteAnswerSet() {
+    if (mAnswerSetHook) mAnswerSetHook();
     std::vector<std::unique_ptr<webrtc::IceCandidateInterface>> early;
     rtc::scoped_refptr<webrtc::PeerConnectionInterface> peerConnection;
     {
@@ -670,7 +672,6 @@ void PeerConnectionClient::onRemoteAnswerSet() {
         early.swap(mEarlyCandidates);
         peerConnection = mPeerConnection;
     }
-    if (peerConnection) fitVideoToTheAnsweredLevel(*peerConnection);
     if (!early.empty()) RTC_LOG(LS_INFO) << "onRemoteAnswerSet applying " << early.size() << " candidates kept";
     for (const auto& candidate : early) {
         if (!peerConnection || !peerConnection->AddIceCandidate(candidate.get()))
@@ -720,6 +721,9 @@ bool PeerConnectionClient::setupSdp(std::string sdp) {
         RTC_LOG(LS_ERROR) << "setupSdp without a peer connection";
         return false;
     }
+    // The engine makes the encoder as it sets the answer, and may encode the first picture before
+    // the answer's observer runs: the scale goes on the sender first.
+    fitVideoToTheAnsweredLevel(*peerConnection, *answer);
     peerConnection->SetRemoteDescription(SetSdpObserver::Create(connectionForwarder(), true).get(), answer.release());
     RTC_LOG(LS_INFO) << "setupSdp--";
     return true;

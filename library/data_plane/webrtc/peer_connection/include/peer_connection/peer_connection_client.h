@@ -112,6 +112,9 @@ public:
 
     // For tests.
     void setDesktopCapturerFactoryForTesting(DesktopCapturerFactory factory) { mDesktopCapturerFactory = std::move(factory); }
+    // Runs on the signaling thread once the receiver's answer is set, before the client goes on
+    // with it: a test holds the signalling up there as a loaded machine does. Set before the answer.
+    void setAnswerSetHookForTesting(std::function<void()> hook) { mAnswerSetHook = std::move(hook); }
     int windowId() const { return mWindowId; }
     int streamType() const { return mStreamType; }
     webrtc::PeerConnectionInterface* peerConnection() const { return mPeerConnection.get(); }
@@ -139,8 +142,10 @@ private:
     // (signaling thread).
     void onRemoteAnswerSet();
     // The receiver's answer names the H.264 level it takes: a captured picture too large for that
-    // level is scaled down by the engine before it is encoded (signaling thread).
-    void fitVideoToTheAnsweredLevel(webrtc::PeerConnectionInterface& peerConnection);
+    // level is scaled down by the engine before it is encoded. Called before the answer is set, so
+    // that no picture is ever encoded at the captured size for a receiver that cannot take it.
+    void fitVideoToTheAnsweredLevel(webrtc::PeerConnectionInterface& peerConnection,
+                                    const webrtc::SessionDescriptionInterface& answer);
     std::shared_ptr<Forwarder> connectionForwarder() const;
     bool makePeerConnection(bool withTracks, const webrtc::PeerConnectionInterface::RTCOfferAnswerOptions& offerOptions);
     bool selectVideoSource(int type, const webrtc::DesktopCaptureOptions& options);
@@ -181,6 +186,7 @@ private:
     rtc::scoped_refptr<webrtc::DataChannelInterface> mDataChannel;
     std::string mTargetIp;
     DesktopCapturerFactory mDesktopCapturerFactory;
+    std::function<void()> mAnswerSetHook;
     // Where the current connection's offer and its descriptions being set (under mEventMutex), and
     // this client's statistics requests, answer.
     std::shared_ptr<Forwarder> mOfferForwarder;
