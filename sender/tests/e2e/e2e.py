@@ -17,6 +17,7 @@ SCENARIO: walk | failed-negotiation | receiver-killed | app-killed | leak-check 
 
 import argparse
 import datetime
+import json
 import os
 import re
 import shutil
@@ -331,6 +332,7 @@ class Desk:
         if result.returncode != 0:
             raise Failure("screenshot %s: %s" % (name, result.stderr.strip()))
         print("shot", path, result.stdout.strip().replace("\n", " "), flush=True)
+        self.last_shot = path
         return result.stdout
 
     def shot(self, name, display=None, area=()):
@@ -606,10 +608,13 @@ def check(condition, message):
 
 # --- the steps ---
 
-def log_in(desk):
-    """The room list shows the advertised receiver; a wrong code, then the right one."""
+def log_in(desk, rooms=False):
+    """The room list shows the advertised receiver; a wrong code, then the right one. With `rooms`,
+    more rooms than the list shows are heard first, and the list holds its place while scrolled."""
     desk.shot("room-list-searching")
     wait_room_listed(desk)
+    if rooms:
+        room_list_holds_its_place(desk)
     # One click on the room is enough: the list keeps its rows when it is refreshed under the pointer.
     start = desk.entries()
     desk.click_main("first_room")
@@ -655,6 +660,122 @@ def wait_room_listed(desk):
     desk.main_window = wait_for("the main window", desk.find_main_window, 10)
     # An empty row is one colour (white); the room's discs and name make many.
     wait_for("the room's row on the screen", lambda: room_row_colours(desk, "room-list") > 10, 15)
+
+
+MDNS_RESPONDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../testing/mdns_responder.py")
+# Rooms that only announce themselves: one heard first, at an address of its own, then 29 more heard
+# together. The discs of the first and the last of those 29 are violet, a colour no other row has
+# (whichever of the two the list puts last), the others' green.
+FIRST_ROOM_ADDRESS = "127.0.0.3"
+MORE_ROOMS_ADDRESS = "127.0.0.4"
+VIOLET = "#BF5AF2"
+# The test receiver's first disc (its default colours, red and blue).
+RECEIVER_RED = "#E4002B"
+# The room list: its rows below the address entry, down to the window's bottom edge (design units of
+# the main window), short of the scroll bar at its right.
+ROOM_LIST = (20, 270, 450, 560)
+
+
+def announce_rooms(desk, name, address, rooms):
+    """An mDNS responder answering every query with the pairing records of `rooms` ((number, colour)
+    pairs), one datagram each to the group."""
+    table = []
+    for number, colour in rooms:
+        record = {"id": "e2e-room-%02d" % number, "hostname": "Room %02d" % number, "ipaddr": address, "age": 100,
+                  "pwd": "0", "solution": "Lumenweave", "color_info_t": [[colour], [colour]]}
+        txt = "PAIRING_INFO=" + json.dumps(record, separators=(",", ":"))
+        table.append({"message": {"answers": [{"name": "room-%02d._wps_pairing._tcp.local." % number, "type": 16,
+                                                "txt": [txt]}]}})
+    path = os.path.join(desk.tmp, name + ".json")
+    with open(path, "w") as f:
+        json.dump(table, f)
+    responder = desk.start(name, ["/usr/bin/python3", MDNS_RESPONDER, "--table", path, "--source", address,
+                                  "--when", "query"])
+    wait_for(name + " ready", lambda: "ready" in responder.text(), 10)
+    return responder
+
+
+def room_list_area(desk):
+    left, top, _, _ = desk.geometry(desk.main_window)
+    x, y = design(ROOM_LIST[0], ROOM_LIST[1])
+    width, height = design(ROOM_LIST[2], ROOM_LIST[3])
+    return left + x, top + y, width, height
+
+
+def differing(desk, first, second, area):
+    result = subprocess.run([desk.tool("e2e_helper"), "compare", first, second] + [str(v) for v in area],
+                            env=desk.env, capture_output=True, text=True)
+    if result.returncode != 0:
+        raise Failure("comparing %s with %s: %s" % (first, second, result.stderr.strip()))
+    return int(re.search(r"differing=(\d+)", result.stdout).group(1))
+
+
+def passes(desk):
+    return desk.app_text().count("UiManager: eventRefesh")
+
+
+def room_list_holds_its_place(desk):
+    """31 rooms: the list scrolled to its end, the pointer on a row. Three search passes with the same
+    rooms, and one without a room above the view: each time the same rows stay where they are, so
+    the pointer stays on the room it was on."""
+    first = announce_rooms(desk, "rooms-first", FIRST_ROOM_ADDRESS, [(1, 4)])
+    wait_for("Room 01 in the room list", lambda: 'host name = "Room 01"' in desk.app_text(), 30)
+    announce_rooms(desk, "rooms-more", MORE_ROOMS_ADDRESS, [(n, 7 if n in (2, 30) else 4) for n in range(2, 31)])
+    wait_for("31 rooms in the room list", lambda: "mDeviceList size = 31" in desk.app_text(), 30)
+    area = room_list_area(desk)
+    # The wheel over the list, down to its end, until the rows stand still.
+    x, y = area[0] + area[2] // 2, area[1] + area[3] // 2
+    desk.move(x, y)
+    desk.x("xdotool", "click", "--repeat", "60", "--delay", "20", "5")
+
+    def still():
+        desk.grab("room-list-scrolling", area=area)
+        before = desk.last_shot
+        time.sleep(0.5)
+        desk.grab("room-list-scrolling", area=area)
+        return desk.last_shot if differing(desk, before, desk.last_shot, area) == 0 else None
+    wait_for("the room list standing still", still, 20)
+    bottom = (area[0], area[1] + area[3] * 3 // 4, area[2] // 4, area[3] // 4)
+    check(desk.find_box("room-list-end", bottom, VIOLET), "the list is at its end: the last room's violet discs at the bottom")
+    # The pointer stays on the row it is on (lit in the hover colour) from here on.
+    desk.grab("room-list-held", area=area)
+    held = desk.last_shot
+    print("room list held:", held, flush=True)
+
+    def holds(what):
+        shot = desk.last_shot
+        changed = differing(desk, held, shot, area)
+        check(changed < 50, "%s: the list holds its place (%d pixels differ from %s, in %s)"
+              % (what, changed, os.path.basename(held), os.path.basename(shot)))
+
+    for number in range(1, 4):
+        count = passes(desk)
+        wait_for("search pass %d" % number, lambda: passes(desk) > count, 15)
+        watch(desk, "room-list-pass-%d" % number, area, lambda: holds("search pass %d" % number))
+    # Room 01, above the view, is no longer heard: it leaves the list once its record has aged out.
+    first.stop()
+    mark = len(desk.app_text())
+    gone = wait_for("Room 01 gone from the room list", lambda: desk.app_text().find("mDeviceList size = 30", mark) + 1,
+                    ROOM_RECORD_LIFE_S + 15)
+    wait_for("the pass without Room 01 on the page", lambda: "UiManager: eventRefesh" in desk.app_text()[gone:], 15)
+    watch(desk, "room-list-without-room-01", area, lambda: holds("the pass without Room 01"))
+    # Back to the top, where the receiver's room, heard first, is the first row.
+    desk.x("xdotool", "click", "--repeat", "60", "--delay", "20", "4")
+    wait_for("the room list standing still at its top", still, 20)
+    check(desk.find_box("room-list-top", room_row_area(desk), RECEIVER_RED),
+          "the first row is the receiver's room again (its red disc)")
+
+
+def watch(desk, name, area, check_shot):
+    """Screenshots of `area` for a second and a half after a pass (its rows are laid out and drawn
+    by the next frames), each checked."""
+    deadline = time.monotonic() + 1.5
+    while True:
+        desk.grab(name, area=area)
+        check_shot()
+        if time.monotonic() > deadline:
+            return
+        time.sleep(0.5)
 
 
 def share(desk, shots=True):
@@ -729,12 +850,13 @@ def stop_from_bar(desk):
     return start
 
 
-def start_session(desk, sharing=True, checks=False):
+def start_session(desk, sharing=True, checks=False, rooms=False):
     """The start every scenario makes: the receiver, the application, the log-in and, with
-    `sharing`, the first share and its screenshot ("sharing"); `checks` checks the picker on the way."""
+    `sharing`, the first share and its screenshot ("sharing"); `checks` checks the picker on the way,
+    `rooms` the room list with more rooms than it shows."""
     desk.start_receiver()
     desk.start_app()
-    log_in(desk)
+    log_in(desk, rooms)
     if sharing:
         share(desk, shots=checks)
         desk.shot("sharing")
@@ -742,7 +864,7 @@ def start_session(desk, sharing=True, checks=False):
 
 def scenario_walk(desk):
     # Mirroring, the picker, Share: the receiver shows the pattern, the control bar is on screen.
-    start_session(desk, checks=True)
+    start_session(desk, checks=True, rooms=True)
     colours = desk.shot("receiver-window", display=desk.receiver_display)
     check(colours > 50, "the receiver's window shows a picture (%d colours)" % colours)
     wait_for("two dumped frames", lambda: len(desk.dumps()) >= 2, 20)
