@@ -11,7 +11,7 @@ each step leaves a PNG of the screen under the shots folder, and the receiver's 
 evidence of what arrived.
 
     e2e.py --build BUILD_DIR --shots SHOTS_DIR SCENARIO
-SCENARIO: walk | failed-negotiation | receiver-killed | app-killed | leak-check | wayland
+SCENARIO: walk | failed-negotiation | receiver-killed | app-killed | leak-check | quit-hung-services | wayland
 (the last on a Wayland desktop started for the run: testing/wayland/wayland_session.py)
 """
 
@@ -175,21 +175,25 @@ class Desk:
         self.env["DISPLAY"] = self.display
         self.start("openbox", ["openbox", "--sm-disable"])
         wait_for("openbox", lambda: "_NET_SUPPORTING_WM_CHECK" in self.x("xprop", "-root", check=False), 20)
+        self.session_bus, self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus("dbus", "bus")
+        self.sound_server()
+        pattern = self.start("pattern", [self.tool("e2e_helper"), "pattern"])
+        wait_for("the pattern window", lambda: "pattern up" in pattern.text(), 20)
+
+    def bus(self, name, socket):
+        """A D-Bus daemon of its own, listening on `socket` in the runtime folder; (process, address)."""
         read, write = os.pipe()
-        self.start("dbus", ["dbus-daemon", "--session", "--nofork", "--print-address=" + str(write),
-                            "--address=unix:path=" + os.path.join(self.runtime, "bus")], pass_fds=(write,))
+        process = self.start(name, ["dbus-daemon", "--session", "--nofork", "--print-address=" + str(write),
+                                    "--address=unix:path=" + os.path.join(self.runtime, socket)], pass_fds=(write,))
         os.close(write)
         address = b""
         while not address.endswith(b"\n"):
             chunk = os.read(read, 256)
             if not chunk:
-                raise Failure("dbus-daemon did not start")
+                raise Failure(name + " did not start")
             address += chunk
         os.close(read)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
-        self.sound_server()
-        pattern = self.start("pattern", [self.tool("e2e_helper"), "pattern"])
-        wait_for("the pattern window", lambda: "pattern up" in pattern.text(), 20)
+        return process, address.decode().strip()
 
     def sound_server(self):
         pulse = self.dir("pulse")
@@ -1045,13 +1049,17 @@ def annotation_overlay(desk):
     desk.shot("annotation-closed")
 
 
-def messages(desk):
-    """The receiver's log of every message it received and sent."""
-    path = os.path.join(desk.tmp, "messages.log")
+def text_of(path):
+    """A log file's text; empty while it does not exist."""
     if not os.path.exists(path):
         return ""
     with open(path, errors="replace") as f:
         return f.read()
+
+
+def messages(desk):
+    """The receiver's log of every message it received and sent."""
+    return text_of(os.path.join(desk.tmp, "messages.log"))
 
 
 # The pattern window's right edge on the sender's screen (e2e_helper pattern, placed by openbox).
@@ -1423,6 +1431,74 @@ def scenario_leak_check(desk):
     quit_app(desk)
 
 
+def dbus_send(desk, address, destination, path, method, *arguments):
+    """One call with dbus-send; its printed reply, or None when it failed."""
+    result = subprocess.run(["dbus-send", "--bus=" + address, "--print-reply", "--dest=" + destination, path, method]
+                            + list(arguments), env=desk.env, capture_output=True, text=True, timeout=30)
+    return result.stdout if result.returncode == 0 else None
+
+
+# Quitting may take this long, whatever the services on the buses do.
+QUIT_LIMIT_S = 2.0
+
+
+def scenario_quit_hung_services(desk):
+    """NetworkManager (python-dbusmock's, on a system bus of the run's own) and the session bus take
+    calls and never answer: their processes are held stopped while the application shows the room
+    list, with its keep-awake held (a screen saver mock on the session bus, logind's on the system
+    bus) and the machine's network being asked at each search pass. The main window's close button
+    still closes the window and ends the process within two seconds."""
+    system_bus, address = desk.bus("system-bus", "system_bus")
+    desk.env["DBUS_SYSTEM_BUS_ADDRESS"] = address
+    nm_path, nm_name = "/org/freedesktop/NetworkManager", "org.freedesktop.NetworkManager"
+    network_manager = desk.start("networkmanager", ["/usr/bin/python3", "-m", "dbusmock", "--template", "networkmanager"])
+    wait_for("NetworkManager's stand-in",
+             lambda: dbus_send(desk, address, nm_name, nm_path, nm_name + ".GetDevices") is not None, 60)
+    check(dbus_send(desk, address, nm_name, nm_path, "org.freedesktop.DBus.Mock.AddWiFiDevice", "string:wifi0",
+                    "string:wlan0", "uint32:30") is not None, "NetworkManager's stand-in has a Wi-Fi device")
+    desk.start("logind", ["/usr/bin/python3", "-m", "dbusmock", "--template", "logind"])
+    saver_log = os.path.join(desk.tmp, "screensaver-calls.log")
+    saver = ("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver")
+    desk.start("screensaver", ["/usr/bin/python3", "-m", "dbusmock", "-l", saver_log, saver[0], saver[1], saver[0]])
+    session = desk.env["DBUS_SESSION_BUS_ADDRESS"]
+    wait_for("the screen saver's stand-in",
+             lambda: dbus_send(desk, session, saver[0], saver[1], "org.freedesktop.DBus.Mock.AddMethod",
+                               "string:" + saver[0], "string:Inhibit", "string:ss", "string:u", "string:ret = 42"), 60)
+    dbus_send(desk, session, saver[0], saver[1], "org.freedesktop.DBus.Mock.AddMethod", "string:" + saver[0],
+              "string:UnInhibit", "string:u", "string:", "string:")
+    # A room, so that search passes come (each reads the machine's network).
+    announce_rooms(desk, "rooms", FIRST_ROOM_ADDRESS, [(1, 4)])
+    desk.start_app()
+    desk.wait_state("stateWaitConnect", timeout=40)
+    wait_for("the keep-awake taken", lambda: 'Inhibit "Sender"' in text_of(saver_log), 20)
+    desk.shot("room-list")
+    held = [network_manager, desk.session_bus]
+    for process in held:
+        os.kill(process.pid, signal.SIGSTOP)
+    try:
+        # The next pass asks NetworkManager for the machine's network, which it no longer answers.
+        count = passes(desk)
+        wait_for("a search pass with NetworkManager silent", lambda: passes(desk) > count, 20)
+        start = time.monotonic()
+        desk.click_main("close")
+        wait_for("the main window gone",
+                 lambda: not desk.x("xdotool", "search", "--onlyvisible", "--pid", str(desk.app.pid), check=False).split(),
+                 30)
+        closed = time.monotonic() - start
+        try:
+            code = desk.app.popen.wait(60)
+        except subprocess.TimeoutExpired:
+            code = None
+        ended = time.monotonic() - start
+    finally:
+        for process in held:
+            os.kill(process.pid, signal.SIGCONT)
+    print("window closed %.2f s, process ended %.2f s after the click" % (closed, ended), flush=True)
+    check(closed <= QUIT_LIMIT_S, "the window closes within %.0f s (%.2f s)" % (QUIT_LIMIT_S, closed))
+    check(ended <= QUIT_LIMIT_S, "the process ends within %.0f s (%.2f s)" % (QUIT_LIMIT_S, ended))
+    check(code == 0, "the application exits with 0 (%s)" % code)
+
+
 SCENARIOS = {
     "walk": scenario_walk,
     "failed-negotiation": scenario_failed_negotiation,
@@ -1430,6 +1506,7 @@ SCENARIOS = {
     "app-killed": scenario_app_killed,
     "leak-check": scenario_leak_check,
     "wayland": scenario_wayland,
+    "quit-hung-services": scenario_quit_hung_services,
 }
 
 
