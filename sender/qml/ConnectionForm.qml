@@ -287,8 +287,9 @@ Rectangle {
         deviceListView.visible = true
     }
     function clearIPInput() { ipInput.text = "" }
-    // A refresh refills the rows in place (the rows past the new list go once it is filled), so a
-    // click on a row is not lost to the list being rebuilt under the pointer every few seconds.
+    // A refresh is matched against the rows shown instead of rebuilding them (deviceList.js): the
+    // rows of rooms still there stay put, and those the pass did not meet again go once it is filled.
+    // The view keeps its place and a click on a row is not lost to the list refreshed every few seconds.
     property int refilled: -1
     function clearDeviceListModel() {
         if (refilled < 0)

@@ -887,10 +887,7 @@ DSM.StateMachine {
     function trayNotify(text) {
         // The text holds names from the receiver: escaped in the log, where a line break in one
         // would start a line of its own.
-        console.log("tray message: " + String(text).replace(/[\\\x00-\x1f\x7f]/g, function (c) {
-            return c === "\\" ? "\\\\" : c === "\n" ? "\\n" : c === "\r" ? "\\r" : c === "\t" ? "\\t"
-                 : "\\x" + ("0" + c.charCodeAt(0).toString(16)).slice(-2)
-        }))
+        console.log("tray message: " + Util.printable(text))
         trayIcon.showMessage(productTitle, text)
     }
 
@@ -1539,7 +1536,7 @@ DSM.StateMachine {
     function playRemoteView(sessionUrl) {
         // A receiver that answers twice, or a second request, opens no second window beside the first.
         if (remoteView) {
-            console.log("playRemoteView: a remote view is already open; " + sessionUrl + " not opened")
+            console.log("playRemoteView: a remote view is already open; " + Util.printable(sessionUrl) + " not opened")
             return
         }
         var window = makeWindow("RemoteViewWindow.qml", function(w) {

@@ -51,6 +51,22 @@ function limitOrDefault(value, fallback) {
     return (typeof value === "number" && value >= 0) ? value : fallback
 }
 
+// A text from outside (a receiver's or a presenter's name, an address the receiver sent) as a log
+// line shows it, by the rules of the native side's logtext::printable: a line break in it must not
+// start a line of its own that looks like ours. Printable characters stay, a backslash is doubled,
+// and every control character (and DEL) becomes an escape ("\n", "\t", "\x1b").
+function printable(text) {
+    return String(text).replace(/[\\\x00-\x1f\x7f]/g, function (c) {
+        switch (c) {
+        case "\\": return "\\\\"
+        case "\n": return "\\n"
+        case "\r": return "\\r"
+        case "\t": return "\\t"
+        default: return "\\x" + ("0" + c.charCodeAt(0).toString(16)).slice(-2)
+        }
+    })
+}
+
 // A text from outside (a presenter's name) made safe inside a text that is read as markup (the
 // desktop's notifications): its markup characters are written as entities.
 function escapeMarkup(text) {

@@ -137,6 +137,17 @@ std::vector<std::string> logOf(const std::function<void()>& work) {
 
 }  // namespace
 
+// The receiver's flag names and values in the log are escaped: a line break in one cannot start a
+// line of its own that reads like one of ours.
+TEST(FeatureManager, AReceiversFlagsCannotForgeALogLine) {
+    const std::string forged = "2026-01-01 00:00:00.000 FeatureManager::resetConfig";
+    FeatureManager flags;
+    auto lines = logOf([&] { flags.updateFeatureConfig({{"205\n" + forged, "1\r\n" + forged + "\x1b[2K"}}); });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "FeatureManager::updateFeatureConfig name = 205\\n" + forged + " value = 1\\r\\n" + forged +
+                            "\\x1b[2K");
+}
+
 TEST(MessageHandler, OneLinePerCallWhateverItsLength) {
     const std::string longText(300, 'x');
     struct Case {

@@ -751,6 +751,68 @@ TEST_F(Session, AFailedSetupLogsNoneOfTheReceiversSecrets) {
     EXPECT_FALSE(clienttest::LogCapture::contains("Sh0uldNeverBeLoggedAnywhere"));
 }
 
+// What the receiver sends (presenters' ids and names, configuration names and values, module names,
+// reject codes) is escaped in the controller's log lines: a line break in it cannot start a line of
+// its own that reads like one of ours. Each case is one callback the control plane raises with the
+// receiver's text.
+TEST_F(Session, ReceiverTextCannotForgeALogLine) {
+    const std::string forged = "2026-01-01 00:00:00.000 SessionController::close ++";
+    const std::string shownForged = "\\n" + forged;
+    wcpsourceprovider::ModerationSessionInfo focused;
+    focused.sessionId = "9\n" + forged;
+    focused.focus = true;
+    wcpsourceprovider::ModerationClientInfo presenter;
+    presenter.clientId = "7\n" + forged;
+    presenter.clientName = "Ann\r\n" + forged + "\x1b[2K";
+    presenter.sessions = {focused};
+    struct Case {
+        const char* what;
+        std::function<void()> raise;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {"a presenter list",
+         [&] { controller->moderationListNotifyNotification({presenter}); },
+         {"client id  = 7" + shownForged + " client name  = Ann\\r" + shownForged + "\\x1b[2K client streaming",
+          "session id = 9" + shownForged + " state", "fullSreenClientId  = 7" + shownForged}},
+        {"the configuration at log-in",
+         [&] { controller->configSyncResult({{"205\n" + forged, "1\n" + forged}}); },
+         {"config name = 205" + shownForged + " value = 1" + shownForged}},
+        {"a configuration update",
+         [&] { controller->configSyncNotification(1, {{205, "1\n" + forged}}); },
+         {"updated_config name = 205 updated_config value = 1" + shownForged}},
+        {"a module the receiver asks to open",
+         [&] { controller->requestModuleAction(1, "Streaming\n" + forged, wcpsourceprovider::MODULE_ACTION_OPEN); },
+         {"moduleName = Streaming" + shownForged + " action = 0"}},
+        {"reject codes",
+         [&] {
+             controller->streamingOpenFailure(1, "Busy\n" + forged);
+             controller->laserPointerOpenFailure(1, 2, "Busy\n" + forged);
+             controller->remoteAnnotationOpenFailure(1, 2, "Busy\n" + forged);
+             controller->remoteAnnotationOpenSLFailure(1, 2, "Busy\n" + forged);
+             controller->remoteStreamingOpenFailure(1, "Busy\n" + forged);
+         },
+         {"streamingOpenFailure clientId = 1 reason = Busy" + shownForged,
+          "laserPointerOpenFailure clientId = 1 sessionId = 2 rejectCode = Busy" + shownForged,
+          "remoteAnnotationOpenFailure clientId = 1 sessionId = 2 rejectCode = Busy" + shownForged,
+          "remoteAnnotationOpenSLFailure clientId = 1 sessionId = 2 rejectCode = Busy" + shownForged,
+          "remoteStreamingOpenFailure clientId = 1 rejectCode = Busy" + shownForged}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clienttest::LogCapture::clear();
+        onSessionThread(c.raise);
+        for (const std::string& shown : c.shown) EXPECT_TRUE(clienttest::LogCapture::contains(shown)) << shown;
+        for (const std::string& line : clienttest::LogCapture::lines()) {
+            if (line.find(forged) == std::string::npos) continue;
+            const bool control = std::any_of(line.begin(), line.end(), [](char ch) {
+                return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f;
+            });
+            EXPECT_FALSE(control) << "a control character in the log line: " << line;
+        }
+    }
+}
+
 // ---- Ending a connection ----
 
 namespace {

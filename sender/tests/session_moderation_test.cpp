@@ -5,9 +5,13 @@
 #include <QGuiApplication>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "session_fixture.h"
+#include "support/client_harness.h"
 
 using namespace sessiontest;
 using namespace wcpsourceprovider;
@@ -110,6 +114,24 @@ TEST_F(Moderation, TheOtherSenderFollowsAsPresenter) {
     EXPECT_EQ(presenter.handler.calls(),
               (std::vector<std::string>{"moderationEnableNotify false", "moderationModeratorNameNotify "}));
     EXPECT_TRUE(eventually([&] { return presenter.controller->role() == MODERATION_ROLE_ATTENDEE; }));
+}
+
+// Presenters name themselves, and the receiver passes their names and ids on to the moderator: in
+// the moderator's log they are escaped, so a name with a line break cannot forge a line of its own.
+TEST_F(Moderation, PresentersNamesCannotForgeALogLine) {
+    const std::string forged = "2026-01-01 00:00:00.000 SessionController::close ++";
+    const std::string list = dir.path() + "/presenters.json";
+    nlohmann::json presenters = nlohmann::json::array({{{"name", "Ann\n" + forged}, {"id", "7\r\n" + forged}}});
+    std::ofstream(list) << presenters.dump();
+    connected({"--moderator-password", kPassword, "--presenters", list});
+    clienttest::LogCapture::clear();
+    ASSERT_EQ(controller->requestRole(MODERATION_ROLE_MODERATOR, kPassword), 0);
+    ASSERT_TRUE(handler.waitFor("moderationListNotify"));
+    EXPECT_TRUE(clienttest::LogCapture::contains("client id  = 7\\r\\n" + forged + " client name  = Ann\\n" + forged));
+    for (const std::string& line : clienttest::LogCapture::lines()) {
+        if (line.rfind("SessionController::", 0) != 0 || line.find(forged) == std::string::npos) continue;
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    }
 }
 
 TEST_F(Moderation, ASenderJoiningWhileAnotherModeratesFindsItOccupied) {

@@ -398,22 +398,58 @@ void LinuxSystemController::MouseUnhide() {
 
 void LinuxSystemController::askLocationPermission() {}
 
+// What one keep-awake holds. Its asking thread may still wait for a bus after the controller let
+// go (or is gone): what that thread gets then, it gives back at once.
+struct LinuxSystemController::KeepAwake {
+    std::mutex mutex;
+    bool released = false;
+    int sleepInhibitFd = -1;
+    uint32_t screenSaverCookie = 0;
+    QString sessionBusName;  // the connection that holds the cookie
+};
+
 bool LinuxSystemController::keepingAwake() const {
     std::lock_guard<std::mutex> lock(mKeepAwakeMutex);
-    return mSleepInhibitFd >= 0 || mScreenSaverCookie != 0;
+    if (!mKeepAwake) return false;
+    std::lock_guard<std::mutex> heldLock(mKeepAwake->mutex);
+    return mKeepAwake->sleepInhibitFd >= 0 || mKeepAwake->screenSaverCookie != 0;
 }
+
+namespace {
+
+// Fire and forget: the screen saver ends an inhibition when its cookie comes back (or when the
+// connection that took it closes); nothing waits for its answer.
+void giveBackScreenSaver(const QString& sessionBusName, uint32_t cookie) {
+    QDBusConnection session(sessionBusName);
+    if (session.isConnected()) {
+        QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
+                                                           "org.freedesktop.ScreenSaver", "UnInhibit");
+        call << cookie;
+        session.send(call);
+    }
+    QDBusConnection::disconnectFromBus(sessionBusName);
+}
+
+}  // namespace
 
 // logind holds off idle and lid sleep while we keep its file descriptor open; the desktop's screen
 // saver holds off display blanking while our session-bus connection keeps its cookie. Connecting to
 // a bus may start one (a session bus launched for the display) and a call may wait for a service
-// that is being started: none of that holds up the caller, which is the application's main thread.
+// that is being started, or for one that never answers: none of that holds up the caller, which is
+// the application's main thread, nor the end of the keep-awake, which quitting asks for.
 void LinuxSystemController::beginKeepAwake(const std::string& reason) {
-    if (mKeepAwakeThread.joinable() || keepingAwake()) return;
-    mKeepAwakeThread = std::thread([this, reason] { takeInhibitors(reason); });
+    std::lock_guard<std::mutex> lock(mKeepAwakeMutex);
+    if (mKeepAwake) return;
+    mKeepAwake = std::make_shared<KeepAwake>();
+    const QString round = mSessionBusName + "-" + QString::number(mKeepAwakeRounds++);
+    std::thread(&LinuxSystemController::takeInhibitors, mKeepAwake, reason, round + "-system", round).detach();
 }
 
-void LinuxSystemController::takeInhibitors(const std::string& reason) {
-    const QString systemName = mSessionBusName + "-system";
+// On the asking thread; `held` outlives the controller when it must. Once the keep-awake was let go,
+// a call that failed (a bus that went away, the application ending) is left as it is: nothing was
+// taken, nothing is logged, and Qt's D-Bus is not called again.
+void LinuxSystemController::takeInhibitors(const std::shared_ptr<KeepAwake>& held, const std::string& reason,
+                                           const QString& systemName, const QString& sessionName) {
     {
         QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SystemBus, systemName);
         if (bus.isConnected()) {
@@ -421,52 +457,59 @@ void LinuxSystemController::takeInhibitors(const std::string& reason) {
                                                                "org.freedesktop.login1.Manager", "Inhibit");
             call << QString("sleep:idle") << QString("Sender") << QString::fromStdString(reason) << QString("block");
             QDBusReply<QDBusUnixFileDescriptor> reply = bus.call(call, QDBus::Block, kDBusTimeoutMs);
-            if (reply.isValid() && reply.value().isValid()) {
-                const int fd = fcntl(reply.value().fileDescriptor(), F_DUPFD_CLOEXEC, 0);
-                std::lock_guard<std::mutex> lock(mKeepAwakeMutex);
-                mSleepInhibitFd = fd;
-            } else {
-                platformLog("sleep inhibitor not taken: %s", reply.error().message().toUtf8().constData());
-            }
+            const bool taken = reply.isValid() && reply.value().isValid();
+            std::lock_guard<std::mutex> lock(held->mutex);
+            if (!taken && held->released) return;
+            if (!taken) platformLog("sleep inhibitor not taken: %s", reply.error().message().toUtf8().constData());
+            // Let go already: the reply's own descriptor, closed with it, gives the inhibitor back.
+            if (taken && !held->released)
+                held->sleepInhibitFd = fcntl(reply.value().fileDescriptor(), F_DUPFD_CLOEXEC, 0);
         }
     }
     QDBusConnection::disconnectFromBus(systemName);
+    {
+        std::lock_guard<std::mutex> lock(held->mutex);
+        if (held->released) return;
+    }
 
-    QDBusConnection session = QDBusConnection::connectToBus(QDBusConnection::SessionBus, mSessionBusName);
-    if (session.isConnected()) {
-        QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
-                                                           "org.freedesktop.ScreenSaver", "Inhibit");
-        call << QString("Sender") << QString::fromStdString(reason);
-        QDBusReply<uint32_t> reply = session.call(call, QDBus::Block, kDBusTimeoutMs);
-        if (reply.isValid()) {
-            std::lock_guard<std::mutex> lock(mKeepAwakeMutex);
-            mScreenSaverCookie = reply.value();
-        } else {
-            platformLog("screen saver inhibitor not taken: %s", reply.error().message().toUtf8().constData());
-        }
+    QDBusConnection session = QDBusConnection::connectToBus(QDBusConnection::SessionBus, sessionName);
+    if (!session.isConnected()) return;
+    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
+                                                       "org.freedesktop.ScreenSaver", "Inhibit");
+    call << QString("Sender") << QString::fromStdString(reason);
+    QDBusReply<uint32_t> reply = session.call(call, QDBus::Block, kDBusTimeoutMs);
+    std::lock_guard<std::mutex> lock(held->mutex);
+    if (!reply.isValid()) {
+        if (held->released) return;
+        platformLog("screen saver inhibitor not taken: %s", reply.error().message().toUtf8().constData());
+        QDBusConnection::disconnectFromBus(sessionName);
+    } else if (held->released) {
+        giveBackScreenSaver(sessionName, reply.value());
+    } else {
+        held->screenSaverCookie = reply.value();
+        held->sessionBusName = sessionName;
     }
 }
 
+// Nothing here waits for a bus: an inhibitor still being asked for is given back by its asking
+// thread once it comes.
 void LinuxSystemController::endKeepAwake() {
-    // What is still being asked for is let go as well once it is given.
-    if (mKeepAwakeThread.joinable()) mKeepAwakeThread.join();
-    std::lock_guard<std::mutex> lock(mKeepAwakeMutex);
-    if (mSleepInhibitFd >= 0) {
-        close(mSleepInhibitFd);
-        mSleepInhibitFd = -1;
+    std::shared_ptr<KeepAwake> held;
+    {
+        std::lock_guard<std::mutex> lock(mKeepAwakeMutex);
+        held = std::move(mKeepAwake);
     }
-    if (mScreenSaverCookie != 0) {
-        QDBusConnection session(mSessionBusName);
-        if (session.isConnected()) {
-            QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.ScreenSaver",
-                                                               "/org/freedesktop/ScreenSaver",
-                                                               "org.freedesktop.ScreenSaver", "UnInhibit");
-            call << mScreenSaverCookie;
-            session.call(call, QDBus::Block, kDBusTimeoutMs);
-        }
-        mScreenSaverCookie = 0;
+    if (!held) return;
+    std::lock_guard<std::mutex> lock(held->mutex);
+    held->released = true;
+    if (held->sleepInhibitFd >= 0) {
+        close(held->sleepInhibitFd);
+        held->sleepInhibitFd = -1;
     }
-    QDBusConnection::disconnectFromBus(mSessionBusName);
+    if (held->screenSaverCookie != 0) {
+        giveBackScreenSaver(held->sessionBusName, held->screenSaverCookie);
+        held->screenSaverCookie = 0;
+    }
 }
 
 int GetNumberDevices(audiohal::AudioHardware& hardware, uint32_t* list, uint32_t capacity) {

@@ -81,8 +81,10 @@ private:
     };
     PanelOffsets readPanelOffsets(bool forVertical);
 
+    struct KeepAwake;
     void beginKeepAwake(const std::string& reason);
-    void takeInhibitors(const std::string& reason);
+    static void takeInhibitors(const std::shared_ptr<KeepAwake>& held, const std::string& reason,
+                               const QString& systemName, const QString& sessionName);
     void endKeepAwake();
 
     PlatformLogFunction mHandler;
@@ -94,12 +96,12 @@ private:
 
     Display* mDisplay = nullptr;
     int mHiddenCount = 0;
-    // The inhibitors are asked for on a thread of their own (a bus may be slow to start or to answer);
-    // what it takes is kept under the lock.
+    // The inhibitors of one keep-awake are asked for on a thread of their own (a bus may be slow to
+    // start or to answer, or not answer at all) that nothing waits for: what it takes, and whether
+    // they were let go meanwhile, is shared with it. Null while nothing is held or asked for.
     mutable std::mutex mKeepAwakeMutex;
-    std::thread mKeepAwakeThread;
-    int mSleepInhibitFd = -1;
-    uint32_t mScreenSaverCookie = 0;
+    std::shared_ptr<KeepAwake> mKeepAwake;
+    int mKeepAwakeRounds = 0;
     QString mSessionBusName;
 };
 

@@ -4,10 +4,12 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusPendingCall>
 #include <QDBusReply>
 #include <QDBusVariant>
 #include <QThread>
 
+#include <algorithm>
 
 #include "log_text/log_text.h"
 #include "network_manager_events.h"
@@ -35,6 +37,14 @@ constexpr uint32_t kActiveDeactivated = 4;
 // Last in NetworkManager's order of automatic joining.
 constexpr int kLowestPriority = -999;
 constexpr int kCallTimeoutMs = 10000;
+// How long after a halt (its owner shutting down) the calls to NetworkManager may still take, in all:
+// enough for a NetworkManager that answers to see the owner's last requests through (leaving a
+// receiver's network), and a bound on the wait for one that does not.
+constexpr std::chrono::milliseconds kHaltedCallsGrace{500};
+// How often a call looks whether its answer has come: the first looks soon, so that an answer in a
+// millisecond is not kept waiting; later ones less often.
+constexpr std::chrono::microseconds kFirstAnswerLook{200};
+constexpr std::chrono::milliseconds kLongestAnswerLook{10};
 // The user-data mark of the profiles this controller makes for receivers' networks.
 const char* const kMadeHereKey = "lumenweave.receiver-network";
 
@@ -76,24 +86,24 @@ namespace {
 
 QDBusConnection bus(const QString& name) { return QDBusConnection(name); }
 
-QDBusMessage call(const QString& busName, const QString& path, const QString& interface, const QString& method,
-                  const QVariantList& arguments = {}) {
+QDBusMessage call(const NetworkManagerCalls& calls, const QString& path, const QString& interface,
+                  const QString& method, const QVariantList& arguments = {}) {
     QDBusMessage message = QDBusMessage::createMethodCall(kService, path, interface, method);
     message.setArguments(arguments);
-    return bus(busName).call(message, QDBus::Block, kCallTimeoutMs);
+    return calls.call(message);
 }
 
 bool succeeded(const QDBusMessage& reply) { return reply.type() == QDBusMessage::ReplyMessage; }
 
-QVariant property(const QString& busName, const QString& path, const QString& interface, const QString& name) {
-    QDBusMessage reply = call(busName, path, kPropertiesInterface, "Get", {interface, name});
+QVariant property(const NetworkManagerCalls& calls, const QString& path, const QString& interface, const QString& name) {
+    QDBusMessage reply = call(calls, path, kPropertiesInterface, "Get", {interface, name});
     if (!succeeded(reply) || reply.arguments().isEmpty()) return QVariant();
     return reply.arguments().at(0).value<QDBusVariant>().variant();
 }
 
-bool setProperty(const QString& busName, const QString& path, const QString& interface, const QString& name,
+bool setProperty(const NetworkManagerCalls& calls, const QString& path, const QString& interface, const QString& name,
                  const QVariant& value) {
-    return succeeded(call(busName, path, kPropertiesInterface, "Set", {interface, name, QVariant::fromValue(QDBusVariant(value))}));
+    return succeeded(call(calls, path, kPropertiesInterface, "Set", {interface, name, QVariant::fromValue(QDBusVariant(value))}));
 }
 
 QList<QDBusObjectPath> objectPaths(const QDBusMessage& reply) {
@@ -101,8 +111,8 @@ QList<QDBusObjectPath> objectPaths(const QDBusMessage& reply) {
     return qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(0));
 }
 
-std::optional<NmSettings> connectionSettings(const QString& busName, const QString& connection) {
-    QDBusMessage reply = call(busName, connection, kConnectionInterface, "GetSettings");
+std::optional<NmSettings> connectionSettings(const NetworkManagerCalls& calls, const QString& connection) {
+    QDBusMessage reply = call(calls, connection, kConnectionInterface, "GetSettings");
     if (!succeeded(reply) || reply.arguments().isEmpty()) return std::nullopt;
     return qdbus_cast<NmSettings>(reply.arguments().at(0));
 }
@@ -114,10 +124,40 @@ std::string ssidOfSettings(const NmSettings& settings) {
 
 }  // namespace
 
+QDBusMessage NetworkManagerCalls::call(const QDBusMessage& message) const {
+    using Clock = std::chrono::steady_clock;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        if (Clock::now() >= mEnd) return message.createErrorReply(QDBusError::Timeout, "NetworkManager is no longer waited for");
+    }
+    QDBusPendingCall pending = QDBusConnection(mBusName).asyncCall(message, kCallTimeoutMs);
+    std::chrono::microseconds look = kFirstAnswerLook;
+    while (!pending.isFinished()) {
+        std::unique_lock<std::mutex> lock(mMutex);
+        if (mEndChanged.wait_for(lock, look, [this] { return Clock::now() >= mEnd; }))
+            return message.createErrorReply(QDBusError::Timeout, "NetworkManager gave no answer before the controller stopped waiting");
+        look = std::min<std::chrono::microseconds>(look * 2, kLongestAnswerLook);
+    }
+    return pending.reply();
+}
+
+void NetworkManagerCalls::endBy(std::chrono::steady_clock::time_point end) {
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mEnd = std::min(mEnd, end);
+    }
+    mEndChanged.notify_all();
+}
+
+void NetworkManagerCalls::clearEnd() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    mEnd = std::chrono::steady_clock::time_point::max();
+}
+
 NetworkManagerWifiController::NetworkManagerWifiController() : NetworkManagerWifiController(Options()) {}
 
 NetworkManagerWifiController::NetworkManagerWifiController(Options options)
-    : mOptions(std::move(options)), mBusName(uniqueBusName()) {
+    : mOptions(std::move(options)), mBusName(uniqueBusName()), mCalls(mBusName) {
     platformLog("%s", "NetworkManagerWifiController");
     qDBusRegisterMetaType<NmSettings>();
     qDBusRegisterMetaType<UserData>();
@@ -127,17 +167,17 @@ NetworkManagerWifiController::NetworkManagerWifiController(Options options)
         platformLog("%s", "no system bus: Wi-Fi is not available");
         return;
     }
-    QDBusMessage devices = call(mBusName, kManagerPath, kManagerInterface, "GetDevices");
+    QDBusMessage devices = call(mCalls, kManagerPath, kManagerInterface, "GetDevices");
     if (!succeeded(devices)) {
         platformLog("NetworkManager not reachable: %s", devices.errorMessage().toUtf8().constData());
         return;
     }
     mAvailable = true;
     for (const QDBusObjectPath& device : objectPaths(devices)) {
-        if (property(mBusName, device.path(), kDeviceInterface, "DeviceType").toUInt() != kDeviceTypeWifi) continue;
+        if (property(mCalls, device.path(), kDeviceInterface, "DeviceType").toUInt() != kDeviceTypeWifi) continue;
         Interface entry;
         entry.index = static_cast<int>(mInterfaces.size());
-        entry.name = property(mBusName, device.path(), kDeviceInterface, "Interface").toString().toStdString();
+        entry.name = property(mCalls, device.path(), kDeviceInterface, "Interface").toString().toStdString();
         mInterfaces.push_back(entry);
         mDevicePaths.push_back(device.path());
     }
@@ -161,6 +201,7 @@ NetworkManagerWifiController::~NetworkManagerWifiController() {
         mClosing = true;
     }
     mClosingChanged.notify_all();
+    mCalls.endBy(std::chrono::steady_clock::now());
     for (auto* task : {&mJoinTask, &mAutoConnectTask, &mDefaultNetworkTask}) {
         if (task->valid()) task->wait();
     }
@@ -187,6 +228,11 @@ void NetworkManagerWifiController::setScansHalted(bool halted) {
         mScansHalted = halted;
     }
     mClosingChanged.notify_all();
+    if (halted) {
+        mCalls.endBy(std::chrono::steady_clock::now() + kHaltedCallsGrace);
+    } else {
+        mCalls.clearEnd();
+    }
 }
 
 void NetworkManagerWifiController::stopMonitoring() {
@@ -221,23 +267,23 @@ QString NetworkManagerWifiController::devicePath(int aInterfaceId) const {
 }
 
 bool NetworkManagerWifiController::wirelessEnabled() {
-    return mAvailable && property(mBusName, kManagerPath, kManagerInterface, "WirelessEnabled").toBool();
+    return mAvailable && property(mCalls, kManagerPath, kManagerInterface, "WirelessEnabled").toBool();
 }
 
 std::string NetworkManagerWifiController::ssidOfDevice(const QString& device) {
     if (device.isEmpty()) return std::string();
-    QString active = property(mBusName, device, kDeviceInterface, "ActiveConnection").value<QDBusObjectPath>().path();
+    QString active = property(mCalls, device, kDeviceInterface, "ActiveConnection").value<QDBusObjectPath>().path();
     if (active.isEmpty() || active == "/") return std::string();
-    QString connection = property(mBusName, active, kActiveInterface, "Connection").value<QDBusObjectPath>().path();
+    QString connection = property(mCalls, active, kActiveInterface, "Connection").value<QDBusObjectPath>().path();
     if (connection.isEmpty() || connection == "/") return std::string();
-    auto settings = connectionSettings(mBusName, connection);
+    auto settings = connectionSettings(mCalls, connection);
     return settings ? ssidOfSettings(*settings) : std::string();
 }
 
 std::optional<std::vector<Network>> NetworkManagerWifiController::listNetworks(int aInterfaceId) {
     QString device = devicePath(aInterfaceId);
     if (device.isEmpty()) return std::nullopt;
-    QDBusMessage reply = call(mBusName, device, kWirelessInterface, "GetAllAccessPoints");
+    QDBusMessage reply = call(mCalls, device, kWirelessInterface, "GetAllAccessPoints");
     if (!succeeded(reply)) {
         platformLog("access points not readable: %s", reply.errorMessage().toUtf8().constData());
         return std::nullopt;
@@ -247,7 +293,7 @@ std::optional<std::vector<Network>> NetworkManagerWifiController::listNetworks(i
     std::vector<Network> networks;
     networks.reserve(static_cast<size_t>(points.size()));
     for (const QDBusObjectPath& point : points) {
-        QDBusMessage all = call(mBusName, point.path(), kPropertiesInterface, "GetAll", {QString(kAccessPointInterface)});
+        QDBusMessage all = call(mCalls, point.path(), kPropertiesInterface, "GetAll", {QString(kAccessPointInterface)});
         if (!succeeded(all) || all.arguments().isEmpty()) continue;  // gone since the list was made
         QVariantMap properties = qdbus_cast<QVariantMap>(all.arguments().at(0));
         Network network;
@@ -272,8 +318,8 @@ std::optional<std::vector<Network>> NetworkManagerWifiController::listNetworks(i
 // NetworkManager scans asynchronously and stamps LastScan when a scan ends. Refused scan requests
 // (it rate-limits them) still leave the last results, which are then what we read.
 bool NetworkManagerWifiController::requestScanAndWait(const QString& device, bool haltable) {
-    QVariant before = property(mBusName, device, kWirelessInterface, "LastScan");
-    QDBusMessage reply = call(mBusName, device, kWirelessInterface, "RequestScan", {QVariant::fromValue(QVariantMap())});
+    QVariant before = property(mCalls, device, kWirelessInterface, "LastScan");
+    QDBusMessage reply = call(mCalls, device, kWirelessInterface, "RequestScan", {QVariant::fromValue(QVariantMap())});
     if (!succeeded(reply)) {
         platformLog("scan request refused: %s", reply.errorMessage().toUtf8().constData());
         return false;
@@ -281,7 +327,7 @@ bool NetworkManagerWifiController::requestScanAndWait(const QString& device, boo
     if (!before.isValid()) return true;  // an older NetworkManager: nothing to wait for
     auto deadline = std::chrono::steady_clock::now() + mOptions.scanTimeout;
     while (std::chrono::steady_clock::now() < deadline) {
-        QVariant now = property(mBusName, device, kWirelessInterface, "LastScan");
+        QVariant now = property(mCalls, device, kWirelessInterface, "LastScan");
         if (now.isValid() && now != before) return true;
         if (!pause(std::chrono::milliseconds(100), haltable)) return false;
     }
@@ -362,16 +408,16 @@ void NetworkManagerWifiController::onCachedScanUpdate(int aInterfaceId) {
 }
 
 QString NetworkManagerWifiController::findAccessPoint(const QString& device, const std::string& ssid) {
-    for (const QDBusObjectPath& point : objectPaths(call(mBusName, device, kWirelessInterface, "GetAllAccessPoints"))) {
-        QByteArray name = property(mBusName, point.path(), kAccessPointInterface, "Ssid").toByteArray();
+    for (const QDBusObjectPath& point : objectPaths(call(mCalls, device, kWirelessInterface, "GetAllAccessPoints"))) {
+        QByteArray name = property(mCalls, point.path(), kAccessPointInterface, "Ssid").toByteArray();
         if (std::string(name.constData(), static_cast<size_t>(name.size())) == ssid) return point.path();
     }
     return QString();
 }
 
 QString NetworkManagerWifiController::findConnection(const std::string& ssid) {
-    for (const QDBusObjectPath& connection : objectPaths(call(mBusName, kSettingsPath, kSettingsInterface, "ListConnections"))) {
-        auto settings = connectionSettings(mBusName, connection.path());
+    for (const QDBusObjectPath& connection : objectPaths(call(mCalls, kSettingsPath, kSettingsInterface, "ListConnections"))) {
+        auto settings = connectionSettings(mCalls, connection.path());
         if (settings && ssidOfSettings(*settings) == ssid) return connection.path();
     }
     return QString();
@@ -380,7 +426,7 @@ QString NetworkManagerWifiController::findConnection(const std::string& ssid) {
 bool NetworkManagerWifiController::waitActivated(const QString& activeConnection) {
     auto deadline = std::chrono::steady_clock::now() + mOptions.activationTimeout;
     while (std::chrono::steady_clock::now() < deadline) {
-        QVariant state = property(mBusName, activeConnection, kActiveInterface, "State");
+        QVariant state = property(mCalls, activeConnection, kActiveInterface, "State");
         if (!state.isValid()) return false;  // the activation was torn down
         uint32_t value = state.toUInt();
         if (value == kActiveActivated) return true;
@@ -394,20 +440,20 @@ bool NetworkManagerWifiController::waitActivated(const QString& activeConnection
 // NetworkManager. Update replaces every setting, and NetworkManager never hands secrets back, so the
 // password goes in again.
 bool NetworkManagerWifiController::deprioritise(const PendingProfile& profile) {
-    auto settings = connectionSettings(mBusName, profile.connection);
+    auto settings = connectionSettings(mCalls, profile.connection);
     if (!settings) return false;
     (*settings)["connection"]["autoconnect"] = false;
     (*settings)["connection"]["autoconnect-priority"] = kLowestPriority;
     markMadeHere(&*settings);
     if (!profile.password.empty()) putKey(&*settings, profile.password);
-    bool updated = succeeded(call(mBusName, profile.connection, kConnectionInterface, "Update",
+    bool updated = succeeded(call(mCalls, profile.connection, kConnectionInterface, "Update",
                                   {QVariant::fromValue(*settings)}));
     platformLog("profile taken out of automatic joining: %d", updated ? 1 : 0);
     return updated;
 }
 
 bool NetworkManagerWifiController::madeHere(const QString& connection) {
-    auto settings = connectionSettings(mBusName, connection);
+    auto settings = connectionSettings(mCalls, connection);
     if (!settings) return false;
     const QVariant data = settings->value("user").value("data");
     const UserData marks = data.canConvert<QDBusArgument>() ? qdbus_cast<UserData>(data.value<QDBusArgument>())
@@ -416,11 +462,11 @@ bool NetworkManagerWifiController::madeHere(const QString& connection) {
 }
 
 bool NetworkManagerWifiController::replaceKey(const QString& connection, const std::string& password) {
-    auto settings = connectionSettings(mBusName, connection);
+    auto settings = connectionSettings(mCalls, connection);
     if (!settings) return false;
     putKey(&*settings, password);
     markMadeHere(&*settings);
-    const bool updated = succeeded(call(mBusName, connection, kConnectionInterface, "Update",
+    const bool updated = succeeded(call(mCalls, connection, kConnectionInterface, "Update",
                                         {QVariant::fromValue(*settings)}));
     platformLog("the key of the receiver network's profile replaced: %d", updated ? 1 : 0);
     // A profile still to be taken out of automatic joining gets the new key then, not the old one.
@@ -436,7 +482,7 @@ bool NetworkManagerWifiController::associate(const QString& device, const QStrin
                                              std::optional<PendingProfile>* created) {
     QString active;
     if (!profile.isEmpty()) {
-        QDBusMessage reply = call(mBusName, kManagerPath, kManagerInterface, "ActivateConnection",
+        QDBusMessage reply = call(mCalls, kManagerPath, kManagerInterface, "ActivateConnection",
                                   {QVariant::fromValue(QDBusObjectPath(profile)), QVariant::fromValue(QDBusObjectPath(device)),
                                    QVariant::fromValue(QDBusObjectPath(point))});
         if (!succeeded(reply) || reply.arguments().isEmpty()) return false;
@@ -448,7 +494,7 @@ bool NetworkManagerWifiController::associate(const QString& device, const QStrin
         settings["802-11-wireless"]["ssid"] = QByteArray(ssid.data(), static_cast<int>(ssid.size()));
         markMadeHere(&settings);
         if (!password.empty()) putKey(&settings, password);
-        QDBusMessage reply = call(mBusName, kManagerPath, kManagerInterface, "AddAndActivateConnection",
+        QDBusMessage reply = call(mCalls, kManagerPath, kManagerInterface, "AddAndActivateConnection",
                                   {QVariant::fromValue(settings), QVariant::fromValue(QDBusObjectPath(device)),
                                    QVariant::fromValue(QDBusObjectPath(point))});
         if (!succeeded(reply) || reply.arguments().size() < 2) return false;
@@ -539,7 +585,7 @@ bool NetworkManagerWifiController::autoConnect(int aInterfaceId, const std::stri
             platformLog("autoConnect: no stored profile for SSID '%s'", shown(ssid).c_str());
         bool started = false;
         if (!known.isEmpty()) {
-            QDBusMessage reply = call(mBusName, kManagerPath, kManagerInterface, "ActivateConnection",
+            QDBusMessage reply = call(mCalls, kManagerPath, kManagerInterface, "ActivateConnection",
                                       {QVariant::fromValue(QDBusObjectPath(known)), QVariant::fromValue(QDBusObjectPath(device)),
                                        QVariant::fromValue(QDBusObjectPath("/"))});
             started = succeeded(reply);
@@ -557,8 +603,8 @@ bool NetworkManagerWifiController::autoConnect(int aInterfaceId, const std::stri
 void NetworkManagerWifiController::connectToDefaultNetwork(int aInterfaceId) {
     mDefaultNetworkTask = std::async(std::launch::async, [this] {
         if (!mAvailable) return;
-        setProperty(mBusName, kManagerPath, kManagerInterface, "WirelessEnabled", false);
-        setProperty(mBusName, kManagerPath, kManagerInterface, "WirelessEnabled", true);
+        setProperty(mCalls, kManagerPath, kManagerInterface, "WirelessEnabled", false);
+        setProperty(mCalls, kManagerPath, kManagerInterface, "WirelessEnabled", true);
     });
 }
 
@@ -585,11 +631,11 @@ void NetworkManagerWifiController::disconnect(int aInterfaceId) {
         platformLog("%s", "Profile already ordered to the last");
     }
     QString device = devicePath(aInterfaceId);
-    if (!device.isEmpty() && !succeeded(call(mBusName, device, kDeviceInterface, "Disconnect"))) {
+    if (!device.isEmpty() && !succeeded(call(mCalls, device, kDeviceInterface, "Disconnect"))) {
         // Without Device.Disconnect, end the device's active connection instead.
-        QDBusObjectPath active = property(mBusName, device, kDeviceInterface, "ActiveConnection").value<QDBusObjectPath>();
+        QDBusObjectPath active = property(mCalls, device, kDeviceInterface, "ActiveConnection").value<QDBusObjectPath>();
         if (!active.path().isEmpty() && active.path() != "/") {
-            call(mBusName, kManagerPath, kManagerInterface, "DeactivateConnection", {QVariant::fromValue(active)});
+            call(mCalls, kManagerPath, kManagerInterface, "DeactivateConnection", {QVariant::fromValue(active)});
         }
     }
     if (auto* callback = mControlCallback.load()) callback->disconnectResult(WDC_SUCCESS);
@@ -623,7 +669,7 @@ bool NetworkManagerWifiController::removeprofile(int aInterfaceId, const std::st
     }
     QString connection = findConnection(ssid);
     if (connection.isEmpty()) return true;
-    return succeeded(call(mBusName, connection, kConnectionInterface, "Delete"));
+    return succeeded(call(mCalls, connection, kConnectionInterface, "Delete"));
 }
 
 void NetworkManagerWifiController::onPropertiesChanged(const QString& path, const QString& interface,

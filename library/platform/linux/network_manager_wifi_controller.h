@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDBusArgument>
+#include <QDBusMessage>
 #include <QMap>
 #include <QString>
 #include <QVariantMap>
@@ -31,6 +32,26 @@ Q_DECLARE_METATYPE(NmSettings)
 namespace SenderPlatform {
 
 class NetworkManagerEvents;
+
+// The controller's line to NetworkManager: blocking calls on one private system-bus connection, each
+// waiting for its answer up to its own time limit, but never past the end its owner set: once an end
+// is set, a call under way gives up at that end, and a call made after it fails at once. A
+// NetworkManager that takes calls and never answers then holds no thread past that end.
+class NetworkManagerCalls {
+public:
+    explicit NetworkManagerCalls(QString busName) : mBusName(std::move(busName)) {}
+    const QString& busName() const { return mBusName; }
+    QDBusMessage call(const QDBusMessage& message) const;
+    // The end is only ever brought forward; clearEnd lifts it.
+    void endBy(std::chrono::steady_clock::time_point end);
+    void clearEnd();
+
+private:
+    const QString mBusName;
+    mutable std::mutex mMutex;
+    mutable std::condition_variable mEndChanged;
+    std::chrono::steady_clock::time_point mEnd = std::chrono::steady_clock::time_point::max();
+};
 
 class NetworkManagerWifiController : public WifiDeviceController {
 public:
@@ -110,6 +131,7 @@ private:
 
     Options mOptions;
     QString mBusName;
+    NetworkManagerCalls mCalls;
     bool mAvailable = false;
     std::vector<Interface> mInterfaces;
     std::vector<QString> mDevicePaths;

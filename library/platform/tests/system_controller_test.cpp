@@ -2,6 +2,7 @@
 // a temporary HOME, an Xvfb display, a private PulseAudio daemon, and a private D-Bus with mocks of
 // logind and the screen saver.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -472,6 +473,27 @@ TEST_F(KeepAwake, InitDoesNotWaitForTheBusesAndALateAnswerIsStillLetGo) {
         << screenSaverCalls();
     std::lock_guard<std::mutex> lock(gFirst.mutex);
     for (const auto& line : gFirst.lines) EXPECT_EQ(line.find("screen saver inhibitor not taken"), std::string::npos) << line;
+}
+
+// Quitting ends the keep-awake: a session bus that takes calls and never answers (its daemon held
+// stopped) does not hold deinit, which asked it for the screen saver's cookie back and waited up to
+// five seconds for the answer; the cookie still goes back once the bus answers again.
+TEST_F(KeepAwake, DeinitDoesNotWaitForABusThatNeverAnswers) {
+    LinuxSystemController controller(logToFirst);
+    controller.init();
+    ASSERT_TRUE(platformtest::waitFor([&] { return screenSaverCalls().find("Inhibit \"Sender\"") != std::string::npos; }))
+        << screenSaverCalls();
+    ASSERT_TRUE(platformtest::waitFor([&] { return controller.keepingAwake(); }));
+    kill(mBus.pid(), SIGSTOP);
+    const auto begin = std::chrono::steady_clock::now();
+    controller.deinit();
+    const auto took = std::chrono::steady_clock::now() - begin;
+    kill(mBus.pid(), SIGCONT);
+    EXPECT_LT(took, std::chrono::seconds(2)) << "deinit waited for the bus";
+    EXPECT_FALSE(controller.keepingAwake());
+    EXPECT_TRUE(platformtest::waitFor([&] { return screenSaverCalls().find("UnInhibit 42") != std::string::npos; }))
+        << screenSaverCalls();
+    EXPECT_EQ(gFirst.count("end activity\n"), 1u);
 }
 
 TEST_F(Isolated, WithoutAnyBusInitStillCompletes) {

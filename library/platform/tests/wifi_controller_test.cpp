@@ -6,6 +6,9 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 
+#include <signal.h>
+
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
@@ -523,6 +526,39 @@ TEST_F(WifiOnNetworkManager, DestroyingTheControllerDuringAJoinEndsItsWaitsAtOnc
         mCalls.clear();
         mNetworkManager.stop();
     }
+}
+
+// NetworkManager held stopped: it takes calls (the bus passes them on) and never answers.
+class HeldStopped {
+public:
+    explicit HeldStopped(pid_t pid) : mPid(pid) { kill(mPid, SIGSTOP); }
+    ~HeldStopped() { kill(mPid, SIGCONT); }
+
+private:
+    pid_t mPid;
+};
+
+// The owner halts the controller as it shuts down: a call under way to a NetworkManager that never
+// answers (three calls of ten seconds each, for the machine's network) ends soon after the halt, and
+// a call made later fails at once, so no thread of the owner is held while it shuts down.
+TEST_F(WifiOnNetworkManager, HaltingEndsTheWaitForANetworkManagerThatNeverAnswers) {
+    startNetworkManager();
+    makeController();
+    ASSERT_TRUE(mController->available());
+    HeldStopped networkManager(mNetworkManager.pid());
+    std::atomic<bool> asking{false};
+    std::thread asker([&] {
+        asking = true;
+        EXPECT_EQ(mController->getCurrentSSID(0), "");
+    });
+    ASSERT_TRUE(platformtest::waitFor([&] { return asking.load(); }));
+    const auto halted = std::chrono::steady_clock::now();
+    mController->setScansHalted(true);
+    asker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - halted, 5s) << "the call waited for NetworkManager past the halt";
+    const auto later = std::chrono::steady_clock::now();
+    EXPECT_EQ(mController->getSystemWifiState(), WIFI_STATE_POWER_OFF);
+    EXPECT_LT(std::chrono::steady_clock::now() - later, 2s) << "a call after the halt's grace waited";
 }
 
 TEST_F(WifiOnNetworkManager, FactoryMakesANetworkManagerController) {

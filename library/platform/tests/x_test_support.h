@@ -79,6 +79,7 @@ class PrivateBus {
 public:
     std::string start(const std::string& folder);
     void stop() { mProcess.stop(); }
+    pid_t pid() const { return mProcess.pid(); }
 
 private:
     sendertest::ChildProcess mProcess;

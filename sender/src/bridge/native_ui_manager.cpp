@@ -279,7 +279,9 @@ bool NativeUiManager::close() {
     mSessionThread = nullptr;
 
     // Discovery's beacon thread may be inside a scan, which would hold its close for the scan's
-    // whole wait: the scan is cut short first.
+    // whole wait: the scan is cut short first. The halt also bounds every call to NetworkManager
+    // from here on, those under way included (the beacon thread's, the network-name probe's): one
+    // that takes calls and never answers holds quitting for half a second at most.
     if (mWifiManager != nullptr) mWifiManager->stopWifiBeaconScanner();
     if (mDeviceDiscovery != nullptr && mDiscoveryOpen) {
         mDeviceDiscovery->setCallbackFunctionHandler(nullptr);

@@ -4,6 +4,8 @@
 
 #include <charconv>
 
+#include "log_text/log_text.h"
+
 namespace Sender {
 
 namespace {
@@ -42,7 +44,8 @@ void FeatureManager::resetForNewConnection() {
 void FeatureManager::updateFeatureConfig(std::map<std::string, std::string> config) {
     std::lock_guard lock(mMutex);
     for (const auto& [name, value] : config) {
-        qDebug("FeatureManager::updateFeatureConfig name = %s value = %s", name.c_str(), value.c_str());
+        qDebug("FeatureManager::updateFeatureConfig name = %s value = %s", logtext::printable(name).c_str(),
+               logtext::printable(value).c_str());
         mFeatures.insert(decimalOrZero(name), decimalOrZero(value));
     }
 }

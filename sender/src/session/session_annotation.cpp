@@ -264,7 +264,7 @@ void SessionController::laserPointerOpenSuccess(int32_t clientId, int32_t sessio
 void SessionController::laserPointerOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) {
     Trace trace("laserPointerOpenFailure");
     qDebug("SessionController::laserPointerOpenFailure clientId = %d sessionId = %d rejectCode = %s", clientId, sessionId,
-           rejectCode.c_str());
+           logtext::printable(rejectCode).c_str());
     up([](auto& handler) { handler.laserPointerStartResult(false, -1); });
     mLaserPointerState = false;
     up([](auto& handler) { handler.laserPointerState(false); });
@@ -321,7 +321,7 @@ void SessionController::remoteAnnotationOpenSuccess(int32_t clientId, int32_t se
 void SessionController::remoteAnnotationOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) {
     Trace trace("remoteAnnotationOpenFailure");
     qDebug("SessionController::remoteAnnotationOpenFailure clientId = %d sessionId = %d rejectCode = %s", clientId,
-           sessionId, rejectCode.c_str());
+           sessionId, logtext::printable(rejectCode).c_str());
     mRemoteAnnotationState = false;
     up([](auto& handler) { handler.remoteAnnotationState(false); });
 }
@@ -365,7 +365,7 @@ void SessionController::remoteAnnotationOpenSLSuccess(int32_t clientId, int32_t 
 
 void SessionController::remoteAnnotationOpenSLFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) {
     qDebug("SessionController::remoteAnnotationOpenSLFailure clientId = %d sessionId = %d rejectCode = %s", clientId,
-           sessionId, rejectCode.c_str());
+           sessionId, logtext::printable(rejectCode).c_str());
 }
 
 void SessionController::remoteAnnotationClosedSL(int32_t clientId, int32_t sessionId) {

@@ -476,7 +476,8 @@ void SessionController::disconnectResult(bool result) {
 void SessionController::configSyncResult(std::map<std::string, std::string> config) {
     Trace trace("configSyncResult");
     for (const auto& [name, value] : config) {
-        qDebug("SessionController::configSyncResult config name = %s value = %s", name.c_str(), value.c_str());
+        qDebug("SessionController::configSyncResult config name = %s value = %s", logtext::printable(name).c_str(),
+               logtext::printable(value).c_str());
     }
     up([&](auto& handler) { handler.sessionConfigSyncResult(config); });
     up([&](auto& handler) { handler.sessionConnectionAcceptResult(true, mReceiverName); });
@@ -485,7 +486,7 @@ void SessionController::configSyncResult(std::map<std::string, std::string> conf
 void SessionController::requestModuleAction(int32_t clientId, std::string moduleName, ModuleAction action) {
     Trace trace("requestModuleAction");
     qDebug("SessionController::requestModuleAction client id = %d moduleName = %s action = %d", clientId,
-           moduleName.c_str(), static_cast<int>(action));
+           logtext::printable(moduleName).c_str(), static_cast<int>(action));
     if (moduleName == "Streaming" && action == MODULE_ACTION_OPEN) {
         up([](auto& handler) { handler.sessionOpenActionRequest(); });
     }
@@ -502,7 +503,7 @@ void SessionController::configSyncNotification(int, std::map<std::int32_t, std::
     std::map<std::string, std::string> update;
     for (const auto& [id, value] : config) {
         qDebug("SessionController::configSyncNotification updated_config name = %d updated_config value = %s", id,
-               value.c_str());
+               logtext::printable(value).c_str());
         update.emplace(std::to_string(id), value);
     }
     up([&](auto& handler) { handler.sessionConfigUpdate(update); });
@@ -817,7 +818,8 @@ void SessionController::streamingOpenSuccess(int32_t clientId, bool, std::vector
 
 void SessionController::streamingOpenFailure(int32_t clientId, std::string rejectCode) {
     Trace trace("streamingOpenFailure");
-    qDebug("SessionController::streamingOpenFailure clientId = %d reason = %s", clientId, rejectCode.c_str());
+    qDebug("SessionController::streamingOpenFailure clientId = %d reason = %s", clientId,
+           logtext::printable(rejectCode).c_str());
     mSharing = false;
     if (rejectCode.empty() || rejectCode == "RejectMaxDevicesReached") {
         up([](auto& handler) { handler.sessionStartReslt(false, false); });

@@ -1,5 +1,6 @@
-// What the session controller's source files share: the result codes, the entry/exit trace and the
-// upward call through the handler gate.
+// What the session controller's source files share: the result codes, the entry/exit trace, the
+// upward call through the handler gate, and the escape of the receiver's text in log lines
+// (logtext::printable: a line break in a name must not start a line of its own).
 #pragma once
 
 #include <QDebug>
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <shared_mutex>
 
+#include "log_text/log_text.h"
 #include "session/session_controller.h"
 
 namespace Sender {

@@ -240,16 +240,18 @@ void SessionController::presenterList(std::vector<ModerationClientInfo> clients)
     std::string fullScreenClient;
     for (const auto& client : clients) {
         qDebug("SessionController::presenterList client id  = %s client name  = %s client streaming  = %d",
-               client.clientId.c_str(), client.clientName.c_str(), client.clientStreaming);
+               logtext::printable(client.clientId).c_str(), logtext::printable(client.clientName).c_str(),
+               client.clientStreaming);
         for (const auto& session : client.sessions) {
             qDebug("SessionController::presenterList session id = %s state = %d type = %d audio = %d focus = %d "
                    "position = %d",
-                   session.sessionId.c_str(), session.state, static_cast<int>(session.type), session.audio,
+                   logtext::printable(session.sessionId).c_str(), session.state, static_cast<int>(session.type), session.audio,
                    session.focus, static_cast<int>(session.position));
             if (session.focus) {
                 fullScreenTaken = true;
                 fullScreenClient = client.clientId;
-                qDebug("SessionController::presenterList fullSreenClientId  = %s", fullScreenClient.c_str());
+                qDebug("SessionController::presenterList fullSreenClientId  = %s",
+                       logtext::printable(fullScreenClient).c_str());
             }
         }
     }

@@ -98,7 +98,8 @@ void SessionController::remoteStreamingOpenSuccess(int32_t clientId, int32_t rem
 
 void SessionController::remoteStreamingOpenFailure(int32_t clientId, std::string rejectCode) {
     Trace trace("remoteStreamingOpenFailure");
-    qDebug("SessionController::remoteStreamingOpenFailure clientId = %d rejectCode = %s", clientId, rejectCode.c_str());
+    qDebug("SessionController::remoteStreamingOpenFailure clientId = %d rejectCode = %s", clientId,
+           logtext::printable(rejectCode).c_str());
     mRemoteViewOpening = false;
     // The pages wait for an answer to the user's request: the refusal is one.
     up([](auto& handler) { handler.remoteSessionStartReslt(-1, QString(), false); });

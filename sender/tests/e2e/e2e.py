@@ -11,12 +11,13 @@ each step leaves a PNG of the screen under the shots folder, and the receiver's 
 evidence of what arrived.
 
     e2e.py --build BUILD_DIR --shots SHOTS_DIR SCENARIO
-SCENARIO: walk | failed-negotiation | receiver-killed | app-killed | leak-check | wayland
+SCENARIO: walk | failed-negotiation | receiver-killed | app-killed | leak-check | quit-hung-services | wayland
 (the last on a Wayland desktop started for the run: testing/wayland/wayland_session.py)
 """
 
 import argparse
 import datetime
+import json
 import os
 import re
 import shutil
@@ -174,21 +175,25 @@ class Desk:
         self.env["DISPLAY"] = self.display
         self.start("openbox", ["openbox", "--sm-disable"])
         wait_for("openbox", lambda: "_NET_SUPPORTING_WM_CHECK" in self.x("xprop", "-root", check=False), 20)
+        self.session_bus, self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus("dbus", "bus")
+        self.sound_server()
+        pattern = self.start("pattern", [self.tool("e2e_helper"), "pattern"])
+        wait_for("the pattern window", lambda: "pattern up" in pattern.text(), 20)
+
+    def bus(self, name, socket):
+        """A D-Bus daemon of its own, listening on `socket` in the runtime folder; (process, address)."""
         read, write = os.pipe()
-        self.start("dbus", ["dbus-daemon", "--session", "--nofork", "--print-address=" + str(write),
-                            "--address=unix:path=" + os.path.join(self.runtime, "bus")], pass_fds=(write,))
+        process = self.start(name, ["dbus-daemon", "--session", "--nofork", "--print-address=" + str(write),
+                                    "--address=unix:path=" + os.path.join(self.runtime, socket)], pass_fds=(write,))
         os.close(write)
         address = b""
         while not address.endswith(b"\n"):
             chunk = os.read(read, 256)
             if not chunk:
-                raise Failure("dbus-daemon did not start")
+                raise Failure(name + " did not start")
             address += chunk
         os.close(read)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
-        self.sound_server()
-        pattern = self.start("pattern", [self.tool("e2e_helper"), "pattern"])
-        wait_for("the pattern window", lambda: "pattern up" in pattern.text(), 20)
+        return process, address.decode().strip()
 
     def sound_server(self):
         pulse = self.dir("pulse")
@@ -331,6 +336,7 @@ class Desk:
         if result.returncode != 0:
             raise Failure("screenshot %s: %s" % (name, result.stderr.strip()))
         print("shot", path, result.stdout.strip().replace("\n", " "), flush=True)
+        self.last_shot = path
         return result.stdout
 
     def shot(self, name, display=None, area=()):
@@ -606,10 +612,13 @@ def check(condition, message):
 
 # --- the steps ---
 
-def log_in(desk):
-    """The room list shows the advertised receiver; a wrong code, then the right one."""
+def log_in(desk, rooms=False):
+    """The room list shows the advertised receiver; a wrong code, then the right one. With `rooms`,
+    more rooms than the list shows are heard first, and the list holds its place while scrolled."""
     desk.shot("room-list-searching")
     wait_room_listed(desk)
+    if rooms:
+        room_list_holds_its_place(desk)
     # One click on the room is enough: the list keeps its rows when it is refreshed under the pointer.
     start = desk.entries()
     desk.click_main("first_room")
@@ -655,6 +664,122 @@ def wait_room_listed(desk):
     desk.main_window = wait_for("the main window", desk.find_main_window, 10)
     # An empty row is one colour (white); the room's discs and name make many.
     wait_for("the room's row on the screen", lambda: room_row_colours(desk, "room-list") > 10, 15)
+
+
+MDNS_RESPONDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../testing/mdns_responder.py")
+# Rooms that only announce themselves: one heard first, at an address of its own, then 29 more heard
+# together. The discs of the first and the last of those 29 are violet, a colour no other row has
+# (whichever of the two the list puts last), the others' green.
+FIRST_ROOM_ADDRESS = "127.0.0.3"
+MORE_ROOMS_ADDRESS = "127.0.0.4"
+VIOLET = "#BF5AF2"
+# The test receiver's first disc (its default colours, red and blue).
+RECEIVER_RED = "#E4002B"
+# The room list: its rows below the address entry, down to the window's bottom edge (design units of
+# the main window), short of the scroll bar at its right.
+ROOM_LIST = (20, 270, 450, 560)
+
+
+def announce_rooms(desk, name, address, rooms):
+    """An mDNS responder answering every query with the pairing records of `rooms` ((number, colour)
+    pairs), one datagram each to the group."""
+    table = []
+    for number, colour in rooms:
+        record = {"id": "e2e-room-%02d" % number, "hostname": "Room %02d" % number, "ipaddr": address, "age": 100,
+                  "pwd": "0", "solution": "Lumenweave", "color_info_t": [[colour], [colour]]}
+        txt = "PAIRING_INFO=" + json.dumps(record, separators=(",", ":"))
+        table.append({"message": {"answers": [{"name": "room-%02d._wps_pairing._tcp.local." % number, "type": 16,
+                                                "txt": [txt]}]}})
+    path = os.path.join(desk.tmp, name + ".json")
+    with open(path, "w") as f:
+        json.dump(table, f)
+    responder = desk.start(name, ["/usr/bin/python3", MDNS_RESPONDER, "--table", path, "--source", address,
+                                  "--when", "query"])
+    wait_for(name + " ready", lambda: "ready" in responder.text(), 10)
+    return responder
+
+
+def room_list_area(desk):
+    left, top, _, _ = desk.geometry(desk.main_window)
+    x, y = design(ROOM_LIST[0], ROOM_LIST[1])
+    width, height = design(ROOM_LIST[2], ROOM_LIST[3])
+    return left + x, top + y, width, height
+
+
+def differing(desk, first, second, area):
+    result = subprocess.run([desk.tool("e2e_helper"), "compare", first, second] + [str(v) for v in area],
+                            env=desk.env, capture_output=True, text=True)
+    if result.returncode != 0:
+        raise Failure("comparing %s with %s: %s" % (first, second, result.stderr.strip()))
+    return int(re.search(r"differing=(\d+)", result.stdout).group(1))
+
+
+def passes(desk):
+    return desk.app_text().count("UiManager: eventRefesh")
+
+
+def room_list_holds_its_place(desk):
+    """31 rooms: the list scrolled to its end, the pointer on a row. Three search passes with the same
+    rooms, and one without a room above the view: each time the same rows stay where they are, so
+    the pointer stays on the room it was on."""
+    first = announce_rooms(desk, "rooms-first", FIRST_ROOM_ADDRESS, [(1, 4)])
+    wait_for("Room 01 in the room list", lambda: 'host name = "Room 01"' in desk.app_text(), 30)
+    announce_rooms(desk, "rooms-more", MORE_ROOMS_ADDRESS, [(n, 7 if n in (2, 30) else 4) for n in range(2, 31)])
+    wait_for("31 rooms in the room list", lambda: "mDeviceList size = 31" in desk.app_text(), 30)
+    area = room_list_area(desk)
+    # The wheel over the list, down to its end, until the rows stand still.
+    x, y = area[0] + area[2] // 2, area[1] + area[3] // 2
+    desk.move(x, y)
+    desk.x("xdotool", "click", "--repeat", "60", "--delay", "20", "5")
+
+    def still():
+        desk.grab("room-list-scrolling", area=area)
+        before = desk.last_shot
+        time.sleep(0.5)
+        desk.grab("room-list-scrolling", area=area)
+        return desk.last_shot if differing(desk, before, desk.last_shot, area) == 0 else None
+    wait_for("the room list standing still", still, 20)
+    bottom = (area[0], area[1] + area[3] * 3 // 4, area[2] // 4, area[3] // 4)
+    check(desk.find_box("room-list-end", bottom, VIOLET), "the list is at its end: the last room's violet discs at the bottom")
+    # The pointer stays on the row it is on (lit in the hover colour) from here on.
+    desk.grab("room-list-held", area=area)
+    held = desk.last_shot
+    print("room list held:", held, flush=True)
+
+    def holds(what):
+        shot = desk.last_shot
+        changed = differing(desk, held, shot, area)
+        check(changed < 50, "%s: the list holds its place (%d pixels differ from %s, in %s)"
+              % (what, changed, os.path.basename(held), os.path.basename(shot)))
+
+    for number in range(1, 4):
+        count = passes(desk)
+        wait_for("search pass %d" % number, lambda: passes(desk) > count, 15)
+        watch(desk, "room-list-pass-%d" % number, area, lambda: holds("search pass %d" % number))
+    # Room 01, above the view, is no longer heard: it leaves the list once its record has aged out.
+    first.stop()
+    mark = len(desk.app_text())
+    gone = wait_for("Room 01 gone from the room list", lambda: desk.app_text().find("mDeviceList size = 30", mark) + 1,
+                    ROOM_RECORD_LIFE_S + 15)
+    wait_for("the pass without Room 01 on the page", lambda: "UiManager: eventRefesh" in desk.app_text()[gone:], 15)
+    watch(desk, "room-list-without-room-01", area, lambda: holds("the pass without Room 01"))
+    # Back to the top, where the receiver's room, heard first, is the first row.
+    desk.x("xdotool", "click", "--repeat", "60", "--delay", "20", "4")
+    wait_for("the room list standing still at its top", still, 20)
+    check(desk.find_box("room-list-top", room_row_area(desk), RECEIVER_RED),
+          "the first row is the receiver's room again (its red disc)")
+
+
+def watch(desk, name, area, check_shot):
+    """Screenshots of `area` for a second and a half after a pass (its rows are laid out and drawn
+    by the next frames), each checked."""
+    deadline = time.monotonic() + 1.5
+    while True:
+        desk.grab(name, area=area)
+        check_shot()
+        if time.monotonic() > deadline:
+            return
+        time.sleep(0.5)
 
 
 def share(desk, shots=True):
@@ -729,12 +854,13 @@ def stop_from_bar(desk):
     return start
 
 
-def start_session(desk, sharing=True, checks=False):
+def start_session(desk, sharing=True, checks=False, rooms=False):
     """The start every scenario makes: the receiver, the application, the log-in and, with
-    `sharing`, the first share and its screenshot ("sharing"); `checks` checks the picker on the way."""
+    `sharing`, the first share and its screenshot ("sharing"); `checks` checks the picker on the way,
+    `rooms` the room list with more rooms than it shows."""
     desk.start_receiver()
     desk.start_app()
-    log_in(desk)
+    log_in(desk, rooms)
     if sharing:
         share(desk, shots=checks)
         desk.shot("sharing")
@@ -742,7 +868,7 @@ def start_session(desk, sharing=True, checks=False):
 
 def scenario_walk(desk):
     # Mirroring, the picker, Share: the receiver shows the pattern, the control bar is on screen.
-    start_session(desk, checks=True)
+    start_session(desk, checks=True, rooms=True)
     colours = desk.shot("receiver-window", display=desk.receiver_display)
     check(colours > 50, "the receiver's window shows a picture (%d colours)" % colours)
     wait_for("two dumped frames", lambda: len(desk.dumps()) >= 2, 20)
@@ -923,13 +1049,17 @@ def annotation_overlay(desk):
     desk.shot("annotation-closed")
 
 
-def messages(desk):
-    """The receiver's log of every message it received and sent."""
-    path = os.path.join(desk.tmp, "messages.log")
+def text_of(path):
+    """A log file's text; empty while it does not exist."""
     if not os.path.exists(path):
         return ""
     with open(path, errors="replace") as f:
         return f.read()
+
+
+def messages(desk):
+    """The receiver's log of every message it received and sent."""
+    return text_of(os.path.join(desk.tmp, "messages.log"))
 
 
 # The pattern window's right edge on the sender's screen (e2e_helper pattern, placed by openbox).
@@ -1301,6 +1431,74 @@ def scenario_leak_check(desk):
     quit_app(desk)
 
 
+def dbus_send(desk, address, destination, path, method, *arguments):
+    """One call with dbus-send; its printed reply, or None when it failed."""
+    result = subprocess.run(["dbus-send", "--bus=" + address, "--print-reply", "--dest=" + destination, path, method]
+                            + list(arguments), env=desk.env, capture_output=True, text=True, timeout=30)
+    return result.stdout if result.returncode == 0 else None
+
+
+# Quitting may take this long, whatever the services on the buses do.
+QUIT_LIMIT_S = 2.0
+
+
+def scenario_quit_hung_services(desk):
+    """NetworkManager (python-dbusmock's, on a system bus of the run's own) and the session bus take
+    calls and never answer: their processes are held stopped while the application shows the room
+    list, with its keep-awake held (a screen saver mock on the session bus, logind's on the system
+    bus) and the machine's network being asked at each search pass. The main window's close button
+    still closes the window and ends the process within two seconds."""
+    system_bus, address = desk.bus("system-bus", "system_bus")
+    desk.env["DBUS_SYSTEM_BUS_ADDRESS"] = address
+    nm_path, nm_name = "/org/freedesktop/NetworkManager", "org.freedesktop.NetworkManager"
+    network_manager = desk.start("networkmanager", ["/usr/bin/python3", "-m", "dbusmock", "--template", "networkmanager"])
+    wait_for("NetworkManager's stand-in",
+             lambda: dbus_send(desk, address, nm_name, nm_path, nm_name + ".GetDevices") is not None, 60)
+    check(dbus_send(desk, address, nm_name, nm_path, "org.freedesktop.DBus.Mock.AddWiFiDevice", "string:wifi0",
+                    "string:wlan0", "uint32:30") is not None, "NetworkManager's stand-in has a Wi-Fi device")
+    desk.start("logind", ["/usr/bin/python3", "-m", "dbusmock", "--template", "logind"])
+    saver_log = os.path.join(desk.tmp, "screensaver-calls.log")
+    saver = ("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver")
+    desk.start("screensaver", ["/usr/bin/python3", "-m", "dbusmock", "-l", saver_log, saver[0], saver[1], saver[0]])
+    session = desk.env["DBUS_SESSION_BUS_ADDRESS"]
+    wait_for("the screen saver's stand-in",
+             lambda: dbus_send(desk, session, saver[0], saver[1], "org.freedesktop.DBus.Mock.AddMethod",
+                               "string:" + saver[0], "string:Inhibit", "string:ss", "string:u", "string:ret = 42"), 60)
+    dbus_send(desk, session, saver[0], saver[1], "org.freedesktop.DBus.Mock.AddMethod", "string:" + saver[0],
+              "string:UnInhibit", "string:u", "string:", "string:")
+    # A room, so that search passes come (each reads the machine's network).
+    announce_rooms(desk, "rooms", FIRST_ROOM_ADDRESS, [(1, 4)])
+    desk.start_app()
+    desk.wait_state("stateWaitConnect", timeout=40)
+    wait_for("the keep-awake taken", lambda: 'Inhibit "Sender"' in text_of(saver_log), 20)
+    desk.shot("room-list")
+    held = [network_manager, desk.session_bus]
+    for process in held:
+        os.kill(process.pid, signal.SIGSTOP)
+    try:
+        # The next pass asks NetworkManager for the machine's network, which it no longer answers.
+        count = passes(desk)
+        wait_for("a search pass with NetworkManager silent", lambda: passes(desk) > count, 20)
+        start = time.monotonic()
+        desk.click_main("close")
+        wait_for("the main window gone",
+                 lambda: not desk.x("xdotool", "search", "--onlyvisible", "--pid", str(desk.app.pid), check=False).split(),
+                 30)
+        closed = time.monotonic() - start
+        try:
+            code = desk.app.popen.wait(60)
+        except subprocess.TimeoutExpired:
+            code = None
+        ended = time.monotonic() - start
+    finally:
+        for process in held:
+            os.kill(process.pid, signal.SIGCONT)
+    print("window closed %.2f s, process ended %.2f s after the click" % (closed, ended), flush=True)
+    check(closed <= QUIT_LIMIT_S, "the window closes within %.0f s (%.2f s)" % (QUIT_LIMIT_S, closed))
+    check(ended <= QUIT_LIMIT_S, "the process ends within %.0f s (%.2f s)" % (QUIT_LIMIT_S, ended))
+    check(code == 0, "the application exits with 0 (%s)" % code)
+
+
 SCENARIOS = {
     "walk": scenario_walk,
     "failed-negotiation": scenario_failed_negotiation,
@@ -1308,6 +1506,7 @@ SCENARIOS = {
     "app-killed": scenario_app_killed,
     "leak-check": scenario_leak_check,
     "wayland": scenario_wayland,
+    "quit-hung-services": scenario_quit_hung_services,
 }
 
 

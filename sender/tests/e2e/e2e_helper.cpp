@@ -5,6 +5,10 @@
 //                                        inside the rectangle (or "box=none")
 //   e2e_helper inspect FILE.png X Y W H [#RRGGBB]   the same counts of a picture file (the application's
 //                                        saved pictures), with "size=" first
+//   e2e_helper compare A.png B.png X Y W H   prints "differing=<n>": the pixels inside the rectangle
+//                                        that differ between two pictures by more than antialiasing
+//                                        does, the second picture allowed a shift of one pixel up or down
+//                                        (a list may settle on a whole pixel of its own)
 //   e2e_helper pattern           a window of colour bars and a frame counter redrawn 30 times a
 //                                second, the moving picture the sender shares; prints "pattern up"
 //                                once it is on screen, runs until it is terminated
@@ -119,6 +123,35 @@ int inspect(const char* file, QRect area, QColor colour) {
     return 0;
 }
 
+bool near(QRgb a, QRgb b) {
+    constexpr int kTolerance = 48;
+    return std::abs(qRed(a) - qRed(b)) <= kTolerance && std::abs(qGreen(a) - qGreen(b)) <= kTolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= kTolerance;
+}
+
+int compare(const char* first, const char* second, QRect area) {
+    const QImage a = QImage(first).convertToFormat(QImage::Format_RGB32);
+    const QImage b = QImage(second).convertToFormat(QImage::Format_RGB32);
+    if (a.isNull() || b.isNull() || a.size() != b.size()) {
+        std::fprintf(stderr, "e2e_helper: cannot compare %s with %s\n", first, second);
+        return 1;
+    }
+    area = area.intersected(a.rect().adjusted(0, 1, 0, -1));
+    long fewest = -1;
+    for (int shift = -1; shift <= 1; ++shift) {
+        long differing = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const QRgb* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+            const QRgb* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y + shift));
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (!near(rowA[x], rowB[x])) ++differing;
+        }
+        if (fewest < 0 || differing < fewest) fewest = differing;
+    }
+    std::printf("differing=%ld\n", fewest);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,12 +168,14 @@ int main(int argc, char** argv) {
         const QRect area(std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
         return grabbing ? grab(argv[2], area, colour) : inspect(argv[2], area, colour);
     }
+    if (argc == 8 && std::strcmp(argv[1], "compare") == 0)
+        return compare(argv[2], argv[3], QRect(std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7])));
     if (argc == 2 && std::strcmp(argv[1], "pattern") == 0) {
         PatternWindow window;
         window.show();
         return app.exec();
     }
     std::fprintf(stderr, "usage: e2e_helper grab FILE.png [X Y W H [#RRGGBB]] | e2e_helper inspect FILE.png X Y W H "
-                         "[#RRGGBB] | e2e_helper pattern\n");
+                         "[#RRGGBB] | e2e_helper compare A.png B.png X Y W H | e2e_helper pattern\n");
     return 2;
 }

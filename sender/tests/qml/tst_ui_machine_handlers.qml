@@ -263,6 +263,43 @@ MachineTestCase {
         compare(machine.standbyreminder, null)
     }
 
+    // Names and addresses from the receiver reach the log escaped, the tray's text among them: a line
+    // break in one cannot start a line of its own that reads like one of ours.
+    readonly property string forgedLine: "2026-01-01 00:00:00.000 NativeUiManager::close ++"
+    function test_receiver_text_in_log_lines_data() {
+        return [
+            { tag: "the moderator's name in the tray's text", sent: "Ada\n" + forgedLine + "\x1b[2K",
+              logged: "tray message: Ada\\n" + forgedLine + "\\x1b[2K starts moderating.", send: function(text) {
+                driveTo("WAIT_START_STREAMING")
+                raise("eventStart", [2, 0])
+                machine.moderatiorControlStarted = true
+                machine.moderatiorName = text
+                emit("startStreamingResult", [true, true])
+            } },
+            { tag: "a second remote view's address", sent: "rtsp://192.0.2.10/live\r\n" + forgedLine,
+              logged: "a remote view is already open; rtsp://192.0.2.10/live\\r\\n" + forgedLine, send: function(text) {
+                driveTo("WAIT_START_STREAMING")
+                machine.triggerRemoteView()
+                emit("startRemoteStreamingWithUrl", [1, "rtsp://192.0.2.10/live", true])
+                verify(machine.remoteView !== null)
+                emit("startRemoteStreamingWithUrl", [1, text, true])
+            } },
+        ]
+    }
+    function test_receiver_text_in_log_lines(row) {
+        createMachine()
+        fakeBridge.clearLog()
+        row.send(row.sent)
+        var lines = fakeBridge.logLines()
+        verify(lines.some(function(l) { return l.indexOf(row.logged) >= 0 }), "logged escaped: " + row.logged)
+        lines.forEach(function(l) {
+            if (l.indexOf(forgedLine) >= 0)
+                verify(!/[\x00-\x1f\x7f]/.test(l), "a control character in the log line " + JSON.stringify(l))
+        })
+        if (machine.remoteView)
+            machine.stopRemoteView()
+    }
+
     function test_start_streaming_result_not_shown_and_refused() {
         createMachine()
         driveTo("STREAMING_STARTING")

@@ -565,6 +565,20 @@ MachineTestCase {
         fuzzyCompare(Util.ratioForScreen(row.w, row.h, row.os || "linux", row.dpr || 1), row.r, 1e-9)
     }
 
+    // The escape of text from outside in log lines, by the native side's rules.
+    function test_printable_data() {
+        return [
+            { tag: "plain and UTF-8 text stays", text: "Room 7 · Salle été", shown: "Room 7 · Salle été" },
+            { tag: "line breaks and a tab", text: "a\nb\r\nc\td", shown: "a\\nb\\r\\nc\\td" },
+            { tag: "other control characters and DEL", text: "\x00\x1b[2K\x7f", shown: "\\x00\\x1b[2K\\x7f" },
+            { tag: "a backslash is doubled", text: "a\\nb", shown: "a\\\\nb" },
+            { tag: "not a string", text: 42, shown: "42" },
+        ]
+    }
+    function test_printable(row) {
+        compare(Util.printable(row.text), row.shown)
+    }
+
     function test_ratio_is_computed_once() {
         createMachine()
         var first = machine.getRatio(0)

@@ -86,8 +86,11 @@ public:
     virtual WDC_RET_CODE getWifiBeacon(int aInterfaceId) = 0;
     // While halted, a scan that runs ends at once and one asked for fails straight away (scanfailed,
     // and null beacon data when it was asked for), so its caller is free again: the owner halts
-    // scans before it shuts down the thread a scan runs on. A controller whose scans never wait
-    // may ignore it.
+    // scans before it shuts down the thread a scan runs on. Halting also bounds every other call
+    // to the system's Wi-Fi service, those under way included: they may take a short grace from
+    // the halt, in all (the owner's last requests, such as leaving a network, still go through),
+    // and fail after it, so no thread of the owner waits on a service that does not answer while
+    // it shuts down. A controller whose calls never wait may ignore it.
     virtual void setScansHalted(bool halted) { (void)halted; }
     virtual void setcontrolcallback(WifiDeviceControllerControlCallback* callback) = 0;
     virtual void setwifibeaconcallback(WifiDeviceControllerWifiBeaconDataCallback* callback) = 0;

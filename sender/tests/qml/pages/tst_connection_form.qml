@@ -145,6 +145,80 @@ TestCase {
         compare(manager.argsOf("eventConnectByDeviceDiscovery")[2], "Board room")
     }
 
+    // One search pass as the state machine hands it over: the model "cleared", every room appended.
+    function pass(rooms) {
+        form.clearDeviceListModel()
+        for (var i = 0; i < rooms.length; ++i)
+            addRow(0, rooms[i], "", "#123456", "#654321", "0")
+        wait(0)
+    }
+    function roomNames(from, to) {
+        var names = []
+        for (var i = from; i <= to; ++i)
+            names.push("Room " + i)
+        return names
+    }
+    // What the user sees at a point of the form: the row there, its room and where it stands.
+    function under(point) {
+        var list = findChild(form, "deviceList")
+        list.forceLayout()
+        var at = form.mapToItem(list.contentItem, point.x, point.y)
+        var item = list.itemAt(at.x, at.y)
+        verify(item, "a row at " + point.x + "," + point.y)
+        return { item: item, name: findChild(item, "rowName").text, top: item.mapToItem(form, 0, 0).y }
+    }
+
+    function test_pass_keeps_the_place_data() {
+        return [
+            { tag: "the same list", rooms: roomNames(1, 30), changes: 0 },
+            // Room 3 is above the view; Room 31 is heard last, so it comes last.
+            { tag: "a room gone above the view and a new one", rooms: roomNames(1, 2).concat(roomNames(4, 31)),
+              changes: 2 },
+            // A room of a higher rank (a stronger beacon) comes before those heard over mDNS.
+            { tag: "a new room above the view", rooms: ["Room 1", "Room 0"].concat(roomNames(2, 30)), changes: 1 },
+        ]
+    }
+    // A list of 30 rooms scrolled to its end, the pointer on a row: a search pass leaves the view
+    // where it was and the same room under the pointer, so a click aimed at a room reaches that room.
+    function test_pass_keeps_the_place(data) {
+        pass(roomNames(1, 30))
+        form.controlSwitchToListMode()
+        waitForRendering(form)
+        var list = findChild(form, "deviceList")
+        list.positionViewAtEnd()
+        waitForRendering(form)
+        verify(list.contentHeight > 2 * list.height, "more rooms than fit")
+        var point = Qt.point(form.width / 2, list.y + list.height - 100)
+        var before = under(point)
+        verify(before.name !== "Room 30", "the point is not on the last row")
+        var changes = 0
+        var count = function() { ++changes }
+        var model = form.deviceModel
+        model.rowsInserted.connect(count)
+        model.rowsRemoved.connect(count)
+        model.rowsMoved.connect(count)
+        model.dataChanged.connect(count)
+        mouseMove(list, point.x, point.y - list.y)
+        pass(data.rooms)
+        model.rowsInserted.disconnect(count)
+        model.rowsRemoved.disconnect(count)
+        model.rowsMoved.disconnect(count)
+        model.dataChanged.disconnect(count)
+        waitForRendering(form)
+        var names = []
+        for (var i = 0; i < model.count; ++i)
+            names.push(model.get(i).name)
+        compare(names, data.rooms, "the rooms of the pass, in its order")
+        var after = under(point)
+        compare(after.name, before.name, "the room under the pointer")
+        verify(after.item === before.item, "the same row under the pointer")
+        // The view may settle on a whole pixel of its own.
+        fuzzyCompare(after.top, before.top, 1, "where that row stands")
+        compare(changes, data.changes, "changes to the list's rows")
+        mouseClick(list, point.x, point.y - list.y)
+        compare(manager.argsOf("eventConnectByDeviceDiscovery")[2], before.name)
+    }
+
     function test_equal_colours_show_one_disc() {
         addRow(0, "Two", "s", "#ff0000", "#00ff00", "0")
         addRow(1, "One", "s", "#123456", "#123456", "0")
