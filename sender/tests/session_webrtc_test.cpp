@@ -224,6 +224,29 @@ QDateTime logTime(const std::string& line) {
     return QDateTime::fromString(QString::fromStdString(line.substr(0, line.find(' '))), Qt::ISODateWithMs);
 }
 
+// When the receiver decoded its last picture (its frame log) and when its last sound packet
+// arrived (its printed arrivals), in its monotonic time in ns; 0 for none.
+struct LastArrivals {
+    long long picture = 0;
+    long long sound = 0;
+};
+
+LastArrivals lastArrivals(const std::string& frameLog, const std::string& output) {
+    LastArrivals last;
+    std::istringstream frames(frameLog);
+    for (std::string line; std::getline(frames, line);) {
+        if (line.rfind("frame ", 0) == 0) last.picture = field(line, "time_ns");
+    }
+    std::istringstream arrivals(output);
+    long long audio = 0;
+    for (std::string line; std::getline(arrivals, line);) {
+        if (line.find("arrived audio=") == std::string::npos) continue;
+        if (field(line, "audio") > audio) last.sound = field(line, "time_ns");
+        audio = std::max(audio, field(line, "audio"));
+    }
+    return last;
+}
+
 }  // namespace
 
 TEST_P(DisconnectWhileSharingOnTheAnswerer, ThePictureAndTheSoundEndThereAtOnce) {
@@ -248,23 +271,10 @@ TEST_P(DisconnectWhileSharingOnTheAnswerer, ThePictureAndTheSoundEndThereAtOnce)
     EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 1);
 
     // The receiver's side, in seconds after the disconnect.
-    auto after = [&](int64_t ns) { return double(ns - atDisconnect) / 1e9; };
-    double lastPicture = -1e9, lastSound = -1e9, stopCame = -1, disconnectCame = -1, socketClosed = -1;
-    {
-        std::istringstream lines(readAll(QString::fromStdString(frameLog())));
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("frame ", 0) == 0) lastPicture = after(field(line, "time_ns"));
-        }
-    }
-    {
-        std::istringstream lines(receiver.output());
-        long long audio = 0;
-        for (std::string line; std::getline(lines, line);) {
-            if (line.find("arrived audio=") == std::string::npos) continue;
-            if (field(line, "audio") > audio) lastSound = after(field(line, "time_ns"));
-            audio = std::max(audio, field(line, "audio"));
-        }
-    }
+    auto after = [&](long long ns) { return ns > 0 ? double(ns - atDisconnect) / 1e9 : -1e9; };
+    const LastArrivals last = lastArrivals(readAll(QString::fromStdString(frameLog())), receiver.output());
+    const double lastPicture = after(last.picture), lastSound = after(last.sound);
+    double stopCame = -1, disconnectCame = -1, socketClosed = -1;
     {
         std::istringstream lines(receiver.log());
         for (std::string line; std::getline(lines, line);) {
@@ -293,6 +303,57 @@ INSTANTIATE_TEST_SUITE_P(Receivers, DisconnectWhileSharingOnTheAnswerer,
                          testing::Values(Negotiation{"RefusingTheStop", {"--refuse", "stop"}},
                                          Negotiation{"IgnoringTheStop", {"--unanswered", "Streaming.Stop"}}),
                          [](const testing::TestParamInfo<Negotiation>& info) { return std::string(info.param.name); });
+
+// A receiver refuses the start ("FAIL") and keeps its side of the media open and decoding: from a
+// second after the refusal on neither a picture nor a sound reaches it, and the session it opened
+// is closed (no stop: nothing was started). What it saw is written out as figures, in seconds after
+// it sent the refusal: the last picture and the last sound that arrived, and Streaming.Close.
+TEST_F(WebrtcSession, ARefusedStartLetsNothingMoreThrough) {
+    connectedWithMedia({"--refuse", "start", "--print-arrivals"});
+    opened(1);
+    // The media flows before the start (as with any receiver): seen, so that its end means something.
+    ASSERT_TRUE(eventually([&] { return framesDecoded() >= 10; }, 20s)) << receiver.log();
+    ASSERT_TRUE(eventually([&] { return loudSeconds(heard()) > 0.5; }, 20s));
+    const int session = controller->sessionId();
+    ASSERT_EQ(controller->startSession(), 0);
+    ASSERT_TRUE(handler.waitFor("sessionStartReslt false true"));
+    // Long enough for a picture every 30 ms and a sound every 20 ms to be seen if they still came.
+    std::this_thread::sleep_for(4s);
+    const QDateTime wallNow = QDateTime::currentDateTimeUtc();
+    const int64_t monotonicAtWall = monotonicNow();
+
+    // The receiver's side, in seconds after it sent the refusal: its log in wall-clock time, its
+    // frames and arrivals in monotonic time.
+    QDateTime refused;
+    double closeCame = -1, stopCame = -1;
+    std::istringstream lines(receiver.log());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" SEND ") != std::string::npos && line.find("\"result\":\"FAIL\"") != std::string::npos)
+            refused = logTime(line);
+        if (!refused.isValid() || line.find(" RECV ") == std::string::npos) continue;
+        if (line.find("\"Streaming.Close\"") != std::string::npos) closeCame = refused.msecsTo(logTime(line)) / 1000.0;
+        if (line.find("\"Streaming.Stop\"") != std::string::npos) stopCame = refused.msecsTo(logTime(line)) / 1000.0;
+    }
+    ASSERT_TRUE(refused.isValid()) << receiver.log();
+    const double watched = refused.msecsTo(wallNow) / 1000.0;
+    auto afterRefusal = [&](long long ns) { return ns > 0 ? watched - double(monotonicAtWall - ns) / 1e9 : -1e9; };
+    const LastArrivals last = lastArrivals(readAll(QString::fromStdString(frameLog())), receiver.output());
+    const double lastPicture = afterRefusal(last.picture), lastSound = afterRefusal(last.sound);
+    std::printf("measure refused start: last picture %+.3f s, last sound %+.3f s (arrivals polled every 0.1 s), "
+                "Streaming.Close %s, after the receiver's refusal (watched for %.3f s)\n",
+                lastPicture, lastSound, closeCame < 0 ? "never" : QString::asprintf("%+.3f s", closeCame).toUtf8().constData(),
+                watched);
+    RecordProperty("last_picture_s", std::to_string(lastPicture));
+    RecordProperty("last_sound_s", std::to_string(lastSound));
+    RecordProperty("streaming_close_s", std::to_string(closeCame));
+    EXPECT_LT(lastPicture, 1.0);
+    EXPECT_LT(lastSound, 1.0);
+    EXPECT_GE(closeCame, 0.0) << receiver.log();
+    EXPECT_EQ(stopCame, -1);
+    EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Close\",\"params\":{\"SessionID\":\"" + std::to_string(session) + "\""), 1);
+    EXPECT_EQ(client(CommonDataPlane::kStreaming), nullptr);
+    EXPECT_FALSE(controller->getSessionState());
+}
 
 TEST_F(WebrtcSession, WithoutTheReceiversConfirmationTheTracksStayAsTheyAre) {
     connectedWithMedia({"--unanswered", "Streaming.Control"});
