@@ -11,7 +11,7 @@ each step leaves a PNG of the screen under the shots folder, and the receiver's 
 evidence of what arrived.
 
     e2e.py --build BUILD_DIR --shots SHOTS_DIR SCENARIO
-SCENARIO: walk | failed-negotiation | receiver-killed | app-killed | leak-check | wayland
+SCENARIO: walk | failed-negotiation | refused-start | receiver-killed | app-killed | leak-check | wayland
 (the last on a Wayland desktop started for the run: testing/wayland/wayland_session.py)
 """
 
@@ -1222,6 +1222,78 @@ def scenario_failed_negotiation(desk):
     quit_app(desk, shared=False)
 
 
+def log_time(line):
+    """The wall-clock time (seconds since the epoch) at the start of a line of the receiver's
+    message log (UTC, ISO 8601 with milliseconds)."""
+    stamp = datetime.datetime.strptime(line.split(" ", 1)[0], "%Y-%m-%dT%H:%M:%S.%fZ")
+    return stamp.replace(tzinfo=datetime.timezone.utc).timestamp()
+
+
+def last_arrivals(desk, frame_log):
+    """When the last picture was decoded and the last sound packet arrived at the receiver, in
+    wall-clock seconds (None for none): its frame log and its printed arrivals are in monotonic time."""
+    offset = time.time() - time.monotonic_ns() / 1e9
+    picture = sound = None
+    if os.path.exists(frame_log):
+        with open(frame_log) as f:
+            stamps = re.findall(r"^frame .* time_ns=(\d+) ", f.read(), re.M)
+        picture = int(stamps[-1]) / 1e9 + offset if stamps else None
+    audio = 0
+    for count, stamp in re.findall(r"arrived audio=(\d+) video=\d+ time_ns=(\d+)", desk.receiver.text()):
+        if int(count) > audio:
+            audio, sound = int(count), int(stamp) / 1e9 + offset
+    return picture, sound
+
+
+def scenario_refused_start(desk):
+    """The walk's road of a share the receiver refuses to start: it accepts the share and answers its
+    offer, then answers Streaming.Start with "FAIL" and keeps its side of the media open and
+    decoding. The sharing page says "Maximum connection limit reached", and the share is over on both
+    sides: nothing reaches the receiver from a second after its refusal on, it gets the session's
+    Streaming.Close (no stop: nothing was started), no control bar comes up, and the connection
+    stays: a second share goes the whole way again and ends the same way."""
+    frame_log = os.path.join(desk.tmp, "frames.log")
+    desk.start_receiver("--refuse", "start", "--frame-log", frame_log, "--print-arrivals")
+    desk.start_app()
+    log_in(desk)
+    for attempt in (1, 2):
+        start = desk.entries()
+        mark = len(messages(desk))
+        click_share_in_picker(desk)
+        starting = desk.wait_state("stateStreamingStarting", after=start, timeout=30)
+        desk.wait_state("stateWaitStartStreaming", after=starting, timeout=60)
+        wait_for("the share's close at the receiver", lambda: '"method":"Streaming.Close"' in messages(desk)[mark:], 20)
+        desk.shot("start-refused-%d" % attempt)
+        received = messages(desk)[mark:].splitlines()
+        refusal = [l for l in received if " SEND " in l and '"result":"FAIL"' in l]
+        check(len(refusal) == 1, "the receiver refused the start")
+        close = [l for l in received if " RECV " in l and '"method":"Streaming.Close"' in l]
+        check(not [l for l in received if '"method":"Streaming.Stop"' in l], "no stop for a share that never started")
+        check(not [l for l in received if '"method":"Basic.Disconnect"' in l], "the connection stays after the refusal")
+        check(desk.app_text().count("UiManager: eventReject in state") == attempt, "the pages were told of the refusal")
+        check(control_bar(desk) is None, "no control bar after the refused start")
+        # Watched a while: what still came would show.
+        time.sleep(3)
+        refused = log_time(refusal[0])
+        picture, sound = last_arrivals(desk, frame_log)
+        print("measure attempt %d: last picture %s, last sound %s, Streaming.Close %+.3f s after the refusal"
+              % (attempt, "%+.3f s" % (picture - refused) if picture else "none",
+                 "%+.3f s" % (sound - refused) if sound else "none", log_time(close[0]) - refused), flush=True)
+        check(picture is not None and picture - refused < 1.0, "no picture reaches the receiver from a second after the refusal")
+        # (The refusal can come before the first sound packet: then none arrived at all.)
+        check(sound is None or sound - refused < 1.0, "no sound reaches the receiver from a second after the refusal")
+        check(wait_or_none(lambda: not [e for e in desk.state_entries()[starting:] if "Discover" in e or "Fail" in e],
+                           1, settle=True), "still connected, on the sharing page")
+        # The message's OK puts it away (see scenario_failed_negotiation).
+        left, top, width, height = desk.geometry(desk.main_window)
+        middle = (left, top + height // 4, width, height // 2)
+        ok = wait_for("the message's OK", lambda: desk.find_box("start-refused-ok", middle, "#415284"), 10)
+        check(ok[2] < width // 3, "the message's OK button is found (%s)" % (ok,))
+        desk.click(ok[0] + ok[2] // 2, ok[1] + ok[3] // 2)
+        wait_for("the message put away", lambda: no_failure_message(desk, "start-refused-gone"), 10)
+    quit_app(desk, shared=False)
+
+
 def scenario_receiver_killed(desk):
     start_session(desk)
     start = desk.entries()
@@ -1304,6 +1376,7 @@ def scenario_leak_check(desk):
 SCENARIOS = {
     "walk": scenario_walk,
     "failed-negotiation": scenario_failed_negotiation,
+    "refused-start": scenario_refused_start,
     "receiver-killed": scenario_receiver_killed,
     "app-killed": scenario_app_killed,
     "leak-check": scenario_leak_check,
