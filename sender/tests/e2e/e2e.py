@@ -1182,6 +1182,37 @@ def check_log(desk, shared=True):
     check(MODERATOR_PASSWORD not in text, "the log never holds the moderator password")
 
 
+def share_goes_no_further(desk, name):
+    """Mirroring and Share in the picker, for a share that goes no further: the pages back on the
+    sharing page, the receiver's close of the share, a screenshot. Gives the number of state entries
+    up to the starting page and what the receiver's log holds since the click."""
+    start = desk.entries()
+    mark = len(messages(desk))
+    click_share_in_picker(desk)
+    starting = desk.wait_state("stateStreamingStarting", after=start, timeout=30)
+    desk.wait_state("stateWaitStartStreaming", after=starting, timeout=60)
+    wait_for("the share's close at the receiver", lambda: '"method":"Streaming.Close"' in messages(desk)[mark:], 20)
+    desk.shot(name)
+    return starting, messages(desk)[mark:]
+
+
+def still_connected(desk, starting, seconds):
+    check(wait_or_none(lambda: not [e for e in desk.state_entries()[starting:] if "Discover" in e or "Fail" in e],
+                       seconds, settle=True), "still connected, on the sharing page")
+
+
+def put_away_failure_message(desk, name):
+    """The message's OK (its button's colour, in the middle of the page) puts it away. Under the
+    darkened page only the button has that colour; once the message is gone the Mirroring card's
+    band (as wide as the page) has it too."""
+    left, top, width, height = desk.geometry(desk.main_window)
+    middle = (left, top + height // 4, width, height // 2)
+    ok = wait_for("the message's OK", lambda: desk.find_box(name + "-ok", middle, "#415284"), 10)
+    check(ok[2] < width // 3, "the message's OK button is found (%s)" % (ok,))
+    desk.click(ok[0] + ok[2] // 2, ok[1] + ok[3] // 2)
+    wait_for("the message put away", lambda: no_failure_message(desk, name + "-gone"), 10)
+
+
 def scenario_failed_negotiation(desk):
     """The walk's road of a share whose media connection cannot be made: the receiver accepts the
     share but answers its offer with a description the engine must refuse. The share ends on both
@@ -1192,33 +1223,13 @@ def scenario_failed_negotiation(desk):
     desk.start_app()
     log_in(desk)
     for attempt in (1, 2):
-        start = desk.entries()
-        mark = len(messages(desk))
-        desk.click_main("mirroring")
-        picker = wait_for("the picker", lambda: [g for g in desk.app_windows() if g[2] > 600], 20)
-        left, top, width, height = picker[0]
-        x, y = design(*PICKER_SHARE)
-        desk.click(left + width - x, top + height - y)
-        starting = desk.wait_state("stateStreamingStarting", after=start, timeout=30)
-        desk.wait_state("stateWaitStartStreaming", after=starting, timeout=60)
-        wait_for("the share's close at the receiver", lambda: '"method":"Streaming.Close"' in messages(desk)[mark:], 20)
-        desk.shot("media-connection-failed-%d" % attempt)
-        received = messages(desk)[mark:]
+        starting, received = share_goes_no_further(desk, "media-connection-failed-%d" % attempt)
         check('"method":"Streaming.Stop"' in received, "the failed share's stop reaches the receiver")
         check('"method":"Basic.Disconnect"' not in received, "the connection stays after the failed share")
         check(not desk.fps_lines(), "no picture reached the receiver")
         check(control_bar(desk) is None, "no control bar after the failed share")
-        check(wait_or_none(lambda: not [e for e in desk.state_entries()[starting:] if "Discover" in e or "Fail" in e],
-                           3, settle=True), "still connected, on the sharing page")
-        # The message's OK (its button's colour, in the middle of the page) puts it away.
-        # Under the darkened page only the button has that colour; once the message is gone the
-        # Mirroring card's band (as wide as the page) has it too.
-        left, top, width, height = desk.geometry(desk.main_window)
-        middle = (left, top + height // 4, width, height // 2)
-        ok = wait_for("the message's OK", lambda: desk.find_box("media-connection-failed-ok", middle, "#415284"), 10)
-        check(ok[2] < width // 3, "the message's OK button is found (%s)" % (ok,))
-        desk.click(ok[0] + ok[2] // 2, ok[1] + ok[3] // 2)
-        wait_for("the message put away", lambda: no_failure_message(desk, "media-connection-failed-gone"), 10)
+        still_connected(desk, starting, 3)
+        put_away_failure_message(desk, "media-connection-failed")
     quit_app(desk, shared=False)
 
 
@@ -1257,14 +1268,8 @@ def scenario_refused_start(desk):
     desk.start_app()
     log_in(desk)
     for attempt in (1, 2):
-        start = desk.entries()
-        mark = len(messages(desk))
-        click_share_in_picker(desk)
-        starting = desk.wait_state("stateStreamingStarting", after=start, timeout=30)
-        desk.wait_state("stateWaitStartStreaming", after=starting, timeout=60)
-        wait_for("the share's close at the receiver", lambda: '"method":"Streaming.Close"' in messages(desk)[mark:], 20)
-        desk.shot("start-refused-%d" % attempt)
-        received = messages(desk)[mark:].splitlines()
+        starting, received = share_goes_no_further(desk, "start-refused-%d" % attempt)
+        received = received.splitlines()
         refusal = [l for l in received if " SEND " in l and '"result":"FAIL"' in l]
         check(len(refusal) == 1, "the receiver refused the start")
         close = [l for l in received if " RECV " in l and '"method":"Streaming.Close"' in l]
@@ -1282,15 +1287,8 @@ def scenario_refused_start(desk):
         check(picture is not None and picture - refused < 1.0, "no picture reaches the receiver from a second after the refusal")
         # (The refusal can come before the first sound packet: then none arrived at all.)
         check(sound is None or sound - refused < 1.0, "no sound reaches the receiver from a second after the refusal")
-        check(wait_or_none(lambda: not [e for e in desk.state_entries()[starting:] if "Discover" in e or "Fail" in e],
-                           1, settle=True), "still connected, on the sharing page")
-        # The message's OK puts it away (see scenario_failed_negotiation).
-        left, top, width, height = desk.geometry(desk.main_window)
-        middle = (left, top + height // 4, width, height // 2)
-        ok = wait_for("the message's OK", lambda: desk.find_box("start-refused-ok", middle, "#415284"), 10)
-        check(ok[2] < width // 3, "the message's OK button is found (%s)" % (ok,))
-        desk.click(ok[0] + ok[2] // 2, ok[1] + ok[3] // 2)
-        wait_for("the message put away", lambda: no_failure_message(desk, "start-refused-gone"), 10)
+        still_connected(desk, starting, 1)
+        put_away_failure_message(desk, "start-refused")
     quit_app(desk, shared=False)
 
 
