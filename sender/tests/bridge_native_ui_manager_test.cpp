@@ -562,6 +562,9 @@ protected:
         bridge.connectByIP("127.0.0.1");
         ASSERT_TRUE(eventually([&] { return seen.count("connectionAcceptResult 1") == 1; }));
         ASSERT_TRUE(eventually([&] { return bridge.sessionController()->sessionId() > 0; }));
+        // The module set-up goes on after the streaming module's: moderation, set up after remote
+        // view and remote control, is open once their handlers are in place.
+        ASSERT_TRUE(eventually([&] { return bridge.sessionController()->moderationOpen(); }));
         bridge.stateChangeNotify(6);
     }
 
@@ -780,6 +783,9 @@ TEST_P(ADisconnectWhileSharing, EndsInTheDisconnectResult) {
     bridge.stateChangeNotify(8);
     bridge.disconnect();
     ASSERT_TRUE(seen.waitFor("disconnectResult 1")) << receiver.log();
+    // The stop goes out before the share's teardown, so its answer, and the disconnect behind it,
+    // can come back while the teardown runs on the disconnect's thread.
+    EXPECT_TRUE(plane->waitFor("close 0"));
     EXPECT_EQ(plane->count("stop 0"), 1);
     EXPECT_EQ(plane->count("close 0"), 1);
     EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 1);

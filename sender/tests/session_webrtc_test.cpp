@@ -224,10 +224,13 @@ QDateTime logTime(const std::string& line) {
     return QDateTime::fromString(QString::fromStdString(line.substr(0, line.find(' '))), Qt::ISODateWithMs);
 }
 
-// When the receiver decoded its last picture (its frame log) and when its last sound packet
-// arrived (its printed arrivals), in its monotonic time in ns; 0 for none.
+// When the receiver decoded its last picture (its frame log) and when it saw its last video and
+// sound packets arrive (its printed arrivals, polled every 0.1 s), in its monotonic time in ns; 0
+// for none. Either time of the picture is at or after its packets' arrival: a busy receiver decodes
+// late, and sees a count late when its poll is late.
 struct LastArrivals {
     long long picture = 0;
+    long long video = 0;
     long long sound = 0;
 };
 
@@ -238,11 +241,13 @@ LastArrivals lastArrivals(const std::string& frameLog, const std::string& output
         if (line.rfind("frame ", 0) == 0) last.picture = field(line, "time_ns");
     }
     std::istringstream arrivals(output);
-    long long audio = 0;
+    long long audio = 0, video = 0;
     for (std::string line; std::getline(arrivals, line);) {
         if (line.find("arrived audio=") == std::string::npos) continue;
         if (field(line, "audio") > audio) last.sound = field(line, "time_ns");
+        if (field(line, "video") > video) last.video = field(line, "time_ns");
         audio = std::max(audio, field(line, "audio"));
+        video = std::max(video, field(line, "video"));
     }
     return last;
 }
@@ -338,15 +343,17 @@ TEST_F(WebrtcSession, ARefusedStartLetsNothingMoreThrough) {
     const double watched = refused.msecsTo(wallNow) / 1000.0;
     auto afterRefusal = [&](long long ns) { return ns > 0 ? watched - double(monotonicAtWall - ns) / 1e9 : -1e9; };
     const LastArrivals last = lastArrivals(readAll(QString::fromStdString(frameLog())), receiver.output());
-    const double lastPicture = afterRefusal(last.picture), lastSound = afterRefusal(last.sound);
-    std::printf("measure refused start: last picture %+.3f s, last sound %+.3f s (arrivals polled every 0.1 s), "
-                "Streaming.Close %s, after the receiver's refusal (watched for %.3f s)\n",
-                lastPicture, lastSound, closeCame < 0 ? "never" : QString::asprintf("%+.3f s", closeCame).toUtf8().constData(),
-                watched);
-    RecordProperty("last_picture_s", std::to_string(lastPicture));
+    const double lastDecoded = afterRefusal(last.picture), lastVideo = afterRefusal(last.video),
+                 lastSound = afterRefusal(last.sound);
+    std::printf("measure refused start: last picture %+.3f s (decoded; its packets seen %+.3f s), last sound %+.3f s "
+                "(arrivals polled every 0.1 s), Streaming.Close %s, after the receiver's refusal (watched for %.3f s)\n",
+                lastDecoded, lastVideo, lastSound,
+                closeCame < 0 ? "never" : QString::asprintf("%+.3f s", closeCame).toUtf8().constData(), watched);
+    RecordProperty("last_picture_s", std::to_string(std::min(lastDecoded, lastVideo)));
     RecordProperty("last_sound_s", std::to_string(lastSound));
     RecordProperty("streaming_close_s", std::to_string(closeCame));
-    EXPECT_LT(lastPicture, 1.0);
+    // The picture's last arrival is at or before both of its times.
+    EXPECT_LT(std::min(lastDecoded, lastVideo), 1.0);
     EXPECT_LT(lastSound, 1.0);
     EXPECT_GE(closeCame, 0.0) << receiver.log();
     EXPECT_EQ(stopCame, -1);
