@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 
 #include "session_fixture.h"
 
@@ -110,10 +111,25 @@ protected:
         }
         return "";
     }
-    // The setup notifications the receiver got, all of them and those of the session's type.
-    int setups() { return receiver.messages("RECV", "\"Streaming.Setup\""); }
-    int setupsOf(int session, const char* type) {
-        return receiver.messages("RECV", "\"SessionID\":\"" + std::to_string(session) + "\",\"Type\":\"" + type + "\"");
+    // The setup notifications the receiver got: all of them, and those under the session's id and
+    // type. From one reading of its log and its whole lines only: the sender's candidates may still
+    // trickle in while it is read, and the last line may be half written.
+    struct Setups {
+        int all = 0;
+        int ofSession = 0;
+    };
+    Setups setups(int session, const char* type) {
+        const std::string text = receiver.log();
+        const std::string mark = "\"SessionID\":\"" + std::to_string(session) + "\",\"Type\":\"" + type + "\"";
+        Setups counted;
+        for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+            const std::string_view line(text.data() + start, end - start);
+            if (line.find(" RECV ") == std::string_view::npos || line.find("\"Streaming.Setup\"") == std::string_view::npos)
+                continue;
+            ++counted.all;
+            if (line.find(mark) != std::string_view::npos) ++counted.ofSession;
+        }
+        return counted;
     }
 
     Sender::WebrtcSessionDataPlane* webrtc = nullptr;
@@ -136,8 +152,9 @@ TEST_P(StreamingOnTheAnswerer, OpenStartConfirmedControlsAndStop) {
     EXPECT_EQ(streaming->streamType(), 1);
     EXPECT_EQ(streaming->peerConnection()->ice_connection_state(), webrtc::PeerConnectionInterface::kIceConnectionCompleted);
     // The offer and every candidate went as the screen session's setup (type 1) under its id.
-    EXPECT_GE(setups(), 2);
-    EXPECT_EQ(setupsOf(session, "screen"), setups());
+    const Setups screen = setups(session, "screen");
+    EXPECT_GE(screen.all, 2);
+    EXPECT_EQ(screen.ofSession, screen.all);
     EXPECT_EQ(receiver.messages("RECV", "\"SDP\":\"v=0"), 1);
     EXPECT_GE(receiver.messages("RECV", "\"ICE\":\"{"), 1);
     // The answer was applied before any candidate of the receiver, also when both come together.
@@ -395,8 +412,9 @@ TEST_F(WebrtcSession, AMeetingGoesOnItsOwnChannelAndTheConferenceStopClosesIt) {
     EXPECT_EQ(meeting->streamType(), 10);
     EXPECT_EQ(meeting->peerConnection()->ice_connection_state(), webrtc::PeerConnectionInterface::kIceConnectionCompleted);
     EXPECT_EQ(client(CommonDataPlane::kStreaming), nullptr);
-    EXPECT_GE(setups(), 2);
-    EXPECT_EQ(setupsOf(session, "meeting"), setups());
+    const Setups meetings = setups(session, "meeting");
+    EXPECT_GE(meetings.all, 2);
+    EXPECT_EQ(meetings.ofSession, meetings.all);
 
     // The receiver's stop of the conference session closes the meeting channel.
     onSessionThread([&] { controller->streamingStopResult(2048, true); });
