@@ -1284,8 +1284,9 @@ def scenario_refused_start(desk):
         print("measure attempt %d: last picture %s, last sound %s, Streaming.Close %+.3f s after the refusal"
               % (attempt, "%+.3f s" % (picture - refused) if picture else "none",
                  "%+.3f s" % (sound - refused) if sound else "none", log_time(close[0]) - refused), flush=True)
-        check(picture is not None and picture - refused < 1.0, "no picture reaches the receiver from a second after the refusal")
-        # (The refusal can come before the first sound packet: then none arrived at all.)
+        # (The start goes out as soon as the media connection is up: the refusal can come before the
+        # first picture or sound packet got there, and then none arrived at all.)
+        check(picture is None or picture - refused < 1.0, "no picture reaches the receiver from a second after the refusal")
         check(sound is None or sound - refused < 1.0, "no sound reaches the receiver from a second after the refusal")
         still_connected(desk, starting, 1)
         put_away_failure_message(desk, "start-refused")
