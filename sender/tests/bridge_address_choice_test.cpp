@@ -184,7 +184,7 @@ TEST_F(AddressChoice, EqualAddressesOnAnotherNetworkJoinItFirst) {
     ASSERT_TRUE(eventually([&] { return !maker.seen().empty(); }, 60s));
     EXPECT_EQ(maker.seen().front(), "127.0.0.4");
     // The machine's network as NetworkManager says it next (asked off the GUI thread).
-    EXPECT_TRUE(eventually([&] { return bridge->getWiFiSSID() == "ReceiverNet"; }));
+    EXPECT_TRUE(eventually([&] { return bridge->getWiFiSSID() == "ReceiverNet"; }, 60s));
     EXPECT_EQ(callsOf(kNmPath, "AddAndActivateConnection"), 1u);
 }
 

@@ -615,6 +615,9 @@ protected:
         bridge.connectByIP("127.0.0.1");
         ASSERT_TRUE(eventually([&] { return seen.count("connectionAcceptResult 1") == 1; }));
         ASSERT_TRUE(eventually([&] { return bridge.sessionController()->sessionId() > 0; }));
+        // The module set-up goes on after the streaming module's: moderation, set up after remote
+        // view and remote control, is open once their handlers are in place.
+        ASSERT_TRUE(eventually([&] { return bridge.sessionController()->moderationOpen(); }));
         bridge.stateChangeNotify(6);
     }
 
@@ -734,18 +737,22 @@ TEST_F(Sharing, AnUnansweredMuteTimesOutOnceAndBlocksTheNextRequestUntilThen) {
 // The receiver accepted the share, but its media connection failed before it was up (WebRTC's
 // report), or the start could not be sent (a share of no type): the bridge itself ends the share
 // there and here, and the pages hear that the media connection could not be made, not that the
-// receiver is full. The connection stays.
+// receiver is full. The session the receiver accepted is closed whatever it answers to the stop,
+// and the connection stays.
 struct FailedShare {
     const char* name;
     int type;      // the sharing type the pages asked for
     int iceState;  // what the peer connection reports
+    std::vector<std::string> receiver;
 };
+
+void PrintTo(const FailedShare& c, std::ostream* out) { *out << c.name; }
 
 class AFailedShare : public Sharing, public ::testing::WithParamInterface<FailedShare> {};
 
 TEST_P(AFailedShare, IsEndedOnBothSidesAndShownAsAMediaFailure) {
     const FailedShare& c = GetParam();
-    connected();
+    connected(c.receiver);
     plane->clear();
     seen.clear();
     bridge.stateChangeNotify(7);
@@ -766,14 +773,57 @@ TEST_P(AFailedShare, IsEndedOnBothSidesAndShownAsAMediaFailure) {
     EXPECT_EQ(seen.count("disconnectResult"), 0);
     EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 0);
     EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Start\""), 0);
+    EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Close\""), 1);
     // The next share starts afresh.
     sharing();
     EXPECT_TRUE(bridge.close());
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, AFailedShare,
-                         ::testing::Values(FailedShare{"TheNegotiationFailed", 1, 4}, FailedShare{"TheStartCannotBeSent", 0, 3}),
+                         ::testing::Values(FailedShare{"TheNegotiationFailed", 1, 4, {}},
+                                           FailedShare{"TheStartCannotBeSent", 0, 3, {}},
+                                           FailedShare{"TheNegotiationFailedAndTheStopRefused", 1, 4, {"--refuse", "stop"}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The receiver refuses the start ("FAIL"), keeping its side of the media: the pages hear the
+// refusal they show ("Maximum connection limit reached"), on the sharing page or in the moderator's
+// failure window, and the share is over on both sides as they do: the peer connection is stopped
+// and closed, the session the receiver opened is closed without a stop, the connection stays. The
+// next share goes the whole way again.
+class ARefusedStart : public Sharing, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ARefusedStart, EndsTheShareAndIsShownAsTheRefusal) {
+    const int startingState = GetParam();
+    connected({"--refuse", "start"});
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        plane->clear();
+        seen.clear();
+        bridge.stateChangeNotify(startingState);
+        bridge.startStreaming(1, 0);
+        ASSERT_TRUE(eventually([&] { return plane->count("start 0") == 1; }));
+        bridge.sessionController()->onDataPlaneConnectionStateChange(0, 3);
+        ASSERT_TRUE(seen.waitFor("startStreamingResult 0 1")) << receiver.log();
+        ASSERT_TRUE(plane->waitFor("close 0")) << receiver.log();
+        EXPECT_EQ(plane->count("stop 0"), 1);
+        ASSERT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Close\"", attempt)) << receiver.log();
+        EXPECT_FALSE(bridge.getStreamingState());
+        // As the pages go back: to the sharing page, or to moderation.
+        bridge.stateChangeNotify(startingState == 7 ? 6 : 11);
+        settle();
+        EXPECT_EQ(seen.calls(), std::vector<std::string>{"startStreamingResult 0 1"});
+        EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Start\""), attempt);
+        EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Close\""), attempt);
+        EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Stop\""), 0);
+        EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 0);
+        // No statistics for a share that never started.
+        EXPECT_EQ(plane->count("getStats"), 0);
+    }
+    EXPECT_TRUE(bridge.close());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, ARefusedStart, ::testing::Values(7, 12),
+                         [](const auto& info) { return info.param == 7 ? "SharingPage" : "ModeratorsFailureWindow"; });
 
 // Leave or "Disconnect All" while sharing, with a receiver that refuses or never answers the stop:
 // the pages hear that the connection ended, within a few seconds, and the statistics stop.
@@ -786,6 +836,9 @@ TEST_P(ADisconnectWhileSharing, EndsInTheDisconnectResult) {
     bridge.stateChangeNotify(8);
     bridge.disconnect();
     ASSERT_TRUE(seen.waitFor("disconnectResult 1")) << receiver.log();
+    // The stop goes out before the share's teardown, so its answer, and the disconnect behind it,
+    // can come back while the teardown runs on the disconnect's thread.
+    EXPECT_TRUE(plane->waitFor("close 0"));
     EXPECT_EQ(plane->count("stop 0"), 1);
     EXPECT_EQ(plane->count("close 0"), 1);
     EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 1);

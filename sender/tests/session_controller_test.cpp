@@ -44,15 +44,21 @@ public:
     std::atomic<int> deleted{0};
 };
 
-// The provider's sources with a short keepalive, so silence is noticed within a test.
-class QuickKeepaliveMaker : public Sender::SourceMaker {
+// The provider's sources with a keepalive of their own: a short time-out notices silence within a
+// test, and it is also how long a request waits for its answer before it is given up.
+class KeepaliveMaker : public Sender::SourceMaker {
 public:
+    KeepaliveMaker(uint64_t intervalMs, uint64_t timeoutMs) : mInterval(intervalMs), mTimeout(timeoutMs) {}
     wcpsourceprovider::WCPSource* createSource(wcpsourceprovider::WCPSourceProvider& provider, std::string address,
                                                int32_t port) override {
         auto* source = provider.createSource(std::move(address), port);
-        if (source != nullptr) source->setKeepAliveTiming(300, 1500);
+        if (source != nullptr) source->setKeepAliveTiming(mInterval, mTimeout);
         return source;
     }
+
+private:
+    uint64_t mInterval;
+    uint64_t mTimeout;
 };
 
 
@@ -226,7 +232,7 @@ TEST_F(Session, TheReceiverClosing) {
 }
 
 TEST_F(Session, SilenceEndsTheConnection) {
-    QuickKeepaliveMaker maker;
+    KeepaliveMaker maker(300, 1500);
     controller->setSourceMaker(&maker);
     connected({"--silent-after", "12"});
     handler.clear();
@@ -525,17 +531,20 @@ TEST_F(Session, WhoTheReceiverShows) {
         EXPECT_EQ(handler.calls(), std::vector<std::string>{std::string("onAlreadyShown ") + (c.shown ? "true" : "false")});
         EXPECT_EQ(plane->calls().size(), 1u);
     }
-    // A failed start still reports whom the receiver shows, and touches neither the capture nor remote control.
+    // A refused start still reports whom the receiver shows, and opens no remote control (what else
+    // it does: ARefusedStart).
     handler.clear();
-    plane->clear();
     int remoteControlOpens = receiver.messages("RECV", "\"RemoteControl.Open\"");
-    onSessionThread([&] {
-        controller->streamingStartResult(controller->sessionId(), false, 5);
-        controller->streamingStartResult(controller->sessionId(), false, -1);
-    });
-    EXPECT_EQ(handler.calls(), (std::vector<std::string>{"sessionStartReslt false false", "sessionStartReslt false true"}));
+    const int32_t session = controller->sessionId();
+    onSessionThread([&] { controller->streamingStartResult(session, false, 5); });
+    ASSERT_TRUE(handler.waitFor("sessionStartReslt false false"));
+    onSessionThread([&] { controller->streamingStartResult(session, false, -1); });
+    std::vector<std::string> starts;
+    for (const auto& call : handler.calls()) {
+        if (call.rfind("sessionStart", 0) == 0) starts.push_back(call);
+    }
+    EXPECT_EQ(starts, (std::vector<std::string>{"sessionStartReslt false false", "sessionStartReslt false true"}));
     settle();
-    EXPECT_TRUE(plane->calls().empty());
     EXPECT_EQ(receiver.messages("RECV", "\"RemoteControl.Open\""), remoteControlOpens);
 }
 
@@ -1027,6 +1036,89 @@ TEST_F(Session, AShareStoppedBeforeTheReceiverAnswersGetsNothingOfTheAnswers) {
     EXPECT_EQ(plane->count("start 0"), 0);
     EXPECT_EQ(receiver.messages("RECV", "\"RemoteControl.Open\""), 0);
 }
+
+// ---- A refused start ----
+
+// The receiver answers the start with "FAIL" (and keeps its side of the media), or never answers
+// it (the request is given up): the share ends on both sides at once. Its peer connection (the
+// screen's, or the meeting's) is stopped and closed, the session the receiver opened is closed with
+// no stop (nothing was started), the pages hear the refusal, the connection stays; and the next
+// share starts from nothing: a session id of its own, a peer connection of its own, its own report
+// that the media connected.
+struct StartRefusal {
+    const char* name;
+    std::vector<std::string> receiver;
+    bool givenUp;    // the start is left unanswered: the request's own time-out ends it
+    int type;        // the sharing type the pages ask for
+    int channel;     // the peer connection that type runs on
+    bool moderator;  // the sender moderates: its preview channel stays through the refused share
+};
+
+void PrintTo(const StartRefusal& c, std::ostream* out) { *out << c.name; }
+
+class ARefusedStart : public Session, public ::testing::WithParamInterface<StartRefusal> {};
+
+TEST_P(ARefusedStart, EndsTheShareOnBothSidesAndTheNextOneStartsFromNothing) {
+    const StartRefusal& c = GetParam();
+    // A start left unanswered is given up after 5 s (30 s by default).
+    KeepaliveMaker maker(1000, 5000);
+    if (c.givenUp) controller->setSourceMaker(&maker);
+    connected(c.receiver);
+    if (c.moderator) {
+        ASSERT_EQ(controller->requestRole(wcpsourceprovider::MODERATION_ROLE_MODERATOR, "4321"), 0);
+        ASSERT_TRUE(handler.waitFor("moderationRequestModeratorResult true"));
+        ASSERT_TRUE(plane->waitFor("start 1"));
+    }
+    const std::string channel = std::to_string(c.channel);
+    int32_t previous = 0;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        handler.clear();
+        plane->clear();
+        streaming(c.type);
+        const int32_t session = controller->sessionId();
+        EXPECT_GT(session, previous);
+        EXPECT_EQ(plane->count("open " + channel), 1);
+        controller->onDataPlaneConnectionStateChange(c.channel, 3);
+        ASSERT_TRUE(handler.waitFor("sessionOpenReslt true"));
+        ASSERT_EQ(controller->startSession(), 0);
+        ASSERT_TRUE(handler.waitFor("sessionStartReslt false true", 1, 30s)) << receiver.log();
+        ASSERT_TRUE(plane->waitFor("close " + channel)) << receiver.log();
+        EXPECT_EQ(plane->count("stop " + channel), 1);
+        ASSERT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Close\"", attempt)) << receiver.log();
+        EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Close\",\"params\":{\"SessionID\":\"" + std::to_string(session) + "\""), 1)
+            << receiver.log();
+        EXPECT_EQ(controller->sessionId(), -1);
+        EXPECT_FALSE(controller->getSessionState());
+        // Nothing more of that share: no stop, no remote control, a late answer finds no peer
+        // connection, a second report of the refusal ends nothing twice.
+        onSessionThread([&] {
+            controller->streamingSetupNotification(1, session, static_cast<wcpsourceprovider::StreamingType>(c.type),
+                                                   "v=0 late", "");
+            controller->streamingStartResult(session, false, -1);
+        });
+        settle();
+        EXPECT_EQ(plane->count("setup " + channel + " 1 v=0 late"), 0);
+        EXPECT_EQ(plane->count("stop"), 1);
+        EXPECT_EQ(plane->count("close"), 1);
+        EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Close\""), attempt);
+        EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Stop\""), 0);
+        EXPECT_EQ(receiver.messages("RECV", "\"RemoteControl.Open\""), 0);
+        EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 0);
+        EXPECT_TRUE(controller->hasSource());
+        EXPECT_EQ(handler.count("sessionDisconnectResult"), 0);
+        previous = session;
+    }
+    EXPECT_EQ(controller->moderationChannelOpen(), c.moderator);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, ARefusedStart,
+    ::testing::Values(StartRefusal{"Refused", {"--refuse", "start"}, false, 1, 0, false},
+                      StartRefusal{"RefusedMeeting", {"--refuse", "start"}, false, 10, 2, false},
+                      StartRefusal{"RefusedToTheModerator", {"--refuse", "start", "--moderator-password", "4321"}, false, 1, 0, true},
+                      StartRefusal{"GivenUp", {"--unanswered", "Streaming.Start"}, true, 1, 0, false}),
+    [](const ::testing::TestParamInfo<StartRefusal>& info) { return std::string(info.param.name); });
 
 // ---- A refused share ----
 

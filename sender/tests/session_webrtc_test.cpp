@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 
 #include "session_fixture.h"
 
@@ -110,10 +111,25 @@ protected:
         }
         return "";
     }
-    // The setup notifications the receiver got, all of them and those of the session's type.
-    int setups() { return receiver.messages("RECV", "\"Streaming.Setup\""); }
-    int setupsOf(int session, const char* type) {
-        return receiver.messages("RECV", "\"SessionID\":\"" + std::to_string(session) + "\",\"Type\":\"" + type + "\"");
+    // The setup notifications the receiver got: all of them, and those under the session's id and
+    // type. From one reading of its log and its whole lines only: the sender's candidates may still
+    // trickle in while it is read, and the last line may be half written.
+    struct Setups {
+        int all = 0;
+        int ofSession = 0;
+    };
+    Setups setups(int session, const char* type) {
+        const std::string text = receiver.log();
+        const std::string mark = "\"SessionID\":\"" + std::to_string(session) + "\",\"Type\":\"" + type + "\"";
+        Setups counted;
+        for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+            const std::string_view line(text.data() + start, end - start);
+            if (line.find(" RECV ") == std::string_view::npos || line.find("\"Streaming.Setup\"") == std::string_view::npos)
+                continue;
+            ++counted.all;
+            if (line.find(mark) != std::string_view::npos) ++counted.ofSession;
+        }
+        return counted;
     }
 
     Sender::WebrtcSessionDataPlane* webrtc = nullptr;
@@ -136,8 +152,9 @@ TEST_P(StreamingOnTheAnswerer, OpenStartConfirmedControlsAndStop) {
     EXPECT_EQ(streaming->streamType(), 1);
     EXPECT_EQ(streaming->peerConnection()->ice_connection_state(), webrtc::PeerConnectionInterface::kIceConnectionCompleted);
     // The offer and every candidate went as the screen session's setup (type 1) under its id.
-    EXPECT_GE(setups(), 2);
-    EXPECT_EQ(setupsOf(session, "screen"), setups());
+    const Setups screen = setups(session, "screen");
+    EXPECT_GE(screen.all, 2);
+    EXPECT_EQ(screen.ofSession, screen.all);
     EXPECT_EQ(receiver.messages("RECV", "\"SDP\":\"v=0"), 1);
     EXPECT_GE(receiver.messages("RECV", "\"ICE\":\"{"), 1);
     // The answer was applied before any candidate of the receiver, also when both come together.
@@ -224,6 +241,34 @@ QDateTime logTime(const std::string& line) {
     return QDateTime::fromString(QString::fromStdString(line.substr(0, line.find(' '))), Qt::ISODateWithMs);
 }
 
+// When the receiver decoded its last picture (its frame log) and when it saw its last video and
+// sound packets arrive (its printed arrivals, polled every 0.1 s), in its monotonic time in ns; 0
+// for none. Either time of the picture is at or after its packets' arrival: a busy receiver decodes
+// late, and sees a count late when its poll is late.
+struct LastArrivals {
+    long long picture = 0;
+    long long video = 0;
+    long long sound = 0;
+};
+
+LastArrivals lastArrivals(const std::string& frameLog, const std::string& output) {
+    LastArrivals last;
+    std::istringstream frames(frameLog);
+    for (std::string line; std::getline(frames, line);) {
+        if (line.rfind("frame ", 0) == 0) last.picture = field(line, "time_ns");
+    }
+    std::istringstream arrivals(output);
+    long long audio = 0, video = 0;
+    for (std::string line; std::getline(arrivals, line);) {
+        if (line.find("arrived audio=") == std::string::npos) continue;
+        if (field(line, "audio") > audio) last.sound = field(line, "time_ns");
+        if (field(line, "video") > video) last.video = field(line, "time_ns");
+        audio = std::max(audio, field(line, "audio"));
+        video = std::max(video, field(line, "video"));
+    }
+    return last;
+}
+
 }  // namespace
 
 TEST_P(DisconnectWhileSharingOnTheAnswerer, ThePictureAndTheSoundEndThereAtOnce) {
@@ -248,23 +293,10 @@ TEST_P(DisconnectWhileSharingOnTheAnswerer, ThePictureAndTheSoundEndThereAtOnce)
     EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 1);
 
     // The receiver's side, in seconds after the disconnect.
-    auto after = [&](int64_t ns) { return double(ns - atDisconnect) / 1e9; };
-    double lastPicture = -1e9, lastSound = -1e9, stopCame = -1, disconnectCame = -1, socketClosed = -1;
-    {
-        std::istringstream lines(readAll(QString::fromStdString(frameLog())));
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("frame ", 0) == 0) lastPicture = after(field(line, "time_ns"));
-        }
-    }
-    {
-        std::istringstream lines(receiver.output());
-        long long audio = 0;
-        for (std::string line; std::getline(lines, line);) {
-            if (line.find("arrived audio=") == std::string::npos) continue;
-            if (field(line, "audio") > audio) lastSound = after(field(line, "time_ns"));
-            audio = std::max(audio, field(line, "audio"));
-        }
-    }
+    auto after = [&](long long ns) { return ns > 0 ? double(ns - atDisconnect) / 1e9 : -1e9; };
+    const LastArrivals last = lastArrivals(readAll(QString::fromStdString(frameLog())), receiver.output());
+    const double lastPicture = after(last.picture), lastSound = after(last.sound);
+    double stopCame = -1, disconnectCame = -1, socketClosed = -1;
     {
         std::istringstream lines(receiver.log());
         for (std::string line; std::getline(lines, line);) {
@@ -293,6 +325,59 @@ INSTANTIATE_TEST_SUITE_P(Receivers, DisconnectWhileSharingOnTheAnswerer,
                          testing::Values(Negotiation{"RefusingTheStop", {"--refuse", "stop"}},
                                          Negotiation{"IgnoringTheStop", {"--unanswered", "Streaming.Stop"}}),
                          [](const testing::TestParamInfo<Negotiation>& info) { return std::string(info.param.name); });
+
+// A receiver refuses the start ("FAIL") and keeps its side of the media open and decoding: from a
+// second after the refusal on neither a picture nor a sound reaches it, and the session it opened
+// is closed (no stop: nothing was started). What it saw is written out as figures, in seconds after
+// it sent the refusal: the last picture and the last sound that arrived, and Streaming.Close.
+TEST_F(WebrtcSession, ARefusedStartLetsNothingMoreThrough) {
+    connectedWithMedia({"--refuse", "start", "--print-arrivals"});
+    opened(1);
+    // The media flows before the start (as with any receiver): seen, so that its end means something.
+    ASSERT_TRUE(eventually([&] { return framesDecoded() >= 10; }, 20s)) << receiver.log();
+    ASSERT_TRUE(eventually([&] { return loudSeconds(heard()) > 0.5; }, 20s));
+    const int session = controller->sessionId();
+    ASSERT_EQ(controller->startSession(), 0);
+    ASSERT_TRUE(handler.waitFor("sessionStartReslt false true"));
+    // Long enough for a picture every 30 ms and a sound every 20 ms to be seen if they still came.
+    std::this_thread::sleep_for(4s);
+    const QDateTime wallNow = QDateTime::currentDateTimeUtc();
+    const int64_t monotonicAtWall = monotonicNow();
+
+    // The receiver's side, in seconds after it sent the refusal: its log in wall-clock time, its
+    // frames and arrivals in monotonic time.
+    QDateTime refused;
+    double closeCame = -1, stopCame = -1;
+    std::istringstream lines(receiver.log());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" SEND ") != std::string::npos && line.find("\"result\":\"FAIL\"") != std::string::npos)
+            refused = logTime(line);
+        if (!refused.isValid() || line.find(" RECV ") == std::string::npos) continue;
+        if (line.find("\"Streaming.Close\"") != std::string::npos) closeCame = refused.msecsTo(logTime(line)) / 1000.0;
+        if (line.find("\"Streaming.Stop\"") != std::string::npos) stopCame = refused.msecsTo(logTime(line)) / 1000.0;
+    }
+    ASSERT_TRUE(refused.isValid()) << receiver.log();
+    const double watched = refused.msecsTo(wallNow) / 1000.0;
+    auto afterRefusal = [&](long long ns) { return ns > 0 ? watched - double(monotonicAtWall - ns) / 1e9 : -1e9; };
+    const LastArrivals last = lastArrivals(readAll(QString::fromStdString(frameLog())), receiver.output());
+    const double lastDecoded = afterRefusal(last.picture), lastVideo = afterRefusal(last.video),
+                 lastSound = afterRefusal(last.sound);
+    std::printf("measure refused start: last picture %+.3f s (decoded; its packets seen %+.3f s), last sound %+.3f s "
+                "(arrivals polled every 0.1 s), Streaming.Close %s, after the receiver's refusal (watched for %.3f s)\n",
+                lastDecoded, lastVideo, lastSound,
+                closeCame < 0 ? "never" : QString::asprintf("%+.3f s", closeCame).toUtf8().constData(), watched);
+    RecordProperty("last_picture_s", std::to_string(std::min(lastDecoded, lastVideo)));
+    RecordProperty("last_sound_s", std::to_string(lastSound));
+    RecordProperty("streaming_close_s", std::to_string(closeCame));
+    // The picture's last arrival is at or before both of its times.
+    EXPECT_LT(std::min(lastDecoded, lastVideo), 1.0);
+    EXPECT_LT(lastSound, 1.0);
+    EXPECT_GE(closeCame, 0.0) << receiver.log();
+    EXPECT_EQ(stopCame, -1);
+    EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Close\",\"params\":{\"SessionID\":\"" + std::to_string(session) + "\""), 1);
+    EXPECT_EQ(client(CommonDataPlane::kStreaming), nullptr);
+    EXPECT_FALSE(controller->getSessionState());
+}
 
 TEST_F(WebrtcSession, WithoutTheReceiversConfirmationTheTracksStayAsTheyAre) {
     connectedWithMedia({"--unanswered", "Streaming.Control"});
@@ -327,8 +412,9 @@ TEST_F(WebrtcSession, AMeetingGoesOnItsOwnChannelAndTheConferenceStopClosesIt) {
     EXPECT_EQ(meeting->streamType(), 10);
     EXPECT_EQ(meeting->peerConnection()->ice_connection_state(), webrtc::PeerConnectionInterface::kIceConnectionCompleted);
     EXPECT_EQ(client(CommonDataPlane::kStreaming), nullptr);
-    EXPECT_GE(setups(), 2);
-    EXPECT_EQ(setupsOf(session, "meeting"), setups());
+    const Setups meetings = setups(session, "meeting");
+    EXPECT_GE(meetings.all, 2);
+    EXPECT_EQ(meetings.ofSession, meetings.all);
 
     // The receiver's stop of the conference session closes the meeting channel.
     onSessionThread([&] { controller->streamingStopResult(2048, true); });

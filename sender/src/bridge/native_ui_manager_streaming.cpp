@@ -185,14 +185,16 @@ void NativeUiManager::startBookkeeping(bool isShown) {
 void NativeUiManager::sessionStartLock() { emit startStreamingLock(); }
 
 void NativeUiManager::sessionStopReslt(int32_t sessionId, bool result) {
-    if (!result) return;
-    addEvent("MIRROR_CONTROL_STOP_SHARING");
+    // The stop of a share whose media connection failed: the session the receiver accepted is
+    // closed whatever it answers, and the connection stays (the answer may come back before the
+    // pages have left the starting page).
+    int32_t failed = sessionId;
+    const bool failedShare = mFailedShareSession.compare_exchange_strong(failed, -1);
+    if (!result && !failedShare) return;
+    if (result) addEvent("MIRROR_CONTROL_STOP_SHARING");
     if (mSessionController == nullptr) return;
     mSessionController->closeSession(sessionId);
-    // The stop of a share whose media connection failed may come back before the pages have left
-    // the starting page: the connection stays all the same.
-    int32_t failed = sessionId;
-    if (mFailedShareSession.compare_exchange_strong(failed, -1)) return;
+    if (failedShare) return;
     const int state = mUiState;
     if (state != kUiWaitStartStreaming && state != kUiModeration) mSessionController->disconnect();
 }

@@ -318,29 +318,27 @@ int32_t SessionController::disconnect() {
     }
     const bool streaming = mSessionState;
     // The user ended the connection: the screen and the sound stop here, whatever the receiver
-    // answers to the stop (or whether it answers at all). As with the user's Stop, the share's peer
-    // connections are taken before anything goes out, so that no answer closes them a second time,
-    // and closed once the request is on its way (their teardown takes a while).
-    const ShareChannels share = takeShareChannels();
-    if (streaming) {
-        // The stop first; Basic.Disconnect follows on its result, or without one after a bound.
-        mDisconnectStage = kAwaitingStop;
-        int32_t session = mSessionId;
-        int32_t result = withSource([&](WCPSource& source) { return source.stopStreaming(session); });
-        if (result != 0) {
-            qDebug("SessionController::disconnect Error! stop source fail, session id = %d", session);
-            if (sendDisconnect() != 0) qDebug("SessionController::disconnect source disconnect fail");
+    // answers to the stop (or whether it answers at all).
+    int32_t result = 0;
+    endShare(kWholeShare, true, [&] {
+        if (streaming) {
+            // The stop first; Basic.Disconnect follows on its result, or without one after a bound.
+            mDisconnectStage = kAwaitingStop;
+            int32_t session = mSessionId;
+            if (withSource([&](WCPSource& source) { return source.stopStreaming(session); }) != 0) {
+                qDebug("SessionController::disconnect Error! stop source fail, session id = %d", session);
+                if (sendDisconnect() != 0) qDebug("SessionController::disconnect source disconnect fail");
+            }
+        } else if (sendDisconnect() != 0) {
+            mDisconnectStage = kNotDisconnecting;
+            qDebug("SessionController::disconnect source disconnect fail");
+            result = kGeneralFailure;
+            return;
         }
-    } else if (sendDisconnect() != 0) {
-        mDisconnectStage = kNotDisconnecting;
-        closeShareChannels(share);
-        qDebug("SessionController::disconnect source disconnect fail");
-        return kGeneralFailure;
-    }
-    // The bounds count from the request, not from the end of the teardown.
-    startTask([this, generation] { finishDisconnect(generation); });
-    closeShareChannels(share);
-    return disconnected();
+        // The bounds count from the request, not from the end of the teardown.
+        startTask([this, generation] { finishDisconnect(generation); });
+    });
+    return result != 0 ? result : disconnected();
 }
 
 int32_t SessionController::sendDisconnect() {
@@ -348,22 +346,36 @@ int32_t SessionController::sendDisconnect() {
     return withSource([](WCPSource& source) { return source.disconnectSource(); });
 }
 
-SessionController::ShareChannels SessionController::takeShareChannels() {
-    ShareChannels taken{mDataPlaneOpened.exchange(false), mMeetingChannelOpened.exchange(false)};
-    mStreamingPaused = false;
-    if (mSessionState) resetStreamingFlags();
-    return taken;
-}
-
-void SessionController::closeShareChannels(ShareChannels taken) {
-    if (mDataSourceProvider == nullptr) return;
-    if (taken.streaming) {
-        mDataSourceProvider->stop(SessionDataPlane::kStreaming);
-        mDataSourceProvider->close(SessionDataPlane::kStreaming);
-    }
-    if (taken.meeting) {
-        mDataSourceProvider->stop(SessionDataPlane::kMeeting);
-        mDataSourceProvider->close(SessionDataPlane::kMeeting);
+void SessionController::endShare(ShareChannels channels, bool resetState, const std::function<void()>& tell,
+                                 std::function<void()> then) {
+    const bool streaming = channels.streaming && mDataPlaneOpened.exchange(false);
+    const bool meeting = channels.meeting && mMeetingChannelOpened.exchange(false);
+    if (tell) tell();
+    auto teardown = [this, streaming, meeting, resetState, then = std::move(then)] {
+        if (mDataSourceProvider != nullptr) {
+            if (streaming) {
+                mDataSourceProvider->stop(SessionDataPlane::kStreaming);
+                mDataSourceProvider->close(SessionDataPlane::kStreaming);
+            }
+            if (meeting) {
+                mDataSourceProvider->stop(SessionDataPlane::kMeeting);
+                mDataSourceProvider->close(SessionDataPlane::kMeeting);
+            }
+        }
+        // Once the peer connections are gone: none of them reports the media connected meanwhile.
+        if (resetState) {
+            mStreamingPaused = false;
+            resetStreamingFlags();
+        }
+        if (then) then();
+    };
+    // On the session thread what was told is only queued: the socket's write is a task there, and
+    // the write puts the bytes out from a further task of its own, which it queues when it runs.
+    // The teardown waits behind both, or it would hold the request back for its second or two.
+    if (tell && QThread::currentThread() == thread()) {
+        post([this, teardown = std::move(teardown)]() mutable { post(std::move(teardown)); });
+    } else {
+        teardown();
     }
 }
 
@@ -577,28 +589,15 @@ void SessionController::endRemoteControl(bool onWire) {
     }
 }
 
-void SessionController::closeDataPlaneChannels() {
-    if (mDataSourceProvider == nullptr) return;
-    if (mDataPlaneOpened.exchange(false)) {
-        mDataSourceProvider->stop(SessionDataPlane::kStreaming);
-        mDataSourceProvider->close(SessionDataPlane::kStreaming);
-    }
-    if (mMeetingChannelOpened.exchange(false)) {
-        mDataSourceProvider->stop(SessionDataPlane::kMeeting);
-        mDataSourceProvider->close(SessionDataPlane::kMeeting);
-    }
-    closeModerationChannel();
-}
-
 void SessionController::endConnection() {
     Trace trace("endConnection");
     mSharing = false;
     endRemoteControl(false);
     releaseHeldInput();
-    mStreamingPaused = false;
     forgetReceiverIds();
-    closeDataPlaneChannels();
-    resetStreamingFlags();
+    // Nothing goes to the receiver any more.
+    endShare(kWholeShare, true, nullptr);
+    closeModerationChannel();
     // The receiver's moderation is that connection's: the next one opens its own. Its passwords
     // are not carried to whichever receiver comes next.
     mRole = MODERATION_ROLE_NONE;
@@ -686,18 +685,11 @@ int32_t SessionController::stopSession() {
     mStreamingPaused = false;
     endRemoteControl(true);
     int32_t session = mSessionId;
-    int channel = mDataPlaneChannel;
-    // Taken before the request goes out: its answer, on the session thread, then finds the peer
-    // connection closed here and does not close it a second time at the same moment.
-    bool opened = channel == SessionDataPlane::kMeeting ? mMeetingChannelOpened.exchange(false)
-                                                        : mDataPlaneOpened.exchange(false);
-    int32_t result = withSource([&](WCPSource& source) { return source.stopStreaming(session); });
-    if (result != 0) qDebug("SessionController::stopSession Error! stop source fail, session id = %d", session);
-    if (opened && mDataSourceProvider != nullptr) {
-        mDataSourceProvider->stop(channel);
-        mDataSourceProvider->close(channel);
-    }
-    if (mSessionState) resetStreamingFlags();
+    endShare(kWholeShare, true, [&] {
+        if (withSource([&](WCPSource& source) { return source.stopStreaming(session); }) != 0) {
+            qDebug("SessionController::stopSession Error! stop source fail, session id = %d", session);
+        }
+    });
     mSessionId = -1;
     releaseHeldInputSoon();
     return 0;
@@ -844,8 +836,11 @@ void SessionController::streamingStartResult(int32_t sessionId, bool result, int
     bool isShown = fullscreenClientId == -1 || fullscreenClientId == mClientId;
     qDebug("SessionController::streamingStartResult sessionId = %d result = %d fullscreen_clientid = %d isShown = %d",
            sessionId, result, fullscreenClientId, isShown);
+    if (!result) {
+        endRefusedShare(sessionId, isShown);
+        return;
+    }
     up([&](auto& handler) { handler.sessionStartReslt(result, isShown); });
-    if (!result) return;
     applyShown(isShown);
     // A start answered after the user's stop opens no remote control.
     if (!mSharing) return;
@@ -856,21 +851,37 @@ void SessionController::streamingStartResult(int32_t sessionId, bool result, int
     mRemoteControlSessionId = sessionId;
 }
 
+void SessionController::endRefusedShare(int32_t sessionId, bool isShown) {
+    // A refusal of a share the user has stopped meanwhile (or of an earlier one) ends nothing: that
+    // share's stop took its peer connection, and its stop result closes its session.
+    if (!mSharing || sessionId != mSessionId) {
+        up([&](auto& handler) { handler.sessionStartReslt(false, isShown); });
+        return;
+    }
+    // The receiver said no (or nothing): what the pages then show as a refusal is one. Nothing of
+    // the screen or the sound goes on to it, whether or not it keeps its side of the media open.
+    qDebug("SessionController::streamingStartResult the start was refused: the share ends");
+    mSharing = false;
+    endRemoteControl(true);
+    // The next share starts from nothing, with a session of its own.
+    mSessionId = -1;
+    // Nothing was started, so no stop is owed: the session the receiver opened is closed. The
+    // pages hear of the refusal once the share is over here too, so that a new share they start
+    // cannot meet this one's teardown.
+    endShare(
+        kWholeShare, true, [&] { closeSession(sessionId); },
+        [this, isShown] { up([&](auto& handler) { handler.sessionStartReslt(false, isShown); }); });
+}
+
 void SessionController::streamingStopResult(int32_t sessionId, bool result) {
     Trace trace("streamingStopResult");
     qDebug("SessionController::streamingStopResult mSessionId = %d sessionId = %d result = %d", mSessionId.load(),
            sessionId, result);
-    if (sessionId == kMeetingSessionId) {
-        if (mMeetingChannelOpened.exchange(false) && mDataSourceProvider != nullptr) {
-            mDataSourceProvider->stop(SessionDataPlane::kMeeting);
-            mDataSourceProvider->close(SessionDataPlane::kMeeting);
-        }
-    } else if (mDataPlaneOpened.exchange(false) && mDataSourceProvider != nullptr) {
-        mDataSourceProvider->stop(SessionDataPlane::kStreaming);
-        mDataSourceProvider->close(SessionDataPlane::kStreaming);
-    }
-    if (mSessionState && mSessionId == sessionId) resetStreamingFlags();
-    if (sessionId != kMeetingSessionId && (mSessionId == sessionId || mSessionId == -1)) mStreamingPaused = false;
+    // The conference session's stop closes the meeting's peer connection alone, any other the
+    // streaming one; the share's state is reset only for the current session.
+    const bool meeting = sessionId == kMeetingSessionId;
+    endShare({!meeting, meeting}, !meeting && mSessionId == sessionId, nullptr);
+    if (!meeting && mSessionId == -1) mStreamingPaused = false;
     releaseHeldInput();
     up([&](auto& handler) { handler.sessionStopReslt(sessionId, result); });
     // The share's stop of a disconnect: refused or not, the connection ends now.

@@ -389,8 +389,6 @@ private:
     void endRemoteControl(bool onWire);
     // Every id the receiver gave goes back to none (-1).
     void forgetReceiverIds();
-    // Stops and closes every peer connection that is open.
-    void closeDataPlaneChannels();
     // Uses the current source on the calling thread; -32753 without one.
     int32_t withSource(const std::function<int32_t(wcpsourceprovider::WCPSource&)>& use);
     void resetStreamingFlags();
@@ -400,15 +398,24 @@ private:
     int32_t disconnected();
     // Sends Basic.Disconnect on the current source (the stage moves on to awaiting its answer).
     int32_t sendDisconnect();
-    // The share's peer connections (streaming and meeting) that are open, taken from the flags that
-    // say so (no one else closes them from then on), the share's flags reset; and their stop and
-    // close.
+    // Which of a share's peer connections an ending closes: the streaming one (0), the meeting's (2).
     struct ShareChannels {
         bool streaming;
         bool meeting;
     };
-    ShareChannels takeShareChannels();
-    void closeShareChannels(ShareChannels taken);
+    static constexpr ShareChannels kWholeShare{true, true};
+    // The one end of a share's media, whichever ending it is: the user's stop (and through it a
+    // failed negotiation), a disconnect, a refused or unanswered start, the receiver's stop result,
+    // the end of the connection. The named peer connections that are open are taken from the flags
+    // that say so, so that no other ending (an answer on the session thread, the user on the main
+    // thread) closes them a second time; `tell` then sends what the receiver is owed (the stop, the
+    // close, Basic.Disconnect, or nothing), so that it goes out at once and not after the teardown,
+    // which takes a second or two; then they are stopped and closed, the capture and the sound with
+    // them. With `resetState` the share's state goes back to its start as well; `then` runs last.
+    void endShare(ShareChannels channels, bool resetState, const std::function<void()>& tell,
+                  std::function<void()> then = {});
+    // The receiver refused the current share's start or never answered it: see streamingStartResult.
+    void endRefusedShare(int32_t sessionId, bool isShown);
     // A task: Basic.Disconnect once the stop is answered or left unanswered too long, and the
     // connection's end once that is answered or left unanswered too long.
     void finishDisconnect(uint64_t generation);

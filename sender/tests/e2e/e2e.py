@@ -11,7 +11,7 @@ each step leaves a PNG of the screen under the shots folder, and the receiver's 
 evidence of what arrived.
 
     e2e.py --build BUILD_DIR --shots SHOTS_DIR SCENARIO
-SCENARIO: walk | failed-negotiation | receiver-killed | app-killed | leak-check | quit-hung-services | wayland
+SCENARIO: walk | failed-negotiation | refused-start | receiver-killed | app-killed | leak-check | quit-hung-services | wayland
 (the last on a Wayland desktop started for the run: testing/wayland/wayland_session.py)
 """
 
@@ -1312,6 +1312,37 @@ def check_log(desk, shared=True):
     check(MODERATOR_PASSWORD not in text, "the log never holds the moderator password")
 
 
+def share_goes_no_further(desk, name):
+    """Mirroring and Share in the picker, for a share that goes no further: the pages back on the
+    sharing page, the receiver's close of the share, a screenshot. Gives the number of state entries
+    up to the starting page and what the receiver's log holds since the click."""
+    start = desk.entries()
+    mark = len(messages(desk))
+    click_share_in_picker(desk)
+    starting = desk.wait_state("stateStreamingStarting", after=start, timeout=30)
+    desk.wait_state("stateWaitStartStreaming", after=starting, timeout=60)
+    wait_for("the share's close at the receiver", lambda: '"method":"Streaming.Close"' in messages(desk)[mark:], 20)
+    desk.shot(name)
+    return starting, messages(desk)[mark:]
+
+
+def still_connected(desk, starting, seconds):
+    check(wait_or_none(lambda: not [e for e in desk.state_entries()[starting:] if "Discover" in e or "Fail" in e],
+                       seconds, settle=True), "still connected, on the sharing page")
+
+
+def put_away_failure_message(desk, name):
+    """The message's OK (its button's colour, in the middle of the page) puts it away. Under the
+    darkened page only the button has that colour; once the message is gone the Mirroring card's
+    band (as wide as the page) has it too."""
+    left, top, width, height = desk.geometry(desk.main_window)
+    middle = (left, top + height // 4, width, height // 2)
+    ok = wait_for("the message's OK", lambda: desk.find_box(name + "-ok", middle, "#415284"), 10)
+    check(ok[2] < width // 3, "the message's OK button is found (%s)" % (ok,))
+    desk.click(ok[0] + ok[2] // 2, ok[1] + ok[3] // 2)
+    wait_for("the message put away", lambda: no_failure_message(desk, name + "-gone"), 10)
+
+
 def scenario_failed_negotiation(desk):
     """The walk's road of a share whose media connection cannot be made: the receiver accepts the
     share but answers its offer with a description the engine must refuse. The share ends on both
@@ -1322,33 +1353,73 @@ def scenario_failed_negotiation(desk):
     desk.start_app()
     log_in(desk)
     for attempt in (1, 2):
-        start = desk.entries()
-        mark = len(messages(desk))
-        desk.click_main("mirroring")
-        picker = wait_for("the picker", lambda: [g for g in desk.app_windows() if g[2] > 600], 20)
-        left, top, width, height = picker[0]
-        x, y = design(*PICKER_SHARE)
-        desk.click(left + width - x, top + height - y)
-        starting = desk.wait_state("stateStreamingStarting", after=start, timeout=30)
-        desk.wait_state("stateWaitStartStreaming", after=starting, timeout=60)
-        wait_for("the share's close at the receiver", lambda: '"method":"Streaming.Close"' in messages(desk)[mark:], 20)
-        desk.shot("media-connection-failed-%d" % attempt)
-        received = messages(desk)[mark:]
+        starting, received = share_goes_no_further(desk, "media-connection-failed-%d" % attempt)
         check('"method":"Streaming.Stop"' in received, "the failed share's stop reaches the receiver")
         check('"method":"Basic.Disconnect"' not in received, "the connection stays after the failed share")
         check(not desk.fps_lines(), "no picture reached the receiver")
         check(control_bar(desk) is None, "no control bar after the failed share")
-        check(wait_or_none(lambda: not [e for e in desk.state_entries()[starting:] if "Discover" in e or "Fail" in e],
-                           3, settle=True), "still connected, on the sharing page")
-        # The message's OK (its button's colour, in the middle of the page) puts it away.
-        # Under the darkened page only the button has that colour; once the message is gone the
-        # Mirroring card's band (as wide as the page) has it too.
-        left, top, width, height = desk.geometry(desk.main_window)
-        middle = (left, top + height // 4, width, height // 2)
-        ok = wait_for("the message's OK", lambda: desk.find_box("media-connection-failed-ok", middle, "#415284"), 10)
-        check(ok[2] < width // 3, "the message's OK button is found (%s)" % (ok,))
-        desk.click(ok[0] + ok[2] // 2, ok[1] + ok[3] // 2)
-        wait_for("the message put away", lambda: no_failure_message(desk, "media-connection-failed-gone"), 10)
+        still_connected(desk, starting, 3)
+        put_away_failure_message(desk, "media-connection-failed")
+    quit_app(desk, shared=False)
+
+
+def log_time(line):
+    """The wall-clock time (seconds since the epoch) at the start of a line of the receiver's
+    message log (UTC, ISO 8601 with milliseconds)."""
+    stamp = datetime.datetime.strptime(line.split(" ", 1)[0], "%Y-%m-%dT%H:%M:%S.%fZ")
+    return stamp.replace(tzinfo=datetime.timezone.utc).timestamp()
+
+
+def last_arrivals(desk, frame_log):
+    """When the last picture was decoded and the last sound packet arrived at the receiver, in
+    wall-clock seconds (None for none): its frame log and its printed arrivals are in monotonic time."""
+    offset = time.time() - time.monotonic_ns() / 1e9
+    picture = sound = None
+    if os.path.exists(frame_log):
+        with open(frame_log) as f:
+            stamps = re.findall(r"^frame .* time_ns=(\d+) ", f.read(), re.M)
+        picture = int(stamps[-1]) / 1e9 + offset if stamps else None
+    audio = 0
+    for count, stamp in re.findall(r"arrived audio=(\d+) video=\d+ time_ns=(\d+)", desk.receiver.text()):
+        if int(count) > audio:
+            audio, sound = int(count), int(stamp) / 1e9 + offset
+    return picture, sound
+
+
+def scenario_refused_start(desk):
+    """The walk's road of a share the receiver refuses to start: it accepts the share and answers its
+    offer, then answers Streaming.Start with "FAIL" and keeps its side of the media open and
+    decoding. The sharing page says "Maximum connection limit reached", and the share is over on both
+    sides: nothing reaches the receiver from a second after its refusal on, it gets the session's
+    Streaming.Close (no stop: nothing was started), no control bar comes up, and the connection
+    stays: a second share goes the whole way again and ends the same way."""
+    frame_log = os.path.join(desk.tmp, "frames.log")
+    desk.start_receiver("--refuse", "start", "--frame-log", frame_log, "--print-arrivals")
+    desk.start_app()
+    log_in(desk)
+    for attempt in (1, 2):
+        starting, received = share_goes_no_further(desk, "start-refused-%d" % attempt)
+        received = received.splitlines()
+        refusal = [l for l in received if " SEND " in l and '"result":"FAIL"' in l]
+        check(len(refusal) == 1, "the receiver refused the start")
+        close = [l for l in received if " RECV " in l and '"method":"Streaming.Close"' in l]
+        check(not [l for l in received if '"method":"Streaming.Stop"' in l], "no stop for a share that never started")
+        check(not [l for l in received if '"method":"Basic.Disconnect"' in l], "the connection stays after the refusal")
+        check(desk.app_text().count("UiManager: eventReject in state") == attempt, "the pages were told of the refusal")
+        check(control_bar(desk) is None, "no control bar after the refused start")
+        # Watched a while: what still came would show.
+        time.sleep(3)
+        refused = log_time(refusal[0])
+        picture, sound = last_arrivals(desk, frame_log)
+        print("measure attempt %d: last picture %s, last sound %s, Streaming.Close %+.3f s after the refusal"
+              % (attempt, "%+.3f s" % (picture - refused) if picture else "none",
+                 "%+.3f s" % (sound - refused) if sound else "none", log_time(close[0]) - refused), flush=True)
+        # (The start goes out as soon as the media connection is up: the refusal can come before the
+        # first picture or sound packet got there, and then none arrived at all.)
+        check(picture is None or picture - refused < 1.0, "no picture reaches the receiver from a second after the refusal")
+        check(sound is None or sound - refused < 1.0, "no sound reaches the receiver from a second after the refusal")
+        still_connected(desk, starting, 1)
+        put_away_failure_message(desk, "start-refused")
     quit_app(desk, shared=False)
 
 
@@ -1502,6 +1573,7 @@ def scenario_quit_hung_services(desk):
 SCENARIOS = {
     "walk": scenario_walk,
     "failed-negotiation": scenario_failed_negotiation,
+    "refused-start": scenario_refused_start,
     "receiver-killed": scenario_receiver_killed,
     "app-killed": scenario_app_killed,
     "leak-check": scenario_leak_check,

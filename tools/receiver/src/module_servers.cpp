@@ -56,11 +56,13 @@ public:
         else mModule->acceptOpen(mClientId, session, false, {});
     }
     void closeRequest(wcp::StreamingCloseRequestParm& parm) override {
-        mAnswerers.erase(number(parm.sessionId));
+        // One that refuses starts goes on decoding whatever still comes, closed or not.
+        if (!mOptions.refuseStart) mAnswerers.erase(number(parm.sessionId));
         mModule->reportClose(mClientId, number(parm.sessionId));
     }
     void startRequest(wcp::StreamingStartRequestParm& parm) override {
-        mModule->reportStart(mClientId, number(parm.sessionId), true, mClientId);
+        // Refused, its media left as it is.
+        mModule->reportStart(mClientId, number(parm.sessionId), !mOptions.refuseStart, mClientId);
     }
     void stopRequest(wcp::StreamingStopRequestParm& parm) override {
         // Refused: the session goes on as if nothing was asked.

@@ -54,8 +54,9 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     QCommandLineOption annotationColor("annotation-color", "Default pen colour of the annotation setup answer.", "code",
                                        "#FF0000");
     QCommandLineOption refuse("refuse",
-                              "Refuse: streaming, stop (Streaming.Stop answered false), remote-view, remote-control, "
-                              "annotation, moderation (repeatable).",
+                              "Refuse: streaming, start (Streaming.Start answered \"FAIL\", the media kept open), stop "
+                              "(Streaming.Stop answered false), remote-view, remote-control, annotation, moderation "
+                              "(repeatable).",
                               "what");
     QCommandLineOption streamingReject("streaming-reject-code", "The reject code of a refused streaming open.", "code",
                                        "RejectNone");
@@ -157,13 +158,14 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     options.streamingRejectCode = parser.value(streamingReject);
     for (const QString& what : parser.values(refuse)) {
         if (what == "streaming") options.refuseStreaming = true;
+        else if (what == "start") options.refuseStart = true;
         else if (what == "stop") options.refuseStop = true;
         else if (what == "remote-view") options.refuseRemoteView = true;
         else if (what == "remote-control") options.refuseRemoteControl = true;
         else if (what == "annotation") options.refuseAnnotation = true;
         else if (what == "moderation") options.refuseModeration = true;
         else {
-            *error = "--refuse takes streaming, stop, remote-view, remote-control, annotation or moderation: " + what;
+            *error = "--refuse takes streaming, start, stop, remote-view, remote-control, annotation or moderation: " + what;
             return std::nullopt;
         }
     }

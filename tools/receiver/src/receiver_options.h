@@ -54,6 +54,9 @@ struct ReceiverOptions {
     bool refuseStreaming = false;
     QString streamingRejectCode = "RejectNone";  // the reject code of a refused streaming open
     bool refuseStop = false;                     // answer Streaming.Stop with false, the session kept
+    // Answer Streaming.Start with "FAIL" and keep the session's media open and decoding, through
+    // its close as well: a receiver that refuses a start and goes on watching.
+    bool refuseStart = false;
     bool refuseModeration = false;               // refuse Moderation.Open ("reach_limit")
     bool refuseRemoteView = false;
     bool refuseRemoteControl = false;

@@ -397,6 +397,28 @@ TEST(TestReceiver, RefusesWhatItIsToldTo) {
     remote->setModuleFunctionHandler(nullptr);
 }
 
+// A refused start ("FAIL" on the wire) leaves the session open: it is still closed on request.
+TEST(TestReceiver, RefusesTheStartAndStillClosesTheSession) {
+    ReceiverProcess receiver;
+    ASSERT_TRUE(receiver.start({"--refuse", "start"}));
+    TestSender sender;
+    sender.open(receiver);
+    ASSERT_TRUE(sender.reach(S::STATE_WORK));
+    setUpModules(sender);
+    auto* streaming = dynamic_cast<wcp::StreamingModule*>(sender.protocol.getOptionModule("Streaming", wcp::CLIENT));
+    StreamingRecorder stream;
+    streaming->setModuleFunctionHandler(&stream);
+    streaming->open(1);
+    streaming->start(1, false, wcp::STREAMING_POSITION_AUTO, wcp::STREAMING_TYPE_SCREEN);
+    streaming->close(1);
+    ASSERT_TRUE(waitFor([&] { return stream.calls.size() == 3; }));
+    EXPECT_EQ(stream.calls, (std::vector<std::string>{"open", "start", "close"}));
+    EXPECT_TRUE(stream.open.isAccept);
+    EXPECT_FALSE(stream.start.isSuccess);
+    EXPECT_NE(receiver.log().find("\"result\":\"FAIL\""), std::string::npos) << receiver.log();
+    streaming->setModuleFunctionHandler(nullptr);
+}
+
 TEST(TestReceiver, RefusedConnectCloses) {
     ReceiverProcess receiver;
     ASSERT_TRUE(receiver.start({"--reject-connect", "RejectUnsupportedSenderType"}));

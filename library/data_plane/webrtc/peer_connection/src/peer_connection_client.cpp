@@ -368,7 +368,20 @@ void PeerConnectionClient::deletePeerConnection() {
         channel->UnregisterObserver();
         channel->Close();
     }
-    if (peerConnection) peerConnection->Close();
+    if (peerConnection) {
+        // Nothing more goes out from here on, before the close and the picture first: the sound's
+        // end waits for the sound device, up to its 2 s bound on a loaded machine, and the picture
+        // went on meanwhile (the encoder's frames still in hand were sent that late).
+        std::vector<rtc::scoped_refptr<webrtc::RtpSenderInterface>> senders = peerConnection->GetSenders();
+        std::stable_partition(senders.begin(), senders.end(),
+                              [](const auto& sender) { return sender->media_type() == cricket::MEDIA_TYPE_VIDEO; });
+        for (const auto& sender : senders) {
+            webrtc::RtpParameters parameters = sender->GetParameters();
+            for (webrtc::RtpEncodingParameters& encoding : parameters.encodings) encoding.active = false;
+            sender->SetParameters(parameters);
+        }
+        peerConnection->Close();
+    }
     RTC_LOG(LS_INFO) << "deletePeerConnection--";
 }
 
