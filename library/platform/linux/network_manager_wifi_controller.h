@@ -40,7 +40,6 @@ class NetworkManagerEvents;
 class NetworkManagerCalls {
 public:
     explicit NetworkManagerCalls(QString busName) : mBusName(std::move(busName)) {}
-    const QString& busName() const { return mBusName; }
     QDBusMessage call(const QDBusMessage& message) const;
     // The end is only ever brought forward; clearEnd lifts it.
     void endBy(std::chrono::steady_clock::time_point end);
