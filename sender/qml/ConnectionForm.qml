@@ -134,12 +134,90 @@ Rectangle {
         keyNavigationEnabled: true
         model: deviceListModel
         ScrollBar.vertical: ScrollBar {}
+        // The view keeps its place by the rooms it shows, not by the pixel: after a search pass the
+        // room under the pointer stands where it stood, so a click aimed at it still reaches it;
+        // without the pointer on a room, the room at the top of a scrolled view does (a view at its
+        // beginning stays there and shows what came first). Keeping the pointer's room where the
+        // list no longer reaches takes room beyond its ends, for as long as the pointer is on a room.
+        onVisibleChanged: if (!visible) dropSlack()
+        function dropSlack() {
+            topMargin = 0
+            bottomMargin = 0
+        }
+        function pointedRow() {
+            var rows = contentItem.children
+            for (var i = 0; i < rows.length; ++i)
+                if (rows[i].pointed)
+                    return rows[i]
+            return null
+        }
+        function pointerMayHaveLeft() {
+            if (!pointedRow())
+                dropSlack()
+        }
+        // The rooms to keep in place, the one under the pointer first, with where each stands in
+        // the view; null when the view needs none kept (hidden, empty, or in the user's hands).
+        function anchorRooms() {
+            if (!visible || count === 0 || moving)
+                return null
+            forceLayout()
+            var rooms = []
+            var pointed = pointedRow()
+            if (pointed)
+                rooms.push({ index: pointed.listIndex, offset: pointed.y - contentY, pointer: true })
+            if (rooms.length === 0 && contentY <= originY - topMargin + 0.5)
+                return { beginning: true, rooms: [] }
+            for (var i = Math.max(indexAt(width / 2, contentY + 0.5), 0); i < count; ++i) {
+                var item = itemAtIndex(i)
+                if (!item || item.y >= contentY + height)
+                    break
+                rooms.push({ index: i, offset: item.y - contentY, pointer: false })
+            }
+            return { beginning: false, rooms: rooms }
+        }
+        // `nowAt`: for each row before the pass, where it is now (-1: gone).
+        function keepPlace(anchors, nowAt) {
+            if (!anchors)
+                return
+            forceLayout()
+            if (anchors.beginning || count === 0) {
+                dropSlack()
+                positionViewAtBeginning()
+                return
+            }
+            for (var i = 0; i < anchors.rooms.length; ++i) {
+                var room = anchors.rooms[i]
+                var now = nowAt[room.index]
+                if (now < 0)
+                    continue
+                positionViewAtIndex(now, ListView.Beginning)
+                var item = itemAtIndex(now)
+                if (!item)
+                    continue
+                var y = item.y - room.offset
+                var low = originY
+                var high = Math.max(low, originY + contentHeight - height)
+                if (room.pointer) {
+                    topMargin = Math.max(0, low - y)
+                    bottomMargin = Math.max(0, y - high)
+                } else {
+                    dropSlack()
+                    y = Math.min(Math.max(y, low), high)
+                }
+                contentY = y
+                return
+            }
+            dropSlack()
+        }
         delegate: Rectangle {
             id: row
             objectName: "deviceRow_" + index
             width: deviceListView.width
             height: 77 / v_ratio
-            color: rowArea.containsMouse ? "#EAF0F7" : "white"
+            color: pointed ? "#EAF0F7" : "white"
+            readonly property int listIndex: index
+            readonly property bool pointed: rowArea.containsMouse
+            onPointedChanged: if (!pointed) Qt.callLater(deviceListView.pointerMayHaveLeft)
             Rectangle {
                 objectName: "disc1"
                 anchors.left: parent.left
@@ -287,30 +365,35 @@ Rectangle {
         deviceListView.visible = true
     }
     function clearIPInput() { ipInput.text = "" }
-    // A refresh is matched against the rows shown instead of rebuilding them (deviceList.js): the
-    // rows of rooms still there stay put, and those the pass did not meet again go once it is filled.
-    // The view keeps its place and a click on a row is not lost to the list refreshed every few seconds.
-    property int refilled: -1
+    // A search pass is matched against the rows shown instead of rebuilding them (deviceList.js),
+    // once it is whole: rooms still there keep their rows, a room that moved is moved, those the pass
+    // did not meet again go. The list is refreshed every few seconds while the user aims at a room.
+    property var pending: null
     function clearDeviceListModel() {
-        if (refilled < 0)
+        if (pending === null)
             Qt.callLater(endRefill)
-        refilled = 0
+        pending = []
     }
     function endRefill() {
-        if (refilled < 0)
+        if (pending === null)
             return
-        DeviceList.trimDevices(deviceListModel, refilled)
-        refilled = -1
+        var rows = pending
+        pending = null
+        var anchors = deviceListView.anchorRooms()
+        var nowAt = DeviceList.applyPass(deviceListModel, rows)
+        deviceListView.keepPlace(anchors, nowAt)
     }
     function updateDeviceListModel(device_item) {
-        var at = refilled < 0 ? deviceListModel.count : refilled
-        if (!DeviceList.placeDevice(deviceListModel, at, device_item)) {
+        var row = DeviceList.rowOf(device_item)
+        if (!row) {
             console.warn("ConnectionForm: a receiver entry of", device_item ? device_item.length : 0,
                          "fields, not 8, was left out")
             return
         }
-        if (refilled >= 0)
-            ++refilled
+        if (pending !== null)
+            pending.push(row)
+        else
+            deviceListModel.append(row)
     }
     function updateCurrentSSID(ssid) { current_ssid = ssid }
 

@@ -219,6 +219,123 @@ TestCase {
         compare(manager.argsOf("eventConnectByDeviceDiscovery")[2], before.name)
     }
 
+    // The rooms of a pass: `rooms` with `room` taken out and put at `to` (no `to`: left out).
+    function moved(rooms, room, to) {
+        var list = rooms.slice()
+        list.splice(list.indexOf(room), 1)
+        if (to !== undefined)
+            list.splice(to, 0, room)
+        return list
+    }
+    function test_moves_keep_the_room_under_the_point_data() {
+        var all = roomNames(1, 30)
+        // Scrolled to Room 11 at the top of the view, Rooms 11 to 18 shown; the pointer on Room 15.
+        var middle = { top: 10, pointer: "Room 15" }
+        var cases = [
+            { tag: "from below the view to above it", at: middle, passes: [moved(all, "Room 25", 3)], changes: 1 },
+            { tag: "from below the view to the top", at: middle, passes: [moved(all, "Room 25", 0)], changes: 1 },
+            { tag: "from below the view to its first row", at: middle, passes: [moved(all, "Room 25", 10)],
+              changes: 1 },
+            { tag: "within the view, across the pointer", at: middle, passes: [moved(all, "Room 17", 11)], changes: 1 },
+            // The room the user aims at is followed.
+            { tag: "the pointer's own room, within the view", at: middle, passes: [moved(all, "Room 15", 11)],
+              changes: 1 },
+            // Followed to the top of the list, with room above it until the pointer leaves.
+            { tag: "the pointer's own room to the top", at: middle, passes: [moved(all, "Room 15", 0)], changes: 1 },
+            { tag: "from above the view to below it", at: middle, passes: [moved(all, "Room 3", 25)], changes: 1 },
+            // Ordered by signal strength: two from below to the top, one from above to the end, two
+            // in the view trading places across the pointer.
+            { tag: "several at once", at: middle,
+              passes: [["Room 27", "Room 22", "Room 1"].concat(roomNames(3, 12), ["Room 17", "Room 14", "Room 15",
+                       "Room 16", "Room 13"], roomNames(18, 21), roomNames(23, 26), roomNames(28, 30), ["Room 2"])],
+              changes: 5 },
+            { tag: "one above the view leaving and coming back", at: middle,
+              passes: [moved(all, "Room 5"), all], changes: 2 },
+            { tag: "one below the view leaving and coming back", at: middle,
+              passes: [moved(all, "Room 25"), all], changes: 2 },
+            // The pointer's room gone, the rest of the view stays: the room after it comes under it.
+            { tag: "the pointer's own room leaving and coming back", at: middle,
+              passes: [moved(all, "Room 15"), all], under: "Room 16", changes: 2 },
+            { tag: "no pointer: from below the view to the top", at: { top: 10 }, passes: [moved(all, "Room 25", 0)],
+              changes: 1 },
+            { tag: "no pointer: several at once", at: { top: 10 },
+              passes: [moved(moved(moved(all, "Room 30", 0), "Room 20", 1), "Room 2", 29)], changes: 3 },
+            // A view at its beginning shows what comes first.
+            { tag: "no pointer, at the beginning: from below the view to the top", at: { top: 0 },
+              passes: [moved(all, "Room 25", 0)], under: "Room 25", changes: 1 },
+            { tag: "at the end: from above the view to the end", at: { top: -1, pointer: "Room 29" },
+              passes: [moved(all, "Room 3", 29)], changes: 1 },
+        ]
+        // Scrolled to the end, the pointer on Room 29: the last room heard stronger and stronger.
+        var places = [20, 16, 10, 0]
+        for (var i = 0; i < places.length; ++i)
+            cases.push({ tag: "at the end: Room 30 to " + places[i], at: { top: -1, pointer: "Room 29" },
+                         passes: [moved(all, "Room 30", places[i])], changes: 1 })
+        return cases
+    }
+    // 30 rooms, the view scrolled (`at.top`: the row at its top, -1 its end) and the pointer on a
+    // room (or away from the list, the point then at the view's top); search passes reorder the
+    // rooms. The room under the point stays what it was, where it was, and each moved room is one
+    // change to the rows (not a removal and re-insertion of the rows it passes).
+    function test_moves_keep_the_room_under_the_point(data) {
+        pass(roomNames(1, 30))
+        form.controlSwitchToListMode()
+        waitForRendering(form)
+        var list = findChild(form, "deviceList")
+        if (data.at.top < 0)
+            list.positionViewAtEnd()
+        else
+            list.positionViewAtIndex(data.at.top, ListView.Beginning)
+        waitForRendering(form)
+        var point
+        if (data.at.pointer) {
+            var aimed = null
+            for (var r = 0; r < form.deviceModel.count && !aimed; ++r)
+                if (form.deviceModel.get(r).name === data.at.pointer)
+                    aimed = row(r)
+            point = aimed.mapToItem(form, aimed.width / 2, aimed.height / 2)
+            mouseMove(form, point.x, point.y)
+        } else {
+            point = Qt.point(form.width / 2, list.y + 5)
+            mouseMove(form, point.x, 5)
+        }
+        var before = under(point)
+        if (data.at.pointer)
+            compare(before.name, data.at.pointer)
+        var changes = 0
+        var count = function() { ++changes }
+        var model = form.deviceModel
+        var signals = [model.rowsInserted, model.rowsRemoved, model.rowsMoved, model.dataChanged]
+        signals.forEach(function(s) { s.connect(count) })
+        // A pass every few seconds: the view is drawn (and the pointer's room known) between them.
+        for (var p = 0; p < data.passes.length; ++p) {
+            pass(data.passes[p])
+            waitForRendering(form)
+        }
+        signals.forEach(function(s) { s.disconnect(count) })
+        waitForRendering(form)
+        var names = []
+        for (var i = 0; i < model.count; ++i)
+            names.push(model.get(i).name)
+        compare(names, data.passes[data.passes.length - 1], "the rooms of the last pass, in its order")
+        var after = under(point)
+        var expected = data.under || before.name
+        compare(after.name, expected, "the room under the point")
+        if (expected === before.name)
+            fuzzyCompare(after.top, before.top, 1, "where that room stands")
+        compare(changes, data.changes, "changes to the list's rows")
+        if (data.at.pointer) {
+            mouseClick(form, point.x, point.y)
+            compare(manager.argsOf("eventConnectByDeviceDiscovery")[2], expected)
+        }
+        // Room kept beyond the list's ends for the pointer's room goes with the pointer.
+        mouseMove(form, point.x, 5)
+        wait(0)
+        verify(list.contentY >= list.originY - 0.5 && list.contentY + list.height <= list.originY + list.contentHeight + 0.5,
+               "the view within the list (" + list.contentY + " to " + (list.contentY + list.height) + " of " +
+               list.originY + " to " + (list.originY + list.contentHeight) + ")")
+    }
+
     function test_equal_colours_show_one_disc() {
         addRow(0, "Two", "s", "#ff0000", "#00ff00", "0")
         addRow(1, "One", "s", "#123456", "#123456", "0")
