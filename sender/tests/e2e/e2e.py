@@ -258,9 +258,10 @@ class Desk:
             raise Failure(answer)
 
     # --- the application ---
-    def start_app(self):
+    def start_app(self, env=None):
         self.app_runs += 1
-        self.app = self.start("app-%d" % self.app_runs, [os.path.join(self.build, "sender/lumenweave")])
+        self.app = self.start("app-%d" % self.app_runs, [os.path.join(self.build, "sender/lumenweave")],
+                              env=dict(self.env, **(env or {})))
         self.main_window = wait_for("the main window", self.find_main_window, 30)
 
     def find_main_window(self):
@@ -699,6 +700,61 @@ def announce_rooms(desk, name, address, rooms):
     return responder
 
 
+# A room heard only in Wi-Fi beacons (one access point of NetworkManager's stand-in, its beacons
+# from beacon_shim.c), with orange discs. Rooms are listed by the signal measured, the strongest
+# first; a room heard over mDNS counts as -100 dBm.
+BEACON_ROOM = "Room 31"
+BEACON_BSSID = "02:00:00:00:00:31"
+ORANGE = "#F2A900"
+# The vendor element that carries a room's record in its beacons: its identifier, then the record.
+BEACON_VENDOR_ELEMENT = (221, bytes([0x02, 0x4C, 0x57]))
+
+
+def hear_beacons(desk):
+    """The Wi-Fi device's access point, and the environment that has the application's scans see
+    the beacons `set_beacon` writes (none at first)."""
+    check(dbus_send(desk, desk.env["DBUS_SYSTEM_BUS_ADDRESS"], NM_NAME, NM_PATH,
+                    "org.freedesktop.DBus.Mock.AddAccessPoint", "string:" + WIFI_DEVICE[0], "string:room31",
+                    "string:E2E Beacons", "string:" + BEACON_BSSID, "uint32:2", "uint32:2437", "uint32:54000",
+                    "byte:60", "uint32:0") is not None, "NetworkManager's stand-in has the beacon room's access point")
+    desk.beacons = os.path.join(desk.tmp, "beacons.txt")
+    set_beacon(desk, None)
+    return {"LD_PRELOAD": desk.tool("beacon_shim.so"), "E2E_BEACON_TABLE": desk.beacons,
+            "E2E_BEACON_INTERFACE": WIFI_DEVICE[1]}
+
+
+def set_beacon(desk, signal):
+    """The beacon room's beacon as the next scan sees it, at `signal` dBm (None: not heard)."""
+    lines = ""
+    if signal is not None:
+        record = {"id": "e2e-room-31", "hostname": BEACON_ROOM, "ipaddr": "127.0.0.5", "age": 100, "pwd": "0",
+                  "ssid": "E2E Beacons", "solution": "Lumenweave", "color_info_t": [[2], [2]]}
+        data = BEACON_VENDOR_ELEMENT[1] + json.dumps(record, separators=(",", ":")).encode()
+        element = bytes([BEACON_VENDOR_ELEMENT[0], len(data)]) + data
+        lines = "%s %d %s\n" % (BEACON_BSSID.replace(":", ""), signal, element.hex())
+    with open(desk.beacons + ".new", "w") as f:
+        f.write(lines)
+    os.replace(desk.beacons + ".new", desk.beacons)
+
+
+def pass_on_page(desk, what, since, test, timeout):
+    """Waits for a list of rooms the bridge takes from discovery after `since` (characters of the
+    log) whose names, in the list's order, pass `test`, and then for the pass that brings it to
+    the page; gives where in the log that list was."""
+    def listed():
+        text = desk.app_text()
+        start = since
+        for size in re.finditer(r"mDeviceList size = \d+", text[since:]):
+            names = re.findall(r'host name = "([^"]*)"', text[start:since + size.start()])
+            start = since + size.end()
+            if test(names):
+                return start
+        return None
+    at = wait_for(what, listed, timeout)
+    wait_for(what + " on the page", lambda: "UiManager: eventRefesh" in desk.app_text()[at:], 15)
+    return at
+
+
 def room_list_area(desk):
     left, top, _, _ = desk.geometry(desk.main_window)
     x, y = design(ROOM_LIST[0], ROOM_LIST[1])
@@ -720,8 +776,9 @@ def passes(desk):
 
 def room_list_holds_its_place(desk):
     """31 rooms: the list scrolled to its end, the pointer on a row. Three search passes with the same
-    rooms, and one without a room above the view: each time the same rows stay where they are, so
-    the pointer stays on the room it was on."""
+    rooms, one without a room above the view, one with a room heard in beacons coming below the view
+    and one with that room moved from below the view to the top of the list: each time the rows in
+    the view stay where they are, so the pointer stays on the room it was on."""
     first = announce_rooms(desk, "rooms-first", FIRST_ROOM_ADDRESS, [(1, 4)])
     wait_for("Room 01 in the room list", lambda: 'host name = "Room 01"' in desk.app_text(), 30)
     announce_rooms(desk, "rooms-more", MORE_ROOMS_ADDRESS, [(n, 7 if n in (2, 30) else 4) for n in range(2, 31)])
@@ -757,15 +814,33 @@ def room_list_holds_its_place(desk):
         wait_for("search pass %d" % number, lambda: passes(desk) > count, 15)
         watch(desk, "room-list-pass-%d" % number, area, lambda: holds("search pass %d" % number))
     # Room 01, above the view, is no longer heard: it leaves the list once its record has aged out.
+    # Meanwhile the beacon room is heard, weaker than all: it comes last, below the view.
     first.stop()
     mark = len(desk.app_text())
-    gone = wait_for("Room 01 gone from the room list", lambda: desk.app_text().find("mDeviceList size = 30", mark) + 1,
-                    ROOM_RECORD_LIFE_S + 15)
-    wait_for("the pass without Room 01 on the page", lambda: "UiManager: eventRefesh" in desk.app_text()[gone:], 15)
+    set_beacon(desk, -105)
+    pass_on_page(desk, "Room 01 gone from the room list", mark, lambda names: "Room 01" not in names,
+                 ROOM_RECORD_LIFE_S + 15)
     watch(desk, "room-list-without-room-01", area, lambda: holds("the pass without Room 01"))
-    # Back to the top, where the receiver's room, heard first, is the first row.
+    pass_on_page(desk, "the beacon room last", mark, lambda names: names[-1:] == [BEACON_ROOM], 30)
+    watch(desk, "room-list-beacon-room-below", area, lambda: holds("the pass with the beacon room below the view"))
+    # Its signal the strongest: the next pass moves it from below the view to the top of the list.
+    mark = len(desk.app_text())
+    set_beacon(desk, -40)
+    pass_on_page(desk, "the beacon room first", mark, lambda names: names[:1] == [BEACON_ROOM], 30)
+    watch(desk, "room-list-beacon-room-to-top", area,
+          lambda: holds("the pass moving the beacon room from below the view to the top"))
+    # Up at the top, the beacon room is the first row; weaker again (the pointer off the list), it
+    # moves to the end, and the receiver's room, heard first, is the first row again.
     desk.x("xdotool", "click", "--repeat", "60", "--delay", "20", "4")
     wait_for("the room list standing still at its top", still, 20)
+    check(desk.find_box("room-list-top-beacon-room", room_row_area(desk), ORANGE),
+          "the first row is the beacon room (its orange disc)")
+    desk.move(5, 5)
+    mark = len(desk.app_text())
+    set_beacon(desk, -105)
+    pass_on_page(desk, "the beacon room last again", mark, lambda names: names[-1:] == [BEACON_ROOM], 30)
+    wait_for("the room list standing still", still, 20)
+    set_beacon(desk, None)
     check(desk.find_box("room-list-top", room_row_area(desk), RECEIVER_RED),
           "the first row is the receiver's room again (its red disc)")
 
@@ -857,9 +932,13 @@ def stop_from_bar(desk):
 def start_session(desk, sharing=True, checks=False, rooms=False):
     """The start every scenario makes: the receiver, the application, the log-in and, with
     `sharing`, the first share and its screenshot ("sharing"); `checks` checks the picker on the way,
-    `rooms` the room list with more rooms than it shows."""
+    `rooms` the room list with more rooms than it shows (one of them heard in Wi-Fi beacons)."""
     desk.start_receiver()
-    desk.start_app()
+    if rooms:
+        network_manager_with_wifi(desk)
+        desk.start_app(env=hear_beacons(desk))
+    else:
+        desk.start_app()
     log_in(desk, rooms)
     if sharing:
         share(desk, shots=checks)
@@ -1509,6 +1588,24 @@ def dbus_send(desk, address, destination, path, method, *arguments):
     return result.stdout if result.returncode == 0 else None
 
 
+NM_PATH, NM_NAME = "/org/freedesktop/NetworkManager", "org.freedesktop.NetworkManager"
+# The Wi-Fi device of NetworkManager's stand-in.
+WIFI_DEVICE = ("/org/freedesktop/NetworkManager/Devices/wifi0", "wlan0")
+
+
+def network_manager_with_wifi(desk):
+    """NetworkManager (python-dbusmock's, on a system bus of the run's own) with a Wi-Fi device, not
+    connected; (its process, the bus's address)."""
+    _, address = desk.bus("system-bus", "system_bus")
+    desk.env["DBUS_SYSTEM_BUS_ADDRESS"] = address
+    network_manager = desk.start("networkmanager", ["/usr/bin/python3", "-m", "dbusmock", "--template", "networkmanager"])
+    wait_for("NetworkManager's stand-in",
+             lambda: dbus_send(desk, address, NM_NAME, NM_PATH, NM_NAME + ".GetDevices") is not None, 60)
+    check(dbus_send(desk, address, NM_NAME, NM_PATH, "org.freedesktop.DBus.Mock.AddWiFiDevice", "string:wifi0",
+                    "string:" + WIFI_DEVICE[1], "uint32:30") is not None, "NetworkManager's stand-in has a Wi-Fi device")
+    return network_manager, address
+
+
 # Quitting may take this long, whatever the services on the buses do.
 QUIT_LIMIT_S = 2.0
 
@@ -1519,14 +1616,7 @@ def scenario_quit_hung_services(desk):
     list, with its keep-awake held (a screen saver mock on the session bus, logind's on the system
     bus) and the machine's network being asked at each search pass. The main window's close button
     still closes the window and ends the process within two seconds."""
-    system_bus, address = desk.bus("system-bus", "system_bus")
-    desk.env["DBUS_SYSTEM_BUS_ADDRESS"] = address
-    nm_path, nm_name = "/org/freedesktop/NetworkManager", "org.freedesktop.NetworkManager"
-    network_manager = desk.start("networkmanager", ["/usr/bin/python3", "-m", "dbusmock", "--template", "networkmanager"])
-    wait_for("NetworkManager's stand-in",
-             lambda: dbus_send(desk, address, nm_name, nm_path, nm_name + ".GetDevices") is not None, 60)
-    check(dbus_send(desk, address, nm_name, nm_path, "org.freedesktop.DBus.Mock.AddWiFiDevice", "string:wifi0",
-                    "string:wlan0", "uint32:30") is not None, "NetworkManager's stand-in has a Wi-Fi device")
+    network_manager, address = network_manager_with_wifi(desk)
     desk.start("logind", ["/usr/bin/python3", "-m", "dbusmock", "--template", "logind"])
     saver_log = os.path.join(desk.tmp, "screensaver-calls.log")
     saver = ("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver")
