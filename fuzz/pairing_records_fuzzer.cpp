@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t end = input.find('\n', start);
         if (end == std::string::npos) end = input.size();
         const auto source = place % 2 ? libquillory::record_source::beacon : libquillory::record_source::mdns;
-        texts.push_back({input.substr(start, end - start), source, (place / 2) % 2 == 1});
+        const auto claim = static_cast<libquillory::standing>((place / 2) % 3);
+        texts.emplace_back(input.substr(start, end - start), source, claim);
         start = end + 1;
     }
     if (path == 1) {

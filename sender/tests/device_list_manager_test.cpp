@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -305,6 +306,27 @@ TEST(DeviceListManager, TheAddressHoldingAnIdKeepsItsRecords) {
         manager.stop();
     }
     {
+        SCOPED_TRACE("85 addresses fill the store before the address the user has connected to before is heard");
+        DeviceListManager manager(15);
+        manager.setKnownSources({"10.0.0.5"});
+        manager.start();
+        size_t real = 0;
+        for (int round = 0; round < 30; ++round) {
+            // Each address claims the id in one round of 32, and has a room of its own in the others.
+            for (int forger = 0; forger < 85; ++forger) {
+                const std::string source = "10.0.1." + std::to_string(forger);
+                const bool claim = round == forger % 32;
+                manager.importDeviceRawInfo(
+                    raw(claim ? "forged" : "filler", source, claim ? "room" : source + "/" + std::to_string(round)));
+            }
+            if (round >= 13) real += manager.importDeviceRawInfo(raw("real", "10.0.0.5", "room"));
+        }
+        EXPECT_EQ(manager.getDeviceInfoListSize(), DeviceListManager::kMaxRecords);
+        EXPECT_EQ(real, 17u) << "the known address's records were refused";
+        EXPECT_EQ(countOf(handedOut(manager), "real"), real) << "the known address's records were dropped";
+        manager.stop();
+    }
+    {
         SCOPED_TRACE("1300 rotating addresses fill the store");
         DeviceListManager manager(15);
         manager.start();
@@ -338,6 +360,53 @@ TEST(DeviceListManager, TheAddressHoldingAnIdKeepsItsRecords) {
         const std::list<std::string> texts = handedOut(manager);
         EXPECT_EQ(countOf(texts, "old"), 0u);
         EXPECT_EQ(countOf(texts, "moved"), 20u) << "the new holder's records were dropped";
+        manager.stop();
+    }
+}
+
+// Each record handed out says whether the address it claims its "id" from holds it: an mDNS
+// record's source, the address a beacon gives; the known-device table takes no other.
+TEST(DeviceListManager, HandsOutWhoHoldsEachId) {
+    struct Record {
+        std::string source;
+        std::string id;
+        bool beacon;
+        std::string beaconAddress;
+        bool holds;
+    };
+    struct Case {
+        const char* name;
+        std::set<std::string> known;
+        std::vector<Record> records;  // in arrival order
+    };
+    const std::vector<Case> cases = {
+        {"the first address heard holds", {},
+         {{"10.0.1.1", "room", false, "", true}, {"10.0.0.5", "room", false, "", false},
+          {"10.0.1.1", "room", false, "", true}}},
+        {"an address the user has connected to before holds, heard last", {"10.0.0.5"},
+         {{"10.0.1.1", "room", false, "", false}, {"10.0.1.2", "room", false, "", false},
+          {"10.0.0.5", "room", false, "", true}}},
+        {"ids are held apart", {},
+         {{"10.0.1.1", "room", false, "", true}, {"10.0.0.5", "other", false, "", true}}},
+        {"a record without an id", {}, {{"10.0.1.1", "", false, "", true}, {"10.0.0.5", "", false, "", true}}},
+        {"beacons by the address they give, pins not counted, apart from mDNS", {"10.0.0.5"},
+         {{"10.0.1.1", "room", false, "", true}, {"", "room", true, "192.168.50.1", true},
+          {"", "room", true, "10.0.0.5", false}, {"", "room", true, "192.168.50.1", true}}},
+        {"a beacon without an address", {}, {{"", "room", true, "", true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeviceListManager manager(15);
+        manager.setKnownSources(c.known);
+        manager.start();
+        for (const Record& r : c.records)
+            ASSERT_TRUE(manager.importDeviceRawInfo(
+                DevcieInfoRaw{r.source + "/" + r.id, SteadyClock::now(), r.source, r.id, r.beacon, r.beaconAddress}));
+        std::list<DevcieInfoRaw> out;
+        ASSERT_TRUE(manager.getDeviceRecords(&out));
+        ASSERT_EQ(out.size(), c.records.size());
+        auto record = out.begin();
+        for (const Record& r : c.records) EXPECT_EQ((record++)->holds, r.holds) << r.source << r.beaconAddress;
         manager.stop();
     }
 }

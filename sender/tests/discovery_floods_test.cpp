@@ -165,6 +165,68 @@ TEST(FloodsAtOpen, AFloodHeardFirstCannotTakeTheRoomFromAnAddressConnectedToBefo
     room.stop();
 }
 
+// Discovery opens while 85 addresses fill its store, four records a second each (under an
+// address's share, more than the store holds together), claiming the room's "id" as "Room 1" in one
+// record of 32: every one of them, or a single one. The room answers once a second from the address
+// the user has connected to before, from before discovery opens or only once the store is full:
+// full as the store is, it keeps the room's records, and from the second pass on the room is listed
+// there and only there. Each pass is written out.
+struct FilledStore {
+    const char* name;
+    int claimers;
+    bool roomHeardLast;  // the room starts answering once the flood has filled the store
+};
+
+void PrintTo(const FilledStore& shape, std::ostream* out) { *out << shape.name; }
+
+class AStoreFilledBeforeOpen : public ::testing::TestWithParam<FilledStore> {};
+
+TEST_P(AStoreFilledBeforeOpen, KeepsTheRoomConnectedToBefore) {
+    app();
+    PacedFlood filler(PacedFlood::fillingTheStore("room-1", GetParam().claimers), 8000ms);
+    PacedFlood room{{{"127.0.0.2", kRoom}}, 1000ms};
+    filler.start();
+    if (!GetParam().roomHeardLast) room.start();
+    ASSERT_TRUE(waitUntil([&] { return filler.sent() >= 340; }, 30s)) << "the flood never got going";
+    LogCapture log;
+    FakeBridge bridge;
+    DeviceDiscovery discovery;
+    discovery.setKnownAddressReader([] { return std::set<std::string>{"127.0.0.2"}; });
+    ASSERT_TRUE(openReporting(discovery, bridge));
+    if (GetParam().roomHeardLast) {
+        ASSERT_TRUE(waitUntil([&] {
+            return discovery.deviceListManager()->getDeviceInfoListSize() == DeviceListManager::kMaxRecords;
+        }, 30s)) << "the flood did not fill the store";
+        room.start();
+    }
+    constexpr int kPasses = 3;
+    for (int pass = 1; pass <= kPasses; ++pass) {
+        // Every pass hands its list over twice: after the import and after the pruning.
+        ASSERT_TRUE(waitUntil([&] { return bridge.results() >= 2 * pass; }, 20s)) << "pass " << pass;
+        const size_t stored = discovery.deviceListManager()->getDeviceInfoListSize();
+        const size_t ofTheRoom = storedHolding(discovery, R"("ipaddr":"127.0.0.2")");
+        std::string where;
+        for (const DeviceInfo& d : bridge.last())
+            if (d.hostName == "Room 1") where += (where.empty() ? "" : ", ") + d.mdnsIp.toStdString();
+        std::cout << "pass " << pass << ": \"Room 1\" listed at " << (where.empty() ? "nowhere" : where)
+                  << "; the store holds " << ofTheRoom << " records of the room among " << stored << std::endl;
+        // The first pass may come before the room's first answer, and before the store is full.
+        if (pass == 1) continue;
+        EXPECT_GE(stored, DeviceListManager::kMaxRecords - 100) << "pass " << pass << ": the flood did not fill the store";
+        EXPECT_EQ(where, "127.0.0.2") << "pass " << pass;
+        EXPECT_GT(ofTheRoom, 0u) << "pass " << pass;
+    }
+    discovery.setCallbackFunctionHandler(nullptr);
+    discovery.close();
+    filler.stop();
+    room.stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(Claimers, AStoreFilledBeforeOpen,
+                         ::testing::Values(FilledStore{"AllClaiming", 85, false},
+                                           FilledStore{"OneClaimingRoomHeardLast", 1, true}),
+                         [](const ::testing::TestParamInfo<FilledStore>& info) { return std::string(info.param.name); });
+
 // 64 receivers at addresses of their own announce themselves every five seconds, all at once or
 // spread over the five seconds: once all are listed, every pass lists them in the same order.
 class ABusyNetwork : public ::testing::TestWithParam<bool> {};

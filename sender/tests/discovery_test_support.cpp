@@ -381,6 +381,27 @@ std::vector<PacedFlood::Shot> PacedFlood::rotating() {
     return shots;
 }
 
+std::vector<PacedFlood::Shot> PacedFlood::fillingTheStore(const std::string& roomId, int claimers) {
+    std::vector<Shot> shots;
+    for (int record = 0; record < 32; ++record) {
+        for (int host = 1; host <= 85; ++host) {
+            const std::string source = "127.0.1." + std::to_string(host);
+            // The claims are spread over the period: each address makes its own at another moment.
+            if (host <= claimers && record == host % 32) {
+                shots.push_back({source,
+                                 {{"id", roomId}, {"hostname", "Room 1"}, {"ipaddr", source}, {"age", 100000},
+                                  {"solution", Sender::kOwnSolution}, {"ssid", ""}}});
+                continue;
+            }
+            const std::string own = std::to_string(host) + "-" + std::to_string(record);
+            shots.push_back({source,
+                             {{"id", "filler-" + own}, {"hostname", "Filler " + own}, {"ipaddr", source},
+                              {"age", 5}, {"solution", "Other"}, {"ssid", ""}}});
+        }
+    }
+    return shots;
+}
+
 LoopWatch watchEventLoop(std::chrono::milliseconds duration, const std::function<void()>& sample) {
     LoopWatch watch;
     QTimer tick;

@@ -172,6 +172,11 @@ public:
     static std::vector<Shot> hiding();
     // 1300 addresses (127.2.x.y) with a record of their own each; at 80 a second, a period of 16 s.
     static std::vector<Shot> rotating();
+    // 85 addresses (127.0.1.1 up) with 32 records each, every address in turn: at 4 a second each
+    // (a period of 8 s), under an address's share of the store, and together more than it holds.
+    // The first `claimers` of them claim `roomId` as "Room 1" in one record of their 32; the other
+    // records are rooms of their own, of another solution.
+    static std::vector<Shot> fillingTheStore(const std::string& roomId, int claimers);
 
 private:
     std::vector<std::pair<std::string, Bytes>> mShots;

@@ -193,8 +193,9 @@ unsigned int importGivenDeviceList(const std::list<pairing_text>& texts, pdb* ta
     struct Parsed {
         std::string id;
         Quillory::pairing_record record;
-        bool mdns;   // heard over mDNS: its address is where the datagram came from
-        bool known;  // and that address is one this device has connected to before
+        bool mdns;    // heard over mDNS: its address is where the datagram came from
+        bool holds;   // its address holds its "id"
+        bool pinned;  // and that address is one this device has connected to before
     };
     unsigned int count = 0;
     {
@@ -236,43 +237,25 @@ unsigned int importGivenDeviceList(const std::list<pairing_text>& texts, pdb* ta
                 SHA1 sha1;
                 id = sha1(dotted(record.wifi_ipv4addr) + record.ssid);
             }
-            parsed.push_back({std::move(id), std::move(record), mdns, mdns && text.known});
+            const bool holds = text.claim != standing::claimant;
+            parsed.push_back({std::move(id), std::move(record), mdns, holds,
+                              mdns && text.claim == standing::pinned_holder});
         }
 
-        std::set<uint32_t> knownAddresses;
-        for (const Parsed& item : parsed)
-            if (item.known) knownAddresses.insert(item.record.mdns_ipv4addr);
-        // Who holds each device. For mDNS: the address it was heard at before, while that address is
-        // still among the records and no known address claims the device instead; else the first
-        // known address here; else the first address here. For beacons, in the same way, the
-        // address the device's beacon gave before, else the first one here.
-        auto holders = [&parsed, &knownAddresses](bool mdns, const std::map<std::string, uint32_t>& before) {
-            auto addressOf = [mdns](const Parsed& item) {
-                return mdns ? item.record.mdns_ipv4addr : item.record.wifi_ipv4addr;
-            };
-            std::map<std::string, uint32_t> now;
-            std::map<std::string, uint32_t> kept;
-            std::map<std::string, uint32_t> firstKnown;
-            for (const Parsed& item : parsed) {
-                if (item.mdns != mdns) continue;
-                const uint32_t address = addressOf(item);
-                const auto held = before.find(item.id);
-                if (held != before.end() && held->second == address) kept.emplace(item.id, address);
-                if (item.known) firstKnown.emplace(item.id, address);
-                now.emplace(item.id, address);
-            }
-            for (auto& [id, address] : now) {
-                const auto keep = kept.find(id);
-                const auto known = firstKnown.find(id);
-                if (keep != kept.end() && (known == firstKnown.end() || knownAddresses.count(keep->second) > 0))
-                    address = keep->second;
-                else if (known != firstKnown.end())
-                    address = known->second;
-            }
-            return now;
+        // Where each device is held: the address of its holder's records, over mDNS and in beacons.
+        std::map<std::string, uint32_t> heard;
+        std::map<std::string, uint32_t> beaconHeard;
+        for (const Parsed& item : parsed) {
+            if (!item.holds) continue;
+            if (item.mdns)
+                heard.emplace(item.id, item.record.mdns_ipv4addr);
+            else
+                beaconHeard.emplace(item.id, item.record.wifi_ipv4addr);
+        }
+        auto heldAt = [](const std::map<std::string, uint32_t>& held, const std::string& id) {
+            const auto at = held.find(id);
+            return at != held.end() ? dotted(at->second) : std::string("another address");
         };
-        std::map<std::string, uint32_t> heard = holders(true, table->heard);
-        std::map<std::string, uint32_t> beaconHeard = holders(false, table->beacon_heard);
 
         // The highest age taken so far from each kind of record of a device: a younger one of the
         // same kind is a duplicate. A beacon and an mDNS record are not compared: neither may shut
@@ -283,10 +266,10 @@ unsigned int importGivenDeviceList(const std::list<pairing_text>& texts, pdb* ta
         for (Parsed& item : parsed) {
             const std::string& id = item.id;
             Quillory::pairing_record& record = item.record;
-            if (item.mdns && heard.at(id) != record.mdns_ipv4addr) {
+            if (item.mdns && !item.holds) {
                 if (line())
                     std::clog << "Record claiming device id = " << shown(id) << " from " << dotted(record.mdns_ipv4addr)
-                              << " ignored: the device is heard at " << dotted(heard.at(id)) << std::endl;
+                              << " ignored: the device is heard at " << heldAt(heard, id) << std::endl;
                 continue;
             }
             // A device heard over mDNS is reached where it is heard: a beacon naming its "id" adds
@@ -305,11 +288,11 @@ unsigned int importGivenDeviceList(const std::list<pairing_text>& texts, pdb* ta
                               << "Ignoring this entry." << std::endl;
                 continue;
             }
-            if (!item.mdns && beaconHeard.at(id) != record.wifi_ipv4addr) {
+            if (!item.mdns && !item.holds) {
                 if (line())
                     std::clog << "Beacon record claiming device id = " << shown(id) << " from "
                               << dotted(record.wifi_ipv4addr) << " ignored: its beacon gives "
-                              << dotted(beaconHeard.at(id)) << std::endl;
+                              << heldAt(beaconHeard, id) << std::endl;
                 continue;
             }
             ages[id] = record.age;
@@ -333,10 +316,8 @@ unsigned int importGivenDeviceList(const std::list<pairing_text>& texts, pdb* ta
             ++count;
         }
         table->known.clear();
-        for (const auto& [id, address] : heard)
-            if (knownAddresses.count(address) > 0) table->known.insert(id);
-        table->heard = std::move(heard);
-        table->beacon_heard = std::move(beaconHeard);
+        for (const Parsed& item : parsed)
+            if (item.pinned) table->known.insert(item.id);
         // When each device was first heard: the pass, and its place among all devices first heard,
         // for as long as every pass has it. The order a pass took its records in is kept, so devices
         // first heard together keep the order they came in.

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "known_devices/ip_address.h"
@@ -20,6 +21,7 @@ using json = nlohmann::json;
 using libquillory::pairing_text;
 using libquillory::Quillory;
 using libquillory::record_source;
+using libquillory::standing;
 
 // Takes over a standard stream for the life of the object.
 class CapturedStream {
@@ -59,9 +61,14 @@ std::string record(const std::string& id, const std::string& address, const std:
     return value.dump();
 }
 
-// The two sources, as discovery tells them apart: by the path a record came in on.
-pairing_text mdns(std::string text, bool known = false) { return {std::move(text), record_source::mdns, known}; }
-pairing_text beacon(std::string text) { return {std::move(text), record_source::beacon, false}; }
+// The two sources, as discovery tells them apart: by the path a record came in on. Each record's
+// address holds its "id" unless the case says where it stands.
+pairing_text mdns(std::string text, standing claim = standing::holder) {
+    return {std::move(text), record_source::mdns, claim};
+}
+pairing_text beacon(std::string text, standing claim = standing::holder) {
+    return {std::move(text), record_source::beacon, claim};
+}
 // Texts heard over mDNS, where the source does not matter to the case.
 std::list<pairing_text> mdnsTexts(const std::vector<std::string>& texts) {
     std::list<pairing_text> list;
@@ -87,6 +94,16 @@ std::list<libquillory::device_list_entry> listAfter(const std::vector<std::vecto
     recorder.quillory = &sender;
     for (const auto& pass : passes) sender.provideJsonStrings(std::list<pairing_text>(pass.begin(), pass.end()));
     return recorder.lastList;
+}
+
+// Every record handed in says where it came from and where its address stands on its "id": none
+// is taken for an mDNS record, the more trusted kind, or for its "id"'s holder because its caller
+// said nothing.
+TEST(PairingText, SaysItsSourceAndStandingAlways) {
+    EXPECT_FALSE((std::is_constructible_v<pairing_text, std::string>));
+    EXPECT_FALSE((std::is_constructible_v<pairing_text, std::string, record_source>));
+    EXPECT_FALSE(std::is_default_constructible_v<pairing_text>);
+    EXPECT_TRUE((std::is_constructible_v<pairing_text, std::string, record_source, standing>));
 }
 
 class KnownDevices : public ::testing::Test {
@@ -332,12 +349,15 @@ TEST_F(KnownDevices, SenderCallsBackInOrderAndNeverListsItself) {
     EXPECT_TRUE(log.contains("Sender detected. Wiping out the contents of the list..."));
 }
 
-// Anyone on the link can announce a receiver's "id" from its own address. On a sender, whose table
-// is rebuilt from the records of the last seconds on every pass, the address a receiver is heard at
-// stays while records still come from it; it moves only once the old address has gone quiet.
+// Anyone on the link can announce a receiver's "id" from its own address; whose records count is
+// each record's standing, as the store's id_holders gives it. On a sender, whose table is rebuilt
+// from the records of the last seconds on every pass, a claimant's records are ignored whatever
+// they say and wherever they come in the pass, and a device is where its holder's records say.
 TEST_F(KnownDevices, AnIdClaimedFromAnotherAddressDoesNotMoveTheDevice) {
     const pairing_text real = mdns(record("room", "10.0.0.5", "", 10, R"({"hostname":"Room 5"})"));
-    const pairing_text forged = mdns(record("room", "10.0.0.66", "", 999, R"({"hostname":"Evil"})"));
+    const pairing_text forged =
+        mdns(record("room", "10.0.0.66", "", 999, R"({"hostname":"Evil"})"), standing::claimant);
+    const pairing_text moving = mdns(record("room", "10.0.0.7", "", 11, R"({"hostname":"Room 5"})"), standing::claimant);
     const pairing_text moved = mdns(record("room", "10.0.0.7", "", 11, R"({"hostname":"Room 5"})"));
     const pairing_text roomBeacon = beacon(record("room", "192.168.50.1", "RoomNet", 10, R"({"hostname":"Room 5"})"));
     struct Case {
@@ -350,8 +370,8 @@ TEST_F(KnownDevices, AnIdClaimedFromAnotherAddressDoesNotMoveTheDevice) {
     const std::vector<Case> cases = {
         {"the forged record comes after the real one", {{real}, {real, forged}}, "10.0.0.5", "Room 5", true},
         {"the forged record comes first", {{real}, {forged, real, forged}}, "10.0.0.5", "Room 5", true},
-        {"never heard before: the first address holds", {{real, forged}}, "10.0.0.5", "Room 5", true},
-        {"the real address fell quiet: the device moves", {{real}, {real, moved}, {moved}}, "10.0.0.7", "Room 5", true},
+        {"never heard before", {{real, forged}}, "10.0.0.5", "Room 5", true},
+        {"the real address fell quiet: the device moves", {{real}, {real, moving}, {moved}}, "10.0.0.7", "Room 5", true},
         {"one address answering again and again", {{real, real}, {real}}, "10.0.0.5", "Room 5", false},
         {"a beacon record is not a claim", {{roomBeacon, real}, {roomBeacon, real}}, "10.0.0.5", "Room 5", false},
     };
@@ -364,6 +384,8 @@ TEST_F(KnownDevices, AnIdClaimedFromAnotherAddressDoesNotMoveTheDevice) {
         EXPECT_EQ(std::get<2>(listed.front()), c.hostname);
         EXPECT_EQ(caseLog.contains("Record claiming device id = room from "), c.claimLogged);
     }
+    // Nothing but claims: no device, rather than one at a claimant's address.
+    EXPECT_TRUE(listAfter({{real}, {forged}}).empty());
 }
 
 // A room heard over mDNS is what mDNS says: no beacon giving its "id" moves it, renames it, takes
@@ -379,6 +401,10 @@ TEST_F(KnownDevices, ABeaconNeverMovesOrRenamesARoomHeardOverMdns) {
         beacon(record("room", "10.0.0.5", "EvilNet", 10, R"({"hostname":"Room 5","solution":"ours","rssi":"-20"})"));
     const pairing_text realBeacon = beacon(record("room", "192.168.50.1", "RoomNet", 10,
                                                   R"({"hostname":"Room 5","solution":"ours","pwd":"1","rssi":"-50"})"));
+    // The same forged beacon where the room is heard only in beacons: it gives another address.
+    const pairing_text claimingBeacon = beacon(record("room", "10.0.0.66", "EvilNet", 100000,
+                                                      R"({"hostname":"Evil","solution":"theirs","pwd":"0","rssi":"-20"})"),
+                                               standing::claimant);
     struct Case {
         const char* name;
         std::vector<std::vector<pairing_text>> passes;
@@ -400,7 +426,7 @@ TEST_F(KnownDevices, ABeaconNeverMovesOrRenamesARoomHeardOverMdns) {
          "ours", 0, 0},
         {"not even the room's own beacon", {{heard, realBeacon}, {forgedBeacon, realBeacon, heard}}, "10.0.0.5",
          "10.0.0.5", "Room 5", "", "ours", 0, 0},
-        {"a beacon-only room keeps its first beacon's address", {{realBeacon}, {forgedBeacon, realBeacon}},
+        {"a beacon-only room keeps its first beacon's address", {{realBeacon}, {claimingBeacon, realBeacon}},
          "192.168.50.1", "192.168.50.1", "Room 5", "RoomNet", "ours", -50, 1},
         {"a room mDNS no longer hears is listed from its beacon", {{heard, realBeacon}, {realBeacon}}, "192.168.50.1",
          "192.168.50.1", "Room 5", "RoomNet", "ours", -50, 1},
@@ -455,41 +481,6 @@ TEST_F(KnownDevices, ARecordsSourceIsWhereItCameFromNotWhatItSays) {
     }
 }
 
-// An address the user has connected to before (a known one) holds a room's "id" against addresses
-// that claim it and are not known, also when they were heard first; among addresses alike the
-// first heard holds, and a room whose known address has gone quiet still moves.
-TEST_F(KnownDevices, AKnownAddressHoldsTheIdAgainstClaimsMadeBeforeItIsHeard) {
-    auto room = [](const std::string& address, bool known) {
-        return mdns(record("room", address, "", 10, R"({"hostname":"Room 5"})"), known);
-    };
-    auto forged = [](int host) {
-        return mdns(record("room", "10.0.1." + std::to_string(host), "", 100000, R"({"hostname":"Room 5"})"));
-    };
-    const pairing_text real = room("10.0.0.5", true);
-    struct Case {
-        const char* name;
-        std::vector<std::vector<pairing_text>> passes;
-        std::string mdnsAddress;
-    };
-    const std::vector<Case> cases = {
-        {"the forgers are heard first in the same pass", {{forged(1), forged(2), forged(3), real}}, "10.0.0.5"},
-        {"the forgers held the id a pass before the room was heard", {{forged(1), forged(2)}, {forged(1), real}},
-         "10.0.0.5"},
-        {"and go on claiming it", {{forged(1)}, {forged(1), real}, {forged(2), forged(1), real}}, "10.0.0.5"},
-        {"without a pin the first heard holds", {{forged(1)}, {forged(1), room("10.0.0.5", false)}}, "10.0.1.1"},
-        {"of two known addresses the first heard holds", {{real, room("10.0.0.8", true)}, {room("10.0.0.8", true), real}},
-         "10.0.0.5"},
-        {"the known address fell quiet: the device moves", {{real}, {real, room("10.0.0.7", false)},
-                                                            {room("10.0.0.7", false)}}, "10.0.0.7"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto listed = listAfter(c.passes);
-        ASSERT_EQ(listed.size(), 1u);
-        EXPECT_EQ(std::get<1>(listed.front()), c.mdnsAddress);
-    }
-}
-
 // Rooms first heard in the same pass tie for the list's places: a room at a known address wins the
 // tie, and among the others the one heard first in that pass does, whatever ids they chose. 64
 // forged rooms whose ids sort before the room's in the list's order, all in one pass.
@@ -497,7 +488,10 @@ TEST_F(KnownDevices, TheListsTiesNeverGoByTheRecordsOwnId) {
     std::vector<pairing_text> forged;
     for (int i = 0; i < 64; ++i)
         forged.push_back(mdns(record("zz-forged-" + std::to_string(i), "10.0.0.66", "", 10, R"({"rssi":"0"})")));
-    auto room = [](bool known) { return mdns(record("room", "10.0.0.5", "", 10, R"({"hostname":"Room 1"})"), known); };
+    auto room = [](bool known) {
+        return mdns(record("room", "10.0.0.5", "", 10, R"({"hostname":"Room 1"})"),
+                    known ? standing::pinned_holder : standing::holder);
+    };
     auto pass = [&](bool roomFirst, bool known) {
         std::list<pairing_text> texts(forged.begin(), forged.end());
         roomFirst ? texts.push_front(room(known)) : texts.push_back(room(known));

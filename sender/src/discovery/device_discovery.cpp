@@ -37,10 +37,11 @@ std::vector<std::string> splitKeepingEmpty(const std::string& text, char separat
     }
 }
 
-std::string idOf(const nlohmann::json& record) {
+// The text of a string member of `record`; empty when it is missing or no string.
+std::string textOf(const nlohmann::json& record, const char* member) {
     if (!record.is_object()) return std::string();
-    const auto id = record.find("id");
-    return id != record.end() && id->is_string() ? id->get<std::string>() : std::string();
+    const auto value = record.find(member);
+    return value != record.end() && value->is_string() ? value->get<std::string>() : std::string();
 }
 
 }  // namespace
@@ -113,6 +114,9 @@ bool DeviceDiscovery::open() {
     if (mActive) return false;
     mDeviceListManager = std::make_unique<DeviceListManager>(mSeams.recordLifeTimeSeconds);
     mDeviceListManager->start();
+    // Known before the first record comes: the store decides as records arrive who holds an "id"
+    // and whose records stay.
+    refreshKnownAddresses();
     mMdnsSocket = mSeams.openMdnsSocket();
     if (mMdnsSocket < 0) {
         qDebug() << "DeviceDiscovery::" << "open" << " create mdns socket fail!";
@@ -273,8 +277,6 @@ void DeviceDiscovery::onKnownDeviceListRefreshed() {
 
 void DeviceDiscovery::searchTask() {
     qDebug() << "DeviceDiscovery::searchTask" << "entry";
-    // Known before the first records come: the store decides who holds an "id" as they arrive.
-    refreshKnownAddresses();
     while (mSearchRun) {
         mSearchWakeUp.wait_for(5000);
         if (!mSearchRun) return;
@@ -284,10 +286,13 @@ void DeviceDiscovery::searchTask() {
         mDeviceListManager->getDeviceRecords(&records);
         std::list<libquillory::pairing_text> texts;
         for (DevcieInfoRaw& record : records) {
+            using libquillory::standing;
             const bool beacon = record.beacon;
-            texts.push_back({std::move(record.json),
-                             beacon ? libquillory::record_source::beacon : libquillory::record_source::mdns,
-                             !beacon && known.count(record.source) > 0});
+            const standing claim = !record.holds                                   ? standing::claimant
+                                   : !beacon && known.count(record.source) > 0 ? standing::pinned_holder
+                                                                               : standing::holder;
+            texts.emplace_back(std::move(record.json),
+                               beacon ? libquillory::record_source::beacon : libquillory::record_source::mdns, claim);
         }
         if (mSearchRun) {
             qDebug() << "DeviceDiscovery::searchTask" << "device_list size = " << texts.size();
@@ -377,7 +382,8 @@ int DeviceDiscovery::mdnsCallbackTrampoline(const struct sockaddr* from, int sec
 
 void DeviceDiscovery::storeRecord(const nlohmann::json& record, const std::string& source, bool beacon,
                                   const char* logPrefix, LogBudget& budget) {
-    DevcieInfoRaw raw{record.dump(), std::chrono::steady_clock::now(), source, idOf(record), beacon};
+    DevcieInfoRaw raw{record.dump(), std::chrono::steady_clock::now(), source, textOf(record, "id"), beacon,
+                      beacon ? textOf(record, "ipaddr") : std::string()};
     // The compact dump escapes every control character a record may hold.
     if (budget.take()) qDebug() << logPrefix << raw.json.c_str();
     if (mAccepting && mDeviceListManager) mDeviceListManager->importDeviceRawInfo(std::move(raw));

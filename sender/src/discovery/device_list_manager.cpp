@@ -52,12 +52,10 @@ bool DeviceListManager::stop() {
 }
 
 void DeviceListManager::count(const DevcieInfoRaw& record, int step) {
-    auto apply = [step](std::map<std::string, size_t>& counts, const std::string& key) -> size_t {
+    auto apply = [step](std::map<std::string, size_t>& counts, const std::string& key) {
         size_t& n = counts[key];
         n += step;
-        const size_t left = n;
-        if (left == 0) counts.erase(key);
-        return left;
+        if (n == 0) counts.erase(key);
     };
     SourceState& source = mPerSource[record.source];
     if (source.records == 0) source.heardSince = record.arrival;
@@ -66,52 +64,29 @@ void DeviceListManager::count(const DevcieInfoRaw& record, int step) {
     if (record.id.empty()) return;
     apply(mPerId, record.id);
     auto& sources = mPerIdAndSource[record.id];
-    const size_t ofSource = apply(sources, record.source);
+    apply(sources, record.source);
     if (sources.empty()) mPerIdAndSource.erase(record.id);
-    if (record.source.empty()) return;  // our own beacon scans hold no "id"
-    if (step > 0) {
-        const auto [holder, fresh] = mHolder.emplace(record.id, record.source);
-        // An address the user has connected to before takes the "id" from one that is not, also
-        // from one heard first.
-        if (!fresh && known(record.source) && !known(holder->second)) holder->second = record.source;
-    } else if (ofSource == 0) {
-        const auto holder = mHolder.find(record.id);
-        if (holder != mHolder.end() && holder->second == record.source) {
-            mHolder.erase(holder);
-            mHolderLost = true;
-        }
-    }
+    libquillory::id_holders& holders = record.beacon ? mBeaconHolders : mHolders;
+    const std::string& claimant = record.beacon ? record.beaconAddress : record.source;
+    if (claimant.empty()) return;  // nothing to claim the "id" from
+    if (step > 0)
+        holders.add(record.id, claimant);
+    else
+        holders.remove(record.id, claimant);
 }
 
 std::vector<DevcieInfoRaw>::iterator DeviceListManager::erase(std::vector<DevcieInfoRaw>::iterator record) {
     count(*record, -1);
-    auto next = mStore.erase(record);
-    reassignHolders();
-    return next;
-}
-
-void DeviceListManager::reassignHolders() {
-    if (!mHolderLost) return;
-    mHolderLost = false;
-    // The store is in arrival order: the first record met of an "id" is its oldest. The oldest of a
-    // known source comes before any other.
-    for (const DevcieInfoRaw& record : mStore)
-        if (!record.id.empty() && known(record.source)) mHolder.emplace(record.id, record.source);
-    for (const DevcieInfoRaw& record : mStore)
-        if (!record.id.empty() && !record.source.empty()) mHolder.emplace(record.id, record.source);
-}
-
-bool DeviceListManager::known(const std::string& source) const {
-    return !source.empty() && mKnownSources.count(source) > 0;
+    return mStore.erase(record);
 }
 
 bool DeviceListManager::makeRoomInId(const DevcieInfoRaw& info) {
     const auto sources = mPerIdAndSource.find(info.id);
     if (sources == mPerIdAndSource.end()) return true;
-    const auto holder = mHolder.find(info.id);
-    const std::string* holding = holder != mHolder.end() ? &holder->second : nullptr;
-    // A known newcomer holds the "id" once stored (count): room is made for it as for the holder.
-    if (known(info.source) && (!holding || !known(*holding))) holding = &info.source;
+    // The mDNS source holding the "id", or the newcomer when it would hold it once stored: its
+    // records are not the ones to go. Beacons (our own scans) take no room from a holder.
+    const std::string* holding = mHolders.holder(info.id);
+    if (!info.beacon && !info.source.empty() && mHolders.would_hold(info.id, info.source)) holding = &info.source;
     auto largest = sources->second.end();
     for (auto it = sources->second.begin(); it != sources->second.end(); ++it) {
         if (holding && it->first == *holding) continue;  // the holder's records are never taken
@@ -136,7 +111,8 @@ bool DeviceListManager::makeRoomInId(const DevcieInfoRaw& info) {
 bool DeviceListManager::makeRoomInStore(const DevcieInfoRaw& info) {
     // Who gives way: a source holding its whole share first (it is refused more already), then the
     // source heard since the latest moment, the one with fewer records among equals. A source not
-    // stored yet was heard just now and loses a tie.
+    // stored yet was heard just now and loses a tie. An address the user has connected to before
+    // never gives way: a flood heard before it cannot keep it out.
     auto before = [](const SourceState& a, bool aFull, const SourceState& b, bool bFull) {  // a goes before b
         if (aFull != bFull) return aFull;
         if (a.heardSince != b.heardSince) return a.heardSince > b.heardSince;
@@ -148,11 +124,12 @@ bool DeviceListManager::makeRoomInStore(const DevcieInfoRaw& info) {
     const std::string* victim = nullptr;
     SourceState chosen;
     bool chosenFull = false;
-    if (mPerSource.find(info.source) == mPerSource.end()) {
+    if (mPerSource.find(info.source) == mPerSource.end() && !mHolders.pinned(info.source)) {
         chosen.heardSince = info.arrival;
         victim = &info.source;
     }
     for (const auto& [source, state] : mPerSource) {
+        if (mHolders.pinned(source)) continue;
         const bool isFull = full(source, state);
         if (victim && !before(state, isFull, chosen, chosenFull)) continue;
         victim = &source;
@@ -230,7 +207,12 @@ bool DeviceListManager::getDeviceRecords(std::list<DevcieInfoRaw>* list) {
     if (list == nullptr || !mRunning) return false;
     {
         std::lock_guard<std::mutex> lock(mStoreMutex);
-        list->insert(list->end(), mStore.begin(), mStore.end());
+        for (const DevcieInfoRaw& record : mStore) {
+            list->push_back(record);
+            const std::string& claimant = record.beacon ? record.beaconAddress : record.source;
+            const std::string* holder = (record.beacon ? mBeaconHolders : mHolders).holder(record.id);
+            list->back().holds = record.id.empty() || claimant.empty() || (holder && *holder == claimant);
+        }
     }
     DLM_EXIT("getDeviceRecords");
     return true;
@@ -238,7 +220,7 @@ bool DeviceListManager::getDeviceRecords(std::list<DevcieInfoRaw>* list) {
 
 void DeviceListManager::setKnownSources(std::set<std::string> sources) {
     std::lock_guard<std::mutex> lock(mStoreMutex);
-    mKnownSources = std::move(sources);
+    mHolders.set_pinned(std::move(sources));
 }
 
 bool DeviceListManager::acceptsFrom(const std::string& source) {
@@ -267,8 +249,8 @@ void DeviceListManager::forceCleanAllDeviceInfoList() {
         mPerSource.clear();
         mPerId.clear();
         mPerIdAndSource.clear();
-        mHolder.clear();
-        mHolderLost = false;
+        mHolders.clear();
+        mBeaconHolders.clear();
     }
     DLM_EXIT("forceCleanAllDeviceInfoList");
 }
@@ -301,7 +283,6 @@ void DeviceListManager::checkDeviceInfoLifeTimeTask() {
                                         return expired;
                                     }),
                      mStore.end());
-        reassignHolders();
     }
     qDebug().noquote() << "DeviceListManager::checkDeviceInfoLifeTimeTask" << "leave";
 }

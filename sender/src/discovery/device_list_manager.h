@@ -15,19 +15,25 @@
 #include <vector>
 
 #include "common/counting_condition.h"
+#include "known_devices/id_holders.h"
 
 namespace Sender {
 
 // One receiver answer: its adjusted pairing record as compact JSON, and when it was made. The
 // source (the datagram's sender address; empty for a beacon of our own scan) and the record's "id"
 // (empty when it has none) are what the store's limits count by. `beacon` says which path the
-// record came in on: what the record itself holds cannot say it.
+// record came in on: what the record itself holds cannot say it. A beacon claims its "id" from the
+// address it gives (`beaconAddress`, its "ipaddr"), an mDNS record from its source.
 struct DevcieInfoRaw {
     std::string json;
     std::chrono::steady_clock::time_point arrival;
     std::string source;
     std::string id;
     bool beacon = false;
+    std::string beaconAddress{};
+    // Set by getDeviceRecords: whether the address it claims its "id" from holds that "id" now
+    // (always, for a record without an "id" or an address).
+    bool holds = false;
 };
 
 class DeviceListManager {
@@ -52,26 +58,29 @@ public:
     // Called on the record sources' threads; records are never merged here. Anyone on the link can
     // send any record, so three rules decide what is kept when a limit is reached:
     // - A source that holds its share of the store has its new record refused (false).
-    // - An "id" is held by the address that was heard with it first, for as long as any record of
-    //   that address with that "id" is stored: making room never takes the holder's records. A
-    //   known source (setKnownSources) takes the "id" from a holder that is not known, however long
-    //   that one has held it. A full share of the "id" drops the oldest record of the other claimant
-    //   with the most records, or refuses a newcomer that has no more than any of them. A receiver
-    //   that really moves is followed once its old address has been silent for a record's life: its
-    //   last record there ages out, and the address of the oldest record left with that "id" holds
-    //   it (of a known source first).
-    // - A full store drops the oldest record of a source that holds its whole share, else of the
-    //   source heard since the most recent moment (fewest records first among equals): a new
-    //   source's record is refused then, and a steady receiver is the last to lose anything,
-    //   whatever a rotating flood of addresses sends.
-    // Records of our own beacon scans (empty source) hold no "id".
+    // - Who holds an "id" is libquillory::id_holders' to say: an address the user has connected to
+    //   before (setKnownSources) before one that is not, else the one heard with it longest. Making
+    //   room never takes the holder's records: a full share of the "id" drops the oldest record of
+    //   the other claimant with the most records, or refuses a newcomer that has no more than any
+    //   of them and would not hold it. A receiver that really moves is followed once its old
+    //   address has been silent for a record's life.
+    // - A full store never drops a record of an address the user has connected to before, and
+    //   makes room for one: it drops the oldest record of a source that holds its whole share, else
+    //   of the source heard since the most recent moment (fewest records first among equals), of
+    //   the others. A new source's record is refused then, and a steady receiver is the last to
+    //   lose anything, whatever a rotating flood of addresses sends.
+    // Records of our own beacon scans (empty source) hold no share; their "id" is held among the
+    // addresses the beacons give, apart from the mDNS sources, and no pin counts there: a beacon's
+    // address is only what it says.
     bool importDeviceRawInfo(DevcieInfoRaw info);
     // Appends the JSON text of every stored record, oldest first, to `list` (not emptied first).
     // False, with `list` untouched, when it is null or the manager is not started.
     bool getDeviceList(std::list<std::string>* list);
-    // The same, whole records: where each came from as well as what it says.
+    // The same, whole records: where each came from as well as what it says, and whether it
+    // holds its "id" (`holds`).
     bool getDeviceRecords(std::list<DevcieInfoRaw>* list);
-    // The sources (addresses) the user has connected to before; replaces the last set.
+    // The sources (addresses) the user has connected to before; replaces the last set, and who
+    // holds an "id" follows at once.
     void setKnownSources(std::set<std::string> sources);
     // False while `source` holds its whole share: what it sends now would be refused, so a record
     // source can skip the work of reading it.
@@ -90,10 +99,7 @@ private:
     };
     // The store mutex is held for these.
     void count(const DevcieInfoRaw& record, int step);
-    // Erases the record and gives its "id" to the next holder when it was the holder's last.
     std::vector<DevcieInfoRaw>::iterator erase(std::vector<DevcieInfoRaw>::iterator record);
-    void reassignHolders();  // for every "id" left without a holder: the source of its oldest record
-    bool known(const std::string& source) const;
     // Room for one more record of `info.id`, which is full: false when the newcomer is refused.
     bool makeRoomInId(const DevcieInfoRaw& info);
     // Room for one more record in the full store: false when `info` itself is what goes.
@@ -104,8 +110,8 @@ private:
     std::map<std::string, SourceState> mPerSource;
     std::map<std::string, size_t> mPerId;
     std::map<std::string, std::map<std::string, size_t>> mPerIdAndSource;  // id -> source -> count
-    std::map<std::string, std::string> mHolder;                            // id -> the source holding it
-    std::set<std::string> mKnownSources;
+    libquillory::id_holders mHolders;        // among mDNS sources; the pins are the known sources
+    libquillory::id_holders mBeaconHolders;  // among the addresses beacons give; no pins
     // Records arrive as fast as the link goes: importDeviceRawInfo writes its entry and exit lines
     // for a few calls a second and counts the rest (once a second, in one line).
     bool takeImportLines();
@@ -113,7 +119,6 @@ private:
     std::chrono::steady_clock::time_point mLogWindow{};
     int mImportsLogged = 0;
     int mImportsLeftOut = 0;
-    bool mHolderLost = false;                                               // reassignHolders has work
     std::mutex mStoreMutex;  // guards mStore only, never held across a call out
     std::thread mAgeingThread;
     std::atomic<bool> mRunning{false};

@@ -27,12 +27,22 @@ struct pdb;
 // this device's own Wi-Fi scan (its address and Wi-Fi name are only what the beacon says).
 enum class record_source { mdns, beacon };
 
-// One pairing-record text as it is handed in.
+// Where a record stands among the addresses claiming its "id", as id_holders decides it for the
+// address the record claims it from (an mDNS record's source, the address a beacon gives).
+enum class standing {
+    holder,         // the address holds the "id"
+    pinned_holder,  // the same, at an address this device has connected to before (mDNS only)
+    claimant,       // another address holds the "id": the record is not taken
+};
+
+// One pairing-record text as it is handed in. Every part is its caller's to say: nothing here
+// takes a record for the more trusted kind, or for the holder of its "id", by default.
 struct pairing_text {
+    pairing_text(std::string text, record_source from, standing stands)
+        : json(std::move(text)), source(from), claim(stands) {}
     std::string json;
-    record_source source = record_source::mdns;
-    // An mDNS record from an address this device has connected to before.
-    bool known = false;
+    record_source source;
+    standing claim;
 };
 
 // One entry of the list handed out: Wi-Fi address, mDNS address (dotted text), host name, Wi-Fi name,
@@ -130,12 +140,6 @@ struct pdb {
     std::mutex mutex;
     std::map<std::string, Quillory::pairing_record> map;
     pdb* self = this;
-    // The mDNS address each device was heard at in the last import (from the datagrams' sources),
-    // and the address its beacon records gave. Both outlive a sender's wipe of `map`: a record
-    // claiming a device's "id" from another address does not move it while the device is still
-    // heard at this one (importGivenDeviceList).
-    std::map<std::string, uint32_t> heard;
-    std::map<std::string, uint32_t> beacon_heard;
     // When each device in `map` was first heard, for as long as every import since had it: the
     // import (counting imports) and its place among every first hearing (counting them).
     struct first_heard {
@@ -168,17 +172,11 @@ int carbonDateMe(const std::chrono::steady_clock::time_point* birth);
 void importAndPickColor(std::unique_ptr<const std::list<pairing_text>> texts, pdb* table,
                         Quillory::QuilloryCallBacks* listener, Quillory* self, unsigned int grace);
 // Merges the texts into the table. Which kind a record is, is what its pairing_text says (the path
-// it came in on), never what the record holds. Anyone on the link can announce any "id", so a
-// device is held where it is heard, and what it is called and where it is reached move only once
-// that place has gone quiet (its records have aged out of what is given):
-// - An mDNS record of a device heard at another address that is still heard in these texts is
-//   ignored, and so is, for a device not heard before, one from another address than its first
-//   mDNS address here. An address this device has connected to before (a known record's) holds a
-//   device against addresses that are not known, also when those were heard first.
+// it came in on), never what the record holds; so is whose records of an "id" count (its standing,
+// decided by id_holders where the records are seen to come and go):
+// - A record of a claimant, whose "id" another address holds, is ignored.
 // - A device heard over mDNS is what its mDNS records say (name, colours, age, solution, address,
 //   no Wi-Fi name): a beacon record of its "id" is ignored, whatever it gives.
-// - A device heard only in beacons is held the same way by the address its beacon gives: one giving
-//   another address does not change the Wi-Fi name, address, strength or password flag.
 // - Ages are compared between records of one kind only.
 unsigned int importGivenDeviceList(const std::list<pairing_text>& texts, pdb* table,
                                    Quillory::QuilloryCallBacks* listener, Quillory* self);
