@@ -1,5 +1,6 @@
 #include "log_line.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 
 namespace wirelesscollaborationprotocol {
 
+namespace {
+
+// The printf expansion, whole ("" when the format cannot be expanded).
 std::string formatText(const char* format, va_list args) {
     std::vector<char> buffer(256);
     va_list copy;
@@ -24,6 +28,8 @@ std::string formatText(const char* format, va_list args) {
     }
     return std::string(buffer.data(), static_cast<size_t>(needed));
 }
+
+}  // namespace
 
 void writeLog(Platform* platform, Platform::WCP_LOG_LEVEL level, const char* format, ...) {
     if (platform == nullptr || !platform->isLogLevelOn(level)) return;

@@ -5,9 +5,6 @@
 // break that ends the format stays), then handed to the platform as the single argument of "%s".
 #pragma once
 
-#include <cstdarg>
-#include <string>
-
 #include "protocol/platform.h"
 
 namespace wirelesscollaborationprotocol {
@@ -15,8 +12,5 @@ namespace wirelesscollaborationprotocol {
 // Nothing is formatted when the platform drops the level.
 void writeLog(Platform* platform, Platform::WCP_LOG_LEVEL level, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
-
-// The printf expansion, whole ("" when the format cannot be expanded).
-std::string formatText(const char* format, va_list args);
 
 }  // namespace wirelesscollaborationprotocol

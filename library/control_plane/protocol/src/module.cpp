@@ -40,11 +40,12 @@ void Module::logExit(const char* operation) const {
 
 void Module::logLine(Platform::WCP_LOG_LEVEL level, const char* operation, const char* format, ...) const {
     if (!mPlatform || !mPlatform->isLogLevelOn(level)) return;
+    char text[2048];
     va_list args;
     va_start(args, format);
-    const std::string text = formatText(format, args);
+    vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    writeLog(mPlatform, level, "%s::%s %s\n", mClassName.c_str(), operation, text.c_str());
+    writeLog(mPlatform, level, "%s::%s %s\n", mClassName.c_str(), operation, text);
 }
 
 const char* Module::handlerName(Inbound kind) {
