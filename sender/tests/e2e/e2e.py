@@ -1581,8 +1581,8 @@ def scenario_quit_hung_services(desk):
     calls and never answer: their processes are held stopped while the application shows the room
     list, with its keep-awake held (a screen saver mock on the session bus, logind's on the system
     bus) and the machine's network being asked at each search pass. The main window's close button
-    still closes the window and ends the process within two seconds. The same when the session bus
-    was held stopped before the application started (the keep-awake asks it from the start)."""
+    still closes the window and ends the process within two seconds. The same when both buses were
+    held stopped before the application started (the keep-awake asks them from the start)."""
     system_bus, address = desk.bus("system-bus", "system_bus")
     desk.env["DBUS_SYSTEM_BUS_ADDRESS"] = address
     nm_path, nm_name = "/org/freedesktop/NetworkManager", "org.freedesktop.NetworkManager"
@@ -1604,18 +1604,23 @@ def scenario_quit_hung_services(desk):
     # A room, so that search passes come (each reads the machine's network).
     announce_rooms(desk, "rooms", FIRST_ROOM_ADDRESS, [(1, 4)])
 
-    # The session bus held up from before the start: the run goes without it (the keep-awake takes
-    # logind's inhibitor only), and the window comes and goes as ever.
-    os.kill(desk.session_bus.pid, signal.SIGSTOP)
+    # Both buses held up from before the start: the run goes without the session bus, the keep-awake
+    # and the Wi-Fi controller without the system bus, and the window comes and goes as ever.
+    held = [desk.session_bus, system_bus]
+    for process in held:
+        os.kill(process.pid, signal.SIGSTOP)
     try:
         desk.start_app()
         desk.wait_state("stateWaitConnect", timeout=40)
         check("does not answer: this run goes without it" in desk.app_text(), "the run goes without the session bus")
-        desk.shot("room-list-without-session-bus")
+        check("the system bus does not answer: Wi-Fi is not available" in desk.app_text(),
+              "Wi-Fi goes without the system bus")
+        desk.shot("room-list-without-buses")
     except BaseException:
-        os.kill(desk.session_bus.pid, signal.SIGCONT)
+        for process in held:
+            os.kill(process.pid, signal.SIGCONT)
         raise
-    close_in_time(desk, [desk.session_bus])
+    close_in_time(desk, held)
 
     desk.start_app()
     desk.wait_state("stateWaitConnect", timeout=40)
