@@ -121,6 +121,7 @@ constexpr int kPlayersCloseLimitMs = 3000;
 
 // Everything between the log's start and its end; returns the event loop's exit code.
 int runApplication(int argc, char** argv) {
+    senderui::leaveOutSilentBuses();
     // Asked while Qt starts, in a process of its own.
     senderui::OpenGLProbe openGL;
     QApplication app(argc, argv);

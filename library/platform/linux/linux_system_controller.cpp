@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "audio_device/pulse_audio_hardware.h"
+#include "platform/message_bus.h"
 #include "audio_device/scoped_device_list.h"
 #include "x_error_trap.h"
 
@@ -52,6 +53,8 @@ constexpr int kMaxUnhides = 8;
 // A sound server that does not answer within this is as good as absent.
 constexpr std::chrono::milliseconds kPulseTimeout(3000);
 constexpr int kDBusTimeoutMs = 5000;
+// A bus that has not begun its handshake by then is held up: the keep-awake goes without it.
+constexpr std::chrono::milliseconds kBusAnswerLimit(1000);
 
 struct PulseSnapshot {
     bool reachable = false;
@@ -447,10 +450,18 @@ void LinuxSystemController::beginKeepAwake(const std::string& reason) {
 
 // On the asking thread; `held` outlives the controller when it must. Once the keep-awake was let go,
 // a call that failed (a bus that went away, the application ending) is left as it is: nothing was
-// taken, nothing is logged, and Qt's D-Bus is not called again.
+// taken, nothing is logged, and Qt's D-Bus is not called again. A bus that does not answer at all
+// is never handed to Qt's D-Bus (see message_bus.h): the process could not end while it held it.
 void LinuxSystemController::takeInhibitors(const std::shared_ptr<KeepAwake>& held, const std::string& reason,
                                            const QString& systemName, const QString& sessionName) {
-    {
+    // False, with the line unless the keep-awake was let go meanwhile, when the bus does not answer.
+    auto answers = [&held](SenderPlatform::MessageBus bus, const char* what) {
+        if (SenderPlatform::messageBusAnswers(bus, kBusAnswerLimit)) return true;
+        std::lock_guard<std::mutex> lock(held->mutex);
+        if (!held->released) platformLog("%s inhibitor not taken: its bus does not answer", what);
+        return false;
+    };
+    if (answers(SenderPlatform::MessageBus::System, "sleep")) {
         QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SystemBus, systemName);
         if (bus.isConnected()) {
             QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.login1", "/org/freedesktop/login1",
@@ -465,13 +476,14 @@ void LinuxSystemController::takeInhibitors(const std::shared_ptr<KeepAwake>& hel
             if (taken && !held->released)
                 held->sleepInhibitFd = fcntl(reply.value().fileDescriptor(), F_DUPFD_CLOEXEC, 0);
         }
+        QDBusConnection::disconnectFromBus(systemName);
     }
-    QDBusConnection::disconnectFromBus(systemName);
     {
         std::lock_guard<std::mutex> lock(held->mutex);
         if (held->released) return;
     }
 
+    if (!answers(SenderPlatform::MessageBus::Session, "screen saver")) return;
     QDBusConnection session = QDBusConnection::connectToBus(QDBusConnection::SessionBus, sessionName);
     if (!session.isConnected()) return;
     QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",

@@ -13,6 +13,7 @@
 
 #include "log_text/log_text.h"
 #include "network_manager_events.h"
+#include "platform/message_bus.h"
 #include "platform/platform_log.h"
 
 namespace SenderPlatform {
@@ -37,6 +38,8 @@ constexpr uint32_t kActiveDeactivated = 4;
 // Last in NetworkManager's order of automatic joining.
 constexpr int kLowestPriority = -999;
 constexpr int kCallTimeoutMs = 10000;
+// A bus daemon answers in well under a millisecond; one silent for a second is held up.
+constexpr std::chrono::milliseconds kBusAnswerLimit(1000);
 // How long after a halt (its owner shutting down) the calls to NetworkManager may still take, in all:
 // enough for a NetworkManager that answers to see the owner's last requests through (leaving a
 // receiver's network), and a bound on the wait for one that does not.
@@ -162,6 +165,12 @@ NetworkManagerWifiController::NetworkManagerWifiController(Options options)
     qDBusRegisterMetaType<NmSettings>();
     qDBusRegisterMetaType<UserData>();
     if (!mOptions.beacons) mOptions.beacons = std::make_unique<Nl80211BeaconSource>();
+    // A system bus that takes connections and never answers would hold this thread, Qt's D-Bus
+    // thread and the end of the process for good (message_bus.h).
+    if (!messageBusAnswers(MessageBus::System, kBusAnswerLimit)) {
+        platformLog("%s", "the system bus does not answer: Wi-Fi is not available");
+        return;
+    }
     QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SystemBus, mBusName);
     if (!connection.isConnected()) {
         platformLog("%s", "no system bus: Wi-Fi is not available");

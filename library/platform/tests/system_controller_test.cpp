@@ -496,6 +496,18 @@ TEST_F(KeepAwake, DeinitDoesNotWaitForABusThatNeverAnswers) {
     EXPECT_EQ(gFirst.count("end activity\n"), 1u);
 }
 
+// Buses that take connections and never answer (their daemon stopped before the program started)
+// when the keep-awake asks them from init: the program still ends at once. A connection that Qt's
+// D-Bus opens to such a bus waits for good, and the end of the process waited for it.
+TEST_F(KeepAwake, AProgramEndsAtOnceThoughItsBusesNeverAnswer) {
+    kill(mBus.pid(), SIGSTOP);
+    sendertest::ChildProcess program;
+    ASSERT_TRUE(program.start({PLATFORM_SETTINGS_PROBE, "awake"}));
+    const bool ended = platformtest::waitFor([&] { return !program.running(); }, std::chrono::seconds(5));
+    kill(mBus.pid(), SIGCONT);
+    EXPECT_TRUE(ended) << "the program was still running 5 s after its start";
+}
+
 TEST_F(Isolated, WithoutAnyBusInitStillCompletes) {
     LinuxSystemController controller(logToFirst);
     controller.init();

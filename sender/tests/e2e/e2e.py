@@ -39,6 +39,34 @@ RECEIVER_NAME = "Room E2E"
 KEEPALIVE_TIMEOUT_S = 30
 # How long discovery keeps a receiver's record without a fresh answer.
 ROOM_RECORD_LIFE_S = 15
+# Remote View and moderation offered on the sharing page; annotation while sharing and in the remote
+# view, with its tools, and the laser pointer.
+FEATURES = "205=1,212=1,211=1,232=1,243=1,245=1"
+# What a hostile receiver puts in the texts it chooses, to forge log lines: a line break, a line that
+# reads like one of ours, and a terminal escape (testing/include/testing/hostile_text.h says the same).
+FORGED_LINE = "2026-01-01 00:00:00.000 [PROVIDER][E] FORGED"
+
+
+def hostile_text(head):
+    return head + "\n" + FORGED_LINE + "\x1b[2J"
+
+
+def hostile_text_shown(head):
+    """As an escaped log line shows it."""
+    return head + "\\n" + FORGED_LINE + "\\x1b[2J"
+
+
+def hostile_receiver_options():
+    """The receiver's options that put such text in the frames it sends once the sender is logged in,
+    the version of each module in its module sync answer and a configuration value."""
+    in_json = json.dumps(hostile_text("Forged"))[1:-1]
+    frames = ['{"jsonrpc":"2.0",\n"method":"Basic.%s","params":{}}' % in_json,
+              '{"jsonrpc":"2.0","method":"%s.Event","params":{}}' % json.dumps(hostile_text("Nobody"))[1:-1],
+              "\x1b[2J{not JSON\n" + FORGED_LINE]
+    options = ["--sync-version", hostile_text("1.0"), "--features", FEATURES + ",999=" + hostile_text("on")]
+    for frame in frames:
+        options += ["--send", frame]
+    return options
 
 
 class Failure(Exception):
@@ -240,10 +268,7 @@ class Desk:
                 "--code", LOGIN_CODE, "--name", RECEIVER_NAME, "--mdns", "--mdns-hostname", RECEIVER_NAME,
                 "--window", "--print-fps", "--dump-frames", self.frames, "--dump-every", "15",
                 "--moderator-password", MODERATOR_PASSWORD, "--log", os.path.join(self.tmp, "messages.log"),
-                "--rtsp-port", "0", "--presenters", presenters,
-                # Remote View and moderation offered on the sharing page; annotation while sharing and
-                # in the remote view, with its tools, and the laser pointer.
-                "--features", "205=1,212=1,211=1,232=1,243=1,245=1"] + list(extra)
+                "--rtsp-port", "0", "--presenters", presenters, "--features", FEATURES] + list(extra)
         self.receiver = self.start("receiver", argv, env=env, stdin=subprocess.PIPE)
         wait_for("the receiver", lambda: "listening on" in self.receiver.text(), 30)
 
@@ -1389,6 +1414,19 @@ def check_log(desk, shared=True):
     found = re.search(r"^.*(?<!\d)" + LOGIN_CODE + r"(?!\d).*$", ours, re.M)
     check(not found, "the log never holds the login code (%s)" % (found.group(0)[:200] if found else "none"))
     check(MODERATOR_PASSWORD not in text, "the log never holds the moderator password")
+    check(not re.search("^" + re.escape(FORGED_LINE), text, re.M), "no line of the log is one a receiver made")
+    check("\x1b" not in text, "the log holds no terminal escape")
+
+
+def receiver_text_escaped(desk):
+    """What the receiver chose reaches the application's log escaped: in the lines of the engine
+    ([WCP]), of the control plane client ([PROVIDER]) and of the application itself."""
+    for fragment in ("[WCP][V] Protocol::onMessageReceive <=== \\x1b[2J{not JSON\\n" + FORGED_LINE,
+                     "[WCP][E] BasicModule::jsonNotificationMessageHandler Notification method not find : Basic."
+                     + hostile_text_shown("Forged"),
+                     "[PROVIDER][D] WCPBasicHandler::moduleSyncResponse version = " + hostile_text_shown("1.0"),
+                     "SessionController::configSyncResult config name = 999 value = " + hostile_text_shown("on")):
+        wait_for("the receiver's text escaped in the log: " + fragment, lambda: fragment in app_log(desk), 20)
 
 
 def share_goes_no_further(desk, name):
@@ -1428,9 +1466,10 @@ def scenario_failed_negotiation(desk):
     sides by itself (Streaming.Stop and Close, no picture at the receiver), the sharing page says that
     the media connection could not be made (not that the receiver is full), and the connection stays:
     a second try ends the same way."""
-    desk.start_receiver("--hostile-answer", "refused")
+    desk.start_receiver("--hostile-answer", "refused", *hostile_receiver_options())
     desk.start_app()
     log_in(desk)
+    receiver_text_escaped(desk)
     for attempt in (1, 2):
         starting, received = share_goes_no_further(desk, "media-connection-failed-%d" % attempt)
         check('"method":"Streaming.Stop"' in received, "the failed share's stop reaches the receiver")
@@ -1595,51 +1634,25 @@ WIFI_DEVICE = ("/org/freedesktop/NetworkManager/Devices/wifi0", "wlan0")
 
 def network_manager_with_wifi(desk):
     """NetworkManager (python-dbusmock's, on a system bus of the run's own) with a Wi-Fi device, not
-    connected; (its process, the bus's address)."""
-    _, address = desk.bus("system-bus", "system_bus")
+    connected; (its process, the bus's process, the bus's address)."""
+    system_bus, address = desk.bus("system-bus", "system_bus")
     desk.env["DBUS_SYSTEM_BUS_ADDRESS"] = address
     network_manager = desk.start("networkmanager", ["/usr/bin/python3", "-m", "dbusmock", "--template", "networkmanager"])
     wait_for("NetworkManager's stand-in",
              lambda: dbus_send(desk, address, NM_NAME, NM_PATH, NM_NAME + ".GetDevices") is not None, 60)
     check(dbus_send(desk, address, NM_NAME, NM_PATH, "org.freedesktop.DBus.Mock.AddWiFiDevice", "string:wifi0",
                     "string:" + WIFI_DEVICE[1], "uint32:30") is not None, "NetworkManager's stand-in has a Wi-Fi device")
-    return network_manager, address
+    return network_manager, system_bus, address
 
 
 # Quitting may take this long, whatever the services on the buses do.
 QUIT_LIMIT_S = 2.0
 
 
-def scenario_quit_hung_services(desk):
-    """NetworkManager (python-dbusmock's, on a system bus of the run's own) and the session bus take
-    calls and never answer: their processes are held stopped while the application shows the room
-    list, with its keep-awake held (a screen saver mock on the session bus, logind's on the system
-    bus) and the machine's network being asked at each search pass. The main window's close button
-    still closes the window and ends the process within two seconds."""
-    network_manager, address = network_manager_with_wifi(desk)
-    desk.start("logind", ["/usr/bin/python3", "-m", "dbusmock", "--template", "logind"])
-    saver_log = os.path.join(desk.tmp, "screensaver-calls.log")
-    saver = ("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver")
-    desk.start("screensaver", ["/usr/bin/python3", "-m", "dbusmock", "-l", saver_log, saver[0], saver[1], saver[0]])
-    session = desk.env["DBUS_SESSION_BUS_ADDRESS"]
-    wait_for("the screen saver's stand-in",
-             lambda: dbus_send(desk, session, saver[0], saver[1], "org.freedesktop.DBus.Mock.AddMethod",
-                               "string:" + saver[0], "string:Inhibit", "string:ss", "string:u", "string:ret = 42"), 60)
-    dbus_send(desk, session, saver[0], saver[1], "org.freedesktop.DBus.Mock.AddMethod", "string:" + saver[0],
-              "string:UnInhibit", "string:u", "string:", "string:")
-    # A room, so that search passes come (each reads the machine's network).
-    announce_rooms(desk, "rooms", FIRST_ROOM_ADDRESS, [(1, 4)])
-    desk.start_app()
-    desk.wait_state("stateWaitConnect", timeout=40)
-    wait_for("the keep-awake taken", lambda: 'Inhibit "Sender"' in text_of(saver_log), 20)
-    desk.shot("room-list")
-    held = [network_manager, desk.session_bus]
-    for process in held:
-        os.kill(process.pid, signal.SIGSTOP)
+def close_in_time(desk, held):
+    """The main window's close button, with the processes `held` stopped: the window closes and the
+    process ends within QUIT_LIMIT_S."""
     try:
-        # The next pass asks NetworkManager for the machine's network, which it no longer answers.
-        count = passes(desk)
-        wait_for("a search pass with NetworkManager silent", lambda: passes(desk) > count, 20)
         start = time.monotonic()
         desk.click_main("close")
         wait_for("the main window gone",
@@ -1658,6 +1671,63 @@ def scenario_quit_hung_services(desk):
     check(closed <= QUIT_LIMIT_S, "the window closes within %.0f s (%.2f s)" % (QUIT_LIMIT_S, closed))
     check(ended <= QUIT_LIMIT_S, "the process ends within %.0f s (%.2f s)" % (QUIT_LIMIT_S, ended))
     check(code == 0, "the application exits with 0 (%s)" % code)
+
+
+def scenario_quit_hung_services(desk):
+    """NetworkManager (python-dbusmock's, on a system bus of the run's own) and the session bus take
+    calls and never answer: their processes are held stopped while the application shows the room
+    list, with its keep-awake held (a screen saver mock on the session bus, logind's on the system
+    bus) and the machine's network being asked at each search pass. The main window's close button
+    still closes the window and ends the process within two seconds. The same when both buses were
+    held stopped before the application started (the keep-awake asks them from the start)."""
+    network_manager, system_bus, address = network_manager_with_wifi(desk)
+    desk.start("logind", ["/usr/bin/python3", "-m", "dbusmock", "--template", "logind"])
+    saver_log = os.path.join(desk.tmp, "screensaver-calls.log")
+    saver = ("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver")
+    desk.start("screensaver", ["/usr/bin/python3", "-m", "dbusmock", "-l", saver_log, saver[0], saver[1], saver[0]])
+    session = desk.env["DBUS_SESSION_BUS_ADDRESS"]
+    wait_for("the screen saver's stand-in",
+             lambda: dbus_send(desk, session, saver[0], saver[1], "org.freedesktop.DBus.Mock.AddMethod",
+                               "string:" + saver[0], "string:Inhibit", "string:ss", "string:u", "string:ret = 42"), 60)
+    dbus_send(desk, session, saver[0], saver[1], "org.freedesktop.DBus.Mock.AddMethod", "string:" + saver[0],
+              "string:UnInhibit", "string:u", "string:", "string:")
+    # A room, so that search passes come (each reads the machine's network).
+    announce_rooms(desk, "rooms", FIRST_ROOM_ADDRESS, [(1, 4)])
+
+    # Both buses held up from before the start: the run goes without the session bus, the keep-awake
+    # and the Wi-Fi controller without the system bus, and the window comes and goes as ever.
+    held = [desk.session_bus, system_bus]
+    for process in held:
+        os.kill(process.pid, signal.SIGSTOP)
+    try:
+        desk.start_app()
+        desk.wait_state("stateWaitConnect", timeout=40)
+        check("does not answer: this run goes without it" in desk.app_text(), "the run goes without the session bus")
+        check("the system bus does not answer: Wi-Fi is not available" in desk.app_text(),
+              "Wi-Fi goes without the system bus")
+        desk.shot("room-list-without-buses")
+    except BaseException:
+        for process in held:
+            os.kill(process.pid, signal.SIGCONT)
+        raise
+    close_in_time(desk, held)
+
+    desk.start_app()
+    desk.wait_state("stateWaitConnect", timeout=40)
+    wait_for("the keep-awake taken", lambda: 'Inhibit "Sender"' in text_of(saver_log), 20)
+    desk.shot("room-list")
+    held = [network_manager, desk.session_bus]
+    for process in held:
+        os.kill(process.pid, signal.SIGSTOP)
+    try:
+        # The next pass asks NetworkManager for the machine's network, which it no longer answers.
+        count = passes(desk)
+        wait_for("a search pass with NetworkManager silent", lambda: passes(desk) > count, 20)
+    except BaseException:
+        for process in held:
+            os.kill(process.pid, signal.SIGCONT)
+        raise
+    close_in_time(desk, held)
 
 
 SCENARIOS = {

@@ -80,9 +80,15 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     QCommandLineOption closeMid("close-mid-message", "Hostile: after N received messages, close in mid-frame.", "n");
     QCommandLineOption oversized("oversized", "Hostile: once connected, send one binary message of this many bytes.",
                                  "bytes");
+    QCommandLineOption send("send",
+                            "Hostile: once logged in, send this text as one message, as it stands: any bytes, a "
+                            "line break or an escape sequence too (repeatable, in order).",
+                            "text");
+    QCommandLineOption syncVersion("sync-version", "Hostile: answer the module sync with this version for every module.",
+                                   "text");
     parser.addOptions({address, port, cert, key, writeCert, log, name, type, code, attempts, locked, features, modules,
                        reject, presenters, moderatorPassword, laserScreen, annotationColor, refuse, streamingReject, remoteInput, noKeepalive, silentAfter, garbage, errorReplies,
-                       errorReply, unanswered, closeOn, remoteViewUrl, receiverRequests, stall, closeMid, oversized});
+                       errorReply, unanswered, closeOn, remoteViewUrl, receiverRequests, stall, closeMid, oversized, send, syncVersion});
     addMdnsOptions(parser);
     addMediaOptions(parser);
     addRtspOptions(parser);
@@ -184,6 +190,8 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     hostile.closeOn = parser.values(closeOn);
     hostile.remoteViewUrl = parser.value(remoteViewUrl);
     hostile.receiverRequests = parser.isSet(receiverRequests);
+    hostile.sendFrames = parser.values(send);
+    hostile.syncVersion = parser.value(syncVersion);
     hostile.stallHandshake = parser.isSet(stall);
     if (parser.isSet(closeMid) && !number(closeMid, 0, 1000000, &hostile.closeMidMessageAfter)) return std::nullopt;
     if (parser.isSet(oversized) && !number(oversized, 1, 1 << 30, &hostile.oversizedBytes)) return std::nullopt;

@@ -29,6 +29,8 @@ struct HostileOptions {
     bool stallHandshake = false;       // accept TCP, never complete the TLS handshake
     int closeMidMessageAfter = -1;     // after this many received messages, close in the middle of a frame
     int oversizedBytes = 0;            // once connected, send one binary message of this many bytes (0: none)
+    QStringList sendFrames;            // once logged in, send each as one message, byte for byte as given
+    QString syncVersion;               // the version the module sync answers for every module (empty: the sender's)
     QString remoteViewUrl;             // the address a remote-view start answer names (empty: its own source)
 };
 

@@ -191,6 +191,11 @@ void ReceiverSession::verifyResult(bool) {
         if (mProtocol->getCurrentState() != wcp::StateMachine::STATE_WORK) return;
         mProtocol->notifyServerLockState(-1, mOptions.locked);
         if (mOptions.hostile.receiverRequests) sendHostileReceiverRequests();
+        for (const QString& text : mOptions.hostile.sendFrames) {
+            const QByteArray frame = text.toUtf8();
+            mLog->write(mClientId, "SEND", frame);
+            mSocket->sendBinaryMessage(frame);
+        }
     });
 }
 
@@ -287,7 +292,9 @@ void ReceiverSession::moduleSyncRequest(wcp::BasicSyncRequestParm& parm) {
     wcp::BasicSyncResponseParm reply;
     reply.messageId = parm.messageId;
     for (const auto& module : parm.modules) {
-        if (mOptions.confirmedModules.contains(QString::fromStdString(module.name))) reply.modules.push_back(module);
+        if (!mOptions.confirmedModules.contains(QString::fromStdString(module.name))) continue;
+        reply.modules.push_back(module);
+        if (!mOptions.hostile.syncVersion.isEmpty()) reply.modules.back().versions = {mOptions.hostile.syncVersion.toStdString()};
     }
     mProtocol->getBasicModule()->responseSyncToClient(reply);
 }

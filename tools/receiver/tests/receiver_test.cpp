@@ -20,6 +20,7 @@
 #include "protocol/streaming_module.h"
 #include "receiver_fixture.h"
 #include "test_offerer.h"
+#include "testing/hostile_text.h"
 
 using namespace wcptest;
 using namespace receivertest;
@@ -536,6 +537,36 @@ const Hostile kHostile[] = {
 
 INSTANTIATE_TEST_SUITE_P(Options, HostileReceiver, ::testing::ValuesIn(kHostile),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What the receiver chooses (method names, whole frames, what does not parse) reaches the engine's
+// log lines escaped: a line break in it cannot start a line of its own that reads like one of ours,
+// nor its escape sequence reach the terminal of whoever follows the log. Each fragment is one kind of
+// line that shows such text.
+TEST(TestReceiver, ItsTextIsEscapedInEveryLineOfTheEngine) {
+    ReceiverProcess receiver;
+    ASSERT_TRUE(receiver.start(sendertest::hostileTextReceiverOptions()));
+    TestSender sender;
+    sender.open(receiver);
+    ASSERT_TRUE(sender.reach(S::STATE_WORK));
+    const std::string lineBreakInAFrame = R"(Protocol::onMessageReceive <=== {"jsonrpc":"2.0",\n"method":"Basic.)";
+    const std::string notJson = R"(Protocol::onMessageReceive <=== \x1b[2J{not JSON\n)" + sendertest::kForgedLine;
+    const std::string shownNobody = sendertest::hostileTextShown("Nobody");
+    const std::string nobody = shownNobody.substr(0, shownNobody.find('.'));
+    const std::vector<std::string> shown = {
+        lineBreakInAFrame,
+        notJson,
+        "BasicModule::jsonNotificationMessageHandler Notification method not find : Basic." +
+            sendertest::hostileTextShown("Forged"),
+        // The module's name ends at the first dot, which the forged line's time holds.
+        "Protocol::handleNotificationMessage module name = " + nobody,
+        "Protocol::handleNotificationMessage can't find the client " + nobody + " module to handle notification",
+    };
+    ASSERT_TRUE(waitFor([&] { return sender.platform.logged(notJson); })) << sender.platform.allLogs();
+    for (const std::string& fragment : shown) EXPECT_TRUE(sender.platform.logged(fragment)) << fragment;
+    std::vector<std::string> lines;
+    for (const auto& line : sender.platform.logs()) lines.push_back(line.text);
+    for (const std::string& line : sendertest::linesWithControls(lines)) ADD_FAILURE() << "a control character in: " << line;
+}
 
 TEST(TestReceiver, StopsCleanlyOnSigterm) {
     ReceiverProcess receiver;

@@ -8,6 +8,7 @@
 #include "protocol/message_channel.h"
 #include "protocol/protocol.h"
 #include "protocol/state_machine.h"
+#include "log_line.h"
 
 namespace wirelesscollaborationprotocol {
 
@@ -30,13 +31,11 @@ int Module::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorResponse> er
 }
 
 void Module::logEnter(const char* operation) const {
-    if (mPlatform && mPlatform->isLogLevelOn(Platform::WCP_LOG_VERBOSE))
-        mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, mEnterFormat, operation);
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, mEnterFormat.c_str(), operation);
 }
 
 void Module::logExit(const char* operation) const {
-    if (mPlatform && mPlatform->isLogLevelOn(Platform::WCP_LOG_VERBOSE))
-        mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, mExitFormat, operation);
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, mExitFormat.c_str(), operation);
 }
 
 void Module::logLine(Platform::WCP_LOG_LEVEL level, const char* operation, const char* format, ...) const {
@@ -46,7 +45,7 @@ void Module::logLine(Platform::WCP_LOG_LEVEL level, const char* operation, const
     va_start(args, format);
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    mPlatform->wcp_log(level, "%s", (mClassName + "::" + operation + " " + text + "\n").c_str());
+    writeLog(mPlatform, level, "%s::%s %s\n", mClassName.c_str(), operation, text);
 }
 
 const char* Module::handlerName(Inbound kind) {

@@ -14,6 +14,7 @@
 #include "protocol/log_mask.h"
 #include "protocol/module.h"
 #include "protocol/module_registry.h"
+#include "log_line.h"
 
 namespace wirelesscollaborationprotocol {
 
@@ -121,13 +122,13 @@ WorkerReaper& reaper() {
 Protocol::Protocol(Platform* platform, Role role)
     : mRole(role), mPlatform(platform), mStateMachine(nullptr), mEvents(std::make_shared<EventQueue>()) {
     assert(mPlatform != nullptr && "mPlatform != nullptr");
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "Protocol");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "Protocol");
     mStateMachine = new StateMachine(platform, this, role);
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "Protocol");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "Protocol");
 }
 
 Protocol::~Protocol() {
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "~Protocol");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "~Protocol");
     stopEventWorker();
     if (mEventWorker.joinable()) {
         // Deleted from an up-call on the worker itself: the worker is joined once it has returned.
@@ -146,7 +147,7 @@ Protocol::~Protocol() {
     delete mStateMachine;
     mStateMachine = nullptr;
     destroyAllOptionalModules();
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "~Protocol");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "~Protocol");
 }
 
 std::string Protocol::getProtocolVersion() { return kProtocolVersion; }
@@ -157,14 +158,14 @@ int Protocol::setCallbackFunctionHandler(ProtocolCallbackFunctionHandler* handle
 }
 
 int Protocol::start(MessageChannel* channel, uint64_t keepaliveInterval, uint64_t keepaliveTimeout, bool keepaliveReply) {
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "start");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "start");
     if (keepaliveTimeout != 0) {
         std::lock_guard<std::mutex> lock(mKeepAliveMutex);
         mKeepAliveTimeout = keepaliveTimeout;
     }
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s keepaliveInterval = %d\n", "start",
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s keepaliveInterval = %d\n", "start",
                        static_cast<int>(keepaliveInterval));
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s KeepaliveTimeout = %d\n", "start",
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s KeepaliveTimeout = %d\n", "start",
                        static_cast<int>(keepaliveTimeout));
     if (keepaliveInterval != 0) {
         mConnectionWDTimerId = mPlatform->createTimer(this, keepaliveInterval, false);
@@ -172,9 +173,9 @@ int Protocol::start(MessageChannel* channel, uint64_t keepaliveInterval, uint64_
     }
     mKeepaliveCheckTimerId = mPlatform->createTimer(this, 1000, false);
     if (mKeepaliveCheckTimerId < 0) return 0;
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s mConnectionWDTimerId = %d\n", "start",
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s mConnectionWDTimerId = %d\n", "start",
                        static_cast<int>(mConnectionWDTimerId.load()));
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s mKeepaliveCheckTimerId = %d\n", "start",
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s mKeepaliveCheckTimerId = %d\n", "start",
                        static_cast<int>(mKeepaliveCheckTimerId.load()));
     mKeepAliveReply = keepaliveReply;
 
@@ -185,12 +186,12 @@ int Protocol::start(MessageChannel* channel, uint64_t keepaliveInterval, uint64_
     channel->setCallbackFunction(this);
     mBasicModule = new BasicModule(mPlatform, this);
     mAuthenticationModule = new AuthenticationModule(mPlatform, this);
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "start");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "start");
     return 1;
 }
 
 int Protocol::stop() {
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "stop");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "stop");
     // A login cancel still queued must not run against modules that are about to go.
     stopEventWorker();
     delete mBasicModule;
@@ -198,7 +199,7 @@ int Protocol::stop() {
     delete mAuthenticationModule;
     mAuthenticationModule = nullptr;
     stopWatchDog();
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "stop");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "stop");
     return 1;
 }
 
@@ -255,12 +256,12 @@ StateMachine::State Protocol::getCurrentState() const {
 }
 
 void Protocol::createOptionalModule(std::string name, ModuleSupportType type) {
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "createOptionalModule");
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "ModuleName:%s\n", name.c_str());
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "createOptionalModule");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "ModuleName:%s\n", name.c_str());
     const OptionalModuleEntry* entry = findOptionalModule(name);
     if (entry != nullptr) {
         if (type != MODULE_SUPPORT_CLIENT && type != MODULE_SUPPORT_SERVER) {
-            mPlatform->wcp_log(Platform::WCP_LOG_ERROR, "Protocol::%s Unexpected role : (%d)\n", "createOptionalModule",
+            writeLog(mPlatform, Platform::WCP_LOG_ERROR, "Protocol::%s Unexpected role : (%d)\n", "createOptionalModule",
                                static_cast<int>(type));
         } else {
             Role role = type == MODULE_SUPPORT_CLIENT ? CLIENT : SERVER;
@@ -274,21 +275,21 @@ void Protocol::createOptionalModule(std::string name, ModuleSupportType type) {
             }
         }
     }
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "createOptionalModule");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "createOptionalModule");
 }
 
 Module* Protocol::getOptionModule(std::string name, Role role) {
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "getOptionModule");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "getOptionModule");
     if (role != CLIENT && role != SERVER) return nullptr;
     Module* module = findModule(name, role);
     if (module == nullptr) {
-        mPlatform->wcp_log(Platform::WCP_LOG_WARNING,
+        writeLog(mPlatform, Platform::WCP_LOG_WARNING,
                            role == CLIENT ? "Protocol::%s can't find the client module : %s\n"
                                           : "Protocol::%s can't find the server module : %s\n",
                            "getOptionModule", name.c_str());
         return nullptr;
     }
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "getOptionModule");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "getOptionModule");
     return module;
 }
 
@@ -300,7 +301,7 @@ Module* Protocol::findModule(const std::string& name, Role role) {
 }
 
 void Protocol::destroyAllOptionalModules() {
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "destroyAllOptionalModules");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "destroyAllOptionalModules");
     std::lock_guard<std::mutex> lock(mRegistryMutex);
     for (auto* modules : {&mClientModules, &mServerModules}) {
         for (auto& [name, module] : *modules) {
@@ -309,7 +310,7 @@ void Protocol::destroyAllOptionalModules() {
         }
         modules->clear();
     }
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "destroyAllOptionalModules");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "destroyAllOptionalModules");
 }
 
 // ---- framing and dispatch
@@ -329,7 +330,7 @@ void Protocol::logMessage(const char* operation, const char* format, const char*
         masked.resize(kLoggedMessageBytes);
         masked += "... (" + std::to_string(length) + " bytes)";
     }
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, format, operation, masked.c_str());
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, format, operation, masked.c_str());
 }
 
 int Protocol::onMessageSend(Message* message) {
@@ -353,7 +354,7 @@ int Protocol::onMessageSend(Message* message) {
     }
 
     if (text.empty() || text.back() != '}') {
-        mPlatform->wcp_log(Platform::WCP_LOG_ERROR, "Protocol::%s not a JSON object, not sent\n", "onMessageSend");
+        writeLog(mPlatform, Platform::WCP_LOG_ERROR, "Protocol::%s not a JSON object, not sent\n", "onMessageSend");
         return 1;
     }
     std::string frame;
@@ -368,7 +369,7 @@ int Protocol::onMessageSend(Message* message) {
 
 int Protocol::sendMessage(nlohmann::json message, MessageType type) {
     if (!message.is_object()) {
-        mPlatform->wcp_log(Platform::WCP_LOG_ERROR, "Protocol::%s not a JSON object, not sent\n", "onMessageSend");
+        writeLog(mPlatform, Platform::WCP_LOG_ERROR, "Protocol::%s not a JSON object, not sent\n", "onMessageSend");
         return 1;
     }
     message[kTimestampKey] = secondsNow();
@@ -419,24 +420,24 @@ int Protocol::onMessageReceive(Message* message) {
     } catch (const jsonrpcpp::BatchTooLongException& e) {
         // No peer of ours batches: one this long is broken or hostile, and the connection ends as on
         // a read error.
-        mPlatform->wcp_log(Platform::WCP_LOG_ERROR, "Protocol::%s %s: the connection is closed\n", "onMessageReceive",
+        writeLog(mPlatform, Platform::WCP_LOG_ERROR, "Protocol::%s %s: the connection is closed\n", "onMessageReceive",
                            e.what());
         resetKeepAliveCounter();
         onChannelReadError();
         return 1;
     } catch (const jsonrpcpp::ParseErrorException& e) {
         // The reply names the error only; the parser's own text stays in this side's log.
-        mPlatform->wcp_log(Platform::WCP_LOG_ERROR, "Protocol::%s json string parse exception. error = %s\n",
+        writeLog(mPlatform, Platform::WCP_LOG_ERROR, "Protocol::%s json string parse exception. error = %s\n",
                            "onMessageReceive", e.what());
         if (mRole == SERVER) sendEntity(jsonrpcpp::ParseErrorException(jsonrpcpp::Error("Parse error", -32700)), MESSAGE_TYPE_ERROR);
     } catch (const std::exception& e) {
-        mPlatform->wcp_log(Platform::WCP_LOG_ERROR, "Protocol::%s json string parse exception. error = %s\n",
+        writeLog(mPlatform, Platform::WCP_LOG_ERROR, "Protocol::%s json string parse exception. error = %s\n",
                            "onMessageReceive", e.what());
     }
 
     resetKeepAliveCounter();
     if (!entity) {
-        mPlatform->wcp_log(Platform::WCP_LOG_ERROR, "Protocol::%s jsonEty is null \n", "onMessageReceive");
+        writeLog(mPlatform, Platform::WCP_LOG_ERROR, "Protocol::%s jsonEty is null \n", "onMessageReceive");
         return 1;
     }
     if (mRole == SERVER && onInterceptRequest(entity)) return 1;
@@ -449,7 +450,7 @@ int Protocol::onMessageReceive(Message* message) {
         auto notification = std::dynamic_pointer_cast<jsonrpcpp::Notification>(entity);
         if (notification && notification->method() == kKeepAliveMethod) {
             if (verboseOn()) {
-                mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s recv keepalive message\n", "onMessageReceive");
+                writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s recv keepalive message\n", "onMessageReceive");
             }
             if (!mConnectionInitialized.exchange(true)) {
                 setEventToStateMachine(StateMachine::EVENT_SUCCESS, nullptr);
@@ -463,7 +464,7 @@ int Protocol::onMessageReceive(Message* message) {
         handleErrorMessage(entity);
     } else {
         std::string text = maskCredentials(dump(entity->to_json()));
-        mPlatform->wcp_log(Platform::WCP_LOG_ERROR,
+        writeLog(mPlatform, Platform::WCP_LOG_ERROR,
                            "Protocol::%s un-handle json message type, drop this message. message = %s\n",
                            "onMessageReceive", text.c_str());
     }
@@ -483,19 +484,19 @@ bool Protocol::onInterceptRequest(std::shared_ptr<jsonrpcpp::Entity> entity) {
             refusal[BasicModule::PARAM_REJECT_CODE] = BasicModule::VALUE_REJECT_METHOD_IN_LOCK_MODE;
             nlohmann::json response = jsonrpcpp::Response(jsonrpcpp::Id(result->id), refusal).to_json();
             if (verboseOn()) {
-                mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s onInterceptRequest: %s\n",
+                writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s onInterceptRequest: %s\n",
                                    "onInterceptRequest", dump(response).c_str());
             }
             sendMessage(std::move(response), MESSAGE_TYPE_ERROR);
             return true;
         }
         case InterceptResult::INTERCEPT_CONSUMED:
-            mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s the request was consumed\n", "onInterceptRequest");
+            writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s the request was consumed\n", "onInterceptRequest");
             return true;
         case InterceptResult::INTERCEPT_NONE:
             return false;
         default:
-            mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s the interceptor reported an error\n",
+            writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s the interceptor reported an error\n",
                                "onInterceptRequest");
             return false;
     }
@@ -509,7 +510,7 @@ int Protocol::handleRequestMessage(std::shared_ptr<jsonrpcpp::Entity> entity) {
     if (name == "Authentication" || name == "Basic") {
         // Login and connection requests are served by receivers only: a sender refuses them.
         if (mRole != SERVER) {
-            mPlatform->wcp_log(Platform::WCP_LOG_WARNING, "Protocol::%s a client does not serve %s\n",
+            writeLog(mPlatform, Platform::WCP_LOG_WARNING, "Protocol::%s a client does not serve %s\n",
                                "handleRequestMessage", request->method().c_str());
             sendEntity(jsonrpcpp::MethodNotFoundException(*request), MESSAGE_TYPE_ERROR);
             return 1;
@@ -526,7 +527,7 @@ int Protocol::handleRequestMessage(std::shared_ptr<jsonrpcpp::Entity> entity) {
         } else {
             if (mPlatform->isLogLevelOn(Platform::WCP_LOG_WARNING)) {
                 std::string text = maskCredentials(dump(request->to_json()));
-                mPlatform->wcp_log(Platform::WCP_LOG_WARNING,
+                writeLog(mPlatform, Platform::WCP_LOG_WARNING,
                                    "Protocol::%s can't find the %s module to handle request %s\n",
                                    "handleRequestMessage", name.c_str(), text.c_str());
             }
@@ -534,7 +535,7 @@ int Protocol::handleRequestMessage(std::shared_ptr<jsonrpcpp::Entity> entity) {
         }
         return 1;
     }
-    mPlatform->wcp_log(Platform::WCP_LOG_WARNING, "Protocol::%s this session state is not work %s\n",
+    writeLog(mPlatform, Platform::WCP_LOG_WARNING, "Protocol::%s this session state is not work %s\n",
                        "handleRequestMessage", name.c_str());
     sendEntity(InvalidModuleRequestException(*request), MESSAGE_TYPE_ERROR);
     return 1;
@@ -604,7 +605,7 @@ void Protocol::expirePendingRequests(uint64_t elapsedMs) {
 
 void Protocol::answerExpired(std::vector<std::unique_ptr<PendingRequest>> expired) {
     for (auto& pending : expired) {
-        mPlatform->wcp_log(Platform::WCP_LOG_ERROR, "Protocol::%s no reply to %s (id %d), given up\n", "timerCallback",
+        writeLog(mPlatform, Platform::WCP_LOG_ERROR, "Protocol::%s no reply to %s (id %d), given up\n", "timerCallback",
                            pending->method.c_str(), pending->id);
         std::shared_ptr<jsonrpcpp::Request> request = reparse(*pending->copy);
         if (!request) continue;
@@ -617,7 +618,7 @@ int Protocol::handleResponseMessage(std::shared_ptr<jsonrpcpp::Entity> entity) {
     auto response = std::dynamic_pointer_cast<jsonrpcpp::Response>(entity);
     if (!response) return 1;
     if (pendingRequestCount() == 0) {
-        mPlatform->wcp_log(Platform::WCP_LOG_ERROR, "Protocol::%s wait response list size is 0\n", "handleResponseMessage");
+        writeLog(mPlatform, Platform::WCP_LOG_ERROR, "Protocol::%s wait response list size is 0\n", "handleResponseMessage");
         return 0;
     }
     std::unique_ptr<PendingRequest> pending = takePendingRequest(response->id());
@@ -627,7 +628,7 @@ int Protocol::handleResponseMessage(std::shared_ptr<jsonrpcpp::Entity> entity) {
 
     std::string name = messageMethodNameParser(request->method());
     if (verboseOn()) {
-        mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s module name = %s\n", "handleResponseMessage",
+        writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s module name = %s\n", "handleResponseMessage",
                            name.c_str());
     }
     if (name == "Authentication" || name == "Basic") {
@@ -641,7 +642,7 @@ int Protocol::handleResponseMessage(std::shared_ptr<jsonrpcpp::Entity> entity) {
         module->jsonResponseMessageHandler(response, request);
     } else {
         std::string text = maskCredentials(dump(request->to_json()));
-        mPlatform->wcp_log(Platform::WCP_LOG_WARNING, "Protocol::%s can't find the %s module to handle request %s\n",
+        writeLog(mPlatform, Platform::WCP_LOG_WARNING, "Protocol::%s can't find the %s module to handle request %s\n",
                            "handleResponseMessage", name.c_str(), text.c_str());
     }
     return 1;
@@ -654,11 +655,11 @@ int Protocol::handleErrorMessage(std::shared_ptr<jsonrpcpp::Entity> entity) {
     std::unique_ptr<PendingRequest> pending = takePendingRequest(error->id());
     std::shared_ptr<jsonrpcpp::Request> request = pending ? reparse(*pending->copy) : nullptr;
     if (!request) {
-        mPlatform->wcp_log(Platform::WCP_LOG_ERROR, "Protocol::%s error, drop this message. message = %s\n",
+        writeLog(mPlatform, Platform::WCP_LOG_ERROR, "Protocol::%s error, drop this message. message = %s\n",
                            "handleErrorMessage", text.c_str());
         return 1;
     }
-    mPlatform->wcp_log(Platform::WCP_LOG_ERROR, "Protocol::%s error reply to %s. message = %s\n", "handleErrorMessage",
+    writeLog(mPlatform, Platform::WCP_LOG_ERROR, "Protocol::%s error reply to %s. message = %s\n", "handleErrorMessage",
                        request->method().c_str(), text.c_str());
     routeErrorReply(error, request);
     return 1;
@@ -687,7 +688,7 @@ int Protocol::handleNotificationMessage(std::shared_ptr<jsonrpcpp::Entity> entit
     if (!notification) return 1;
     std::string name = messageMethodNameParser(notification->method());
     if (verboseOn()) {
-        mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s module name = %s\n", "handleNotificationMessage",
+        writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s module name = %s\n", "handleNotificationMessage",
                            name.c_str());
     }
     if (name == "Authentication" || name == "Basic") {
@@ -701,7 +702,7 @@ int Protocol::handleNotificationMessage(std::shared_ptr<jsonrpcpp::Entity> entit
             module->jsonNotificationMessageHandler(notification);
         } else {
             std::string text = maskCredentials(dump(notification->to_json()));
-            mPlatform->wcp_log(Platform::WCP_LOG_WARNING,
+            writeLog(mPlatform, Platform::WCP_LOG_WARNING,
                                "Protocol::%s can't find the client %s module to handle notification %s\n",
                                "handleNotificationMessage", name.c_str(), text.c_str());
         }
@@ -713,7 +714,7 @@ int Protocol::handleNotificationMessage(std::shared_ptr<jsonrpcpp::Entity> entit
         module->jsonNotificationMessageHandler(notification);
     } else {
         std::string text = maskCredentials(dump(notification->to_json()));
-        mPlatform->wcp_log(Platform::WCP_LOG_WARNING,
+        writeLog(mPlatform, Platform::WCP_LOG_WARNING,
                            "Protocol::%s can't find the server %s module to handle notification %s\n",
                            "handleNotificationMessage", name.c_str(), text.c_str());
     }
@@ -723,9 +724,9 @@ int Protocol::handleNotificationMessage(std::shared_ptr<jsonrpcpp::Entity> entit
 // ---- channel, timers, keepalive
 
 int Protocol::onChannelConnect() {
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "onChannelConnect");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "onChannelConnect");
     connectionWatchDog();
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "onChannelConnect");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "onChannelConnect");
     return 1;
 }
 
@@ -756,7 +757,7 @@ void Protocol::timerCallback(long long timerId) {
         onSendKeepAlive();
     } else if (timerId == mKeepaliveCheckTimerId.load()) {
         if (checkKeepAliveTimeout(1000)) {
-            mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s connection timeout! timer count = %lld\n",
+            writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s connection timeout! timer count = %lld\n",
                                "timerCallback", static_cast<long long>(getKeepAliveCounter()));
             MessageChannel* channel = mChannel.load();
             if (channel != nullptr) channel->onChannelKeepAliveTimeout();
@@ -815,7 +816,7 @@ void Protocol::stopWatchDog() {
 // ---- connect, disconnect, lock state
 
 int Protocol::connect() {
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "connect");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "connect");
     if (mRole != CLIENT) return 0;
     nlohmann::json params = nullptr;
     params[BasicModule::PARAM_SENDER_UUID] = mPlatform->getUUID();
@@ -828,24 +829,24 @@ int Protocol::connect() {
     jsonrpcpp::Request request(jsonrpcpp::Id(getLastNoneUseMessageId()), BasicModule::METHOD_BASIC_CONNECT,
                                jsonrpcpp::Parameter(params));
     sendEntity(request, MESSAGE_TYPE_REQUEST);
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "connect");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "connect");
     return 1;
 }
 
 int Protocol::disconnect(int clientId) {
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "disconnect");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "disconnect");
     if (mRole != CLIENT) return 0;
     nlohmann::json params = nullptr;
     params[BasicModule::PARAM_CLIENT_ID] = std::to_string(clientId);
     jsonrpcpp::Request request(jsonrpcpp::Id(getLastNoneUseMessageId()), BasicModule::METHOD_BASIC_DISCONNECT,
                                jsonrpcpp::Parameter(params));
     sendEntity(request, MESSAGE_TYPE_REQUEST);
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "disconnect");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "disconnect");
     return 1;
 }
 
 int Protocol::acceptConnectRequest(BasicConnectRequestParm& request, int clientId) {
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "acceptConnectRequest");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "acceptConnectRequest");
     if (mRole != SERVER) return 0;
     nlohmann::json result = nullptr;
     result[BasicModule::PARAM_IS_ACCEPT] = true;
@@ -860,33 +861,33 @@ int Protocol::acceptConnectRequest(BasicConnectRequestParm& request, int clientI
     result[BasicModule::PARAM_ORIENTATION] = mPlatform->getOrientation();
     setEventToStateMachine(StateMachine::EVENT_ACCEPT,
                            std::make_shared<jsonrpcpp::Response>(jsonrpcpp::Id(request.messageId), result));
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "acceptConnectRequest");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "acceptConnectRequest");
     return 1;
 }
 
 int Protocol::rejectConnectRequest(BasicConnectRequestParm& request, std::string rejectCode) {
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "rejectConnectRequest");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "rejectConnectRequest");
     if (mRole != SERVER) return 0;
     nlohmann::json result = nullptr;
     result[BasicModule::PARAM_IS_ACCEPT] = false;
     result[BasicModule::PARAM_REJECT_CODE] = rejectCode;
     setEventToStateMachine(StateMachine::EVENT_REJECT,
                            std::make_shared<jsonrpcpp::Response>(jsonrpcpp::Id(request.messageId), result));
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "rejectConnectRequest");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "rejectConnectRequest");
     return 1;
 }
 
 int Protocol::responseDisconnectRequest(BasicDisconnectRequestParm& request) {
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "responseDisconnectRequest");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s++\n", "responseDisconnectRequest");
     if (mRole != SERVER) return 0;
     setEventToStateMachine(StateMachine::EVENT_DISCONNECT,
                            std::make_shared<jsonrpcpp::Response>(jsonrpcpp::Id(request.messageId), "OK"));
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "responseDisconnectRequest");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "responseDisconnectRequest");
     return 1;
 }
 
 int Protocol::notifyServerLockState(int requestId, bool locked) {
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s++, requestId:%d\n", "notifyServerLockState", requestId);
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s++, requestId:%d\n", "notifyServerLockState", requestId);
     nlohmann::json state = nullptr;
     state[BasicModule::PARAM_STATE] = locked ? BasicModule::VALUE_LOCK_STATE_LOCK : BasicModule::VALUE_LOCK_STATE_UNLOCK;
     if (requestId < 0) {
@@ -895,7 +896,7 @@ int Protocol::notifyServerLockState(int requestId, bool locked) {
     } else {
         sendEntity(jsonrpcpp::Response(jsonrpcpp::Id(requestId), state), MESSAGE_TYPE_RESPONSE);
     }
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "notifyServerLockState");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "Protocol::%s--\n", "notifyServerLockState");
     return 1;
 }
 

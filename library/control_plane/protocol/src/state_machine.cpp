@@ -7,6 +7,7 @@
 #include "protocol/json_access.h"
 #include "protocol/message_channel.h"
 #include "protocol/protocol.h"
+#include "log_line.h"
 
 using namespace wirelesscollaborationprotocol;
 using Json = nlohmann::json;
@@ -17,18 +18,18 @@ namespace {
 Platform* platformOf(Protocol* protocol) { return protocol->getPlatform(); }
 
 void enter(Protocol* protocol, const char* action) {
-    platformOf(protocol)->wcp_log(Platform::WCP_LOG_VERBOSE, "%s++\n", action);
+    writeLog(platformOf(protocol), Platform::WCP_LOG_VERBOSE, "%s++\n", action);
 }
 
 void leave(Protocol* protocol, const char* action) {
-    platformOf(protocol)->wcp_log(Platform::WCP_LOG_VERBOSE, "%s--\n", action);
+    writeLog(platformOf(protocol), Platform::WCP_LOG_VERBOSE, "%s--\n", action);
 }
 
 // The reply carried by the event, or null (logged) when there is none or it is not a reply.
 std::shared_ptr<jsonrpcpp::Response> replyOf(Protocol* protocol, const char* action, const EntityPtr& entity) {
     auto response = std::dynamic_pointer_cast<jsonrpcpp::Response>(entity);
     if (!response) {
-        platformOf(protocol)->wcp_log(Platform::WCP_LOG_ERROR, "%s The JSON message was invalid.\n", action);
+        writeLog(platformOf(protocol), Platform::WCP_LOG_ERROR, "%s The JSON message was invalid.\n", action);
     }
     return response;
 }
@@ -183,7 +184,7 @@ int clientAction_AuthenticationOpen_NeedAuthentication(Protocol* protocol, State
     auto lengthValue = json::asInt32(length);
     const Json* challenge = json::member(result, AuthenticationModule::PARAM_CHALLENGE_OF_SERVER);
     if (!loginType || (length && !lengthValue) || (challenge && !challenge->is_string())) {
-        platformOf(protocol)->wcp_log(Platform::WCP_LOG_ERROR, "%s The JSON message was invalid.\n", __func__);
+        writeLog(platformOf(protocol), Platform::WCP_LOG_ERROR, "%s The JSON message was invalid.\n", __func__);
         return 0;
     }
     parm.loginTypes = loginTypesOf(*loginType, false);
@@ -234,7 +235,7 @@ int clientAction_AuthenticationSync_Success(Protocol* protocol, StateMachine* ma
     if (!reply) return 0;
     auto responseOfClient = json::getString(resultObject(reply), AuthenticationModule::PARAM_RESPONSE_OF_CLIENT);
     if (!responseOfClient) {
-        platformOf(protocol)->wcp_log(Platform::WCP_LOG_ERROR, "%s Can't find the %s in the JSON message.\n", __func__,
+        writeLog(platformOf(protocol), Platform::WCP_LOG_ERROR, "%s Can't find the %s in the JSON message.\n", __func__,
                                       AuthenticationModule::PARAM_RESPONSE_OF_CLIENT.c_str());
         return 0;
     }
@@ -265,7 +266,7 @@ int clientAction_AuthenticationVerify_Success(Protocol* protocol, StateMachine* 
     AuthenticationVerifyResponseParm parm;
     int found = 0;
     if (!readVerification(resultObject(reply), parm, &found) || found == 0) {
-        platformOf(protocol)->wcp_log(Platform::WCP_LOG_ERROR, "%s Can't find the %s/%s/%s in the JSON message.\n",
+        writeLog(platformOf(protocol), Platform::WCP_LOG_ERROR, "%s Can't find the %s/%s/%s in the JSON message.\n",
                                       __func__, AuthenticationModule::PARAM_VERIFICATION_OF_NONE.c_str(),
                                       AuthenticationModule::PARAM_VERIFICATION_OF_SERVER.c_str(),
                                       AuthenticationModule::PARAM_VERIFICATION_OF_PIN_RESULT.c_str());
@@ -353,7 +354,7 @@ int clientAction_Connect_Accept(Protocol* protocol, StateMachine* machine, Entit
     auto clientId = json::getString(result, BasicModule::PARAM_CLIENT_ID);
     // Every later message quotes the id as a number: an accept without one cannot be worked with.
     if (!readConnectReply(result, parm) || !clientId || !json::parseDecimal(*clientId)) {
-        platformOf(protocol)->wcp_log(Platform::WCP_LOG_ERROR, "%s Can't find the %s (a decimal number) in the JSON message.\n",
+        writeLog(platformOf(protocol), Platform::WCP_LOG_ERROR, "%s Can't find the %s (a decimal number) in the JSON message.\n",
                                       __func__, BasicModule::PARAM_CLIENT_ID.c_str());
         BasicConnectResponseParm refused;
         refused.messageId = reply->id().int_id();
@@ -440,7 +441,7 @@ int clientAction_Disconnect_Success(Protocol* protocol, StateMachine* machine, E
 // refused with an error reply) is not echoed back: nothing is sent and the step goes on.
 bool sendCarriedReply(Protocol* protocol, const char* action, const EntityPtr& entity) {
     if (!entity) {
-        platformOf(protocol)->wcp_log(Platform::WCP_LOG_ERROR, "%s The JSON message was invalid.\n", action);
+        writeLog(platformOf(protocol), Platform::WCP_LOG_ERROR, "%s The JSON message was invalid.\n", action);
         return false;
     }
     if (!entity->is_response()) return true;
@@ -617,23 +618,23 @@ StateMachine::StateMachine(Platform* platform, Protocol* protocol, Role role)
 }
 
 int StateMachine::setEvent(Event event, std::shared_ptr<jsonrpcpp::Entity> entity) {
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "StateMachine::%s++\n", "setEvent");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "StateMachine::%s++\n", "setEvent");
     if (mActionTable == nullptr) return 0;
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "StateMachine::%s state = %d\n", "setEvent", static_cast<int>(mState.load()));
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "StateMachine::%s event = %d\n", "setEvent", static_cast<int>(event));
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "StateMachine::%s state = %d\n", "setEvent", static_cast<int>(mState.load()));
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "StateMachine::%s event = %d\n", "setEvent", static_cast<int>(event));
     int result = 1;
     for (int32_t row = 0; row < mActionTableSize; ++row) {
         std::lock_guard<std::mutex> lock(mMutex);
         const ActionTableEntry& entry = mActionTable[row];
         if (entry.state != mState.load() || entry.event != event) continue;
-        mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "StateMachine::%s find action\n", "setEvent");
+        writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "StateMachine::%s find action\n", "setEvent");
         if (entry.action(mProtocol, this, entity) != 1) {
             result = 0;
-            mPlatform->wcp_log(Platform::WCP_LOG_ERROR, "StateMachine::%s action function fail\n", "setEvent");
+            writeLog(mPlatform, Platform::WCP_LOG_ERROR, "StateMachine::%s action function fail\n", "setEvent");
         }
         break;
     }
-    mPlatform->wcp_log(Platform::WCP_LOG_VERBOSE, "StateMachine::%s--\n", "setEvent");
+    writeLog(mPlatform, Platform::WCP_LOG_VERBOSE, "StateMachine::%s--\n", "setEvent");
     return result;
 }
 

@@ -2,11 +2,15 @@
 
 #include <QMessageLogger>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "log_text/log_text.h"
 
 namespace wcpsourceprovider {
 
-void writeLogLine(const char* prefix, const char* format, va_list args) {
+void writeLogLine(const char* prefix, bool escape, const char* format, va_list args) {
     std::vector<char> buffer(64);
     va_list copy;
     va_copy(copy, args);
@@ -20,7 +24,12 @@ void writeLogLine(const char* prefix, const char* format, va_list args) {
         va_end(copy);
         if (needed < 0) throw std::runtime_error("string formatting error");
     }
-    QMessageLogger(__FILE__, __LINE__, Q_FUNC_INFO).debug("%s %.*s", prefix, needed, buffer.data());
+    if (!escape) {
+        QMessageLogger(__FILE__, __LINE__, Q_FUNC_INFO).debug("%s %.*s", prefix, needed, buffer.data());
+        return;
+    }
+    const std::string shown = logtext::printableLine(std::string_view(buffer.data(), static_cast<size_t>(needed)));
+    QMessageLogger(__FILE__, __LINE__, Q_FUNC_INFO).debug("%s %s", prefix, shown.c_str());
 }
 
 void wcp_source_provider_log(int level, const char* format, ...) {
@@ -30,7 +39,7 @@ void wcp_source_provider_log(int level, const char* format, ...) {
     va_list args;
     va_start(args, format);
     try {
-        writeLogLine(kPrefixes[level - 1], format, args);
+        writeLogLine(kPrefixes[level - 1], true, format, args);
     } catch (...) {
         va_end(args);
         throw;

@@ -17,11 +17,14 @@ enum WCPSourceProviderLogLevel : int {
 };
 
 // A level outside 1..6 writes nothing. Throws std::runtime_error("string formatting error") when
-// the format cannot be expanded. Never pass a login code or a password.
+// the format cannot be expanded. Never pass a login code or a password. Text from the receiver may
+// be passed as it came: the whole line is escaped (logtext::printable; the line break that ends
+// the format stays), so a line break or a terminal escape in it cannot forge or hide a line.
 void wcp_source_provider_log(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Shared by the client's log function and the engine's (WCPPlatform::wcp_log): formats and writes
-// one line with the given prefix.
-void writeLogLine(const char* prefix, const char* format, va_list args);
+// one line with the given prefix. The engine escapes its lines itself (they reach its every
+// platform so), and the client's are escaped here: `escape` says which of the two it is.
+void writeLogLine(const char* prefix, bool escape, const char* format, va_list args);
 
 }  // namespace wcpsourceprovider

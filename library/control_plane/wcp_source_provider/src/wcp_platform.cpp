@@ -52,7 +52,7 @@ void WCPPlatform::wcp_log(WCP_LOG_LEVEL level, std::string format, ...) {
     va_list args;
     va_start(args, format);
     try {
-        writeLogLine(kPrefixes[index], format.c_str(), args);
+        writeLogLine(kPrefixes[index], false, format.c_str(), args);
     } catch (...) {
         va_end(args);
         throw;

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "client_fixture.h"
+#include "testing/hostile_text.h"
 
 using namespace clienttest;
 
@@ -116,6 +117,27 @@ TEST_F(ReceiverProcess, ReceiverEndsReportsOneLoss) {
     settle();
     EXPECT_EQ(app.count("disconnectResult"), 1);
     EXPECT_EQ(app.count("channelDisestablished"), 1);
+}
+
+// What the receiver chooses reaches the client's log escaped, once: in the client's own lines (the
+// module versions of its module sync answer) and in the engine's that the client writes (a method
+// name, a frame that does not parse). A line break in it cannot start a line of its own that reads
+// like one of ours, nor its escape sequence reach the terminal of whoever follows the log.
+TEST_F(ReceiverProcess, ItsTextIsEscapedOnceInEveryLineOfTheClient) {
+    LogCapture::clear();
+    int port = start(sendertest::hostileTextReceiverOptions());
+    ASSERT_GT(port, 0);
+    ASSERT_EQ(connectClient(port), 0);
+    const std::vector<std::string> shown = {
+        "[PROVIDER][D] WCPBasicHandler::moduleSyncResponse version = " + sendertest::hostileTextShown("1.0"),
+        "[WCP][E] BasicModule::jsonNotificationMessageHandler Notification method not find : Basic." +
+            sendertest::hostileTextShown("Forged"),
+        R"([WCP][V] Protocol::onMessageReceive <=== \x1b[2J{not JSON\n)" + sendertest::kForgedLine,
+    };
+    for (const std::string& fragment : shown)
+        EXPECT_TRUE(LogCapture::waitFor(fragment, std::chrono::seconds(10))) << fragment;
+    for (const std::string& line : sendertest::linesWithControls(LogCapture::lines()))
+        ADD_FAILURE() << "a control character in: " << line;
 }
 
 TEST_F(ReceiverProcess, ProbeShowsAFullLogIn) {

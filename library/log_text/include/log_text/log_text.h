@@ -33,4 +33,13 @@ inline std::string printable(std::string_view text) {
     return out;
 }
 
+// A whole formatted line that carries such text: escaped the same way, except the one line break
+// that ends it (a printf format's own "\n"), which stays.
+inline std::string printableLine(std::string_view line) {
+    const bool ended = !line.empty() && line.back() == '\n';
+    std::string out = printable(ended ? line.substr(0, line.size() - 1) : line);
+    if (ended) out += '\n';
+    return out;
+}
+
 }  // namespace logtext
