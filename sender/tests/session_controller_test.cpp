@@ -795,7 +795,7 @@ TEST_F(Session, ReceiverTextCannotForgeALogLine) {
          {"moduleName = Streaming" + shownForged + " action = 0"}},
         {"reject codes",
          [&] {
-             controller->streamingOpenFailure(1, "Busy\n" + forged);
+             controller->streamingOpenFailure(1, 2, "Busy\n" + forged);
              controller->laserPointerOpenFailure(1, 2, "Busy\n" + forged);
              controller->remoteAnnotationOpenFailure(1, 2, "Busy\n" + forged);
              controller->remoteAnnotationOpenSLFailure(1, 2, "Busy\n" + forged);
@@ -1028,7 +1028,7 @@ TEST_F(Session, AShareStoppedBeforeTheReceiverAnswersGetsNothingOfTheAnswers) {
     ASSERT_EQ(controller->stopSession(), 0);
     // The accept and the start come late: no peer connection, no remote control.
     onSessionThread([&] {
-        controller->streamingOpenSuccess(1, false, {});
+        controller->streamingOpenSuccess(1, session, false, {});
         controller->streamingStartResult(session, true, -1);
     });
     settle();

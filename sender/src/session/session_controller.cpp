@@ -784,7 +784,7 @@ void SessionController::streamingModuleSetupOk() {
     mSessionId = sessionIdGenerator();
 }
 
-void SessionController::streamingOpenSuccess(int32_t clientId, bool, std::vector<std::string>) {
+void SessionController::streamingOpenSuccess(int32_t clientId, int32_t, bool, std::vector<std::string>) {
     Trace trace("streamingOpenSuccess");
     qDebug("SessionController::streamingOpenSuccess clientId = %d", clientId);
     if (mDataSourceProvider == nullptr) return;
@@ -808,7 +808,7 @@ void SessionController::streamingOpenSuccess(int32_t clientId, bool, std::vector
     else mDataPlaneOpened = true;
 }
 
-void SessionController::streamingOpenFailure(int32_t clientId, std::string rejectCode) {
+void SessionController::streamingOpenFailure(int32_t clientId, int32_t, std::string rejectCode) {
     Trace trace("streamingOpenFailure");
     qDebug("SessionController::streamingOpenFailure clientId = %d reason = %s", clientId,
            logtext::printable(rejectCode).c_str());
@@ -820,7 +820,7 @@ void SessionController::streamingOpenFailure(int32_t clientId, std::string rejec
     }
 }
 
-void SessionController::streamingClosed(int32_t clientId) {
+void SessionController::streamingClosed(int32_t clientId, int32_t) {
     qDebug("SessionController::streamingClosed clientId = %d", clientId);
 }
 
