@@ -604,10 +604,10 @@ TEST_F(Bridge, AudioConfirmationsWithoutAPendingRequest) {
 
 class Sharing : public Bridge {
 protected:
-    void connected(std::vector<std::string> options = {}) {
+    void connected(std::vector<std::string> options = {}, Sender::SourceMaker* maker = nullptr) {
         int port = receiver.start(options);
         ASSERT_GT(port, 0);
-        NativeUiManager::Seams seams = recordingSeams(dir.path(), &plane);
+        NativeUiManager::Seams seams = recordingSeams(dir.path(), &plane, maker);
         seams.port = port;
         bridge.setSeams(seams);
         ASSERT_TRUE(bridge.open());
@@ -824,6 +824,62 @@ TEST_P(ARefusedStart, EndsTheShareAndIsShownAsTheRefusal) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, ARefusedStart, ::testing::Values(7, 12),
                          [](const auto& info) { return info.param == 7 ? "SharingPage" : "ModeratorsFailureWindow"; });
+
+// The user stops sharing and shares again at once, and the receiver answers the first share's stop
+// only once the second is up (or never, and the request is given up): the answer closes the first
+// share's session there and ends nothing else. The second share keeps its peer connection, its
+// control bar (its state) and the connection.
+struct LateStop {
+    const char* name;
+    bool givenUp;  // else the receiver's "OK" comes late (raised here as it would arrive)
+};
+
+void PrintTo(const LateStop& c, std::ostream* out) { *out << c.name; }
+
+class AnOlderSharesStop : public Sharing, public ::testing::WithParamInterface<LateStop> {};
+
+TEST_P(AnOlderSharesStop, EndsNothingOfTheNextShare) {
+    const LateStop& c = GetParam();
+    // A stop left unanswered is given up after 4 s.
+    sessiontest::KeepaliveMaker maker(500, 4000);
+    connected({"--unanswered", "Streaming.Stop"}, c.givenUp ? &maker : nullptr);
+    sharing();
+    const int32_t first = bridge.sessionController()->sessionId();
+    bridge.stateChangeNotify(6);
+    bridge.stopStreaming();
+    sharing();
+    const int32_t second = bridge.sessionController()->sessionId();
+    ASSERT_NE(second, first);
+    plane->clear();
+    seen.clear();
+    if (c.givenUp) {
+        ASSERT_TRUE(eventually([&] {
+            return loggedContaining("streamingStopResult mSessionId = " + std::to_string(second) +
+                                    " sessionId = " + std::to_string(first)) > 0;
+        }, 15s));
+    } else {
+        QMetaObject::invokeMethod(
+            bridge.sessionController(), [&] { bridge.sessionController()->streamingStopResult(first, true); },
+            Qt::BlockingQueuedConnection);
+    }
+    const std::string closeOfFirst = "\"Streaming.Close\",\"params\":{\"SessionID\":\"" + std::to_string(first) + "\"";
+    EXPECT_TRUE(receiver.waitForMessage("RECV", closeOfFirst)) << receiver.log();
+    settle(1s);
+    EXPECT_EQ(seen.count("disconnectResult"), 0);
+    EXPECT_EQ(seen.count("stopStreamingResult"), 0);
+    EXPECT_EQ(seen.count("startStreamingResult"), 0);
+    EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 0);
+    EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Close\""), 1);
+    EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Stop\",\"params\":{\"SessionID\":\"" + std::to_string(second) + "\""), 0);
+    EXPECT_EQ(plane->count("stop 0") + plane->count("close 0"), 0);
+    EXPECT_TRUE(bridge.getStreamingState());
+    EXPECT_EQ(bridge.sessionController()->sessionId(), second);
+    EXPECT_TRUE(bridge.close());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, AnOlderSharesStop,
+                         ::testing::Values(LateStop{"GivenUp", true}, LateStop{"AnsweredLate", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Leave or "Disconnect All" while sharing, with a receiver that refuses or never answers the stop:
 // the pages hear that the connection ended, within a few seconds, and the statistics stop.

@@ -7,8 +7,11 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <thread>
 
 #include "session_fixture.h"
@@ -44,22 +47,6 @@ public:
     std::atomic<int> deleted{0};
 };
 
-// The provider's sources with a keepalive of their own: a short time-out notices silence within a
-// test, and it is also how long a request waits for its answer before it is given up.
-class KeepaliveMaker : public Sender::SourceMaker {
-public:
-    KeepaliveMaker(uint64_t intervalMs, uint64_t timeoutMs) : mInterval(intervalMs), mTimeout(timeoutMs) {}
-    wcpsourceprovider::WCPSource* createSource(wcpsourceprovider::WCPSourceProvider& provider, std::string address,
-                                               int32_t port) override {
-        auto* source = provider.createSource(std::move(address), port);
-        if (source != nullptr) source->setKeepAliveTiming(mInterval, mTimeout);
-        return source;
-    }
-
-private:
-    uint64_t mInterval;
-    uint64_t mTimeout;
-};
 
 
 }  // namespace
@@ -360,6 +347,8 @@ TEST_F(Session, NoUpwardCallOnceTheHandlerIsRemoved) {
 
 TEST_F(Session, ReceiverEventsReachTheHandler) {
     connected();
+    // The receiver's requests of the user are of the share it names: one is open.
+    streaming();
     struct Case {
         std::string command;
         std::string call;
@@ -411,6 +400,7 @@ TEST_F(Session, OpenSessionTypesAndTheDestinationSize) {
     };
     const std::vector<Case> cases = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {7, 1, 0}, {10, 10, 2}};
     int session = -1;
+    int previous = -1;  // the channel of the share opened before, which makes room for the next
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         plane->clear();
@@ -421,11 +411,15 @@ TEST_F(Session, OpenSessionTypesAndTheDestinationSize) {
         EXPECT_EQ(controller->streamingType(), c.streamingType);
         EXPECT_EQ(controller->dataPlaneChannel(), c.channel);
         ASSERT_TRUE(plane->waitFor("start "));
-        std::vector<std::string> expected = {"setupTargetIp " + std::to_string(c.channel) + " 127.0.0.1",
-                                             "open " + std::to_string(c.channel),
-                                             "setupStreaming " + std::to_string(c.streamingType) + " 0 false",
-                                             "start " + std::to_string(c.channel)};
+        std::vector<std::string> expected;
+        if (previous != -1) expected = {"stop " + std::to_string(previous), "close " + std::to_string(previous)};
+        for (std::string call : {"setupTargetIp " + std::to_string(c.channel) + " 127.0.0.1", "open " + std::to_string(c.channel),
+                                 "setupStreaming " + std::to_string(c.streamingType) + " 0 false",
+                                 "start " + std::to_string(c.channel)}) {
+            expected.push_back(call);
+        }
         EXPECT_EQ(plane->calls(), expected);
+        previous = c.channel;
         if (c.streamingType == 1) {
             EXPECT_EQ(controller->destinationScreenWidth(), 1920);
             EXPECT_EQ(controller->destinationScreenHeight(), 1080);
@@ -620,10 +614,11 @@ TEST_F(Session, StoppingAndTheMeetingChannel) {
     EXPECT_EQ(plane->count("setup"), 0);
 
     streaming(10);
+    const int32_t conference = controller->sessionId();
     controller->onDataPlaneSdpOfferReady(2, "v=0 meeting-offer");
     ASSERT_TRUE(receiver.waitForMessage("RECV", "meeting-offer"));
     EXPECT_EQ(receiver.messages("RECV", "\"Type\":\"meeting\""), 1);
-    onSessionThread([&] { controller->streamingSetupNotification(1, 1, meeting, "v=0 meeting-answer", ""); });
+    onSessionThread([&] { controller->streamingSetupNotification(1, conference, meeting, "v=0 meeting-answer", ""); });
     EXPECT_EQ(plane->count("setup 2 1 v=0 meeting-answer"), 1);
 
     // The conference session's stop result closes the meeting channel alone.
@@ -633,11 +628,12 @@ TEST_F(Session, StoppingAndTheMeetingChannel) {
     EXPECT_EQ(plane->count("close 2"), 1);
     EXPECT_EQ(plane->count("stop 0") + plane->count("close 0"), 0);
     EXPECT_TRUE(handler.waitFor("sessionStopReslt 2048 true"));
-    onSessionThread([&] { controller->streamingSetupNotification(1, 1, meeting, "v=0 late", ""); });
+    onSessionThread([&] { controller->streamingSetupNotification(1, conference, meeting, "v=0 late", ""); });
     EXPECT_EQ(plane->count("setup 2 1 v=0 late"), 0);
 
     // A screen session stopped here: its channel closes at once, later notifications are dropped.
     streaming(1);
+    const int32_t screenSession = controller->sessionId();
     controller->onDataPlaneConnectionStateChange(0, 3);
     plane->clear();
     ASSERT_EQ(controller->stopSession(), 0);
@@ -647,7 +643,7 @@ TEST_F(Session, StoppingAndTheMeetingChannel) {
     EXPECT_FALSE(controller->getSessionState());
     ASSERT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Stop\""));
     ASSERT_TRUE(handler.waitFor("sessionStopReslt", 2));
-    onSessionThread([&] { controller->streamingSetupNotification(1, 1, screen, "v=0 late", "cand"); });
+    onSessionThread([&] { controller->streamingSetupNotification(1, screenSession, screen, "v=0 late", "cand"); });
     EXPECT_EQ(plane->count("setup 0 1 v=0 late") + plane->count("setup 0 0 cand"), 0);
 }
 
@@ -795,7 +791,7 @@ TEST_F(Session, ReceiverTextCannotForgeALogLine) {
          {"moduleName = Streaming" + shownForged + " action = 0"}},
         {"reject codes",
          [&] {
-             controller->streamingOpenFailure(1, "Busy\n" + forged);
+             controller->streamingOpenFailure(1, 2, "Busy\n" + forged);
              controller->laserPointerOpenFailure(1, 2, "Busy\n" + forged);
              controller->remoteAnnotationOpenFailure(1, 2, "Busy\n" + forged);
              controller->remoteAnnotationOpenSLFailure(1, 2, "Busy\n" + forged);
@@ -1028,7 +1024,7 @@ TEST_F(Session, AShareStoppedBeforeTheReceiverAnswersGetsNothingOfTheAnswers) {
     ASSERT_EQ(controller->stopSession(), 0);
     // The accept and the start come late: no peer connection, no remote control.
     onSessionThread([&] {
-        controller->streamingOpenSuccess(1, false, {});
+        controller->streamingOpenSuccess(1, session, false, {});
         controller->streamingStartResult(session, true, -1);
     });
     settle();
@@ -1162,6 +1158,240 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenRefusal{"Other", {"--refuse", "streaming"}, ""}),
     [](const ::testing::TestParamInfo<OpenRefusal>& info) { return std::string(info.param.name); });
 
+// ---- An older share's answers ----
+
+// The user stops a share (A) and shares again (B) before the receiver is done with A. Whatever then
+// comes for A (its stop answered or given up, its start given up or answered late, its open's
+// answer, a state, a setup, a request, its remote control) acts on A alone: B's peer connection,
+// its state and its remote control stay as they are, the pages hear nothing, and what A is still
+// owed (its close, after a stop) goes out for A. B opens under its own id.
+struct OlderShareRoad {
+    const char* name;
+    std::vector<std::string> receiver;
+    const char* aStart;   // what the pages hear of A's start before A ends ("": nothing is waited for)
+    bool aStopped;        // the user stops A (else the receiver's refusal ended it)
+    bool aStopAnswered;   // A's stop result comes before B opens
+    bool bStarted;        // B is started and its remote control granted
+    // The controller's line of A's own answer, which comes while B is current (null: none).
+    std::function<std::string(int32_t a, int32_t b)> aAnswer;
+    int aCloses;          // the Streaming.Close for A that answer sends
+    bool lateAnswers;     // then each kind of answer for A, raised here
+};
+
+void PrintTo(const OlderShareRoad& c, std::ostream* out) { *out << c.name; }
+
+struct LateAnswer {
+    const char* name;
+    std::function<void(SessionController&, int32_t a)> raise;
+    int aCloses;
+};
+
+class AnOlderShare : public Session, public ::testing::WithParamInterface<OlderShareRoad> {};
+
+TEST_P(AnOlderShare, ActsOnThatShareAlone) {
+    using namespace wcpsourceprovider;
+    const OlderShareRoad& c = GetParam();
+    // A request left unanswered is given up after 4 s.
+    KeepaliveMaker maker(500, 4000);
+    controller->setSourceMaker(&maker);
+    clienttest::LogCapture::clear();
+    connected(c.receiver);
+    streaming();
+    const int32_t a = controller->sessionId();
+    controller->onDataPlaneConnectionStateChange(0, 3);
+    ASSERT_TRUE(handler.waitFor("sessionOpenReslt true"));
+    ASSERT_EQ(controller->startSession(), 0);
+    if (*c.aStart != '\0') {
+        ASSERT_TRUE(handler.waitFor(c.aStart)) << receiver.log();
+    }
+    if (c.aStopped) {
+        ASSERT_EQ(controller->stopSession(), 0);
+        if (c.aStopAnswered) {
+            ASSERT_TRUE(handler.waitFor("sessionStopReslt " + std::to_string(a) + " true"));
+        }
+    }
+
+    handler.clear();
+    plane->clear();
+    streaming();
+    const int32_t b = controller->sessionId();
+    ASSERT_NE(b, a);
+    controller->onDataPlaneConnectionStateChange(0, 3);
+    ASSERT_TRUE(handler.waitFor("sessionOpenReslt true"));
+    if (c.bStarted) {
+        ASSERT_EQ(controller->startSession(), 0);
+        ASSERT_TRUE(handler.waitFor("sessionStartReslt true true"));
+        ASSERT_TRUE(eventually([&] { return controller->remoteControlOpened() && controller->fittedScreenWidth() > 0; }))
+            << receiver.log();
+    }
+    onSessionThread([] {});
+    EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Open\",\"params\":{\"SessionID\":\"" + std::to_string(b) + "\""), 1)
+        << receiver.log();
+
+    const std::string closeOfA = "\"Streaming.Close\",\"params\":{\"SessionID\":\"" + std::to_string(a) + "\"";
+    const std::vector<std::string> requests = {"\"Streaming.Open\"", "\"Streaming.Start\"", "\"Streaming.Stop\"",
+                                               "\"Streaming.Close\"", "\"RemoteControl.Open\"", "\"RemoteControl.Setup\"",
+                                               "\"RemoteControl.Close\"", "\"Basic.Disconnect\""};
+    auto sentSoFar = [&] {
+        std::vector<int> counts;
+        for (const auto& request : requests) counts.push_back(receiver.messages("RECV", request));
+        return counts;
+    };
+    const uint32_t fittedWidth = controller->fittedScreenWidth();
+    // Nothing of B changed and nobody heard of it; the receiver got A's close, if it is owed, and
+    // nothing else.
+    auto actedOnAAlone = [&](const std::vector<int>& before, int closesBefore, int aCloses) {
+        settle();
+        onSessionThread([] {});
+        EXPECT_EQ(plane->calls(), std::vector<std::string>{});
+        EXPECT_EQ(handler.calls(), std::vector<std::string>{});
+        EXPECT_EQ(receiver.messages("RECV", closeOfA), closesBefore + aCloses) << receiver.log();
+        std::vector<int> expected = before;
+        expected[3] += aCloses;
+        EXPECT_EQ(sentSoFar(), expected) << receiver.log();
+        EXPECT_EQ(controller->sessionId(), b);
+        EXPECT_TRUE(controller->getSessionState());
+        EXPECT_EQ(controller->remoteControlOpened(), c.bStarted);
+        EXPECT_EQ(controller->fittedScreenWidth(), fittedWidth);
+    };
+
+    if (c.aAnswer) {
+        SCOPED_TRACE("A's own answer");
+        const std::vector<int> before = sentSoFar();
+        const int closesBefore = receiver.messages("RECV", closeOfA);
+        plane->clear();
+        handler.clear();
+        const std::string line = c.aAnswer(a, b);
+        ASSERT_TRUE(eventually([&] { return clienttest::LogCapture::contains(line); }, 15s)) << line;
+        actedOnAAlone(before, closesBefore, c.aCloses);
+    }
+    if (!c.lateAnswers) return;
+    const std::vector<LateAnswer> answers = {
+        {"stop answered", [](SessionController& s, int32_t a) { s.streamingStopResult(a, true); }, 1},
+        {"stop refused", [](SessionController& s, int32_t a) { s.streamingStopResult(a, false); }, 1},
+        {"start accepted", [](SessionController& s, int32_t a) { s.streamingStartResult(a, true, 5); }, 0},
+        {"start refused", [](SessionController& s, int32_t a) { s.streamingStartResult(a, false, -1); }, 0},
+        {"open accepted", [](SessionController& s, int32_t a) { s.streamingOpenSuccess(1, a, false, {}); }, 0},
+        {"open refused", [](SessionController& s, int32_t a) { s.streamingOpenFailure(1, a, ""); }, 0},
+        {"paused, full screen",
+         [](SessionController& s, int32_t a) {
+             s.streamingStateNotifyNotification(1, a, STREAMING_STATE_PAUSED, STREAMING_FOCUS_TRUE, STREAMING_POSITION_NONE,
+                                                STREAMING_REASON_OTHER);
+         },
+         0},
+        {"muted and held",
+         [](SessionController& s, int32_t a) {
+             s.streamingStateNotifyNotification(1, a, STREAMING_STATE_MUTE, STREAMING_FOCUS_NONE, STREAMING_POSITION_NONE,
+                                                STREAMING_REASON_MUTE_IS_ON);
+         },
+         0},
+        {"stopped",
+         [](SessionController& s, int32_t a) {
+             s.streamingStateNotifyNotification(1, a, STREAMING_STATE_STOPPED, STREAMING_FOCUS_NONE,
+                                                STREAMING_POSITION_NONE, STREAMING_REASON_OTHER);
+         },
+         0},
+        {"setup",
+         [](SessionController& s, int32_t a) { s.streamingSetupNotification(1, a, STREAMING_TYPE_SCREEN, "v=0 stale", "stale"); },
+         0},
+        {"request to mute", [](SessionController& s, int32_t a) { s.streamingRequestControlNotification(1, a, STREAMING_CONTROL_MUTE); }, 0},
+        {"remote control granted", [](SessionController& s, int32_t a) { s.remoteControlOpenResult(1, a, true); }, 0},
+        {"remote control set up", [](SessionController& s, int32_t a) { s.remoteControlSetupResult(1, a, true, true, true, 10, 10); }, 0},
+        {"remote control closed", [](SessionController& s, int32_t a) { s.remoteControlClosed(1, a); }, 0},
+    };
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer.name);
+        const std::vector<int> before = sentSoFar();
+        const int closesBefore = receiver.messages("RECV", closeOfA);
+        plane->clear();
+        handler.clear();
+        onSessionThread([&] { answer.raise(*controller, a); });
+        actedOnAAlone(before, closesBefore, answer.aCloses);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, AnOlderShare,
+    ::testing::Values(
+        OlderShareRoad{"ItsStopGivenUp", {"--unanswered", "Streaming.Stop"}, "sessionStartReslt true true", true, false, true,
+                       [](int32_t a, int32_t b) {
+                           return "streamingStopResult mSessionId = " + std::to_string(b) + " sessionId = " + std::to_string(a) +
+                                  " result = 0";
+                       },
+                       1, false},
+        OlderShareRoad{"ItsStartGivenUp", {"--unanswered", "Streaming.Start"}, "", true, true, false,
+                       [](int32_t a, int32_t) { return "streamingStartResult sessionId = " + std::to_string(a) + " result = 0"; },
+                       0, false},
+        OlderShareRoad{"ItsRefusalsCloseGivenUp", {"--refuse", "start", "--unanswered", "Streaming.Close"},
+                       "sessionStartReslt false true", false, false, false,
+                       [](int32_t, int32_t) { return std::string("SessionController::streamingClosed clientId = 1"); }, 0, false},
+        OlderShareRoad{"EveryAnswerLate", {}, "sessionStartReslt true true", true, true, true, nullptr, 0, true}),
+    [](const ::testing::TestParamInfo<OlderShareRoad>& info) { return std::string(info.param.name); });
+
+// ---- A stop while the accepted open builds the peer connection ----
+
+// The data plane's start takes its time (as a real one builds the peer connection and the capture):
+// held until the test lets it go.
+class SlowStartPlane : public RecordingDataPlane {
+public:
+    int start(int channel) override {
+        RecordingDataPlane::start(channel);
+        std::unique_lock lock(mMutex);
+        mLetGo.wait_for(lock, 20s, [this] { return mLetGoNow; });
+        return 0;
+    }
+    void letGo() {
+        {
+            std::lock_guard lock(mMutex);
+            mLetGoNow = true;
+        }
+        mLetGo.notify_all();
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mLetGo;
+    bool mLetGoNow = false;
+};
+
+class SlowStart : public Session {
+protected:
+    std::unique_ptr<Sender::SessionDataPlane> makeDataPlane(Sender::LogFunction) override {
+        auto made = std::make_unique<SlowStartPlane>();
+        slow = made.get();
+        plane = made.get();
+        return made;
+    }
+    void TearDown() override {
+        slow->letGo();
+        Session::TearDown();
+    }
+    SlowStartPlane* slow = nullptr;
+};
+
+TEST_F(SlowStart, AStopWhileThePeerConnectionIsBuiltLeavesNothingOpen) {
+    // Whatever the receiver answers to the stop (here nothing), the stop itself ends the share.
+    connected({"--unanswered", "Streaming.Stop"});
+    ASSERT_EQ(controller->openSession(1, 0), 0);
+    ASSERT_TRUE(plane->waitFor("start 0"));
+    // The user's stop, while the accept is still in the data plane's start.
+    std::promise<void> stopped;
+    std::thread user([&] {
+        controller->stopSession();
+        stopped.set_value();
+    });
+    // It waits for the build, or it is done before it (as it was when it took nothing down).
+    stopped.get_future().wait_for(500ms);
+    slow->letGo();
+    user.join();
+    onSessionThread([] {});
+    const std::vector<std::string> calls = plane->calls();
+    const auto start = std::find(calls.begin(), calls.end(), "start 0");
+    EXPECT_EQ(std::vector<std::string>(start + 1, calls.end()), (std::vector<std::string>{"stop 0", "close 0"}));
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Stop\""));
+    EXPECT_FALSE(controller->getSessionState());
+}
+
 // ---- The source of a connection ----
 
 struct SourceEnd {
@@ -1288,6 +1518,25 @@ public:
     }
 };
 
+// A sender of its own at the receiver, sharing its screen on a data plane of that kind, whose calls
+// outlive it in `kept`.
+std::unique_ptr<OtherSender> sharingSender(const std::string& settings, int port,
+                                           std::shared_ptr<std::vector<std::string>> kept) {
+    auto sender = std::make_unique<OtherSender>(settings, [kept] { return std::make_unique<SlowDeinitPlane>(kept); });
+    sender->connect(port);
+    EXPECT_EQ(sender->controller->openSession(1, 0), 0);
+    EXPECT_TRUE(sender->plane->waitFor("start 0"));
+    return sender;
+}
+
+// What reached the data plane after its deinit.
+void expectNothingAfterTheDeinit(const std::vector<std::string>& kept) {
+    const auto deinit = std::find(kept.begin(), kept.end(), "deinit");
+    ASSERT_NE(deinit, kept.end());
+    EXPECT_EQ(std::vector<std::string>(deinit + 1, kept.end()), std::vector<std::string>{})
+        << "calls after the data plane's deinit";
+}
+
 TEST_F(Session, CloseWhileTheReceiverTalks) {
     port = receiver.start({});
     ASSERT_GT(port, 0);
@@ -1297,18 +1546,33 @@ TEST_F(Session, CloseWhileTheReceiverTalks) {
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
         auto kept = std::make_shared<std::vector<std::string>>();
-        auto sender = std::make_unique<OtherSender>(dir.path() + "/flood-" + std::to_string(round),
-                                                    [kept] { return std::make_unique<SlowDeinitPlane>(kept); });
-        sender->connect(port);
-        ASSERT_EQ(sender->controller->openSession(1, 0), 0);
-        ASSERT_TRUE(sender->plane->waitFor("start 0"));
+        auto sender = sharingSender(dir.path() + "/flood-" + std::to_string(round), port, kept);
         ASSERT_TRUE(receiver.send("flood 4000"));
         ASSERT_TRUE(sender->plane->waitFor("pause 0", 1 + round % 5));
         sender.reset();
+        expectNothingAfterTheDeinit(*kept);
+    }
+}
+
+// Quit just as the receiver's refusal of a start ends the share on the session thread: the share's
+// teardown is queued there, behind the close the refusal sends, and the data plane goes only once it
+// has run (close runs it itself when the session thread has not yet): no call reaches the data plane
+// after its deinit. A few rounds, each a new sender.
+TEST_F(Session, AQuitJustAsARefusalEndsTheShare) {
+    port = receiver.start({});
+    ASSERT_GT(port, 0);
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        auto kept = std::make_shared<std::vector<std::string>>();
+        auto sender = sharingSender(dir.path() + "/quit-" + std::to_string(round), port, kept);
+        sender->session.run([] {});
+        const int32_t session = sender->controller->sessionId();
+        sender->session.run([&] { sender->controller->streamingStartResult(session, false, -1); });
+        // The quit, with the share's teardown still queued on the session thread.
+        sender.reset();
+        expectNothingAfterTheDeinit(*kept);
         const auto deinit = std::find(kept->begin(), kept->end(), "deinit");
-        ASSERT_NE(deinit, kept->end());
-        EXPECT_EQ(std::vector<std::string>(deinit + 1, kept->end()), std::vector<std::string>{})
-            << "calls after the data plane's deinit";
+        EXPECT_NE(std::find(kept->begin(), deinit, "close 0"), deinit) << "the share's peer connection left open";
     }
 }
 

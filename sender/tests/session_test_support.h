@@ -112,6 +112,23 @@ public:
     Callback* callback = nullptr;
 };
 
+// The provider's sources with a keepalive of their own: a short time-out notices silence within a
+// test, and it is also how long a request waits for its answer before it is given up.
+class KeepaliveMaker : public Sender::SourceMaker {
+public:
+    KeepaliveMaker(uint64_t intervalMs, uint64_t timeoutMs) : mInterval(intervalMs), mTimeout(timeoutMs) {}
+    wcpsourceprovider::WCPSource* createSource(wcpsourceprovider::WCPSourceProvider& provider, std::string address,
+                                               int32_t port) override {
+        auto* source = provider.createSource(std::move(address), port);
+        if (source != nullptr) source->setKeepAliveTiming(mInterval, mTimeout);
+        return source;
+    }
+
+private:
+    uint64_t mInterval;
+    uint64_t mTimeout;
+};
+
 // tools/receiver on an ephemeral port, its certificate written out, its messages logged; commands
 // go to its standard input.
 class ReceiverProcess {

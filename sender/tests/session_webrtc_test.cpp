@@ -12,10 +12,14 @@
 #include "peer_connection/peer_connection_client.h"
 #include "session/session_data_plane_webrtc.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QRasterWindow>
+#include <QScreen>
 
 #include <algorithm>
 #include <cstdlib>
@@ -422,6 +426,104 @@ TEST_F(WebrtcSession, AMeetingGoesOnItsOwnChannelAndTheConferenceStopClosesIt) {
     EXPECT_TRUE(handler.waitFor("sessionStopReslt 2048 true"));
     onSessionThread([&] { controller->streamingSetupNotification(1, session, STREAMING_TYPE_MEETING, "v=0 late", ""); });
     EXPECT_EQ(client(CommonDataPlane::kMeeting), nullptr);
+}
+
+namespace {
+
+// A white window over the whole screen: the shared screen's picture is white, a paused track's
+// black.
+class WhiteScreen : public QRasterWindow {
+public:
+    WhiteScreen() {
+        setFlags(Qt::FramelessWindowHint);
+        setGeometry(QGuiApplication::primaryScreen()->geometry());
+        show();
+        const auto end = std::chrono::steady_clock::now() + 2s;
+        while (!mPainted && std::chrono::steady_clock::now() < end) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        QCoreApplication::processEvents();
+    }
+    bool painted() const { return mPainted; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter(this).fillRect(QRect(QPoint(), size()), Qt::white);
+        mPainted = true;
+    }
+
+private:
+    bool mPainted = false;
+};
+
+// The mean of a binary PPM's samples, -1 when it cannot be read.
+double ppmMean(const std::string& bytes) {
+    std::istringstream in(bytes);
+    std::string magic;
+    int width = 0, height = 0, max = 0;
+    in >> magic >> width >> height >> max;
+    in.get();
+    if (magic != "P6" || width <= 0 || height <= 0) return -1;
+    const size_t size = size_t(width) * height * 3;
+    const size_t from = size_t(in.tellg());
+    if (bytes.size() < from + size) return -1;
+    double sum = 0;
+    for (size_t i = from; i < from + size; ++i) sum += static_cast<unsigned char>(bytes[i]);
+    return sum / double(size);
+}
+
+}  // namespace
+
+// A conference share pauses, resumes, is suspended and continues on its own peer connection, the
+// meeting's: while the receiver has it paused, or shows another sender, no picture of the screen
+// reaches the receiver (a paused track sends black, a suspended capture nothing); once it plays, or
+// is shown again, the screen's pictures come again.
+TEST_F(WebrtcSession, AConferenceSharePausesAndIsSuspendedOnItsOwnChannel) {
+    WhiteScreen white;
+    ASSERT_TRUE(white.painted());
+    connectedWithMedia({"--dump-frames", receiver.folder(), "--dump-every", "3", "--dump-region", "400,300,32,32"});
+    opened(10);
+    ASSERT_EQ(controller->startSession(), 0);
+    ASSERT_TRUE(handler.waitFor("sessionStartReslt true true"));
+    // The screen's pictures decoded at the receiver since a moment (its monotonic time).
+    auto picturesSince = [&](int64_t since) {
+        std::istringstream lines(readAll(QString::fromStdString(frameLog())));
+        int pictures = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("dump ", 0) != 0 || field(line, "time_ns") < since) continue;
+            const size_t file = line.find(" file=");
+            if (file != std::string::npos && ppmMean(readAll(QString::fromStdString(line.substr(file + 6)))) > 128) ++pictures;
+        }
+        return pictures;
+    };
+    ASSERT_TRUE(eventually([&] { return picturesSince(0) >= 3; }, 20s)) << receiver.log();
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        const char* heard;
+        bool pictures;
+    };
+    const std::vector<Step> steps = {
+        {"paused", [&] { EXPECT_EQ(controller->pauseSession(), 0); }, "sessionPausedStateNotify", false},
+        {"resumed", [&] { EXPECT_EQ(controller->resumeSession(), 0); }, "sessionPlayingStateNotify", true},
+        {"another sender shown", [&] { EXPECT_TRUE(receiver.command("fullscreen 5")); }, "onAlreadyShown false", false},
+        {"shown again", [&] { EXPECT_TRUE(receiver.command("fullscreen -1")); }, "onAlreadyShown true", true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        handler.clear();
+        step.act();
+        ASSERT_TRUE(handler.waitFor(step.heard));
+        // What was on its way before.
+        std::this_thread::sleep_for(1s);
+        const int64_t since = monotonicNow();
+        if (step.pictures) {
+            EXPECT_TRUE(eventually([&] { return picturesSince(since) >= 3; }, 20s)) << receiver.log();
+        } else {
+            std::this_thread::sleep_for(2s);
+            EXPECT_EQ(picturesSince(since), 0);
+        }
+    }
 }
 
 TEST_F(WebrtcSession, TheReceiversThumbnailsReachTheModerator) {

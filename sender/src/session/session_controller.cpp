@@ -203,10 +203,17 @@ int32_t SessionController::close() {
         endConnection();
     };
     if (!onSessionThread(endOnSessionThread)) endOnSessionThread();
-    if (mDataSourceProvider != nullptr) {
-        mDataSourceProvider->registercallback(nullptr);
-        mDataSourceProvider->deinit();
-        mDataSourceProvider.reset();
+    {
+        // A share's teardown queued on the session thread (behind what its ending told the
+        // receiver) runs here if it has not yet, and one running there is waited for: none reaches
+        // for the data plane once it is gone.
+        std::lock_guard lock(mTeardownMutex);
+        runTeardownsLocked();
+        if (mDataSourceProvider != nullptr) {
+            mDataSourceProvider->registercallback(nullptr);
+            mDataSourceProvider->deinit();
+            mDataSourceProvider.reset();
+        }
     }
     if (mSourceProvider != nullptr) {
         // After the source: the provider's timer thread served it.
@@ -307,24 +314,22 @@ int32_t SessionController::disconnect() {
                mClientId.load(), remote);
         return kGeneralFailure;
     }
-    // From here on the receiver's input is not posted, whatever it answers to what follows.
-    mSharing = false;
-    endRemoteControl(true);
-    releaseHeldInputSoon();
     uint64_t generation;
     {
         std::shared_lock lock(mSourceMutex);
         generation = mSourceGeneration;
     }
-    const bool streaming = mSessionState;
-    // The user ended the connection: the screen and the sound stop here, whatever the receiver
-    // answers to the stop (or whether it answers at all).
+    // The user ended the connection: the screen and the sound stop here, and the receiver's input
+    // is not posted, whatever the receiver answers to the stop (or whether it answers at all).
+    std::shared_ptr<Share> share = liveShare();
+    const bool mediaUp = share != nullptr && share->mSessionState;
+    bool stopFirst = false;
     int32_t result = 0;
-    endShare(kWholeShare, true, [&] {
-        if (streaming) {
+    auto tell = [&] {
+        if (stopFirst) {
             // The stop first; Basic.Disconnect follows on its result, or without one after a bound.
             mDisconnectStage = kAwaitingStop;
-            int32_t session = mSessionId;
+            const int32_t session = share->mSessionId;
             if (withSource([&](WCPSource& source) { return source.stopStreaming(session); }) != 0) {
                 qDebug("SessionController::disconnect Error! stop source fail, session id = %d", session);
                 if (sendDisconnect() != 0) qDebug("SessionController::disconnect source disconnect fail");
@@ -337,7 +342,12 @@ int32_t SessionController::disconnect() {
         }
         // The bounds count from the request, not from the end of the teardown.
         startTask([this, generation] { finishDisconnect(generation); });
+    };
+    const bool ended = share != nullptr && endShare(share, [&] {
+        stopFirst = mediaUp;
+        tell();
     });
+    if (!ended) tell();
     return result != 0 ? result : disconnected();
 }
 
@@ -346,37 +356,80 @@ int32_t SessionController::sendDisconnect() {
     return withSource([](WCPSource& source) { return source.disconnectSource(); });
 }
 
-void SessionController::endShare(ShareChannels channels, bool resetState, const std::function<void()>& tell,
-                                 std::function<void()> then) {
-    const bool streaming = channels.streaming && mDataPlaneOpened.exchange(false);
-    const bool meeting = channels.meeting && mMeetingChannelOpened.exchange(false);
-    if (tell) tell();
-    auto teardown = [this, streaming, meeting, resetState, then = std::move(then)] {
-        if (mDataSourceProvider != nullptr) {
-            if (streaming) {
-                mDataSourceProvider->stop(SessionDataPlane::kStreaming);
-                mDataSourceProvider->close(SessionDataPlane::kStreaming);
-            }
-            if (meeting) {
-                mDataSourceProvider->stop(SessionDataPlane::kMeeting);
-                mDataSourceProvider->close(SessionDataPlane::kMeeting);
-            }
-        }
-        // Once the peer connections are gone: none of them reports the media connected meanwhile.
-        if (resetState) {
-            mStreamingPaused = false;
-            resetStreamingFlags();
-        }
-        if (then) then();
-    };
-    // On the session thread what was told is only queued: the socket's write is a task there, and
-    // the write puts the bytes out from a further task of its own, which it queues when it runs.
-    // The teardown waits behind both, or it would hold the request back for its second or two.
-    if (tell && QThread::currentThread() == thread()) {
-        post([this, teardown = std::move(teardown)]() mutable { post(std::move(teardown)); });
-    } else {
-        teardown();
+std::shared_ptr<SessionController::Share> SessionController::latestShare() const {
+    std::lock_guard lock(mShareMutex);
+    return mShare;
+}
+
+std::shared_ptr<SessionController::Share> SessionController::liveShare() const {
+    std::lock_guard lock(mShareMutex);
+    return mShare != nullptr && mShare->mSharing ? mShare : nullptr;
+}
+
+std::shared_ptr<SessionController::Share> SessionController::shareFor(int32_t sessionId) const {
+    std::lock_guard lock(mShareMutex);
+    if (mShare == nullptr) return nullptr;
+    if (sessionId == mShare->mSessionId) return mShare;
+    if (sessionId == kMeetingSessionId && mShare->mStreamingType == STREAMING_TYPE_MEETING) return mShare;
+    return nullptr;
+}
+
+bool SessionController::endShare(const std::shared_ptr<Share>& share, const std::function<void()>& tell) {
+    if (!share->mSharing.exchange(false)) return false;
+    bool opened;
+    {
+        std::lock_guard lock(share->mPeerConnectionMutex);
+        opened = std::exchange(share->mDataPlaneOpened, false);
     }
+    share->mSessionState = false;
+    share->mStreamingPaused = false;
+    share->mStreamingAudioState = false;
+    share->mStreamingAudioControlEnabled = true;
+    share->mFullScreen = false;
+    // The next share opens under an id of its own.
+    int32_t id = share->mSessionId;
+    mSessionId.compare_exchange_strong(id, -1);
+    endRemoteControl(share, true);
+    if (tell) tell();
+    if (opened) {
+        {
+            std::lock_guard lock(mTeardownMutex);
+            mTeardowns.push_back(share->mDataPlaneChannel);
+        }
+        // On the session thread what was told is only queued: the socket's write is a task there,
+        // and the write puts the bytes out from a further task of its own, which it queues when it
+        // runs. The teardown waits behind both, or it would hold the request back for its second
+        // or two.
+        if (tell && QThread::currentThread() == thread()) {
+            post([this] { post([this] { runTeardowns(); }); });
+        } else {
+            runTeardowns();
+        }
+    }
+    releaseHeldInputSoon();
+    return true;
+}
+
+void SessionController::runTeardowns() {
+    std::lock_guard lock(mTeardownMutex);
+    runTeardownsLocked();
+}
+
+void SessionController::runTeardownsLocked() {
+    while (!mTeardowns.empty()) {
+        const int32_t channel = mTeardowns.front();
+        mTeardowns.pop_front();
+        if (mDataSourceProvider == nullptr) continue;
+        mDataSourceProvider->stop(channel);
+        mDataSourceProvider->close(channel);
+    }
+}
+
+void SessionController::onChannel(const std::shared_ptr<Share>& share,
+                                  const std::function<void(SessionDataPlane&, int)>& use) {
+    if (share == nullptr || mDataSourceProvider == nullptr) return;
+    std::lock_guard lock(share->mPeerConnectionMutex);
+    if (share->mDataPlaneOpened) use(*mDataSourceProvider, share->mDataPlaneChannel);
 }
 
 bool SessionController::waitForStage(uint64_t generation, int stage, std::chrono::milliseconds limit) {
@@ -448,7 +501,7 @@ void SessionController::channelEstablished() {
 void SessionController::channelDisestablished() {
     Trace trace("channelDisestablished");
     // No more input can come to release what the receiver's user held.
-    endRemoteControl(false);
+    if (auto share = latestShare()) endRemoteControl(share, false);
     releaseHeldInput();
     forgetReceiverIds();
 }
@@ -580,23 +633,28 @@ void SessionController::cleanUp(uint64_t generation) {
     });
 }
 
-void SessionController::endRemoteControl(bool onWire) {
-    mRemoteControlOpened = false;
-    const int32_t session = mRemoteControlSessionId.exchange(-1);
-    if (!onWire || session < 1) return;
-    if (withSource([&](WCPSource& source) { return source.closeRemoteControl(session); }) != 0) {
-        qDebug("SessionController::endRemoteControl closeRemoteControl fail");
-    }
+void SessionController::endRemoteControl(const std::shared_ptr<Share>& share, bool onWire) {
+    share->mRemoteControlOpened = false;
+    if (!share->mRemoteControlAsked.exchange(false) || !onWire) return;
+    const int32_t session = share->mSessionId;
+    const int32_t result = withSource([&](WCPSource& source) { return source.closeRemoteControl(session); });
+    if (result != 0 && result != kNoSource) qDebug("SessionController::endRemoteControl closeRemoteControl fail");
 }
 
 void SessionController::endConnection() {
     Trace trace("endConnection");
-    mSharing = false;
-    endRemoteControl(false);
+    std::shared_ptr<Share> share;
+    {
+        std::lock_guard lock(mShareMutex);
+        share.swap(mShare);
+    }
+    // Nothing goes to the receiver any more (its source is gone).
+    if (share != nullptr) {
+        endRemoteControl(share, false);
+        endShare(share, nullptr);
+    }
     releaseHeldInput();
     forgetReceiverIds();
-    // Nothing goes to the receiver any more.
-    endShare(kWholeShare, true, nullptr);
     closeModerationChannel();
     // The receiver's moderation is that connection's: the next one opens its own. Its passwords
     // are not carried to whichever receiver comes next.
@@ -613,28 +671,22 @@ void SessionController::endConnection() {
 
 // ---- Streaming ----
 
-void SessionController::resetStreamingFlags() {
-    mSessionState = false;
-    mStreamingAudioState = false;
-    mStreamingAudioControlEnabled = true;
-    mFullScreen = false;
-}
-
 int32_t SessionController::openSession(int type, int sourceId) {
     Trace trace("openSession");
     if (mSource.load() == nullptr) return kNoSource;
-    mStreamingSourceId = sourceId;
-    if (mSessionId == -1) mSessionId = sessionIdGenerator();
+    std::shared_ptr<Share> previous = latestShare();
+    int32_t streamingType = previous != nullptr ? previous->mStreamingType : STREAMING_TYPE_NONE;
+    int32_t channel = previous != nullptr ? previous->mDataPlaneChannel : SessionDataPlane::kStreaming;
     if (mDataSourceProvider != nullptr) {
         qDebug("SessionController::openSession mDataSourceProvider!= nullptr");
         switch (type) {
-            case 0: mStreamingType = STREAMING_TYPE_NONE; mDataPlaneChannel = SessionDataPlane::kStreaming; break;
-            case 2: mStreamingType = STREAMING_TYPE_WINDOW; mDataPlaneChannel = SessionDataPlane::kStreaming; break;
-            case 10: mStreamingType = STREAMING_TYPE_MEETING; mDataPlaneChannel = SessionDataPlane::kMeeting; break;
-            default: mStreamingType = STREAMING_TYPE_SCREEN; mDataPlaneChannel = SessionDataPlane::kStreaming; break;
+            case 0: streamingType = STREAMING_TYPE_NONE; channel = SessionDataPlane::kStreaming; break;
+            case 2: streamingType = STREAMING_TYPE_WINDOW; channel = SessionDataPlane::kStreaming; break;
+            case 10: streamingType = STREAMING_TYPE_MEETING; channel = SessionDataPlane::kMeeting; break;
+            default: streamingType = STREAMING_TYPE_SCREEN; channel = SessionDataPlane::kStreaming; break;
         }
     }
-    if (mStreamingType == STREAMING_TYPE_SCREEN) {
+    if (streamingType == STREAMING_TYPE_SCREEN) {
         QList<QScreen*> screens = QGuiApplication::screens();
         QScreen* screen = sourceId >= 0 && sourceId < screens.size() ? screens.at(sourceId) : QGuiApplication::primaryScreen();
         assert(screen != nullptr);
@@ -651,12 +703,21 @@ int32_t SessionController::openSession(int type, int sourceId) {
         qDebug("SessionController::openSession destination screen width is %d", mRemoteControlDestinationScreenWidth.load());
         qDebug("SessionController::openSession destination screen height is %d", mRemoteControlDestinationScreenHight.load());
     }
+    // A share opened again without a stop keeps its session; its peer connection makes room for
+    // the new one's.
     int32_t session = mSessionId;
-    // Before the request: its answer may come back on the session thread before the call returns.
-    mSharing = true;
+    if (session == -1) session = sessionIdGenerator();
+    if (previous != nullptr) endShare(previous, nullptr);
+    auto share = std::make_shared<Share>(session, streamingType, channel, sourceId);
+    {
+        // Before the request: its answer may come back on the session thread before the call returns.
+        std::lock_guard lock(mShareMutex);
+        mShare = share;
+    }
+    mSessionId = session;
     int32_t result = withSource([&](WCPSource& source) { return source.openStreaming(session); });
     if (result != 0) {
-        mSharing = false;
+        share->mSharing = false;
         qDebug("SessionController::openSession Error! open streaming fail!");
     }
     return result;
@@ -664,8 +725,11 @@ int32_t SessionController::openSession(int type, int sourceId) {
 
 int32_t SessionController::startSession() {
     Trace trace("startSession");
-    int32_t session = mSessionId;
-    auto streamingType = static_cast<StreamingType>(mStreamingType.load());
+    if (mSource.load() == nullptr) return kNoSource;
+    std::shared_ptr<Share> share = liveShare();
+    if (share == nullptr) return kNoSession;
+    const int32_t session = share->mSessionId;
+    const auto streamingType = static_cast<StreamingType>(share->mStreamingType);
     int32_t result = withSource([&](WCPSource& source) {
         return source.startStreaming(session, false, STREAMING_POSITION_AUTO, streamingType);
     });
@@ -681,29 +745,22 @@ int32_t SessionController::stopSession() {
     if (mSource.load() == nullptr) return kNoSource;
     // From the user's stop on no input of the receiver's is posted, whatever it answers to the stop;
     // its remote-control session is closed before the stream.
-    mSharing = false;
-    mStreamingPaused = false;
-    endRemoteControl(true);
-    int32_t session = mSessionId;
-    endShare(kWholeShare, true, [&] {
+    std::shared_ptr<Share> share = liveShare();
+    if (share == nullptr) return 0;
+    const int32_t session = share->mSessionId;
+    endShare(share, [&] {
         if (withSource([&](WCPSource& source) { return source.stopStreaming(session); }) != 0) {
             qDebug("SessionController::stopSession Error! stop source fail, session id = %d", session);
         }
     });
-    mSessionId = -1;
-    releaseHeldInputSoon();
     return 0;
 }
 
 int32_t SessionController::closeSession(int32_t sessionId) {
     Trace trace("closeSession");
     return withSource([&](WCPSource& source) {
-        // Closed already when the user's stop ended it.
-        mRemoteControlOpened = false;
-        const int32_t remoteControl = mRemoteControlSessionId.exchange(-1);
-        if (remoteControl >= 1 && source.closeRemoteControl(remoteControl) != 0) {
-            qDebug("SessionController::closeSession closeRemoteControl fail");
-        }
+        // Closed already when the share's ending closed it.
+        if (std::shared_ptr<Share> share = shareFor(sessionId)) endRemoteControl(share, true);
         int32_t result = source.closeStreaming(sessionId);
         if (result != 0) qDebug("SessionController::closeSession Error! close streaming fail!");
         releaseHeldInputSoon();
@@ -738,7 +795,9 @@ static int32_t sendControl(const std::function<int32_t(const std::function<int32
     int32_t SessionController::method() {                                                                  \
         Trace trace(#method);                                                                              \
         if (mSource.load() == nullptr) return kNoSource;                                                   \
-        return sendControl([this](const auto& use) { return withSource(use); }, mSessionId,                \
+        std::shared_ptr<Share> share = liveShare();                                                        \
+        return sendControl([this](const auto& use) { return withSource(use); },                            \
+                           share != nullptr ? share->mSessionId : -1,                                      \
                            ControlCommand{#method, control, focus, failure});                              \
     }
 
@@ -754,27 +813,60 @@ SESSION_CONTROL(setScreenSplit, STREAMING_CONTROL_NONE, STREAMING_FOCUS_FALSE, "
 int32_t SessionController::setForceScreenSplit() {
     Trace trace("setForceScreenSplit");
     if (mSource.load() == nullptr) return kNoSource;
-    int32_t session = mSessionId;
-    if (session < 0) return kNoSession;
+    std::shared_ptr<Share> share = liveShare();
+    if (share == nullptr) return kNoSession;
+    const int32_t session = share->mSessionId;
     int32_t result = withSource([&](WCPSource& source) { return source.splitStreaming(session); });
     if (result != 0) qDebug("SessionController::setForceScreenSplit Error! streaming split screen fail!");
     return result;
 }
 
+bool SessionController::getSessionState() const {
+    std::shared_ptr<Share> share = liveShare();
+    return share != nullptr && share->mSessionState;
+}
+
 bool SessionController::getAudioState() const {
-    qDebug("SessionController::getAudioState mStreamingAudioState = %d", mStreamingAudioState.load());
-    return mStreamingAudioState;
+    std::shared_ptr<Share> share = liveShare();
+    const bool state = share != nullptr && share->mStreamingAudioState;
+    qDebug("SessionController::getAudioState mStreamingAudioState = %d", state);
+    return state;
 }
 
 bool SessionController::isAudioControlEnabled() const {
-    qDebug("SessionController::isAudioControlEnabled mStreamingAudioControlEnabled = %d",
-           mStreamingAudioControlEnabled.load());
-    return mStreamingAudioControlEnabled;
+    std::shared_ptr<Share> share = liveShare();
+    const bool enabled = share == nullptr || share->mStreamingAudioControlEnabled;
+    qDebug("SessionController::isAudioControlEnabled mStreamingAudioControlEnabled = %d", enabled);
+    return enabled;
+}
+
+bool SessionController::isFullScreen() const {
+    std::shared_ptr<Share> share = liveShare();
+    return share != nullptr && share->mFullScreen;
+}
+
+int32_t SessionController::streamingType() const {
+    std::shared_ptr<Share> share = latestShare();
+    return share != nullptr ? share->mStreamingType : STREAMING_TYPE_NONE;
+}
+
+int32_t SessionController::dataPlaneChannel() const {
+    std::shared_ptr<Share> share = latestShare();
+    return share != nullptr ? share->mDataPlaneChannel : SessionDataPlane::kStreaming;
+}
+
+bool SessionController::remoteControlOpened() const {
+    std::shared_ptr<Share> share = latestShare();
+    return share != nullptr && share->mRemoteControlOpened;
 }
 
 int32_t SessionController::requestNetworkStats() {
     startTask([this] {
-        if (!mClosing && mDataSourceProvider != nullptr) mDataSourceProvider->getStats(SessionDataPlane::kStreaming);
+        if (mClosing) return;
+        // The current share's peer connection, the conference's included.
+        std::shared_ptr<Share> share = latestShare();
+        const int channel = share != nullptr ? share->mDataPlaneChannel : SessionDataPlane::kStreaming;
+        if (mDataSourceProvider != nullptr) mDataSourceProvider->getStats(channel);
     });
     return 0;
 }
@@ -784,35 +876,45 @@ void SessionController::streamingModuleSetupOk() {
     mSessionId = sessionIdGenerator();
 }
 
-void SessionController::streamingOpenSuccess(int32_t clientId, bool, std::vector<std::string>) {
+void SessionController::streamingOpenSuccess(int32_t clientId, int32_t sessionId, bool, std::vector<std::string>) {
     Trace trace("streamingOpenSuccess");
-    qDebug("SessionController::streamingOpenSuccess clientId = %d", clientId);
+    qDebug("SessionController::streamingOpenSuccess clientId = %d sessionId = %d", clientId, sessionId);
+    // An ended share's teardown still queued is done first: it must not close the peer connection
+    // this one opens on the same channel.
+    runTeardowns();
     if (mDataSourceProvider == nullptr) return;
-    // Stopped before the receiver accepted: no peer connection for it (a receiver that leaves the
-    // stop unanswered would get the screen otherwise).
-    if (!mSharing) {
+    std::shared_ptr<Share> share = shareFor(sessionId);
+    // Stopped before the receiver accepted (or an older share's accept): no peer connection for it
+    // (a receiver that leaves the stop unanswered would get the screen otherwise).
+    if (share == nullptr || !share->mSharing) {
         qDebug("SessionController::streamingOpenSuccess the share was stopped: no peer connection");
         return;
     }
-    int channel = mDataPlaneChannel;
     std::string target;
     {
         std::lock_guard lock(mTargetIpMutex);
         target = mTargetIp;
     }
+    // Marked open before it is built, under the share's lock: a stop meanwhile waits for the build
+    // and then takes it down.
+    std::lock_guard lock(share->mPeerConnectionMutex);
+    if (!share->mSharing || share->mDataPlaneOpened) return;
+    share->mDataPlaneOpened = true;
+    const int channel = share->mDataPlaneChannel;
     mDataSourceProvider->setupTargetIp(channel, target);
     mDataSourceProvider->open(channel);
-    mDataSourceProvider->setupStreaming(mStreamingType, mStreamingSourceId, false);
+    mDataSourceProvider->setupStreaming(share->mStreamingType, share->mStreamingSourceId, false);
     mDataSourceProvider->start(channel);
-    if (channel == SessionDataPlane::kMeeting) mMeetingChannelOpened = true;
-    else mDataPlaneOpened = true;
 }
 
-void SessionController::streamingOpenFailure(int32_t clientId, std::string rejectCode) {
+void SessionController::streamingOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) {
     Trace trace("streamingOpenFailure");
     qDebug("SessionController::streamingOpenFailure clientId = %d reason = %s", clientId,
            logtext::printable(rejectCode).c_str());
-    mSharing = false;
+    std::shared_ptr<Share> share = shareFor(sessionId);
+    // An older share's refusal: that share has ended, and the pages show the current one.
+    if (share == nullptr) return;
+    endShare(share, nullptr);
     if (rejectCode.empty() || rejectCode == "RejectMaxDevicesReached") {
         up([](auto& handler) { handler.sessionStartReslt(false, false); });
     } else if (rejectCode == "RejectMethodInLockMode") {
@@ -820,15 +922,16 @@ void SessionController::streamingOpenFailure(int32_t clientId, std::string rejec
     }
 }
 
-void SessionController::streamingClosed(int32_t clientId) {
-    qDebug("SessionController::streamingClosed clientId = %d", clientId);
+void SessionController::streamingClosed(int32_t clientId, int32_t sessionId) {
+    qDebug("SessionController::streamingClosed clientId = %d sessionId = %d", clientId, sessionId);
 }
 
-void SessionController::applyShown(bool isShown) {
-    if (mDataSourceProvider == nullptr) return;
+void SessionController::applyShown(const std::shared_ptr<Share>& share, bool isShown) {
     // Another sender shown full screen: the capturer drops its frames meanwhile.
-    if (isShown) mDataSourceProvider->continueStreaming(SessionDataPlane::kStreaming);
-    else mDataSourceProvider->suspend(SessionDataPlane::kStreaming);
+    onChannel(share, [isShown](SessionDataPlane& plane, int channel) {
+        if (isShown) plane.continueStreaming(channel);
+        else plane.suspend(channel);
+    });
 }
 
 void SessionController::streamingStartResult(int32_t sessionId, bool result, int32_t fullscreenClientId) {
@@ -836,52 +939,49 @@ void SessionController::streamingStartResult(int32_t sessionId, bool result, int
     bool isShown = fullscreenClientId == -1 || fullscreenClientId == mClientId;
     qDebug("SessionController::streamingStartResult sessionId = %d result = %d fullscreen_clientid = %d isShown = %d",
            sessionId, result, fullscreenClientId, isShown);
+    std::shared_ptr<Share> share = shareFor(sessionId);
+    // An older share's start, accepted or not: that share's stop has ended it and closes its
+    // session; nothing of the answer concerns the share the user has now.
+    if (share == nullptr) {
+        qDebug("SessionController::streamingStartResult not the current share's: nothing to do");
+        return;
+    }
     if (!result) {
-        endRefusedShare(sessionId, isShown);
-        return;
-    }
-    up([&](auto& handler) { handler.sessionStartReslt(result, isShown); });
-    applyShown(isShown);
-    // A start answered after the user's stop opens no remote control.
-    if (!mSharing) return;
-    if (withSource([&](WCPSource& source) { return source.openRemoteControl(sessionId); }) != 0) {
-        qDebug("SessionController::streamingStartResult openRemoteControl fail");
-        return;
-    }
-    mRemoteControlSessionId = sessionId;
-}
-
-void SessionController::endRefusedShare(int32_t sessionId, bool isShown) {
-    // A refusal of a share the user has stopped meanwhile (or of an earlier one) ends nothing: that
-    // share's stop took its peer connection, and its stop result closes its session.
-    if (!mSharing || sessionId != mSessionId) {
+        // The receiver said no (or nothing): what the pages then show as a refusal is one. Nothing
+        // of the screen or the sound goes on to it, whether or not it keeps its side of the media
+        // open. Nothing was started, so no stop is owed: the session the receiver opened is
+        // closed. A refusal of a share the user has stopped meanwhile ends nothing more: its stop
+        // result closes its session.
+        const bool ended = endShare(share, [&] { closeSession(sessionId); });
+        if (ended) qDebug("SessionController::streamingStartResult the start was refused: the share ends");
         up([&](auto& handler) { handler.sessionStartReslt(false, isShown); });
         return;
     }
-    // The receiver said no (or nothing): what the pages then show as a refusal is one. Nothing of
-    // the screen or the sound goes on to it, whether or not it keeps its side of the media open.
-    qDebug("SessionController::streamingStartResult the start was refused: the share ends");
-    mSharing = false;
-    endRemoteControl(true);
-    // The next share starts from nothing, with a session of its own.
-    mSessionId = -1;
-    // Nothing was started, so no stop is owed: the session the receiver opened is closed. The
-    // pages hear of the refusal once the share is over here too, so that a new share they start
-    // cannot meet this one's teardown.
-    endShare(
-        kWholeShare, true, [&] { closeSession(sessionId); },
-        [this, isShown] { up([&](auto& handler) { handler.sessionStartReslt(false, isShown); }); });
+    up([&](auto& handler) { handler.sessionStartReslt(result, isShown); });
+    // A start answered after the user's stop opens no remote control.
+    if (!share->mSharing) return;
+    applyShown(share, isShown);
+    share->mRemoteControlAsked = true;
+    if (withSource([&](WCPSource& source) { return source.openRemoteControl(sessionId); }) != 0) {
+        share->mRemoteControlAsked = false;
+        qDebug("SessionController::streamingStartResult openRemoteControl fail");
+    }
 }
 
 void SessionController::streamingStopResult(int32_t sessionId, bool result) {
     Trace trace("streamingStopResult");
     qDebug("SessionController::streamingStopResult mSessionId = %d sessionId = %d result = %d", mSessionId.load(),
            sessionId, result);
-    // The conference session's stop closes the meeting's peer connection alone, any other the
-    // streaming one; the share's state is reset only for the current session.
-    const bool meeting = sessionId == kMeetingSessionId;
-    endShare({!meeting, meeting}, !meeting && mSessionId == sessionId, nullptr);
-    if (!meeting && mSessionId == -1) mStreamingPaused = false;
+    std::shared_ptr<Share> share = shareFor(sessionId);
+    if (share == nullptr) {
+        // An older share's stop, answered or given up: its media ended with the stop; what the
+        // receiver is still owed of it is the close. The pages, and the share the user has now,
+        // hear nothing of it.
+        qDebug("SessionController::streamingStopResult not the current share's: its session is closed");
+        closeSession(sessionId);
+        return;
+    }
+    endShare(share, nullptr);
     releaseHeldInput();
     up([&](auto& handler) { handler.sessionStopReslt(sessionId, result); });
     // The share's stop of a disconnect: refused or not, the connection ends now.
@@ -901,33 +1001,36 @@ void SessionController::streamingSetupNotification(int32_t clientId, int32_t ses
     Trace trace("streamingSetupNotification");
     qDebug("SessionController::streamingSetupNotification sessionId = %d clientId = %d type = %d", sessionId, clientId,
            static_cast<int>(type));
-    if (mDataSourceProvider == nullptr) return;
-    int channel;
-    if (type == STREAMING_TYPE_MEETING) {
-        // Only to a meeting peer connection that exists.
-        if (!mMeetingChannelOpened) return;
-        channel = SessionDataPlane::kMeeting;
-    } else if (mDataPlaneOpened) {
-        channel = SessionDataPlane::kStreaming;
-    } else {
-        return;
-    }
-    const char* failure = channel == SessionDataPlane::kMeeting ? "Error! meeting data plane setup fail, "
-                                                                : "Error! data plane setup fail, ";
-    // The answer always before the candidate. The receiver's texts carry the connection's ICE
-    // credentials: their sizes are logged, not the texts.
-    if (!sdp.empty() && !mDataSourceProvider->setup(channel, SessionDataPlane::kRemoteAnswer, sdp)) {
-        qDebug("SessionController::streamingSetupNotification %stype = %d,sdp = (%zu bytes)", failure,
-               static_cast<int>(type), sdp.size());
-    }
-    if (!ice.empty() && !mDataSourceProvider->setup(channel, SessionDataPlane::kRemoteCandidate, ice)) {
-        qDebug("SessionController::streamingSetupNotification %stype = %d,ice = (%zu bytes)", failure,
-               static_cast<int>(type), ice.size());
-    }
+    std::shared_ptr<Share> share = shareFor(sessionId);
+    // Only to the peer connection of the share it names, while that is open, and of its kind (a
+    // meeting's to the meeting's).
+    if (share == nullptr || !share->mSharing) return;
+    if ((type == STREAMING_TYPE_MEETING) != (share->mDataPlaneChannel == SessionDataPlane::kMeeting)) return;
+    onChannel(share, [&](SessionDataPlane& plane, int channel) {
+        const char* failure = channel == SessionDataPlane::kMeeting ? "Error! meeting data plane setup fail, "
+                                                                    : "Error! data plane setup fail, ";
+        // The answer always before the candidate. The receiver's texts carry the connection's ICE
+        // credentials: their sizes are logged, not the texts.
+        if (!sdp.empty() && !plane.setup(channel, SessionDataPlane::kRemoteAnswer, sdp)) {
+            qDebug("SessionController::streamingSetupNotification %stype = %d,sdp = (%zu bytes)", failure,
+                   static_cast<int>(type), sdp.size());
+        }
+        if (!ice.empty() && !plane.setup(channel, SessionDataPlane::kRemoteCandidate, ice)) {
+            qDebug("SessionController::streamingSetupNotification %stype = %d,ice = (%zu bytes)", failure,
+                   static_cast<int>(type), ice.size());
+        }
+    });
 }
 
-void SessionController::streamingRequestControlNotification(int32_t, int32_t, StreamingControl control) {
+void SessionController::streamingRequestControlNotification(int32_t, int32_t sessionId, StreamingControl control) {
     Trace trace("streamingRequestControlNotification");
+    // The receiver asks it of the share it names: of an older one nothing is asked of the user.
+    std::shared_ptr<Share> share = shareFor(sessionId);
+    if (share == nullptr || !share->mSharing) {
+        qDebug("SessionController::streamingRequestControlNotification sessionId = %d is not the current share's: dropped",
+               sessionId);
+        return;
+    }
     switch (control) {
         case STREAMING_CONTROL_PAUSE:
             up([](auto& handler) { handler.moderationControlStreamingNotify(MODERATION_CONTROL_PAUSE); });
@@ -949,44 +1052,52 @@ void SessionController::streamingStateNotifyNotification(int32_t clientId, int32
            "position = %d reason = %d",
            sessionId, clientId, static_cast<int>(state), static_cast<int>(focus), static_cast<int>(position),
            static_cast<int>(reason));
+    // What the receiver tells of an older share (or of one the user has stopped) changes nothing
+    // here and reaches no page.
+    std::shared_ptr<Share> share = shareFor(sessionId);
+    if (share == nullptr || !share->mSharing) {
+        qDebug("SessionController::streamingStateNotifyNotification not the current share's: dropped");
+        return;
+    }
     auto audioControlRule = [&] {
         if (reason == STREAMING_REASON_REQUEST_FAIL || reason == STREAMING_REASON_OTHER) {
-            mStreamingAudioControlEnabled = true;
+            share->mStreamingAudioControlEnabled = true;
         } else if (reason == STREAMING_REASON_MUTE_IS_ON) {
-            mStreamingAudioControlEnabled = false;
+            share->mStreamingAudioControlEnabled = false;
         }
     };
+    // On the share's own peer connection: the screen's, or the conference's.
     switch (state) {
         case STREAMING_STATE_PLAYING:
-            mStreamingPaused = false;
-            if (mDataSourceProvider != nullptr) mDataSourceProvider->resume(SessionDataPlane::kStreaming);
+            share->mStreamingPaused = false;
+            onChannel(share, [](SessionDataPlane& plane, int channel) { plane.resume(channel); });
             up([](auto& handler) { handler.sessionPlayingStateNotify(); });
             break;
         case STREAMING_STATE_PAUSED:
-            mStreamingPaused = true;
+            share->mStreamingPaused = true;
             releaseHeldInput();
             up([](auto& handler) { handler.sessionPausedStateNotify(); });
-            if (mDataSourceProvider != nullptr) mDataSourceProvider->pause(SessionDataPlane::kStreaming);
+            onChannel(share, [](SessionDataPlane& plane, int channel) { plane.pause(channel); });
             break;
         case STREAMING_STATE_STOPPED: up([](auto& handler) { handler.sessionStopedStateNotify(); }); break;
         case STREAMING_STATE_MUTE:
             audioControlRule();
             up([](auto& handler) { handler.sessionAudioStateNotify(false); });
-            mStreamingAudioState = false;
+            share->mStreamingAudioState = false;
             break;
         case STREAMING_STATE_UNMUTE:
             audioControlRule();
             up([](auto& handler) { handler.sessionAudioStateNotify(true); });
-            mStreamingAudioState = true;
+            share->mStreamingAudioState = true;
             break;
         default: break;
     }
     if (focus == STREAMING_FOCUS_FALSE) {
         up([](auto& handler) { handler.sessionSplitScreenStateNotify(); });
-        mFullScreen = false;
+        share->mFullScreen = false;
     } else if (focus == STREAMING_FOCUS_TRUE) {
         up([](auto& handler) { handler.sessionFullScreenStateNotify(); });
-        mFullScreen = true;
+        share->mFullScreen = true;
     }
 }
 
@@ -1000,14 +1111,17 @@ void SessionController::streamingFullscreenClientIDNotifyNotification(int32_t, i
     qDebug("SessionController::streamingFullscreenClientIDNotifyNotification fullscreen_clientid = %d isShown = %d",
            fullscreenClientId, isShown);
     up([&](auto& handler) { handler.onAlreadyShown(isShown); });
-    applyShown(isShown);
+    applyShown(liveShare(), isShown);
 }
 
 // ---- Data plane callbacks (WebRTC threads) ----
 
 void SessionController::onDataPlaneIceCandidateUpdate(int channel, std::string candidate) {
     Trace trace("onDataPlaneIceCandidateUpdate");
-    int32_t session = mSessionId;
+    // Under the id of the share whose peer connection found it (none once that share has ended).
+    std::shared_ptr<Share> share = liveShare();
+    const int32_t session = share != nullptr && share->mDataPlaneChannel == channel ? share->mSessionId : -1;
+    if (channel != SessionDataPlane::kModeration && session == -1) return;
     int32_t result;
     const char* failure;
     if (channel == SessionDataPlane::kModeration) {
@@ -1029,7 +1143,9 @@ void SessionController::onDataPlaneSdpOfferReady(int channel, std::string sdp) {
     Trace trace("onDataPlaneSdpOfferReady");
     // The offer carries the connection's ICE credentials: its size is logged, not its text.
     qDebug("SessionController::onDataPlaneSdpOfferReady sdp = (%zu bytes)", sdp.size());
-    int32_t session = mSessionId;
+    std::shared_ptr<Share> share = liveShare();
+    const int32_t session = share != nullptr && share->mDataPlaneChannel == channel ? share->mSessionId : -1;
+    if (channel != SessionDataPlane::kModeration && session == -1) return;
     int32_t result;
     const char* failure;
     if (channel == SessionDataPlane::kModeration) {
@@ -1052,13 +1168,19 @@ void SessionController::onDataPlaneConnectionStateChange(int channel, int iceSta
         if (channel == SessionDataPlane::kModeration) {
             qDebug("SessionController::onDataPlaneConnectionStateChange moderator peerconnection ready");
             mModerationChannelReady = true;
-        } else if (!mSessionState.exchange(true)) {
-            // Once per session.
-            up([](auto& handler) { handler.sessionOpenReslt(true); });
+            return;
         }
     } else if (channel == SessionDataPlane::kModeration) {
         mModerationChannelReady = false;
-    } else if (iceState == SessionDataPlane::kFailed && !mSessionState.load() && mSharing.load()) {
+        return;
+    }
+    // Of the share the user has now, on its own peer connection; an ended share's is not reported.
+    std::shared_ptr<Share> share = liveShare();
+    if (share == nullptr || share->mDataPlaneChannel != channel) return;
+    if (iceState == SessionDataPlane::kCompleted) {
+        // Once per session.
+        if (!share->mSessionState.exchange(true)) up([](auto& handler) { handler.sessionOpenReslt(true); });
+    } else if (iceState == SessionDataPlane::kFailed && !share->mSessionState.load()) {
         // The share never came up (an answer refused or unreadable, no offer, no connection, ICE
         // given up): the user hears of it instead of waiting for ever. The data plane reports a
         // connection failed once; a share that was up is not reported from here.

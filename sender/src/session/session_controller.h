@@ -165,10 +165,11 @@ public:
     int32_t setScreenFull();
     int32_t setScreenSplit();
     int32_t setForceScreenSplit();
-    bool getSessionState() const { return mSessionState; }
+    // The current share's (false, false, true and false without one).
+    bool getSessionState() const;
     bool getAudioState() const;
     bool isAudioControlEnabled() const;
-    bool isFullScreen() const { return mFullScreen; }
+    bool isFullScreen() const;
     int32_t requestNetworkStats();
 
     // Remote view (main thread): the result of the protocol call; -32753 without a source.
@@ -224,10 +225,11 @@ public:
     bool hasSource() const { return mSource.load() != nullptr; }
     int32_t destinationScreenWidth() const { return mRemoteControlDestinationScreenWidth; }
     int32_t destinationScreenHeight() const { return mRemoteControlDestinationScreenHight; }
-    int32_t streamingType() const { return mStreamingType; }
-    int32_t dataPlaneChannel() const { return mDataPlaneChannel; }
+    // Of the last share opened, ended or not (0 before the first).
+    int32_t streamingType() const;
+    int32_t dataPlaneChannel() const;
     int32_t remoteId() const { return mRemoteId; }
-    bool remoteControlOpened() const { return mRemoteControlOpened; }
+    bool remoteControlOpened() const;
     uint32_t sourceScreenWidth() const { return mSourceScreenWidth; }
     uint32_t sourceScreenHeight() const { return mSourceScreenHight; }
     uint32_t fittedScreenWidth() const { return mRemoteControlSourceScreenWidth; }
@@ -276,9 +278,10 @@ public:
     void authResult(int result) override;
     void connectResultInfo(std::string orientation) override;
     void streamingModuleSetupOk() override;
-    void streamingOpenSuccess(int32_t clientId, bool fileSharing, std::vector<std::string> fileTypes) override;
-    void streamingOpenFailure(int32_t clientId, std::string rejectCode) override;
-    void streamingClosed(int32_t clientId) override;
+    void streamingOpenSuccess(int32_t clientId, int32_t sessionId, bool fileSharing,
+                              std::vector<std::string> fileTypes) override;
+    void streamingOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) override;
+    void streamingClosed(int32_t clientId, int32_t sessionId) override;
     void streamingStartResult(int32_t sessionId, bool result, int32_t fullscreenClientId) override;
     void streamingStopResult(int32_t sessionId, bool result) override;
     void streamingControlResult(int32_t sessionId, bool result) override;
@@ -368,6 +371,65 @@ public:
     void onReceiveRTCStats(std::string statsJson) override;
 
 private:
+    // One share, from the user's openSession to its ending: the session it opened under, the peer
+    // connection it runs on, and what the receiver has told of it. Every answer and notification
+    // that names a session finds its share through shareFor; one for an older share acts on that
+    // share alone, never on the one the user has now.
+    struct Share {
+        Share(int32_t sessionId, int32_t streamingType, int32_t channel, int32_t sourceId)
+            : mSessionId(sessionId), mStreamingType(streamingType), mDataPlaneChannel(channel),
+              mStreamingSourceId(sourceId) {}
+        const int32_t mSessionId;
+        const int32_t mStreamingType;
+        const int32_t mDataPlaneChannel;
+        const int32_t mStreamingSourceId;
+        // From the open request to the share's ending (endShare, once): only meanwhile is the
+        // receiver's input posted and are its answers for this share acted on.
+        std::atomic<bool> mSharing{true};
+        // Held while the accepted open builds the peer connection and while a notification uses
+        // it; the ending takes mDataPlaneOpened under it, so it waits for a build under way.
+        std::mutex mPeerConnectionMutex;
+        // The peer connection was opened for this share and the ending has not taken it yet.
+        bool mDataPlaneOpened = false;
+        std::atomic<bool> mSessionState{false};
+        std::atomic<bool> mStreamingPaused{false};
+        std::atomic<bool> mStreamingAudioState{false};
+        std::atomic<bool> mStreamingAudioControlEnabled{true};
+        std::atomic<bool> mFullScreen{false};
+        // Remote control was asked of the receiver for this share (and not closed since), and
+        // granted.
+        std::atomic<bool> mRemoteControlAsked{false};
+        std::atomic<bool> mRemoteControlOpened{false};
+    };
+
+    // The last share opened, ended or not; null before the first and after the connection's end.
+    std::shared_ptr<Share> latestShare() const;
+    // The last share while it is live: the one the user has now.
+    std::shared_ptr<Share> liveShare() const;
+    // The share an answer or notification of the receiver names: the last share when the id is its
+    // own (the receiver names a conference share by its id of the conference session too); null
+    // for an older share's id. The one place where a session id in a result is checked.
+    std::shared_ptr<Share> shareFor(int32_t sessionId) const;
+    // The one ending of a share, whichever it is: the user's stop, a disconnect, a refused or
+    // unanswered start or open, the receiver's stop result, a new open over a live share, the end
+    // of the connection. In this order:
+    //  1. the share is no longer live (a second ending finds it so, does nothing and returns false);
+    //  2. its peer connection is taken (an accepted open still building it is waited for), and its
+    //     state goes back to its start; its session id, while still the current one, to none;
+    //  3. its remote control is closed at the receiver, and `tell` sends what the receiver is
+    //     owed (the stop, the close, Basic.Disconnect, or nothing): at once, not after the
+    //     teardown, which takes a second or two;
+    //  4. its peer connection is stopped and closed, the capture and the sound with it (see
+    //     runTeardowns): at once, or on the session thread, when something was told, behind the
+    //     socket's write of it;
+    //  5. what the receiver's user held down is let go.
+    bool endShare(const std::shared_ptr<Share>& share, const std::function<void()>& tell);
+    // Stops and closes the peer connections ended shares left, in the order they ended; close runs
+    // what is still queued before the data plane goes, and waits for a teardown under way.
+    void runTeardowns();
+    void runTeardownsLocked();
+    // Calls the data plane on the share's peer connection while it is open (skipped otherwise).
+    void onChannel(const std::shared_ptr<Share>& share, const std::function<void(SessionDataPlane&, int)>& use);
     // Calls the handler under the handler gate (skipped while there is none).
     template <typename Call>
     void up(Call call);
@@ -384,38 +446,19 @@ private:
     // the receiver's input stops and what it held is released, every id goes back to none, every
     // peer connection the connection opened is closed and its moderation state is dropped.
     void endConnection();
-    // Closes the gate for the receiver's input at once; with onWire the remote-control session the
-    // receiver granted is also closed there.
-    void endRemoteControl(bool onWire);
+    // Closes the gate for the share's remote control at once; with onWire its remote-control
+    // session, when one was asked for, is also closed at the receiver.
+    void endRemoteControl(const std::shared_ptr<Share>& share, bool onWire);
     // Every id the receiver gave goes back to none (-1).
     void forgetReceiverIds();
     // Uses the current source on the calling thread; -32753 without one.
     int32_t withSource(const std::function<int32_t(wcpsourceprovider::WCPSource&)>& use);
-    void resetStreamingFlags();
-    void applyShown(bool isShown);
+    void applyShown(const std::shared_ptr<Share>& share, bool isShown);
     void cleanUp(uint64_t generation);
     // disconnect's common end: the receiver address forgotten. 0.
     int32_t disconnected();
     // Sends Basic.Disconnect on the current source (the stage moves on to awaiting its answer).
     int32_t sendDisconnect();
-    // Which of a share's peer connections an ending closes: the streaming one (0), the meeting's (2).
-    struct ShareChannels {
-        bool streaming;
-        bool meeting;
-    };
-    static constexpr ShareChannels kWholeShare{true, true};
-    // The one end of a share's media, whichever ending it is: the user's stop (and through it a
-    // failed negotiation), a disconnect, a refused or unanswered start, the receiver's stop result,
-    // the end of the connection. The named peer connections that are open are taken from the flags
-    // that say so, so that no other ending (an answer on the session thread, the user on the main
-    // thread) closes them a second time; `tell` then sends what the receiver is owed (the stop, the
-    // close, Basic.Disconnect, or nothing), so that it goes out at once and not after the teardown,
-    // which takes a second or two; then they are stopped and closed, the capture and the sound with
-    // them. With `resetState` the share's state goes back to its start as well; `then` runs last.
-    void endShare(ShareChannels channels, bool resetState, const std::function<void()>& tell,
-                  std::function<void()> then = {});
-    // The receiver refused the current share's start or never answered it: see streamingStartResult.
-    void endRefusedShare(int32_t sessionId, bool isShown);
     // A task: Basic.Disconnect once the stop is answered or left unanswered too long, and the
     // connection's end once that is answered or left unanswered too long.
     void finishDisconnect(uint64_t generation);
@@ -428,9 +471,9 @@ private:
     void joinTasks();
     // Remote control: the fit of the chosen screen into the receiver's control area.
     void fitControlArea(uint32_t areaWidth, uint32_t areaHight);
-    // Whether input may be posted now (logs the refusal); the mapped point in X pixels, clamped
-    // to the shared screen.
-    bool inputGateOpen();
+    // Whether input of that session may be posted now (logs the refusal); the mapped point in X
+    // pixels, clamped to the shared screen.
+    bool inputGateOpen(int32_t sessionId);
     bool mapPoint(int32_t x, int32_t y, int* outX, int* outY);
     // Releases what the input controllers hold down; session thread, or queued to it.
     void releaseHeldInput();
@@ -461,32 +504,21 @@ private:
     std::atomic<int32_t> mSessionId{-1};
     std::atomic<int32_t> mRemoteId{-1};
     std::string mUserName;
-    std::atomic<int32_t> mStreamingSourceId{0};
-    std::atomic<int32_t> mStreamingType{0};
-    std::atomic<int32_t> mDataPlaneChannel{0};
     std::atomic<bool> mPasswordRequired{false};
-    std::atomic<bool> mSessionState{false};
-    std::atomic<bool> mStreamingPaused{false};
-    std::atomic<bool> mDataPlaneOpened{false};
-    // The meeting peer connection (channel 2) was opened and not yet closed.
-    std::atomic<bool> mMeetingChannelOpened{false};
-    std::atomic<bool> mStreamingAudioState{false};
-    std::atomic<bool> mStreamingAudioControlEnabled{true};
-    std::atomic<bool> mFullScreen{false};
     std::atomic<bool> mDataChannelState{false};
     std::atomic<bool> mConnectCancelled{false};
     CountingCondition mConnectCondition;
+    // Replaced by close under mTeardownMutex.
     std::unique_ptr<SessionDataPlane> mDataSourceProvider;
-    std::atomic<bool> mRemoteControlOpened{false};
     std::function<bool()> mRemoteInputAvailable;
-    // The user shares: from an accepted openSession to the user's stop or disconnect (or the end of
-    // the connection). The receiver's input is posted only meanwhile.
-    std::atomic<bool> mSharing{false};
+    mutable std::mutex mShareMutex;
+    std::shared_ptr<Share> mShare;  // under mShareMutex
+    // The channels whose peer connections ended shares left to stop and close; held while they are.
+    std::mutex mTeardownMutex;
+    std::deque<int32_t> mTeardowns;
     // How far the user's disconnect of the current connection has come.
     enum DisconnectStage { kNotDisconnecting, kAwaitingStop, kAwaitingDisconnect, kDisconnected };
     std::atomic<int> mDisconnectStage{kNotDisconnecting};
-    // The streaming session whose remote control was asked for or granted; -1 none.
-    std::atomic<int32_t> mRemoteControlSessionId{-1};
     // A remote-view open has gone out and is not answered yet.
     std::atomic<bool> mRemoteViewOpening{false};
     std::atomic<int32_t> mRemoteControlDestinationScreenWidth{0};

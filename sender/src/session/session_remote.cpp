@@ -67,7 +67,7 @@ int32_t SessionController::stopRemoteView() {
     int32_t result = withSource([&](WCPSource& source) { return source.stopRemoteStreaming(client, remote); });
     // The laser pointer and annotation address the session by this id: it ends with the view,
     // unless the screen shared meanwhile holds it.
-    if (!mSharing) mSessionId = -1;
+    if (liveShare() == nullptr) mSessionId = -1;
     if (result != 0) qDebug("SessionController::stopRemoteView Error! stop remoteview stream fail");
     return result;
 }
@@ -160,24 +160,25 @@ void SessionController::remoteControlOpenResult(int32_t clientId, int32_t sessio
     Trace trace("remoteControlOpenResult");
     qDebug("SessionController::remoteControlOpenResult clientId = %d sessionId = %d result = %d", clientId, sessionId,
            result);
-    // Granted after the user stopped sharing: nothing of it is used (the stop closed it already).
-    if (result && !mSharing) {
-        qDebug("SessionController::remoteControlOpenResult the share has ended: not used");
+    std::shared_ptr<Share> share = shareFor(sessionId);
+    // Granted after the user stopped sharing, or for an older share: nothing of it is used (the
+    // share's ending closed it already).
+    if (share == nullptr || !share->mSharing) {
+        if (result) qDebug("SessionController::remoteControlOpenResult the share has ended: not used");
         return;
     }
     if (result && mRemoteInputAvailable && !mRemoteInputAvailable()) {
         // Input could not reach this desktop: the grant is refused rather than accepted and every
         // event then dropped. The receiver's session is closed so that it offers no control.
         qDebug("SessionController::remoteControlOpenResult this desktop takes no remote input: the grant is refused");
-        mRemoteControlOpened = false;
-        mRemoteControlSessionId = sessionId;
-        endRemoteControl(true);
+        share->mRemoteControlAsked = true;
+        endRemoteControl(share, true);
         up([](auto& handler) { handler.remoteControlRefused(); });
         return;
     }
-    mRemoteControlOpened = result;
+    share->mRemoteControlOpened = result;
     if (!result) return;
-    mRemoteControlSessionId = sessionId;
+    share->mRemoteControlAsked = true;
     int32_t sent = withSource([&](WCPSource& source) {
         return source.setupRemoteControl(sessionId, {REMOTE_CONTROL_MOUSE, REMOTE_CONTROL_KEYBOARD, REMOTE_CONTROL_TOUCH});
     });
@@ -187,11 +188,13 @@ void SessionController::remoteControlOpenResult(int32_t clientId, int32_t sessio
 void SessionController::remoteControlClosed(int32_t clientId, int32_t sessionId) {
     Trace trace("remoteControlClosed");
     qDebug("SessionController::remoteControlClosed clientId = %d sessionId = %d", clientId, sessionId);
+    // An older share's close leaves the current share's remote control as it is.
+    std::shared_ptr<Share> share = shareFor(sessionId);
+    if (share == nullptr) return;
     mSourceScreenWidth = 0;
     mSourceScreenHight = 0;
-    mRemoteControlOpened = false;
-    int32_t closed = sessionId;
-    mRemoteControlSessionId.compare_exchange_strong(closed, -1);
+    share->mRemoteControlOpened = false;
+    share->mRemoteControlAsked = false;
     releaseHeldInput();
 }
 
@@ -238,6 +241,9 @@ void SessionController::remoteControlSetupResult(int32_t clientId, int32_t sessi
     qDebug("SessionController::remoteControlSetupResult clientId = %d sessionId = %d mouse enable result = %d keyboard "
            "enable result = %d touch enable result = %d",
            clientId, sessionId, mouse, keyboard, touch);
+    // The control area of an older share's grant is not the current share's.
+    std::shared_ptr<Share> share = shareFor(sessionId);
+    if (share == nullptr || !share->mSharing) return;
     fitControlArea(sourceScreenWidth, sourceScreenHight);
 }
 
@@ -247,12 +253,18 @@ void SessionController::remoteControlAreaNotification(int32_t clientId, uint32_t
     fitControlArea(width, hight);
 }
 
-bool SessionController::inputGateOpen() {
-    if (mStreamingType != STREAMING_TYPE_SCREEN || mStreamingPaused) {
+bool SessionController::inputGateOpen(int32_t sessionId) {
+    // Only the input of the share the user has now, under its own id.
+    std::shared_ptr<Share> share = shareFor(sessionId);
+    if (share == nullptr || !share->mSharing) {
+        qDebug("SessionController::inputGate remote control is not open: input dropped");
+        return false;
+    }
+    if (share->mStreamingType != STREAMING_TYPE_SCREEN || share->mStreamingPaused) {
         qDebug("SessionController::inputGate Remote Control only support on Screen mode and playing state");
         return false;
     }
-    if (!mSharing || !mRemoteControlOpened) {
+    if (!share->mRemoteControlOpened) {
         qDebug("SessionController::inputGate remote control is not open: input dropped");
         return false;
     }
@@ -296,7 +308,7 @@ void SessionController::remoteControlMouseEventNotification(int32_t clientId, in
            "x = %d y = %d",
            clientId, sessionId, static_cast<int>(action), static_cast<int>(key), x, y);
     int px = 0, py = 0;
-    if (!inputGateOpen() || !mapPoint(x, y, &px, &py)) return;
+    if (!inputGateOpen(sessionId) || !mapPoint(x, y, &px, &py)) return;
     if (mMouseController == nullptr) return;
     SenderPlatform::MouseKeyType button;
     switch (key) {
@@ -317,7 +329,7 @@ void SessionController::remoteControlKeyboardEventNotification(int32_t clientId,
                                                                KeyboardActionType action, int32_t keyCode) {
     qDebug("SessionController::remoteControlKeyboardEventNotification clientId = %d sessionId = %d action = %d", clientId,
            sessionId, static_cast<int>(action));
-    if (!inputGateOpen() || mKeyboardController == nullptr) return;
+    if (!inputGateOpen(sessionId) || mKeyboardController == nullptr) return;
     if (action == KEYBOARD_ACTION_DOWN) mKeyboardController->KeyDown(keyCode);
     else if (action == KEYBOARD_ACTION_UP) mKeyboardController->KeyUp(keyCode);
 }
@@ -328,7 +340,7 @@ void SessionController::remoteControlTouchEventNotification(int32_t clientId, in
            "x = %d y = %d",
            clientId, sessionId, static_cast<int>(action), pointNumber, x, y);
     int px = 0, py = 0;
-    if (!inputGateOpen() || !mapPoint(x, y, &px, &py)) return;
+    if (!inputGateOpen(sessionId) || !mapPoint(x, y, &px, &py)) return;
     // One finger drives the pointer; the others have nothing to act on.
     if (pointNumber != 0 || mMouseController == nullptr) return;
     switch (action) {

@@ -300,9 +300,10 @@ void Probe::moduleSetUp() {
 
 // ---- streaming (its own scenario, and the session under remote control)
 
-void Probe::streamingOpenSuccess(int32_t clientId, bool fileSharing, std::vector<std::string> fileTypes) {
-    say("callback streamingOpenSuccess clientId=%d fileSharing=%s fileTypes=%zu", clientId, yes(fileSharing),
-        fileTypes.size());
+void Probe::streamingOpenSuccess(int32_t clientId, int32_t sessionId, bool fileSharing,
+                                 std::vector<std::string> fileTypes) {
+    say("callback streamingOpenSuccess clientId=%d sessionId=%d fileSharing=%s fileTypes=%zu", clientId, sessionId,
+        yes(fileSharing), fileTypes.size());
     if (!at(Step::StreamingOpen)) return;
     // The offer goes out between the open and the start, in both scenarios.
     mStep = Step::StreamingSetup;
@@ -311,8 +312,8 @@ void Probe::streamingOpenSuccess(int32_t clientId, bool fileSharing, std::vector
     check("setupStreaming", mSource->setupStreaming(mOptions.sessionId, STREAMING_TYPE_SCREEN, offer, ""));
 }
 
-void Probe::streamingOpenFailure(int32_t clientId, std::string rejectCode) {
-    say("callback streamingOpenFailure clientId=%d reject=%s", clientId, rejectCode.c_str());
+void Probe::streamingOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) {
+    say("callback streamingOpenFailure clientId=%d sessionId=%d reject=%s", clientId, sessionId, rejectCode.c_str());
     if (at(Step::StreamingOpen)) failScenario("the receiver refused the streaming session");
 }
 
@@ -351,8 +352,8 @@ void Probe::streamingStopResult(int32_t sessionId, bool result) {
     check("closeStreaming", mSource->closeStreaming(mOptions.sessionId));
 }
 
-void Probe::streamingClosed(int32_t clientId) {
-    say("callback streamingClosed clientId=%d", clientId);
+void Probe::streamingClosed(int32_t clientId, int32_t sessionId) {
+    say("callback streamingClosed clientId=%d sessionId=%d", clientId, sessionId);
     if (at(Step::StreamingClose)) nextScenario();
 }
 

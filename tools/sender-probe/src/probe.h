@@ -65,9 +65,10 @@ public:
     void authResult(int result) override;
 
     void streamingModuleSetupOk() override;
-    void streamingOpenSuccess(int32_t clientId, bool fileSharing, std::vector<std::string> fileTypes) override;
-    void streamingOpenFailure(int32_t clientId, std::string rejectCode) override;
-    void streamingClosed(int32_t clientId) override;
+    void streamingOpenSuccess(int32_t clientId, int32_t sessionId, bool fileSharing,
+                              std::vector<std::string> fileTypes) override;
+    void streamingOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) override;
+    void streamingClosed(int32_t clientId, int32_t sessionId) override;
     void streamingStartResult(int32_t sessionId, bool result, int32_t fullscreenClientId) override;
     void streamingStopResult(int32_t sessionId, bool result) override;
     void streamingControlResult(int32_t sessionId, bool result) override;

@@ -286,11 +286,12 @@ int StreamingModule::jsonResponseMessageHandler(std::shared_ptr<jsonrpcpp::Respo
     });
 }
 
-int StreamingModule::handleOpenResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request&) {
+int StreamingModule::handleOpenResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
     static const char* const kName = "jsonResponseMessageHandler";
     const Json& result = response.result();
     StreamingOpenResponseParm parm;
     parm.messageId = idNumber(response.id());
+    parm.sessionId = json::getString(request.params(), PARAM_SESSION_ID).value_or("");
     auto clientId = json::getString(result, PARAM_CLIENT_ID);
     if (!clientId) {
         logLine(Platform::WCP_LOG_ERROR, kName, "Can't find the client ID.");
@@ -334,9 +335,10 @@ int StreamingModule::handleOpenResponse(const jsonrpcpp::Response& response, con
     return 1;
 }
 
-int StreamingModule::handleCloseResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request&) {
+int StreamingModule::handleCloseResponse(const jsonrpcpp::Response& response, const jsonrpcpp::Request& request) {
     StreamingCloseResponseParm parm;
     parm.messageId = idNumber(response.id());
+    parm.sessionId = json::getString(request.params(), PARAM_SESSION_ID).value_or("");
     auto clientId = json::getString(response.result(), PARAM_CLIENT_ID);
     if (!clientId) {
         logLine(Platform::WCP_LOG_ERROR, "jsonResponseMessageHandler", "Can't find the client ID.");
@@ -403,9 +405,10 @@ int StreamingModule::jsonErrorMessageHandler(std::shared_ptr<jsonrpcpp::ErrorRes
             parm.clientId = mProtocol->getClientId();
             parm.isAccept = false;
             parm.rejectCode = failed.reason;
+            parm.sessionId = failed.otherId;
             if (mModuleFunctionHandler) mModuleFunctionHandler->openResponse(parm);
         } else if (method == METHOD_STREAMING_CLOSE) {
-            StreamingCloseResponseParm parm{messageId, mProtocol->getClientId()};
+            StreamingCloseResponseParm parm{messageId, mProtocol->getClientId(), failed.otherId};
             if (mModuleFunctionHandler) mModuleFunctionHandler->closeResponse(parm);
         } else if (method == METHOD_STREAMING_START) {
             StreamingStartResponseParm parm{messageId, failed.otherId, false, -1};

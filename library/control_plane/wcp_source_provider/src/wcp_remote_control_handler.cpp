@@ -182,11 +182,18 @@ void WCPRemoteControlHandler::openResponse(wcp::RemoteControlOpenResponseParm& p
 
 void WCPRemoteControlHandler::closeResponse(wcp::RemoteControlCloseResponseParm& parm) {
     enter("closeResponse");
-    // The session is over whether or not anybody listens, and whatever the ids say.
-    forgetSession();
     int32_t clientId = 0, sessionId = 0;
+    const bool named = bothIds(parm.clientId, parm.sessionId, "closeResponse", clientId, sessionId);
+    {
+        // The close of an earlier session (its ids are those of the request it answers) leaves the
+        // session opened since alone; the held session's is over whether or not anybody listens.
+        std::unique_lock<std::mutex> lock(guard());
+        const bool earlier = named && mSessionId >= 0 && (sessionId != mSessionId || clientId != mClientId);
+        lock.unlock();
+        if (!earlier) forgetSession();
+    }
     if (auto* app = sourceCallbacks()) {
-        if (bothIds(parm.clientId, parm.sessionId, "closeResponse", clientId, sessionId)) app->remoteControlClosed(clientId, sessionId);
+        if (named) app->remoteControlClosed(clientId, sessionId);
     }
     leave("closeResponse");
 }

@@ -51,13 +51,16 @@ public:
     void passwordRequire(int32_t passwordLength) override { forward(&Callbacks::passwordRequire, passwordLength); }
     void authResult(int result) override { forward(&Callbacks::authResult, result); }
     void streamingModuleSetupOk() override { forward(&Callbacks::streamingModuleSetupOk); }
-    void streamingOpenSuccess(int32_t clientId, bool fileSharing, std::vector<std::string> fileTypes) override {
-        forward(&Callbacks::streamingOpenSuccess, clientId, fileSharing, std::move(fileTypes));
+    void streamingOpenSuccess(int32_t clientId, int32_t sessionId, bool fileSharing,
+                              std::vector<std::string> fileTypes) override {
+        forward(&Callbacks::streamingOpenSuccess, clientId, sessionId, fileSharing, std::move(fileTypes));
     }
-    void streamingOpenFailure(int32_t clientId, std::string rejectCode) override {
-        forward(&Callbacks::streamingOpenFailure, clientId, std::move(rejectCode));
+    void streamingOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) override {
+        forward(&Callbacks::streamingOpenFailure, clientId, sessionId, std::move(rejectCode));
     }
-    void streamingClosed(int32_t clientId) override { forward(&Callbacks::streamingClosed, clientId); }
+    void streamingClosed(int32_t clientId, int32_t sessionId) override {
+        forward(&Callbacks::streamingClosed, clientId, sessionId);
+    }
     void streamingStartResult(int32_t sessionId, bool result, int32_t fullscreenClientId) override {
         forward(&Callbacks::streamingStartResult, sessionId, result, fullscreenClientId);
     }

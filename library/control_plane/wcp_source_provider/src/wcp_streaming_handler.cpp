@@ -150,16 +150,6 @@ StreamingStateChangeReason WCPStreamingHandler::fromProtocolReason(wcp::Streamin
 
 // ---- operations of the source
 
-int WCPStreamingHandler::sessionId() const {
-    std::lock_guard<std::mutex> lock(guard());
-    return mSessionId;
-}
-
-void WCPStreamingHandler::forgetSession() {
-    std::lock_guard<std::mutex> lock(guard());
-    mSessionId = -1;
-}
-
 int32_t WCPStreamingHandler::sentNothing(const char* operation) {
     wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPStreamingHandler::%s the module sent nothing\n", operation);
     return WCP_ERROR_SEND_FAILED;
@@ -173,14 +163,9 @@ int32_t WCPStreamingHandler::invalidSession(const char* operation, int sessionId
 
 int32_t WCPStreamingHandler::openStreaming(int sessionId) {
     enter("openStreaming");
-    // A second open before the close answer repeats the first session, so both refer to one.
-    int held;
-    {
-        std::lock_guard<std::mutex> lock(guard());
-        if (mSessionId == -1) mSessionId = sessionId;
-        held = mSessionId;
-    }
-    mModule->open(held);
+    // Each share opens under its own id, also while the receiver has not answered the close of the
+    // one before: the id is what ties the receiver's answers and notifications to their share.
+    mModule->open(sessionId);
     leave("openStreaming");
     return WCP_OK;
 }
@@ -283,14 +268,14 @@ SERVER_ROLE_ONLY(splitRequest, StreamingSplitRequestParm)
 
 void WCPStreamingHandler::openResponse(wcp::StreamingOpenResponseParm& parm) {
     enter("openResponse");
-    // A refused open holds no session: the next open goes out with the id it names.
-    if (!parm.isAccept) forgetSession();
     auto* app = application("openResponse");
     if (app == nullptr) return;
+    // The session is the one of the request this answers.
     int32_t clientId = 0;
-    if (!toIds("openResponse", parm.clientId, clientId)) return;
-    if (parm.isAccept) app->streamingOpenSuccess(clientId, parm.isSupportFileSharing, parm.supportFileType);
-    else app->streamingOpenFailure(clientId, parm.rejectCode);
+    int32_t sessionId = 0;
+    if (!toIds("openResponse", parm.clientId, clientId, &parm.sessionId, &sessionId)) return;
+    if (parm.isAccept) app->streamingOpenSuccess(clientId, sessionId, parm.isSupportFileSharing, parm.supportFileType);
+    else app->streamingOpenFailure(clientId, sessionId, parm.rejectCode);
     leave("openResponse");
 }
 
@@ -298,11 +283,9 @@ void WCPStreamingHandler::closeResponse(wcp::StreamingCloseResponseParm& parm) {
     enter("closeResponse");
     auto* app = application("closeResponse");
     if (app == nullptr) return;
-    // The session is over whatever the answer carries: the next open starts a new one. Cleared
-    // before the application hears of it, so an open it sends on hearing goes out.
-    forgetSession();
     int32_t clientId = 0;
-    if (toIds("closeResponse", parm.clientId, clientId)) app->streamingClosed(clientId);
+    int32_t sessionId = 0;
+    if (toIds("closeResponse", parm.clientId, clientId, &parm.sessionId, &sessionId)) app->streamingClosed(clientId, sessionId);
     leave("closeResponse");
 }
 

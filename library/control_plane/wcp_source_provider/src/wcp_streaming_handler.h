@@ -33,9 +33,6 @@ public:
     int32_t stopStreaming(int sessionId);
     int32_t splitStreaming(int sessionId);
 
-    // The id the open requests carry until the receiver's close answer; -1 when none is held.
-    int sessionId() const;
-
     void openRequest(wirelesscollaborationprotocol::StreamingOpenRequestParm& parm) override;
     void closeRequest(wirelesscollaborationprotocol::StreamingCloseRequestParm& parm) override;
     void startRequest(wirelesscollaborationprotocol::StreamingStartRequestParm& parm) override;
@@ -72,11 +69,8 @@ private:
     // The module refused to send (-32767), with its line.
     static int32_t sentNothing(const char* operation);
     int32_t invalidSession(const char* operation, int sessionId);
-    void forgetSession();
     // The application's callback interface, or null; logs the exit line when there is none.
     WCPSource::WCPSourceCallbackFunctionHandler* application(const char* operation);
-
-    int mSessionId = -1;
 };
 
 }  // namespace wcpsourceprovider

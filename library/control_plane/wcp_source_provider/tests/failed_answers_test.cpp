@@ -46,20 +46,6 @@ std::string withReason(std::string detail, Refusal refusal) {
     return detail;
 }
 
-// The receiver's log lines of messages it received with this method and fragment.
-int receivedLines(const std::string& log, const std::string& method, const std::string& fragment) {
-    std::ifstream in(log);
-    std::string line;
-    int found = 0;
-    while (std::getline(in, line)) {
-        if (line.find(" RECV ") != std::string::npos && line.find("\"method\":\"" + method + "\"") != std::string::npos &&
-            line.find(fragment) != std::string::npos) {
-            ++found;
-        }
-    }
-    return found;
-}
-
 const Step kStreamingOpen{[](WCPSource& s) { return s.openStreaming(3); }, "streamingOpenSuccess"};
 const Step kStreamingSetup{[](WCPSource& s) { return s.setupStreaming(3, STREAMING_TYPE_SCREEN, "v=0 offer", ""); },
                            "streamingSetupNotification"};
@@ -85,9 +71,9 @@ const Operation kSplitReopen = [](WCPSource& s) { return s.openSLRemoteAnnotatio
 const std::vector<FailedAnswerCase>& cases() {
     static const std::vector<FailedAnswerCase> all = {
         {"Streaming.Open", "streamingModuleSetupOk", {}, [](WCPSource& s) { return s.openStreaming(3); },
-         "streamingOpenFailure", "1 {reason}", kStreamingReopen, "\"SessionID\":\"5\""},
+         "streamingOpenFailure", "1 3 {reason}", kStreamingReopen, "\"SessionID\":\"5\""},
         {"Streaming.Close", "streamingModuleSetupOk", {kStreamingOpen}, [](WCPSource& s) { return s.closeStreaming(3); },
-         "streamingClosed", "1", kStreamingReopen, "\"SessionID\":\"5\""},
+         "streamingClosed", "1 3", kStreamingReopen, "\"SessionID\":\"5\""},
         {"Streaming.Start", "streamingModuleSetupOk", {kStreamingOpen, kStreamingSetup}, kStreamingStart.run,
          "streamingStartResult", "3 false -1", nullptr, ""},
         {"Streaming.Stop", "streamingModuleSetupOk", {kStreamingOpen, kStreamingSetup, kStreamingStart},

@@ -14,7 +14,7 @@ TEST_F(FeatureReceiver, StreamingSessionFromOpenToClose) {
 
     ASSERT_EQ(source->openStreaming(3), 0);
     ASSERT_TRUE(features.waitForFeature("streamingOpenSuccess"));
-    EXPECT_EQ(features.featureDetail("streamingOpenSuccess"), "1 false ");
+    EXPECT_EQ(features.featureDetail("streamingOpenSuccess"), "1 3 false ");
 
     ASSERT_EQ(source->setupStreaming(3, STREAMING_TYPE_SCREEN, "v=0 offer", ""), 0);
     ASSERT_TRUE(features.waitForFeature("streamingSetupNotification"));
@@ -38,9 +38,41 @@ TEST_F(FeatureReceiver, StreamingSessionFromOpenToClose) {
 
     ASSERT_EQ(source->closeStreaming(3), 0);
     ASSERT_TRUE(features.waitForFeature("streamingClosed"));
-    EXPECT_EQ(features.featureDetail("streamingClosed"), "1");
+    EXPECT_EQ(features.featureDetail("streamingClosed"), "1 3");
     EXPECT_TRUE(LogCapture::contains("WCPSource::controlStreaming--"));
 }
+
+// The receiver has not answered the stop, or the close, of the share before: the next share still
+// opens under its own id, and the answer to its open names that id.
+struct UnansweredEnd {
+    const char* name;
+    const char* method;
+    std::function<int32_t(WCPSource&)> end;
+};
+void PrintTo(const UnansweredEnd& c, std::ostream* out) { *out << c.name; }
+
+class FeatureReceiverNextShare : public FeatureFixture, public ::testing::WithParamInterface<UnansweredEnd> {};
+
+TEST_P(FeatureReceiverNextShare, OpensUnderItsOwnId) {
+    const UnansweredEnd& c = GetParam();
+    const std::string log = dir.path() + "/messages.log";
+    connectTo({"--unanswered", c.method, "--log", log}, "streamingModuleSetupOk");
+    ASSERT_EQ(source->openStreaming(3), 0);
+    ASSERT_TRUE(features.waitForFeature("streamingOpenSuccess"));
+    ASSERT_EQ(c.end(*source), 0);
+    ASSERT_EQ(source->openStreaming(5), 0);
+    ASSERT_TRUE(features.waitForFeature("streamingOpenSuccess", 2));
+    EXPECT_EQ(features.featureDetail("streamingOpenSuccess"), "1 5 false ");
+    EXPECT_EQ(receivedLines(log, c.method, "\"SessionID\":\"3\""), 1);
+    EXPECT_EQ(receivedLines(log, "Streaming.Open", "\"SessionID\":\"5\""), 1);
+    EXPECT_EQ(receivedLines(log, "Streaming.Open", "\"SessionID\":\"3\""), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, FeatureReceiverNextShare,
+    ::testing::Values(UnansweredEnd{"StopUnanswered", "Streaming.Stop", [](WCPSource& s) { return s.stopStreaming(3); }},
+                      UnansweredEnd{"CloseUnanswered", "Streaming.Close", [](WCPSource& s) { return s.closeStreaming(3); }}),
+    [](const ::testing::TestParamInfo<UnansweredEnd>& info) { return std::string(info.param.name); });
 
 // After a disconnect a control is refused, before the receiver's answer (the handler still there)
 // and after it (the handlers gone). Each case holds the answer back or waits for it, so that the
@@ -62,7 +94,7 @@ TEST_P(FeatureReceiverAfterDisconnect, RefusedOpenAndControlAfterDisconnect) {
     ASSERT_TRUE(features.waitFor("streamingModuleSetupOk"));
     ASSERT_EQ(source->openStreaming(3), 0);
     ASSERT_TRUE(features.waitForFeature("streamingOpenFailure"));
-    EXPECT_EQ(features.featureDetail("streamingOpenFailure"), "1 RejectNone");
+    EXPECT_EQ(features.featureDetail("streamingOpenFailure"), "1 3 RejectNone");
 
     LogCapture::clear();
     source->disconnectSource();

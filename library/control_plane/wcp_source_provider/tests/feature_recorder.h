@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -15,6 +16,20 @@
 #include "wcpsourceprovider/wcp_types.h"
 
 namespace clienttest {
+
+// The receiver's log lines of messages it received with this method and fragment.
+inline int receivedLines(const std::string& log, const std::string& method, const std::string& fragment) {
+    std::ifstream in(log);
+    std::string line;
+    int found = 0;
+    while (std::getline(in, line)) {
+        if (line.find(" RECV ") != std::string::npos && line.find("\"method\":\"" + method + "\"") != std::string::npos &&
+            line.find(fragment) != std::string::npos) {
+            ++found;
+        }
+    }
+    return found;
+}
 
 class FeatureRecorder : public RecordingApplication {
 public:
@@ -57,15 +72,16 @@ public:
         });
     }
 
-    void streamingOpenSuccess(int32_t clientId, bool fileSharing, std::vector<std::string> fileTypes) override {
+    void streamingOpenSuccess(int32_t clientId, int32_t sessionId, bool fileSharing,
+                              std::vector<std::string> fileTypes) override {
         std::string types;
         for (const auto& t : fileTypes) types += (types.empty() ? "" : ",") + t;
-        add("streamingOpenSuccess", clientId, fileSharing, types);
+        add("streamingOpenSuccess", clientId, sessionId, fileSharing, types);
     }
-    void streamingOpenFailure(int32_t clientId, std::string rejectCode) override {
-        add("streamingOpenFailure", clientId, rejectCode);
+    void streamingOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) override {
+        add("streamingOpenFailure", clientId, sessionId, rejectCode);
     }
-    void streamingClosed(int32_t clientId) override { add("streamingClosed", clientId); }
+    void streamingClosed(int32_t clientId, int32_t sessionId) override { add("streamingClosed", clientId, sessionId); }
     void streamingStartResult(int32_t sessionId, bool result, int32_t fullscreenClientId) override {
         add("streamingStartResult", sessionId, result, fullscreenClientId);
     }

@@ -176,6 +176,29 @@ TEST_F(RemoteControlFixture, TheReceiverSessionAndClientOfTheOpenAreKept) {
     EXPECT_EQ(inputEvents(), std::vector<std::string>{"remoteControlKeyboardEventNotification 3 7 0 36"});
 }
 
+// The user stops one share and shares again before the receiver answers the first remote
+// control's close: that answer, when it comes, leaves the second share's control as it is.
+TEST_F(RemoteControlFixture, AnEarlierSessionsCloseAnswerLeavesTheNewOneOpen) {
+    openAndGrant(Modules{wcp::REMOTE_CONTROL_MODULE_MOUSE});
+    ASSERT_EQ(handler->closeRemoteControl(9, 4), 0);
+    pump();
+    ASSERT_EQ(handler->openRemoteControl(9, 5), 0);
+    pump();
+    ASSERT_EQ(receiver->reportOpenSuccess(9, 5), 1);
+    pump();
+    ASSERT_EQ(handler->setupRemoteControl(9, 5, {REMOTE_CONTROL_MOUSE}), 0);
+    pump();
+    ASSERT_EQ(receiver->reportSetup(9, 5, Modules{wcp::REMOTE_CONTROL_MODULE_MOUSE}, 1080, 1920), 1);
+    pump();
+    ASSERT_EQ(receiver->reportClose(9, 4), 1);
+    pump();
+    EXPECT_EQ(app.featureDetail("remoteControlClosed"), "9 4");
+    EXPECT_EQ(handler->sessionId(), 5);
+    EXPECT_TRUE(handler->isOpen());
+    receiveEvent(R"({"ClientID":"9","SessionID":"5","MouseEvent":{"MouseAction":"down","MouseKey":"left","x":1,"y":2}})");
+    EXPECT_EQ(inputEvents(), std::vector<std::string>{"remoteControlMouseEventNotification 9 5 1 2 1 2"});
+}
+
 // Every event that must not drive this machine, each from a fresh connection.
 TEST_F(RemoteControlFixture, EventsOutsideAnOpenGrantedSessionAreDropped) {
     enum Step { NOTHING, OPEN_ONLY, REFUSED, GRANT_MOUSE, GRANT_THEN_CLOSE, GRANT_THEN_CLOSE_ANSWER, GRANT_OTHER_SESSION };

@@ -1,5 +1,5 @@
 // The streaming handler on an engine of the test harness (in-memory channel): the value tables in
-// both directions, what goes on the wire for each operation, the held session id, the refusals
+// both directions, what goes on the wire for each operation, the session id of each open, the refusals
 // and what reaches the application for each answer and notification.
 #include <gtest/gtest.h>
 
@@ -91,28 +91,51 @@ TEST(StreamingTables, StateAndReasonIncoming) {
 
 // ---- outgoing
 
-TEST_F(StreamingFixture, OpenReusesTheHeldSessionUntilTheCloseAnswer) {
-    EXPECT_EQ(handler->openStreaming(3), 0);
-    EXPECT_EQ(handler->openStreaming(4), 0);
-    wcp::StreamingCloseResponseParm closed{0, "1"};
-    handler->closeResponse(closed);
-    EXPECT_EQ(handler->sessionId(), -1);
-    EXPECT_EQ(handler->openStreaming(4), 0);
-    std::vector<Json> frames = sent();
-    ASSERT_EQ(frames.size(), 3u);
-    for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i]["method"], "Streaming.Open");
-    EXPECT_EQ(frames[0]["params"].dump(), R"({"SessionID":"3"})");
-    EXPECT_EQ(frames[1]["params"].dump(), R"({"SessionID":"3"})");
-    EXPECT_EQ(frames[2]["params"].dump(), R"({"SessionID":"4"})");
-    EXPECT_EQ(app.featureEvents(), (std::vector<std::string>{"streamingClosed 1"}));
-}
-
-TEST_F(StreamingFixture, CloseAnswerWithoutApplicationKeepsTheHeldSession) {
-    handler->openStreaming(3);
-    source.setSourceCallbackFunctionHandler(nullptr);
-    wcp::StreamingCloseResponseParm closed{0, "1"};
-    handler->closeResponse(closed);
-    EXPECT_EQ(handler->sessionId(), 3);
+// Each share opens under its own id, also while the receiver has not answered the close of the one
+// before; each answer reaches the application with the session of the request it answers (the
+// open's and the close's answers name none of their own).
+TEST_F(StreamingFixture, EachOpenGoesUnderItsOwnIdAndItsAnswersNameIt) {
+    struct Step {
+        std::function<void()> act;
+        const char* opened;  // the session of the Streaming.Open it sends, none when null
+        const char* event;   // what the application hears on the receiver's answer
+    };
+    const std::vector<Step> steps = {
+        {[&] { handler->openStreaming(3); }, "3", nullptr},
+        {[&] { receiver->acceptOpen(7, 3, false, {}); }, nullptr, "streamingOpenSuccess 7 3 false "},
+        // The close of 3 stays unanswered while the next shares open.
+        {[&] { handler->closeStreaming(3); }, nullptr, nullptr},
+        {[&] { handler->openStreaming(4); }, "4", nullptr},
+        {[&] { receiver->rejectOpen(7, 4, "RejectMaxDevicesReached"); }, nullptr,
+         "streamingOpenFailure 7 4 RejectMaxDevicesReached"},
+        {[&] { handler->openStreaming(5); }, "5", nullptr},
+        {[&] { receiver->reportClose(7, 3); }, nullptr, "streamingClosed 7 3"},
+        {[&] { receiver->acceptOpen(7, 5, false, {}); }, nullptr, "streamingOpenSuccess 7 5 false "},
+    };
+    size_t events = 0, frames = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE(i);
+        steps[i].act();
+        pump();
+        std::vector<Json> opens;
+        std::vector<Json> all = sent();
+        for (size_t f = frames; f < all.size(); ++f) {
+            if (all[f]["method"] == "Streaming.Open") opens.push_back(all[f]);
+        }
+        frames = all.size();
+        if (steps[i].opened == nullptr) {
+            EXPECT_TRUE(opens.empty());
+        } else {
+            ASSERT_EQ(opens.size(), 1u);
+            EXPECT_EQ(opens[0]["params"].dump(), std::string(R"({"SessionID":")") + steps[i].opened + "\"}");
+        }
+        std::vector<std::string> heard = app.featureEvents();
+        ASSERT_EQ(heard.size(), events + (steps[i].event != nullptr ? 1 : 0));
+        if (steps[i].event != nullptr) {
+            EXPECT_EQ(heard.back(), steps[i].event);
+        }
+        events = heard.size();
+    }
 }
 
 TEST_F(StreamingFixture, CloseSendsOnlyForASessionIdOfZeroOrMore) {
@@ -208,10 +231,12 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- incoming
 
 TEST_F(StreamingFixture, AnswersReachTheApplicationWithNumbers) {
-    wcp::StreamingOpenResponseParm accepted{0, "7", true, true, {"pdf", "png"}, ""};
+    wcp::StreamingOpenResponseParm accepted{0, "7", true, true, {"pdf", "png"}, "", "3"};
     handler->openResponse(accepted);
-    wcp::StreamingOpenResponseParm refused{0, "7", false, false, {}, "RejectMethodInLockMode"};
+    wcp::StreamingOpenResponseParm refused{0, "7", false, false, {}, "RejectMethodInLockMode", "4"};
     handler->openResponse(refused);
+    wcp::StreamingCloseResponseParm closed{0, "7", "3"};
+    handler->closeResponse(closed);
     wcp::StreamingStartResponseParm started{0, "3", true, 7};
     handler->startResponse(started);
     wcp::StreamingStopResponseParm stopped{0, "3", false};
@@ -223,8 +248,9 @@ TEST_F(StreamingFixture, AnswersReachTheApplicationWithNumbers) {
     handler->floatingStateNotifyNotification(7, true);
     handler->fullscreenClientIDNotifyNotification(7, 9);
     EXPECT_EQ(app.featureEvents(), (std::vector<std::string>{
-                                       "streamingOpenSuccess 7 true pdf,png",
-                                       "streamingOpenFailure 7 RejectMethodInLockMode",
+                                       "streamingOpenSuccess 7 3 true pdf,png",
+                                       "streamingOpenFailure 7 4 RejectMethodInLockMode",
+                                       "streamingClosed 7 3",
                                        "streamingStartResult 3 true 7",
                                        "streamingStopResult 3 false",
                                        "streamingControlResult 3 true",

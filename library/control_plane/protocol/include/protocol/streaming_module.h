@@ -79,6 +79,7 @@ enum StreamingStateChangeReason : int32_t {
 
 // Records of the sender's side (replies and notifications of the receiver). Identifiers stay the
 // decimal text they travelled as; the callback implementation converts them.
+// The open and close answers name no session: sessionId is the one of the request they answer.
 struct StreamingOpenResponseParm {
     int32_t messageId = 0;
     std::string clientId;
@@ -86,10 +87,12 @@ struct StreamingOpenResponseParm {
     bool isSupportFileSharing = false;
     std::vector<std::string> supportFileType;
     std::string rejectCode;
+    std::string sessionId;
 };
 struct StreamingCloseResponseParm {
     int32_t messageId = 0;
     std::string clientId;
+    std::string sessionId;
 };
 struct StreamingStartResponseParm {
     int32_t messageId = 0;

@@ -63,9 +63,12 @@ public:
         // 0 accepted, 1 wrong code (another may be sent), 2 refused.
         virtual void authResult(int result) {}
         virtual void streamingModuleSetupOk() {}
-        virtual void streamingOpenSuccess(int32_t clientId, bool fileSharing, std::vector<std::string> fileTypes) {}
-        virtual void streamingOpenFailure(int32_t clientId, std::string rejectCode) {}
-        virtual void streamingClosed(int32_t clientId) {}
+        // The answers to Streaming.Open and Streaming.Close: sessionId is the session of the request
+        // they answer (the receiver's answer itself names none).
+        virtual void streamingOpenSuccess(int32_t clientId, int32_t sessionId, bool fileSharing,
+                                          std::vector<std::string> fileTypes) {}
+        virtual void streamingOpenFailure(int32_t clientId, int32_t sessionId, std::string rejectCode) {}
+        virtual void streamingClosed(int32_t clientId, int32_t sessionId) {}
         virtual void streamingStartResult(int32_t sessionId, bool result, int32_t fullscreenClientId) {}
         virtual void streamingStopResult(int32_t sessionId, bool result) {}
         virtual void streamingControlResult(int32_t sessionId, bool result) {}
