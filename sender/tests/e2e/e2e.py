@@ -11,7 +11,7 @@ each step leaves a PNG of the screen under the shots folder, and the receiver's 
 evidence of what arrived.
 
     e2e.py --build BUILD_DIR --shots SHOTS_DIR SCENARIO
-SCENARIO: walk | failed-negotiation | refused-start | receiver-killed | app-killed | leak-check | quit-hung-services | wayland
+SCENARIO: walk | failed-negotiation | refused-start | late-stop | receiver-killed | app-killed | leak-check | quit-hung-services | wayland
 (the last on a Wayland desktop started for the run: testing/wayland/wayland_session.py)
 """
 
@@ -954,11 +954,12 @@ def stop_from_bar(desk):
     return start
 
 
-def start_session(desk, sharing=True, checks=False, rooms=False):
-    """The start every scenario makes: the receiver, the application, the log-in and, with
-    `sharing`, the first share and its screenshot ("sharing"); `checks` checks the picker on the way,
-    `rooms` the room list with more rooms than it shows (one of them heard in Wi-Fi beacons)."""
-    desk.start_receiver()
+def start_session(desk, sharing=True, checks=False, rooms=False, receiver=()):
+    """The start every scenario makes: the receiver (with the options `receiver`), the application,
+    the log-in and, with `sharing`, the first share and its screenshot ("sharing"); `checks` checks
+    the picker on the way, `rooms` the room list with more rooms than it shows (one of them heard in
+    Wi-Fi beacons)."""
+    desk.start_receiver(*receiver)
     if rooms:
         network_manager_with_wifi(desk)
         desk.start_app(env=hear_beacons(desk))
@@ -1488,14 +1489,15 @@ def log_time(line):
     return stamp.replace(tzinfo=datetime.timezone.utc).timestamp()
 
 
-def last_arrivals(desk, frame_log):
-    """When the last picture was decoded and the last sound packet arrived at the receiver, in
-    wall-clock seconds (None for none): its frame log and its printed arrivals are in monotonic time."""
+def last_arrivals(desk, frame_log, session=r"\d+"):
+    """When the last picture (of that session) was decoded and the last sound packet arrived at the
+    receiver, in wall-clock seconds (None for none): its frame log and its printed arrivals are in
+    monotonic time."""
     offset = time.time() - time.monotonic_ns() / 1e9
     picture = sound = None
     if os.path.exists(frame_log):
         with open(frame_log) as f:
-            stamps = re.findall(r"^frame .* time_ns=(\d+) ", f.read(), re.M)
+            stamps = re.findall(r"^frame client=\d+ session=%s .* time_ns=(\d+) " % session, f.read(), re.M)
         picture = int(stamps[-1]) / 1e9 + offset if stamps else None
     audio = 0
     for count, stamp in re.findall(r"arrived audio=(\d+) video=\d+ time_ns=(\d+)", desk.receiver.text()):
@@ -1539,6 +1541,136 @@ def scenario_refused_start(desk):
         still_connected(desk, starting, 1)
         put_away_failure_message(desk, "start-refused")
     quit_app(desk, shared=False)
+
+
+# How late the receiver of the late-stop road answers Streaming.Stop: long enough for the next share
+# to be started by then on a busy machine, well short of the keepalive time-out that gives it up.
+LATE_STOP_MS = 8000
+# How long after that answer the next share must still be going.
+AFTER_LATE_ANSWER_S = 10
+
+
+def wire(desk, mark=0):
+    """The receiver's message log since mark as (wall-clock seconds, "RECV" or "SEND", message)."""
+    found = []
+    for line in messages(desk)[mark:].splitlines():
+        parts = line.split(" ", 4)
+        if len(parts) < 5 or parts[3] not in ("RECV", "SEND"):
+            continue
+        try:
+            message = json.loads(parts[4])
+        except ValueError:
+            continue
+        if isinstance(message, dict):
+            found.append((log_time(line), parts[3], message))
+    return found
+
+
+def requests(log, method):
+    """The (time, message) of the requests or notifications of that method the receiver got."""
+    return [(t, m) for t, direction, m in log if direction == "RECV" and m.get("method") == method]
+
+
+def session_of(message):
+    params = message.get("params")
+    return params.get("SessionID") if isinstance(params, dict) else None
+
+
+def answer_to(log, request):
+    """The time the receiver sent its answer to that request, or None."""
+    return next((t for t, direction, m in log
+                 if direction == "SEND" and "method" not in m and m.get("id") == request["id"]), None)
+
+
+def check_all(results):
+    """Every (condition, message) is printed as ok or FAILED; one Failure names all that failed."""
+    failed = []
+    for condition, message in results:
+        print("ok:" if condition else "FAILED:", message, flush=True)
+        if not condition:
+            failed.append(message)
+    if failed:
+        raise Failure("; ".join(failed))
+
+
+def scenario_late_stop(desk):
+    """The road of a receiver slow to stop: it answers Streaming.Stop LATE_STOP_MS late (having
+    carried it out at once), and the user presses Stop, then Mirroring and Share at once. The second
+    share B opens, offers and starts under its own session id while the first share A's stop is
+    still unanswered; A's late answer ends what is left of A alone (its Streaming.Close goes out after
+    the answer): B's pictures still reach the receiver AFTER_LATE_ANSWER_S after it, nothing stops or
+    closes B, the connection stays, and the pages stay on the share with the control bar."""
+    frame_log = os.path.join(desk.tmp, "frames.log")
+    start_session(desk, receiver=("--late-answer", "Streaming.Stop=%d" % LATE_STOP_MS, "--frame-log", frame_log))
+    first_starts = requests(wire(desk), "Streaming.Start")
+    check(len(first_starts) == 1, "share A started once")
+    share_a = session_of(first_starts[0][1])
+    stop_mark = len(messages(desk))
+    stop_from_bar(desk)
+    desk.shot("a-stopped-answer-held")
+    wait_for("the receiver holding its answer to A's stop",
+             lambda: "holds its answer to Streaming.Stop" in messages(desk)[stop_mark:], 10)
+    # At once, as the user would: the sharing page is up again.
+    started = desk.entries()
+    share(desk, shots=False)
+    b_started = desk.wait_state("stateStreamingStarted", after=started)
+    desk.shot("b-sharing")
+    desk.shot("receiver-window-b-sharing", display=desk.receiver_display)
+    log = wire(desk, stop_mark)
+    stop_a = requests(log, "Streaming.Stop")
+    check(len(stop_a) == 1 and session_of(stop_a[0][1]) == share_a, "Stop sent A's Streaming.Stop (session %s)" % share_a)
+    late = wait_for("the receiver's late answer to A's stop",
+                    lambda: answer_to(wire(desk, stop_mark), stop_a[0][1]), LATE_STOP_MS / 1000 + 20)
+    desk.shot("a-answered-late")
+    desk.shot("receiver-window-at-the-answer", display=desk.receiver_display)
+    # Watched until well past the time: whatever ended B would show by then.
+    time.sleep(max(0.0, late + AFTER_LATE_ANSWER_S + 1.0 - time.time()))
+    desk.shot("b-%d-s-after-the-late-answer" % AFTER_LATE_ANSWER_S)
+    desk.shot("receiver-window-%d-s-after" % AFTER_LATE_ANSWER_S, display=desk.receiver_display)
+
+    log = wire(desk, stop_mark)
+    opens, starts = requests(log, "Streaming.Open"), requests(log, "Streaming.Start")
+    check(opens and starts, "share B opened and started at the receiver")
+    share_b = session_of(starts[0][1])
+    start_answered = answer_to(log, starts[0][1])
+    check(start_answered is not None and start_answered < late,
+          "B's start was answered before A's late stop answer (%s s before it): the road is walked"
+          % ("%.1f" % (late - start_answered) if start_answered else "never"))
+    setups = sorted({session_of(m) for _, m in requests(log, "Streaming.Setup")})
+    after = [(t, m) for t, direction, m in log if direction == "RECV" and t >= late and m.get("method") != "keepalive"]
+    said_after = ", ".join("%s(%s)" % (m.get("method"), session_of(m) or "") for _, m in after) or "nothing"
+    ended_b = [m["method"] for _, direction, m in log if direction == "RECV" and session_of(m) == share_b
+               and m.get("method") in ("Streaming.Stop", "Streaming.Close", "RemoteControl.Close")]
+    closes_a = [t for t, m in requests(log, "Streaming.Close") if session_of(m) == share_a]
+    picture, _ = last_arrivals(desk, frame_log, session=share_b)
+    # Re-entered on a notice of the receiver's is still the share; anything else has left it.
+    left = [e for e in desk.state_entries()[b_started:] if e != "stateStreamingStarted"]
+    print("measure: share A %s, B %s; B's start answered %.1f s before A's late answer; last picture of B %s after "
+          "it; the receiver got after it: %s; the pages entered since B started: %s"
+          % (share_a, share_b, late - start_answered, "%+.3f s" % (picture - late) if picture else "none", said_after,
+             desk.state_entries()[b_started:] or "nothing"), flush=True)
+    check_all([
+        (share_b != share_a, "B has a session id of its own (A %s, B %s)" % (share_a, share_b)),
+        ([session_of(m) for _, m in opens] == [share_b],
+         "B's Streaming.Open goes out under B's id %s (sent: %s)" % (share_b, [session_of(m) for _, m in opens])),
+        (setups == [share_b], "B's offer and candidates go under B's id %s (sent under %s)" % (share_b, setups)),
+        (picture is not None and picture - late >= AFTER_LATE_ANSWER_S,
+         "the receiver decodes B's pictures %d s after A's late answer (its last picture of B: %s after the answer)"
+         % (AFTER_LATE_ANSWER_S, "%+.3f s" % (picture - late) if picture else "none")),
+        (not ended_b, "nothing stops or closes B (the receiver got %s for session %s)" % (ended_b or "nothing", share_b)),
+        (closes_a and min(closes_a) >= late,
+         "A's Streaming.Close goes out after A's late answer (%s)"
+         % (", ".join("%+.3f s" % (t - late) for t in closes_a) or "none sent")),
+        (not requests(log, "Basic.Disconnect"),
+         "no Basic.Disconnect (the receiver got after the late answer: %s)" % said_after),
+        (not left, "the pages stay on B's share (entered since it started: %s)" % (left or "nothing")),
+        (control_bar(desk) is not None, "the control bar is on screen %d s after the late answer (application windows: %s)"
+         % (AFTER_LATE_ANSWER_S, desk.app_windows())),
+    ])
+    check(bar_button_colours(desk, "pause") > 3, "the bar is drawn: its pause button shows its icon")
+    # The main window is hidden while sharing: B is stopped from the bar first (its answer late too).
+    stop_from_bar(desk)
+    quit_app(desk)
 
 
 def scenario_receiver_killed(desk):
@@ -1734,6 +1866,7 @@ SCENARIOS = {
     "walk": scenario_walk,
     "failed-negotiation": scenario_failed_negotiation,
     "refused-start": scenario_refused_start,
+    "late-stop": scenario_late_stop,
     "receiver-killed": scenario_receiver_killed,
     "app-killed": scenario_app_killed,
     "leak-check": scenario_leak_check,

@@ -71,6 +71,10 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     QCommandLineOption errorReply("error-reply", "Hostile: answer requests of this method with an error reply (repeatable).",
                                   "method");
     QCommandLineOption unanswered("unanswered", "Hostile: leave requests of this method unanswered (repeatable).", "method");
+    QCommandLineOption lateAnswer("late-answer",
+                                  "Hostile: answer requests of this method MS milliseconds late, in order, and "
+                                  "everything else at once (METHOD=MS, repeatable).",
+                                  "method=ms");
     QCommandLineOption closeOn("close-on",
                                "Hostile: close the connection, unanswered, on a request of this method (repeatable).",
                                "method");
@@ -88,7 +92,7 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
                                    "text");
     parser.addOptions({address, port, cert, key, writeCert, log, name, type, code, attempts, locked, features, modules,
                        reject, presenters, moderatorPassword, laserScreen, annotationColor, refuse, streamingReject, remoteInput, noKeepalive, silentAfter, garbage, errorReplies,
-                       errorReply, unanswered, closeOn, remoteViewUrl, receiverRequests, stall, closeMid, oversized, send, syncVersion});
+                       errorReply, unanswered, lateAnswer, closeOn, remoteViewUrl, receiverRequests, stall, closeMid, oversized, send, syncVersion});
     addMdnsOptions(parser);
     addMediaOptions(parser);
     addRtspOptions(parser);
@@ -187,6 +191,17 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
     hostile.errorReplies = parser.isSet(errorReplies);
     hostile.errorReplyMethods = parser.values(errorReply);
     hostile.unanswered = parser.values(unanswered);
+    for (const QString& late : parser.values(lateAnswer)) {
+        const int equals = late.indexOf('=');
+        bool ok = false;
+        const int ms = equals > 0 ? late.mid(equals + 1).toInt(&ok) : 0;
+        // An hour is far past any keep-alive time-out: more is a typing slip.
+        if (!ok || ms < 0 || ms > 3600000) {
+            *error = "--late-answer takes METHOD=MS with MS from 0 to 3600000: " + late;
+            return std::nullopt;
+        }
+        hostile.lateAnswers[late.left(equals)] = ms;
+    }
     hostile.closeOn = parser.values(closeOn);
     hostile.remoteViewUrl = parser.value(remoteViewUrl);
     hostile.receiverRequests = parser.isSet(receiverRequests);

@@ -24,6 +24,9 @@ struct HostileOptions {
     bool errorReplies = false;         // answer every request with an error reply
     QStringList errorReplyMethods;     // methods whose requests get an error reply
     QStringList unanswered;            // methods whose requests are left unanswered
+    // Methods whose answers go out this many milliseconds after they were made, in the order they
+    // were made, while every other message goes at once: a receiver slow to carry out those requests.
+    std::map<QString, int> lateAnswers;
     QStringList closeOn;               // methods whose requests, unanswered, make it close the connection
     bool receiverRequests = false;     // once connected, send requests only a receiver may serve
     bool stallHandshake = false;       // accept TCP, never complete the TLS handshake

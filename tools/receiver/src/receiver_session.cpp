@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 #include "message_log.h"
 
 namespace testreceiver {
@@ -81,6 +83,36 @@ void ReceiverSession::sendData(const char* data, unsigned long size) {
     QByteArray bytes(data, static_cast<int>(size));
     if (!mSocket) return;
     if (mOptions.hostile.noKeepalive && bytes.contains("\"method\":\"keepalive\"")) return;
+    if (std::optional<int> delay = lateDelay(bytes)) {
+        // Precise timers of one delay fire in the order they were started: the late answers keep
+        // their order, and whatever is sent meanwhile overtakes them.
+        QTimer::singleShot(*delay, Qt::PreciseTimer, this, [this, bytes] { transmit(bytes); });
+        return;
+    }
+    transmit(bytes);
+}
+
+std::optional<int> ReceiverSession::lateDelay(const QByteArray& bytes) {
+    if (mLateRequests.empty()) return std::nullopt;
+    // Keepalives end in a zero byte; an answer is a JSON object with an id and no method.
+    const int end = bytes.indexOf('\0');
+    const QByteArray text = end < 0 ? bytes : bytes.left(end);
+    const nlohmann::json message = nlohmann::json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
+    if (!message.is_object() || message.contains("method") || !message.contains("id")) return std::nullopt;
+    auto found = mLateRequests.find(message["id"].dump());
+    if (found == mLateRequests.end()) return std::nullopt;
+    const auto [method, delay] = found->second;
+    mLateRequests.erase(found);
+    mLog->note(QString("client %1 holds its answer to %2 (id %3) for %4 ms")
+                   .arg(mClientId)
+                   .arg(method)
+                   .arg(QString::fromStdString(message["id"].dump()))
+                   .arg(delay));
+    return delay;
+}
+
+void ReceiverSession::transmit(const QByteArray& bytes) {
+    if (!mSocket) return;
     if (mOptions.hostile.silentAfter >= 0 && mSentCount >= mOptions.hostile.silentAfter) {
         mLog->write(mClientId, "WITHHELD", bytes);
         return;
@@ -212,6 +244,9 @@ std::shared_ptr<wcp::InterceptResult> ReceiverSession::interceptRequest(std::sha
     auto result = std::make_shared<wcp::InterceptResult>();
     result->id = request->id().type() == jsonrpcpp::Id::value_t::integer ? request->id().int_id() : 0;
     result->clientId = mClientId;
+    // Served as ever (whatever else below says of it): only its answer is held back when it is sent.
+    auto late = mOptions.hostile.lateAnswers.find(method);
+    if (late != mOptions.hostile.lateAnswers.end()) mLateRequests[request->id().to_json().dump()] = {method, late->second};
     if (mOptions.hostile.unanswered.contains(method)) {
         result->action = wcp::InterceptResult::INTERCEPT_CONSUMED;
         return result;

@@ -9,6 +9,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include "protocol/authentication_module.h"
 #include "protocol/basic_module.h"
@@ -114,6 +116,10 @@ private:
     void optionalModulesAdd() override {}
     void optionalModulesRemove() override {}
 
+    // Puts the bytes on the socket, as every hostile mode but the late answers has them go.
+    void transmit(const QByteArray& bytes);
+    // For the answer to a request of a method answered late: its delay, and the request is forgotten.
+    std::optional<int> lateDelay(const QByteArray& bytes);
     void sendHostileReceiverRequests();
     void closeMidMessage();
     void finish();
@@ -130,6 +136,8 @@ private:
     int mReceivedCount = 0;
     bool mFinished = false;
     std::map<std::string, std::unique_ptr<ModuleServer>> mModuleServers;
+    // The requests whose answers go late, by their id (as JSON text): method and delay.
+    std::map<std::string, std::pair<QString, int>> mLateRequests;
 };
 
 }  // namespace testreceiver

@@ -140,7 +140,11 @@ struct StreamingRecorder : wcp::StreamingModule::StreamingModuleCallbackFunction
     void openResponse(wcp::StreamingOpenResponseParm& p) override { open = p; calls.push_back("open"); }
     void closeResponse(wcp::StreamingCloseResponseParm&) override { calls.push_back("close"); }
     void startResponse(wcp::StreamingStartResponseParm& p) override { start = p; calls.push_back("start"); }
-    void stopResponse(wcp::StreamingStopResponseParm& p) override { calls.push_back(p.isSuccess ? "stop" : "stop-failed"); }
+    std::vector<std::string> stopped;                // the sessions of the stop answers, in order
+    void stopResponse(wcp::StreamingStopResponseParm& p) override {
+        stopped.push_back(p.sessionId);
+        calls.push_back(p.isSuccess ? "stop" : "stop-failed");
+    }
     void controlResponse(wcp::StreamingControlResponseParm& p) override { calls.push_back(p.isSuccess ? "control" : "control-failed"); }
     void splitResponse(wcp::StreamingSplitResponseParm&) override { calls.push_back("split"); }
     // Answers count as calls; candidates trickle in at their own pace and are kept apart.
@@ -166,6 +170,22 @@ inline void setUpModules(TestSender& sender) {
     }
     sender.protocol.getBasicModule()->setup(setup);
     ASSERT_TRUE(waitFor([&] { return !sender.host.lastSetupResponse.modules.empty(); }));
+}
+
+// Connects the sender to the receiver, sets up its modules and records the streaming module's
+// answers in stream; the module, or nullptr (the failure reported) when a step failed.
+inline wcp::StreamingModule* openStreaming(const ReceiverProcess& receiver, TestSender& sender, StreamingRecorder& stream) {
+    sender.open(receiver);
+    if (!sender.reach(S::STATE_WORK)) {
+        ADD_FAILURE() << "the sender did not log in: " << receiver.log();
+        return nullptr;
+    }
+    setUpModules(sender);
+    if (::testing::Test::HasFatalFailure()) return nullptr;
+    auto* streaming = dynamic_cast<wcp::StreamingModule*>(sender.protocol.getOptionModule("Streaming", wcp::CLIENT));
+    if (streaming == nullptr) ADD_FAILURE() << "no streaming module after the set-up";
+    else streaming->setModuleFunctionHandler(&stream);
+    return streaming;
 }
 
 }  // namespace receivertest

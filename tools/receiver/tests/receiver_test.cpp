@@ -379,12 +379,9 @@ TEST(TestReceiver, RefusesWhatItIsToldTo) {
     ReceiverProcess receiver;
     ASSERT_TRUE(receiver.start({"--refuse", "streaming", "--refuse", "remote-view"}));
     TestSender sender;
-    sender.open(receiver);
-    ASSERT_TRUE(sender.reach(S::STATE_WORK));
-    setUpModules(sender);
-    auto* streaming = dynamic_cast<wcp::StreamingModule*>(sender.protocol.getOptionModule("Streaming", wcp::CLIENT));
     StreamingRecorder stream;
-    streaming->setModuleFunctionHandler(&stream);
+    auto* streaming = openStreaming(receiver, sender, stream);
+    ASSERT_NE(streaming, nullptr);
     streaming->open(1);
     ASSERT_TRUE(waitFor([&] { return stream.calls.size() == 1; }));
     EXPECT_FALSE(stream.open.isAccept);
@@ -403,12 +400,9 @@ TEST(TestReceiver, RefusesTheStartAndStillClosesTheSession) {
     ReceiverProcess receiver;
     ASSERT_TRUE(receiver.start({"--refuse", "start"}));
     TestSender sender;
-    sender.open(receiver);
-    ASSERT_TRUE(sender.reach(S::STATE_WORK));
-    setUpModules(sender);
-    auto* streaming = dynamic_cast<wcp::StreamingModule*>(sender.protocol.getOptionModule("Streaming", wcp::CLIENT));
     StreamingRecorder stream;
-    streaming->setModuleFunctionHandler(&stream);
+    auto* streaming = openStreaming(receiver, sender, stream);
+    ASSERT_NE(streaming, nullptr);
     streaming->open(1);
     streaming->start(1, false, wcp::STREAMING_POSITION_AUTO, wcp::STREAMING_TYPE_SCREEN);
     streaming->close(1);
@@ -417,6 +411,33 @@ TEST(TestReceiver, RefusesTheStartAndStillClosesTheSession) {
     EXPECT_TRUE(stream.open.isAccept);
     EXPECT_FALSE(stream.start.isSuccess);
     EXPECT_NE(receiver.log().find("\"result\":\"FAIL\""), std::string::npos) << receiver.log();
+    streaming->setModuleFunctionHandler(nullptr);
+}
+
+// A receiver slow to carry out stops: each stop's answer comes the delay late, the stops' in their
+// order, while what is asked after them is answered at once.
+TEST(TestReceiver, AnswersOneMethodLateInOrderAndTheRestAtOnce) {
+    constexpr int kLateMs = 1500;
+    ReceiverProcess receiver;
+    ASSERT_TRUE(receiver.start({"--late-answer", "Streaming.Stop=" + std::to_string(kLateMs)}));
+    TestSender sender;
+    StreamingRecorder stream;
+    auto* streaming = openStreaming(receiver, sender, stream);
+    ASSERT_NE(streaming, nullptr);
+    streaming->open(1);
+    streaming->open(2);
+    ASSERT_TRUE(waitFor([&] { return stream.calls.size() == 2; }));
+    QElapsedTimer clock;
+    clock.start();
+    streaming->stop(1);
+    streaming->stop(2);
+    streaming->control(2, wcp::STREAMING_CONTROL_PAUSE, wcp::STREAMING_FOCUS_NONE, wcp::STREAMING_POSITION_NONE, 0, "");
+    ASSERT_TRUE(waitFor([&] { return stream.calls.size() == 5; }, 10000 + kLateMs)) << receiver.log();
+    EXPECT_GE(clock.elapsed(), kLateMs) << "the stops were answered on time";
+    EXPECT_EQ(stream.calls, (std::vector<std::string>{"open", "open", "control", "stop", "stop"})) << receiver.log();
+    EXPECT_EQ(stream.stopped, (std::vector<std::string>{"1", "2"}));
+    const std::string log = receiver.log();
+    EXPECT_NE(log.find("holds its answer to Streaming.Stop"), std::string::npos) << log;
     streaming->setModuleFunctionHandler(nullptr);
 }
 
@@ -588,6 +609,12 @@ TEST(TestReceiver, RefusesBadOptions) {
     EXPECT_EQ(rc, 2);
     sendertest::runCommand(std::string(RECEIVER_BINARY) + " --cert only.pem 2>/dev/null", &rc);
     EXPECT_EQ(rc, 2);
+    for (const char* late : {"Streaming.Stop", "Streaming.Stop=soon", "Streaming.Stop=-5", "=100"}) {
+        const std::string out =
+            sendertest::runCommand(std::string(RECEIVER_BINARY) + " --port 0 --late-answer " + late + " 2>&1", &rc);
+        EXPECT_EQ(rc, 2) << late;
+        EXPECT_NE(out.find("--late-answer takes METHOD=MS"), std::string::npos) << late << ": " << out;
+    }
 }
 
 }  // namespace
