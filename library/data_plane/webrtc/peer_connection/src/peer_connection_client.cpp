@@ -554,6 +554,11 @@ rtc::scoped_refptr<webrtc::PeerConnectionInterface> PeerConnectionClient::connec
     return mPeerConnection;
 }
 
+rtc::scoped_refptr<webrtc::DataChannelInterface> PeerConnectionClient::dataChannel() const {
+    std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+    return mDataChannel;
+}
+
 VideoSinkImplement* PeerConnectionClient::videoSink() const {
     std::lock_guard<std::recursive_mutex> lock(mEventMutex);
     return mVideoSink.get();
