@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #if defined(__has_feature)
@@ -55,7 +56,11 @@ std::string runLeaking(const std::string& filter) {
 
 TEST(LeakReports, AReplyOfQtNetworkNeverDeletedIsReportedAsALeak) {
     if (std::getenv(kLeakingRun) != nullptr) {
-        loseAReply();
+        // On a thread of its own, ended before the check: a register or the stack of a thread still
+        // there at the check may hold the lost reply's address, which LeakSanitizer then takes for a
+        // reference (on one machine this run reported nothing, and reported the reply once the
+        // threads' registers were left out of the check).
+        std::thread(loseAReply).join();
         return;
     }
 #ifndef WCP_LEAK_CHECKED
