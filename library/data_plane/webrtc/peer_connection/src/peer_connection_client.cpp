@@ -564,14 +564,14 @@ VideoSinkImplement* PeerConnectionClient::videoSink() const {
     return mVideoSink.get();
 }
 
-webrtc::MediaStreamTrackInterface* PeerConnectionClient::remoteVideoTrack() const {
+rtc::scoped_refptr<webrtc::MediaStreamTrackInterface> PeerConnectionClient::remoteVideoTrack() const {
     std::lock_guard<std::recursive_mutex> lock(mEventMutex);
-    return mRemoteVideoTrack.get();
+    return mRemoteVideoTrack;
 }
 
-webrtc::MediaStreamTrackInterface* PeerConnectionClient::remoteAudioTrack() const {
+rtc::scoped_refptr<webrtc::MediaStreamTrackInterface> PeerConnectionClient::remoteAudioTrack() const {
     std::lock_guard<std::recursive_mutex> lock(mEventMutex);
-    return mRemoteAudioTrack.get();
+    return mRemoteAudioTrack;
 }
 
 namespace {
