@@ -296,6 +296,7 @@ def launch(stage, stall_file=None, perf_out=None):
 
 def start_benchmark(args):
     to_window, to_list, stalls = [], [], []
+    probed = True
     for run in range(args.runs):
         stage = Stage(args.build)
         lines = None
@@ -315,8 +316,8 @@ def start_benchmark(args):
             if perf_out:
                 os.killpg(stage.app_process.pid, signal.SIGINT)  # perf ends, and the application with it
                 stage.app_process.wait()
-            late = stall_figures(stall_file, started, ms(listed - started) / 1000, with_times=True) \
-                if os.path.exists(stall_file) else []
+            probed = os.path.exists(stall_file)
+            late = stall_figures(stall_file, started, ms(listed - started) / 1000, with_times=True) if probed else []
             if late:
                 worst_ms, worst_at_us = max(late)
                 stalls.append(worst_ms)
@@ -331,6 +332,8 @@ def start_benchmark(args):
     report("start to the first room list (the list reaching the pages)", to_list)
     if stalls:
         report("longest main-thread stall from the start to the room list", stalls, target=100)
+    if not probed:
+        print(NO_STALL_PROBE, flush=True)
 
 
 def share(stage, lines):
@@ -417,6 +420,8 @@ def remote_view_benchmark(args):
             stage.start_receiver(features="227=0,205=1")
             stall_file = os.path.join(stage.dir, "stalls.txt")
             _, lines, _, _ = launch(stage, stall_file)
+            if not os.path.exists(stall_file):
+                sys.exit("the remote view measures only main-thread stalls: " + NO_STALL_PROBE)
             clicked, ended = remote_view(stage, lines)
             time.sleep(max(0, args.stall_seconds - ms(time.monotonic_ns() - clicked) / 1000))
             late, worst_at = stall_figures(stall_file, clicked, args.stall_seconds)
@@ -436,6 +441,12 @@ def remote_view_benchmark(args):
                 blocker.close()
     report("largest main-thread lateness while a remote view opens to a filtered port", stalls_max, target=50)
     report("p99 main-thread lateness while a remote view opens to a filtered port", stalls_p99)
+
+
+# The probe opens its file as the application starts (before the main window): a build without it
+# writes none, and its other figures stand alone.
+NO_STALL_PROBE = ("the main-thread stall figures need a build with the stall probe: configure it with "
+                  "-DSENDER_STALL_PROBE=ON (cmake -B build/bench -DSENDER_STALL_PROBE=ON, then scripts/build bench)")
 
 
 def stall_figures(path, since_ns, seconds, with_times=False):
@@ -530,6 +541,7 @@ def share_benchmark(args):
     pss, anonymous, huge, heap = [], [], [], []
     stalls_from_start, stalls_page = [], []
     log_rates, engine_rates = [], []
+    probed = True
     for run in range(args.runs):
         stage = Stage(args.build)
         lines = None
@@ -538,6 +550,8 @@ def share_benchmark(args):
             stage.start_receiver()
             stall_file = os.path.join(stage.dir, "stalls.txt") if args.stall_seconds else None
             _, lines, _, _ = launch(stage, stall_file)
+            if stall_file and not os.path.exists(stall_file):
+                probed, stall_file = False, None
             profiler = start_profiler(args.perf, run, stage.app_process.pid) if args.perf else None
             figure, full, whole, breakdown, share_started, page_span = share(stage, lines)
             if profiler:
@@ -617,6 +631,8 @@ def share_benchmark(args):
                target=50)
         report("largest main-thread lateness from the click on the room to the Mirroring click taken",
                stalls_page, target=50)
+    if not probed:
+        print(NO_STALL_PROBE, flush=True)
 
 
 def slope_per_hour(samples):

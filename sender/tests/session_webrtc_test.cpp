@@ -533,8 +533,9 @@ TEST_F(WebrtcSession, TheReceiversThumbnailsReachTheModerator) {
     // The grant opens the preview channel: a data channel only, its ICE completed.
     ASSERT_TRUE(eventually([&] {
         auto* preview = client(CommonDataPlane::kModeration);
-        return preview != nullptr && preview->dataChannel() != nullptr &&
-               preview->dataChannel()->state() == webrtc::DataChannelInterface::kOpen;
+        // Held while it is read: the signalling thread replaces the channel with the receiver's.
+        const auto channel = preview != nullptr ? preview->dataChannel() : nullptr;
+        return channel != nullptr && channel->state() == webrtc::DataChannelInterface::kOpen;
     }, 40s)) << receiver.log();
     EXPECT_EQ(client(CommonDataPlane::kModeration)->streamType(), 11);
     EXPECT_EQ(client(CommonDataPlane::kStreaming), nullptr);

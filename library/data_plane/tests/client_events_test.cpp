@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -348,6 +349,43 @@ TEST_F(ClientEventsTest, EventsRacingStopAndCleanUp) {
     const size_t frames = callback.frames().size();
     source->push(64, 36);
     EXPECT_EQ(callback.frames().size(), frames);
+}
+
+// A reader on another thread, held inside a call on the channel the client handed it, while the
+// client lets go of that channel (a stop; on the signalling thread the receiver's channel replaces
+// the client's own the same way): the channel lives until the reader is done with it.
+TEST_F(ClientEventsTest, AHandedOutChannelOutlivesTheClientsHoldOnIt) {
+    struct Gate {
+        std::promise<void> entered;
+        std::promise<void> open;
+        std::atomic<bool> freed{false};
+    } gate;
+    class GatedChannel : public ScriptedChannel {
+    public:
+        explicit GatedChannel(Gate& gate) : mGate(gate) {}
+        ~GatedChannel() override { mGate.freed = true; }
+        DataState state() const override {
+            Gate& gate = mGate;  // this object may be gone once the gate opens
+            gate.entered.set_value();
+            gate.open.get_future().wait();
+            return gate.freed ? kClosed : kOpen;
+        }
+
+    private:
+        Gate& mGate;
+    };
+    client->OnDataChannel(rtc::make_ref_counted<GatedChannel>(gate));  // the client's the only hold
+
+    webrtc::DataChannelInterface::DataState seen = webrtc::DataChannelInterface::kConnecting;
+    std::thread reader([&] { seen = client->dataChannel()->state(); });
+    gate.entered.get_future().wait();
+    client->stopStreaming();
+    EXPECT_FALSE(gate.freed) << "the channel was freed while the reader was inside it";
+    gate.open.set_value();
+    reader.join();
+    EXPECT_EQ(seen, webrtc::DataChannelInterface::kOpen);
+    EXPECT_TRUE(gate.freed) << "let go of once the reader is done";
+    EXPECT_EQ(client->dataChannel(), nullptr);
 }
 
 webrtc::DataBuffer message(const std::string& bytes, bool binary) {

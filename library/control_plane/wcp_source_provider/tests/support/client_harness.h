@@ -47,6 +47,20 @@ public:
 // neither of Qt's locks, and the hand-over stays visible.
 void runAndWait(wcpsourceprovider::WCPTaskQueue* context, const std::function<void()>& work);
 
+// A thread of the tests that talks TLS through Qt: it frees its own OpenSSL state (its error queue,
+// its random generators) before it reports finished. Qt's threads are detached, so wait() returns
+// before the thread's exit has run OpenSSL's clean-up of that state; a process that ends meanwhile
+// (the end of a test, on a loaded machine) has OpenSSL's clean-up at exit take away the keys that
+// clean-up goes by, and the state is lost: a leak report.
+class TlsThread : public QThread {
+protected:
+    void run() override;
+};
+
+// A function of the OpenSSL that Qt Network loads on its first TLS use, or null while it has not:
+// the tests do not link OpenSSL themselves, the state to free is that of the one Qt Network uses.
+void* loadedOpenSslFunction(const char* name);
+
 // A QThread running its event loop; run() executes work there and waits for it.
 class SessionThread {
 public:
@@ -56,7 +70,7 @@ public:
     QThread* thread() { return &mThread; }
 
 private:
-    QThread mThread;
+    TlsThread mThread;
     wcpsourceprovider::WCPTaskQueue* mContext;
 };
 

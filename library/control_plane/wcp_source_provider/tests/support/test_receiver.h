@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "client_harness.h"
 #include "protocol_testing/harness.h"
 
 class QObject;
@@ -88,7 +89,7 @@ public:
 private:
     void runOnThread(const std::function<void()>& work);
 
-    QThread mThread;
+    TlsThread mThread;
     wcpsourceprovider::WCPTaskQueue* mContext = nullptr;
     struct State;
     std::unique_ptr<State> mState;

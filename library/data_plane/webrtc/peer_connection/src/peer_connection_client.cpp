@@ -554,19 +554,24 @@ rtc::scoped_refptr<webrtc::PeerConnectionInterface> PeerConnectionClient::connec
     return mPeerConnection;
 }
 
+rtc::scoped_refptr<webrtc::DataChannelInterface> PeerConnectionClient::dataChannel() const {
+    std::lock_guard<std::recursive_mutex> lock(mEventMutex);
+    return mDataChannel;
+}
+
 VideoSinkImplement* PeerConnectionClient::videoSink() const {
     std::lock_guard<std::recursive_mutex> lock(mEventMutex);
     return mVideoSink.get();
 }
 
-webrtc::MediaStreamTrackInterface* PeerConnectionClient::remoteVideoTrack() const {
+rtc::scoped_refptr<webrtc::MediaStreamTrackInterface> PeerConnectionClient::remoteVideoTrack() const {
     std::lock_guard<std::recursive_mutex> lock(mEventMutex);
-    return mRemoteVideoTrack.get();
+    return mRemoteVideoTrack;
 }
 
-webrtc::MediaStreamTrackInterface* PeerConnectionClient::remoteAudioTrack() const {
+rtc::scoped_refptr<webrtc::MediaStreamTrackInterface> PeerConnectionClient::remoteAudioTrack() const {
     std::lock_guard<std::recursive_mutex> lock(mEventMutex);
-    return mRemoteAudioTrack.get();
+    return mRemoteAudioTrack;
 }
 
 namespace {

@@ -305,7 +305,7 @@ TEST_F(ClientTest, CandidatesBeforeTheAnswerAreKeptAndGoInWithIt) {
 
     ASSERT_TRUE(client->setupSdp(answer));
     auto remoteCandidates = [&] {
-        auto* pc = client->peerConnection();
+        const auto pc = client->peerConnection();
         const webrtc::SessionDescriptionInterface* remote = pc ? pc->remote_description() : nullptr;
         return remote ? remote->candidates(0)->count() : size_t(0);
     };

@@ -117,15 +117,19 @@ public:
     void setAnswerSetHookForTesting(std::function<void()> hook) { mAnswerSetHook = std::move(hook); }
     int windowId() const { return mWindowId; }
     int streamType() const { return mStreamType; }
-    webrtc::PeerConnectionInterface* peerConnection() const { return mPeerConnection.get(); }
+    // The connection, the data channel and the received tracks are replaced and let go of on other
+    // threads (a stop on the caller's; the receiver's channel and tracks on the signalling thread):
+    // each is handed out as a reference taken under the lock, which keeps it alive for as long as the
+    // caller holds it.
+    rtc::scoped_refptr<webrtc::PeerConnectionInterface> peerConnection() const { return connection(); }
     webrtc::VideoTrackInterface* videoTrack() const { return mVideoTrack.get(); }
     webrtc::AudioTrackInterface* audioTrack() const { return mAudioTrack.get(); }
     MacDesktopCapturer* desktopCapturer() const { return mMacDesktopCapturer; }
-    webrtc::DataChannelInterface* dataChannel() const { return mDataChannel.get(); }
+    rtc::scoped_refptr<webrtc::DataChannelInterface> dataChannel() const;
     bool loopMode() const { return mLoopMode; }
     VideoSinkImplement* videoSink() const;
-    webrtc::MediaStreamTrackInterface* remoteVideoTrack() const;
-    webrtc::MediaStreamTrackInterface* remoteAudioTrack() const;
+    rtc::scoped_refptr<webrtc::MediaStreamTrackInterface> remoteVideoTrack() const;
+    rtc::scoped_refptr<webrtc::MediaStreamTrackInterface> remoteAudioTrack() const;
 
 private:
     // Hands one kind of the engine's answers (offers, statistics) to the client while it is
