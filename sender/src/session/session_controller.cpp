@@ -513,6 +513,8 @@ void SessionController::forgetReceiverIds() {
     mRemoteViewOpening = false;
     mLaserPointerId = -1;
     mRemoteAnnotationId = -1;
+    // What was open at that receiver went with its connection: nothing is closed for it at the next.
+    for (auto& opened : mFeatureSessionIds) opened = -1;
     mModerationPasswordLength = -1;
 }
 
