@@ -388,7 +388,7 @@ void SessionController::remoteAnnotationSetupResult(int32_t clientId, int32_t se
     Trace trace("remoteAnnotationSetupResult");
     qDebug("SessionController::remoteAnnotationSetupResult clientId = %d sessionId = %d annotationId = %d screen = %d x %d "
            "color = %s",
-           clientId, sessionId, annotationId, screenWidth, screenHeight, defaultColorCode.c_str());
+           clientId, sessionId, annotationId, screenWidth, screenHeight, logtext::printable(defaultColorCode).c_str());
     if (!featureAnswerIsCurrent(kAnnotationFeature, "remoteAnnotationSetupResult", sessionId, false)) return;
     mRemoteAnnotationId = annotationId;
     mRemoteAnnotationScreenWidth = screenWidth;
