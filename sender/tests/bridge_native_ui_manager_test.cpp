@@ -881,6 +881,50 @@ INSTANTIATE_TEST_SUITE_P(Answers, AnOlderSharesStop,
                          ::testing::Values(LateStop{"GivenUp", true}, LateStop{"AnsweredLate", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The user stops a share before the receiver has answered its start, on the sharing page or in
+// moderation. The receiver then accepts that start: the share is gone, and the pages hear nothing
+// of it (they would go on from the sharing page to the moderator's window, and tell the user that
+// the screen is shared), no statistics run and no remote control is asked for it.
+struct StopBeforeTheStart {
+    const char* name;
+    int startingState;  // the pages' state while the share starts, and the one the Stop leads to
+    int stoppedState;
+};
+
+void PrintTo(const StopBeforeTheStart& c, std::ostream* out) { *out << c.name; }
+
+class AStopBeforeTheStartsAnswer : public Sharing, public ::testing::WithParamInterface<StopBeforeTheStart> {};
+
+TEST_P(AStopBeforeTheStartsAnswer, LeavesTheAcceptedStartUnheard) {
+    const StopBeforeTheStart& c = GetParam();
+    connected({"--late-answer", "Streaming.Start=1500"});
+    plane->clear();
+    seen.clear();
+    bridge.stateChangeNotify(c.startingState);
+    bridge.startStreaming(1, 0);
+    ASSERT_TRUE(eventually([&] { return plane->count("start 0") == 1; }));
+    const int32_t share = bridge.sessionController()->sessionId();
+    bridge.sessionController()->onDataPlaneConnectionStateChange(0, 3);
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Start\"")) << receiver.log();
+    bridge.stateChangeNotify(c.stoppedState);
+    bridge.stopStreaming();
+    ASSERT_TRUE(eventually([&] {
+        return loggedContaining("streamingStartResult sessionId = " + std::to_string(share) + " result = 1") > 0;
+    })) << receiver.log();
+    settle(1s);
+    EXPECT_EQ(seen.count("startStreamingResult"), 0);
+    EXPECT_EQ(plane->count("getStats"), 0);
+    EXPECT_EQ(queued("MIRROR"), 0);
+    EXPECT_EQ(receiver.messages("RECV", "\"RemoteControl.Open\""), 0);
+    EXPECT_EQ(receiver.messages("RECV", "\"Basic.Disconnect\""), 0);
+    EXPECT_FALSE(bridge.getStreamingState());
+    EXPECT_TRUE(bridge.close());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, AStopBeforeTheStartsAnswer,
+                         ::testing::Values(StopBeforeTheStart{"SharingPage", 7, 6}, StopBeforeTheStart{"Moderation", 12, 11}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Leave or "Disconnect All" while sharing, with a receiver that refuses or never answers the stop:
 // the pages hear that the connection ended, within a few seconds, and the statistics stop.
 class ADisconnectWhileSharing : public Sharing, public ::testing::WithParamInterface<std::vector<std::string>> {};

@@ -97,7 +97,8 @@ TEST_F(Annotation, LaserPointer) {
 
     // A refused open: the start result, then the state, in this order.
     handler.clear();
-    onSessionThread([&] { controller->laserPointerOpenFailure(1, 1, "RejectMaxDevicesReached"); });
+    const int32_t session = controller->sessionId();
+    onSessionThread([&] { controller->laserPointerOpenFailure(1, session, "RejectMaxDevicesReached"); });
     EXPECT_EQ(handler.calls(), (std::vector<std::string>{"laserPointerStartResult false -1", "laserPointerState false"}));
     EXPECT_FALSE(controller->laserPointerUsable());
 }
@@ -137,7 +138,7 @@ TEST_F(Annotation, PlainAnnotation) {
     for (const auto& [colour, index] : std::vector<std::pair<const char*, int>>{{"#FF888888", 0}, {"#ff0000ff", 2}}) {
         const char* code = colour;  // clang 14 cannot capture a structured binding
         handler.clear();
-        onSessionThread([&] { controller->remoteAnnotationSetupResult(1, 1, 1, 1920, 1080, code); });
+        onSessionThread([&] { controller->remoteAnnotationSetupResult(1, controller->sessionId(), 1, 1920, 1080, code); });
         EXPECT_EQ(handler.calls(), std::vector<std::string>{"remoteAnnotationStart " + std::to_string(index)}) << code;
     }
 
@@ -221,8 +222,8 @@ TEST_F(Annotation, WithoutASource) {
         {"clearSLRemoteAnnotation", [&] { return controller->clearSLRemoteAnnotation(); }, -32767},
     };
     for (const auto& c : cases) EXPECT_EQ(c.command(), c.expected) << c.name;
-    // With an id and still no source.
-    onSessionThread([&] { controller->remoteAnnotationSetupSLResult(1, 1, 4, 10); });
+    // With an id (of the current session, none) and still no source.
+    onSessionThread([&] { controller->remoteAnnotationSetupSLResult(1, -1, 4, 10); });
     EXPECT_EQ(controller->drawSLRemoteAnnotation(0.1f, 0.1f, ANNOTATION_PEN_DOWN), -32768);
     EXPECT_EQ(controller->setupSLRemoteAnnotationSource(800, 600), -32768);
 }
@@ -230,16 +231,18 @@ TEST_F(Annotation, WithoutASource) {
 TEST_F(Annotation, NoHandlerNoCall) {
     // The bridge removes its handler at close: the callbacks must not reach it after that.
     controller->setCallbackFunctionHandler(nullptr);
+    // Of the current session (none: -1).
+    const int32_t session = controller->sessionId();
     onSessionThread([&] {
-        controller->laserPointerOpenSuccess(1, 1);
-        controller->laserPointerOpenFailure(1, 1, "RejectNone");
-        controller->laserPointerSetupResult(1, 1, 3, POINTER_COLOR_BLUE);
+        controller->laserPointerOpenSuccess(1, session);
+        controller->laserPointerOpenFailure(1, session, "RejectNone");
+        controller->laserPointerSetupResult(1, session, 3, POINTER_COLOR_BLUE);
         controller->laserPointerStateUpdate(1, true);
-        controller->remoteAnnotationOpenFailure(1, 1, "RejectNone");
-        controller->remoteAnnotationSetupResult(1, 1, 2, 1920, 1080, "#FFFF0000");
+        controller->remoteAnnotationOpenFailure(1, session, "RejectNone");
+        controller->remoteAnnotationSetupResult(1, session, 2, 1920, 1080, "#FFFF0000");
         controller->remoteAnnotationVacancyUpdate(1, true);
         controller->remoteAnnotationStateUpdate(1, true);
-        controller->remoteAnnotationSetupSLResult(1, 1, 2, 10);
+        controller->remoteAnnotationSetupSLResult(1, session, 2, 10);
     });
     EXPECT_TRUE(handler.calls().empty());
     // The members still follow.
@@ -247,5 +250,179 @@ TEST_F(Annotation, NoHandlerNoCall) {
     EXPECT_EQ(controller->remoteAnnotationId(), 2);
     EXPECT_TRUE(controller->remoteAnnotationUsable());
 }
+
+// ---- An older session's laser pointer or annotation ----
+
+// The laser pointer, the plain and the split-layout annotation, as the pages drive them.
+struct FeatureUse {
+    const char* name;
+    std::function<int32_t(SessionController&)> open;
+    std::function<int32_t(SessionController&)> close;
+    const char* openMethod;
+    const char* closeMethod;
+    const char* setupMethod;
+    const char* started;  // the pages' answer to an open
+    const char* openedLine;  // the controller's line of an accepted open, before the session id
+    const char* closedLine;  // the controller's line of a close answer, before the session id
+    // The id the pages' commands then carry (the pointer's or the annotation's).
+    std::function<int32_t(SessionController&)> id;
+    // Each kind of answer the receiver may give for a session, raised as it arrives.
+    std::vector<std::pair<const char*, std::function<void(SessionController&, int32_t session)>>> answers;
+};
+
+const std::vector<FeatureUse>& featureUses() {
+    static const std::vector<FeatureUse> uses = {
+        {"LaserPointer",
+         [](SessionController& s) { return s.openLaserPointer(); },
+         [](SessionController& s) { return s.closeLaserPointer(); },
+         "LaserPointer.Open",
+         "LaserPointer.Close",
+         "LaserPointer.Setup",
+         "laserPointerStartResult true",
+         "SessionController::laserPointerOpenSuccess clientId = 1 sessionId = ",
+         "SessionController::laserPointerClosed clientId = 1 sessionId = ",
+         [](SessionController& s) { return s.laserPointerId(); },
+         {{"open accepted", [](SessionController& s, int32_t a) { s.laserPointerOpenSuccess(1, a); }},
+          {"open refused", [](SessionController& s, int32_t a) { s.laserPointerOpenFailure(1, a, "RejectMaxDevicesReached"); }},
+          {"set up", [](SessionController& s, int32_t a) { s.laserPointerSetupResult(1, a, 7, POINTER_COLOR_BLUE); }},
+          {"closed", [](SessionController& s, int32_t a) { s.laserPointerClosed(1, a); }}}},
+        {"Annotation",
+         [](SessionController& s) { return s.openRemoteAnnotation(); },
+         [](SessionController& s) { return s.closeRemoteAnnotation(); },
+         "RemoteAnnotation.Open",
+         "RemoteAnnotation.Close",
+         "RemoteAnnotation.Setup",
+         "remoteAnnotationStart",
+         "SessionController::remoteAnnotationOpenSuccess clientId = 1 sessionId = ",
+         "SessionController::remoteAnnotationClosed clientId = 1 sessionId = ",
+         [](SessionController& s) { return s.remoteAnnotationId(); },
+         {{"open accepted", [](SessionController& s, int32_t a) { s.remoteAnnotationOpenSuccess(1, a); }},
+          {"open refused", [](SessionController& s, int32_t a) { s.remoteAnnotationOpenFailure(1, a, "RejectNone"); }},
+          {"set up", [](SessionController& s, int32_t a) { s.remoteAnnotationSetupResult(1, a, 7, 100, 100, "#FF0000FF"); }},
+          {"closed", [](SessionController& s, int32_t a) { s.remoteAnnotationClosed(1, a); }}}},
+        {"SplitLayoutAnnotation",
+         [](SessionController& s) { return s.openSLRemoteAnnotation(); },
+         [](SessionController& s) { return s.closeSLRemoteAnnotation(); },
+         "RemoteAnnotation.SLOpen",
+         "RemoteAnnotation.SLClose",
+         "RemoteAnnotation.SLSetup",
+         "remoteSLAnnotationStartResult true",
+         "SessionController::remoteAnnotationOpenSLSuccess clientId = 1 sessionId = ",
+         "SessionController::remoteAnnotationClosedSL clientId = 1 sessionId = ",
+         [](SessionController& s) { return s.remoteAnnotationId(); },
+         {{"open accepted", [](SessionController& s, int32_t a) { s.remoteAnnotationOpenSLSuccess(1, a); }},
+          {"open refused", [](SessionController& s, int32_t a) { s.remoteAnnotationOpenSLFailure(1, a, "RejectNone"); }},
+          {"set up", [](SessionController& s, int32_t a) { s.remoteAnnotationSetupSLResult(1, a, 7, 10); }},
+          {"closed", [](SessionController& s, int32_t a) { s.remoteAnnotationClosedSL(1, a); }}}},
+    };
+    return uses;
+}
+
+// The user shares (A) with the laser pointer or an annotation open, stops, shares again (B) and
+// opens it again, while the receiver has not answered what A's used of it: the close the user
+// sent (left unanswered, or answered late, once B's is open), or the open itself, which the user
+// never closed (answered late, before B's opens). B's open goes out under B's id and its answer
+// reaches the pages; whatever comes for A acts on A alone: the pages hear nothing of it, B's keeps
+// its id, and what the user left open of A is closed at the receiver.
+struct OlderFeatureRoad {
+    std::string name;
+    int use;  // in featureUses()
+    std::vector<std::string> receiver;
+    bool userClosesA;
+    enum When { kNever, kBeforeBOpens, kAfterBOpens } aAnswers;  // A's close (or open) answer
+};
+
+void PrintTo(const OlderFeatureRoad& c, std::ostream* out) { *out << c.name; }
+
+class AnOlderSessionsFeature : public Annotation, public ::testing::WithParamInterface<OlderFeatureRoad> {
+protected:
+    // The receiver's requests of this method under that session.
+    int requests(const std::string& method, int32_t session) {
+        return receiver.messages("RECV", "\"" + method + "\",\"params\":{\"ClientID\":\"" +
+                                             std::to_string(controller->clientId()) + "\",\"SessionID\":\"" +
+                                             std::to_string(session) + "\"");
+    }
+};
+
+TEST_P(AnOlderSessionsFeature, ActsOnThatSessionAlone) {
+    const OlderFeatureRoad& c = GetParam();
+    const FeatureUse& use = featureUses().at(c.use);
+    clienttest::LogCapture::clear();
+    connected(c.receiver);
+    streaming();
+    const int32_t a = controller->sessionId();
+    ASSERT_EQ(use.open(*controller), 0);
+    if (c.userClosesA) {
+        ASSERT_TRUE(handler.waitFor(use.started)) << receiver.log();
+        ASSERT_EQ(use.close(*controller), 0);
+    }
+    ASSERT_EQ(controller->stopSession(), 0);
+
+    plane->clear();
+    streaming();
+    const int32_t b = controller->sessionId();
+    ASSERT_NE(b, a);
+    handler.clear();
+    const std::string aAnswer = std::string(c.userClosesA ? use.closedLine : use.openedLine) + std::to_string(a);
+    auto aAnswered = [&] {
+        ASSERT_TRUE(eventually([&] { return clienttest::LogCapture::contains(aAnswer); })) << aAnswer;
+        settle();
+    };
+    if (c.aAnswers == OlderFeatureRoad::kBeforeBOpens) {
+        ASSERT_NO_FATAL_FAILURE(aAnswered());
+        EXPECT_EQ(handler.calls(), std::vector<std::string>{});
+        EXPECT_EQ(requests(use.setupMethod, a), c.userClosesA ? 1 : 0);
+        EXPECT_EQ(requests(use.setupMethod, b), 0);
+    }
+    // What the user left open of A is closed there, once.
+    EXPECT_TRUE(eventually([&] { return requests(use.closeMethod, a) == 1; })) << receiver.log();
+
+    ASSERT_EQ(use.open(*controller), 0);
+    ASSERT_TRUE(handler.waitFor(use.started)) << receiver.log();
+    EXPECT_EQ(requests(use.openMethod, b), 1) << receiver.log();
+    EXPECT_EQ(requests(use.setupMethod, b), 1) << receiver.log();
+    const int32_t id = use.id(*controller);
+    EXPECT_GE(id, 0);
+    const std::vector<std::string> heard = handler.calls();
+    if (c.aAnswers == OlderFeatureRoad::kAfterBOpens) {
+        ASSERT_NO_FATAL_FAILURE(aAnswered());
+        EXPECT_EQ(handler.calls(), heard);
+        EXPECT_EQ(use.id(*controller), id);
+    }
+
+    // Each of A's answers, coming now: nothing reaches the pages or the receiver, B's id stays.
+    const std::string module = "\"method\":\"" + std::string(use.openMethod).substr(0, std::string(use.openMethod).find('.') + 1);
+    const int sent = receiver.messages("RECV", module);
+    for (const auto& [answer, raise] : use.answers) {
+        SCOPED_TRACE(answer);
+        onSessionThread([&, raise = raise] { raise(*controller, a); });
+        EXPECT_EQ(handler.calls(), heard);
+        EXPECT_EQ(use.id(*controller), id);
+    }
+    settle();
+    EXPECT_EQ(receiver.messages("RECV", module), sent) << receiver.log();
+    EXPECT_EQ(requests(use.closeMethod, a), 1);
+
+    // B's is closed under B's id.
+    ASSERT_EQ(use.close(*controller), 0);
+    EXPECT_TRUE(eventually([&] { return requests(use.closeMethod, b) == 1; })) << receiver.log();
+}
+
+std::vector<OlderFeatureRoad> olderFeatureRoads() {
+    std::vector<OlderFeatureRoad> roads;
+    for (int use = 0; use < static_cast<int>(featureUses().size()); ++use) {
+        const std::string name = featureUses()[use].name;
+        const std::string open = featureUses()[use].openMethod;
+        const std::string close = featureUses()[use].closeMethod;
+        roads.push_back({name + "CloseUnanswered", use, {"--unanswered", close}, true, OlderFeatureRoad::kNever});
+        roads.push_back({name + "CloseAnsweredLate", use, {"--late-answer", close + "=2500"}, true, OlderFeatureRoad::kAfterBOpens});
+        roads.push_back({name + "LeftOpenAnsweredLate", use, {"--late-answer", open + "=2500"}, false,
+                         OlderFeatureRoad::kBeforeBOpens});
+    }
+    return roads;
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, AnOlderSessionsFeature, ::testing::ValuesIn(olderFeatureRoads()),
+                         [](const ::testing::TestParamInfo<OlderFeatureRoad>& info) { return info.param.name; });
 
 int main(int argc, char** argv) { return runUnderXvfb(argc, argv); }

@@ -802,6 +802,9 @@ TEST_F(Session, ReceiverTextCannotForgeALogLine) {
           "remoteAnnotationOpenFailure clientId = 1 sessionId = 2 rejectCode = Busy" + shownForged,
           "remoteAnnotationOpenSLFailure clientId = 1 sessionId = 2 rejectCode = Busy" + shownForged,
           "remoteStreamingOpenFailure clientId = 1 rejectCode = Busy" + shownForged}},
+        {"an annotation's default colour",
+         [&] { controller->remoteAnnotationSetupResult(1, 2, 3, 1920, 1080, "#FF0000\n" + forged); },
+         {"annotationId = 3 screen = 1920 x 1080 color = #FF0000" + shownForged}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

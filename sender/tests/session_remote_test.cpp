@@ -106,6 +106,25 @@ TEST_F(Session, ARemoteViewWhoseStartFailsIsClosedAndTheNextOpenGoesOut) {
     ASSERT_TRUE(handler.waitFor("remoteSessionStartReslt 1  false", 2));
 }
 
+// The receiver's answer to the close of another view (one whose start failed, closed here at once,
+// the user's next view opened before that close was answered) leaves the view the user has now as
+// it is: it is still the one view, and its stop goes out under its id.
+TEST_F(Session, AnEarlierViewsCloseAnswerLeavesTheViewOpenedSince) {
+    REQUIRE_LAYOUT("single");
+    connected();
+    handler.clear();
+    ASSERT_EQ(controller->openRemoteView(), 0);
+    ASSERT_TRUE(handler.waitFor("remoteSessionStartReslt 1 rtsp://"));
+    onSessionThread([&] { controller->remoteStreamingClosed(controller->clientId(), 2); });
+    EXPECT_EQ(controller->remoteId(), 1);
+    EXPECT_EQ(controller->openRemoteView(), -32768);
+    ASSERT_EQ(controller->stopRemoteView(), 0);
+    EXPECT_TRUE(receiver.waitForMessage("RECV", "\"RemoteStreaming.Stop\",\"params\":{\"ClientID\":\"" +
+                                                    std::to_string(controller->clientId()) + "\",\"RemoteID\":\"1\""))
+        << receiver.log();
+    EXPECT_EQ(receiver.messages("RECV", "\"RemoteStreaming.Open\""), 1);
+}
+
 // ---- Remote control ----
 
 class RemoteControl : public Session {

@@ -18,6 +18,17 @@ namespace {
 constexpr uint32_t kDefaultReceiverWidth = 3840;
 constexpr uint32_t kDefaultReceiverHeight = 2160;
 
+// By SessionController::Feature.
+struct FeatureKind {
+    const char* name;
+    int32_t (WCPSource::*close)(int);
+};
+constexpr FeatureKind kFeatureKinds[] = {
+    {"laser pointer", &WCPSource::closeLaserPointer},
+    {"annotation", &WCPSource::closeRemoteAnnotation},
+    {"split layout annotation", &WCPSource::closeSLRemoteAnnotation},
+};
+
 }  // namespace
 
 std::string SessionController::colorCodeFor(int index) {
@@ -74,17 +85,48 @@ int32_t SessionController::featureCommand(const char* name, const char* failure,
     return 0;
 }
 
+void SessionController::endFeatureLeftOpen(Feature feature, int32_t session) {
+    const int32_t left = mFeatureSessionIds[feature].exchange(-1);
+    if (left >= 0 && left != session) closeFeatureAt(feature, left);
+}
+
+int32_t SessionController::takeFeatureSession(Feature feature) {
+    const int32_t opened = mFeatureSessionIds[feature].exchange(-1);
+    return opened >= 0 ? opened : mSessionId.load();
+}
+
+bool SessionController::featureAnswerIsCurrent(Feature feature, const char* name, int32_t sessionId, bool accepted) {
+    if (sessionId == mSessionId) return true;
+    qDebug("SessionController::%s sessionId = %d is not the current session's: it acts on that session alone", name,
+           sessionId);
+    // The receiver opened it for a session that is over: what the user left open of it ends there.
+    int32_t left = sessionId;
+    if (accepted && mFeatureSessionIds[feature].compare_exchange_strong(left, -1)) closeFeatureAt(feature, sessionId);
+    return false;
+}
+
+void SessionController::closeFeatureAt(Feature feature, int32_t session) {
+    const FeatureKind& kind = kFeatureKinds[feature];
+    const int32_t result = withSource([&](WCPSource& source) { return (source.*kind.close)(session); });
+    if (result != 0 && result != kNoSource) {
+        qDebug("SessionController::closeFeatureAt %s close fail, session id = %d", kind.name, session);
+    }
+}
+
 // ---- Laser pointer ----
 
 int32_t SessionController::openLaserPointer() {
     int32_t session = mSessionId;
-    return featureCommand("openLaserPointer", "connect to server fail",
-                          [&](WCPSource& source) { return source.openLaserPointer(session); });
+    endFeatureLeftOpen(kLaserPointerFeature, session);
+    const int32_t result = featureCommand("openLaserPointer", "connect to server fail",
+                                          [&](WCPSource& source) { return source.openLaserPointer(session); });
+    if (result == 0) mFeatureSessionIds[kLaserPointerFeature] = session;
+    return result;
 }
 
 int32_t SessionController::closeLaserPointer() {
     mLaserPointerId = -1;
-    int32_t session = mSessionId;
+    int32_t session = takeFeatureSession(kLaserPointerFeature);
     return featureCommand("closeLaserPointer", "connect to server fail",
                           [&](WCPSource& source) { return source.closeLaserPointer(session); });
 }
@@ -123,15 +165,18 @@ int32_t SessionController::hideShowLaserPointer(bool hidden) {
 
 int32_t SessionController::openRemoteAnnotation() {
     int32_t session = mSessionId;
-    return featureCommand("openRemoteAnnotation", "connect to server fail",
-                          [&](WCPSource& source) { return source.openRemoteAnnotation(session); });
+    endFeatureLeftOpen(kAnnotationFeature, session);
+    const int32_t result = featureCommand("openRemoteAnnotation", "connect to server fail",
+                                          [&](WCPSource& source) { return source.openRemoteAnnotation(session); });
+    if (result == 0) mFeatureSessionIds[kAnnotationFeature] = session;
+    return result;
 }
 
 int32_t SessionController::closeRemoteAnnotation() {
     mRemoteAnnotationId = -1;
     mRemoteAnnotationScreenWidth = 0;
     mRemoteAnnotationScreenHeight = 0;
-    int32_t session = mSessionId;
+    int32_t session = takeFeatureSession(kAnnotationFeature);
     return featureCommand("closeRemoteAnnotation", "connect to server fail",
                           [&](WCPSource& source) { return source.closeRemoteAnnotation(session); });
 }
@@ -173,18 +218,21 @@ int32_t SessionController::eraseRemoteAnnotation(float x, float y, AnnotationPen
 int32_t SessionController::openSLRemoteAnnotation() {
     Trace trace("openSLRemoteAnnotation");
     int32_t session = mSessionId;
+    endFeatureLeftOpen(kSplitLayoutAnnotationFeature, session);
     int32_t result = withSource([&](WCPSource& source) { return source.openSLRemoteAnnotation(session); });
     if (result == kNoSource) return kGeneralFailure;
     // The user interface waits for the setup reply either way.
     if (result != 0) {
         qDebug("SessionController::openSLRemoteAnnotation open split layout remote annotation fail, session ID = %d", session);
+    } else {
+        mFeatureSessionIds[kSplitLayoutAnnotationFeature] = session;
     }
     return 0;
 }
 
 int32_t SessionController::closeSLRemoteAnnotation() {
     mRemoteAnnotationId = -1;
-    int32_t session = mSessionId;
+    int32_t session = takeFeatureSession(kSplitLayoutAnnotationFeature);
     std::string failure = " close split layout remote annotation fail, session ID = " + std::to_string(session);
     return featureCommand("closeSLRemoteAnnotation", failure.c_str(),
                           [&](WCPSource& source) { return source.closeSLRemoteAnnotation(session); });
@@ -256,6 +304,7 @@ void SessionController::laserPointerModuleSetupOk() {
 void SessionController::laserPointerOpenSuccess(int32_t clientId, int32_t sessionId) {
     Trace trace("laserPointerOpenSuccess");
     qDebug("SessionController::laserPointerOpenSuccess clientId = %d sessionId = %d", clientId, sessionId);
+    if (!featureAnswerIsCurrent(kLaserPointerFeature, "laserPointerOpenSuccess", sessionId, true)) return;
     mLaserPointerState = true;
     up([](auto& handler) { handler.laserPointerState(true); });
     if (setupLaserPointer() != 0) qDebug("SessionController::laserPointerOpenSuccess setup fail, session id = %d", mSessionId.load());
@@ -265,6 +314,7 @@ void SessionController::laserPointerOpenFailure(int32_t clientId, int32_t sessio
     Trace trace("laserPointerOpenFailure");
     qDebug("SessionController::laserPointerOpenFailure clientId = %d sessionId = %d rejectCode = %s", clientId, sessionId,
            logtext::printable(rejectCode).c_str());
+    if (!featureAnswerIsCurrent(kLaserPointerFeature, "laserPointerOpenFailure", sessionId, false)) return;
     up([](auto& handler) { handler.laserPointerStartResult(false, -1); });
     mLaserPointerState = false;
     up([](auto& handler) { handler.laserPointerState(false); });
@@ -278,6 +328,7 @@ void SessionController::laserPointerSetupResult(int32_t clientId, int32_t sessio
     Trace trace("laserPointerSetupResult");
     qDebug("SessionController::laserPointerSetupResult clientId = %d sessionId = %d pointerId = %d color = %d", clientId,
            sessionId, pointerId, static_cast<int>(color));
+    if (!featureAnswerIsCurrent(kLaserPointerFeature, "laserPointerSetupResult", sessionId, false)) return;
     mLaserPointerId = pointerId;
     up([&](auto& handler) { handler.laserPointerStartResult(true, static_cast<int>(color)); });
     mSourceScreenWidth = kDefaultReceiverWidth;
@@ -311,6 +362,7 @@ void SessionController::remoteAnnotationModuleSetupOk() {
 void SessionController::remoteAnnotationOpenSuccess(int32_t clientId, int32_t sessionId) {
     Trace trace("remoteAnnotationOpenSuccess");
     qDebug("SessionController::remoteAnnotationOpenSuccess clientId = %d sessionId = %d", clientId, sessionId);
+    if (!featureAnswerIsCurrent(kAnnotationFeature, "remoteAnnotationOpenSuccess", sessionId, true)) return;
     mRemoteAnnotationState = true;
     int32_t session = mSessionId;
     if (withSource([&](WCPSource& source) { return source.setupRemoteAnnotation(session); }) != 0) {
@@ -322,6 +374,7 @@ void SessionController::remoteAnnotationOpenFailure(int32_t clientId, int32_t se
     Trace trace("remoteAnnotationOpenFailure");
     qDebug("SessionController::remoteAnnotationOpenFailure clientId = %d sessionId = %d rejectCode = %s", clientId,
            sessionId, logtext::printable(rejectCode).c_str());
+    if (!featureAnswerIsCurrent(kAnnotationFeature, "remoteAnnotationOpenFailure", sessionId, false)) return;
     mRemoteAnnotationState = false;
     up([](auto& handler) { handler.remoteAnnotationState(false); });
 }
@@ -335,7 +388,8 @@ void SessionController::remoteAnnotationSetupResult(int32_t clientId, int32_t se
     Trace trace("remoteAnnotationSetupResult");
     qDebug("SessionController::remoteAnnotationSetupResult clientId = %d sessionId = %d annotationId = %d screen = %d x %d "
            "color = %s",
-           clientId, sessionId, annotationId, screenWidth, screenHeight, defaultColorCode.c_str());
+           clientId, sessionId, annotationId, screenWidth, screenHeight, logtext::printable(defaultColorCode).c_str());
+    if (!featureAnswerIsCurrent(kAnnotationFeature, "remoteAnnotationSetupResult", sessionId, false)) return;
     mRemoteAnnotationId = annotationId;
     mRemoteAnnotationScreenWidth = screenWidth;
     mRemoteAnnotationScreenHeight = screenHeight;
@@ -357,6 +411,7 @@ void SessionController::remoteAnnotationStateUpdate(int32_t clientId, bool state
 void SessionController::remoteAnnotationOpenSLSuccess(int32_t clientId, int32_t sessionId) {
     Trace trace("remoteAnnotationOpenSLSuccess");
     qDebug("SessionController::remoteAnnotationOpenSLSuccess clientId = %d sessionId = %d", clientId, sessionId);
+    if (!featureAnswerIsCurrent(kSplitLayoutAnnotationFeature, "remoteAnnotationOpenSLSuccess", sessionId, true)) return;
     int32_t session = mSessionId;
     if (withSource([&](WCPSource& source) { return source.setupSLRemoteAnnotation(session); }) != 0) {
         qDebug("SessionController::remoteAnnotationOpenSLSuccess setup fail, session id = %d", session);
@@ -377,6 +432,7 @@ void SessionController::remoteAnnotationSetupSLResult(int32_t clientId, int32_t 
     Trace trace("remoteAnnotationSetupSLResult");
     qDebug("SessionController::remoteAnnotationSetupSLResult clientId = %d sessionId = %d id = %d maxUndoCount = %d",
            clientId, sessionId, slAnnotationId, maxUndoCount);
+    if (!featureAnswerIsCurrent(kSplitLayoutAnnotationFeature, "remoteAnnotationSetupSLResult", sessionId, false)) return;
     mRemoteAnnotationId = slAnnotationId;
     up([](auto& handler) { handler.remoteSLAnnotationStartResult(true); });
 }

@@ -513,6 +513,8 @@ void SessionController::forgetReceiverIds() {
     mRemoteViewOpening = false;
     mLaserPointerId = -1;
     mRemoteAnnotationId = -1;
+    // What was open at that receiver went with its connection: nothing is closed for it at the next.
+    for (auto& opened : mFeatureSessionIds) opened = -1;
     mModerationPasswordLength = -1;
 }
 
@@ -957,9 +959,14 @@ void SessionController::streamingStartResult(int32_t sessionId, bool result, int
         up([&](auto& handler) { handler.sessionStartReslt(false, isShown); });
         return;
     }
+    // Accepted after the user's stop: the share is gone, and nothing of it goes on. The pages have
+    // left the starting page with the stop; hearing of a start they would take it for a share
+    // (from the sharing page on to the moderator's window) while nothing is shared.
+    if (!share->mSharing) {
+        qDebug("SessionController::streamingStartResult the share was stopped: its start is not reported");
+        return;
+    }
     up([&](auto& handler) { handler.sessionStartReslt(result, isShown); });
-    // A start answered after the user's stop opens no remote control.
-    if (!share->mSharing) return;
     applyShown(share, isShown);
     share->mRemoteControlAsked = true;
     if (withSource([&](WCPSource& source) { return source.openRemoteControl(sessionId); }) != 0) {

@@ -199,6 +199,8 @@ public:
 
     // Laser pointer and annotation (main thread; setupSLRemoteAnnotationSource also on the thread of
     // the callback that asks for it). 0; -32768 no source or refused send; -32767 no annotation id.
+    // Each opens under the current session id and closes the session it opened under; the
+    // receiver's answers act only for the current session's.
     int32_t openLaserPointer();
     int32_t closeLaserPointer();
     int32_t setupLaserPointer();
@@ -487,6 +489,18 @@ private:
                               const std::function<int32_t(wcpsourceprovider::WCPSource&)>& send);
     // The laser and annotation commands' send: 0, or -32768 with the failure line.
     int32_t featureCommand(const char* name, const char* failure, const std::function<int32_t(wcpsourceprovider::WCPSource&)>& send);
+    // What the user opens on the receiver under the session id of the moment (the share's, or the
+    // remote view's): each lives there under the id it opened with.
+    enum Feature { kLaserPointerFeature, kAnnotationFeature, kSplitLayoutAnnotationFeature, kFeatureCount };
+    // Before an open under `session`: one of that kind the user left open under another session
+    // (its share or view ended meanwhile) is closed at the receiver.
+    void endFeatureLeftOpen(Feature feature, int32_t session);
+    // For a close: the session the user opened the feature under, else the current one.
+    int32_t takeFeatureSession(Feature feature);
+    // Whether an answer for a feature's session is the current session's. One for another session
+    // acts on that session alone: an open it accepts that the user has not closed is closed there.
+    bool featureAnswerIsCurrent(Feature feature, const char* name, int32_t sessionId, bool accepted);
+    void closeFeatureAt(Feature feature, int32_t session);
 
     std::atomic<SessionControllerCallbackFunctionHandler*> mCallBackFunctionHandler{nullptr};
     std::shared_mutex mHandlerGate;
@@ -528,6 +542,8 @@ private:
     std::atomic<int32_t> mModerationPasswordLength{-1};
     std::atomic<int32_t> mLaserPointerId{-1};
     std::atomic<int32_t> mRemoteAnnotationId{-1};
+    // By Feature: the session each was opened under and the user has not closed since; -1 none.
+    std::atomic<int32_t> mFeatureSessionIds[kFeatureCount] = {-1, -1, -1};
 
     // Remote control. The shared screen's geometry as openSession chose it, as Qt gives it (its size
     // in device-independent pixels, its top-left native); its size in X pixels is the destination's.

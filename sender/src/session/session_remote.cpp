@@ -108,7 +108,13 @@ void SessionController::remoteStreamingOpenFailure(int32_t clientId, std::string
 void SessionController::remoteStreamingClosed(int32_t clientId, int32_t remoteId) {
     Trace trace("remoteStreamingClosed");
     qDebug("SessionController::remoteStreamingClosed clientId = %d remoteId = %d", clientId, remoteId);
-    mRemoteId = -1;
+    // The close of an earlier view (one whose start failed is closed here at once, and the next may
+    // be opened before the receiver answers that close) leaves the view opened since as it is.
+    int32_t closed = remoteId;
+    if (!mRemoteId.compare_exchange_strong(closed, -1)) {
+        qDebug("SessionController::remoteStreamingClosed not the current view's: nothing changes");
+        return;
+    }
     mRemoteViewOpening = false;
 }
 

@@ -52,14 +52,13 @@ PointerColorType WCPLaserPointerHandler::fromProtocolColor(wcp::PointerColorType
 int32_t WCPLaserPointerHandler::openLaserPointer(int clientId, int sessionId) {
     enter("openLaserPointer");
     wcp_source_provider_log(WCP_PROVIDER_LOG_DEBUG, "WCPLaserPointerHandler::%s sessionId=%d\n", "openLaserPointer", sessionId);
-    // One pointer session at a time: a new one only after the receiver has closed the last.
-    bool first;
+    // Each open goes out under the session it is given, also while the receiver has not answered
+    // the close of the one before: the id is what ties the receiver's answers to their session.
     {
         std::lock_guard<std::mutex> lock(guard());
-        first = mSessionId == -1;
-        if (first) mSessionId = sessionId;
+        mSessionId = sessionId;
     }
-    if (first) mModule->open(clientId, sessionId);
+    mModule->open(clientId, sessionId);
     leave("openLaserPointer");
     return WCP_OK;
 }
@@ -136,18 +135,21 @@ LASER_SERVER_ONLY(controlNotification, LaserPointerControlNotificationParm)
 LASER_SERVER_ONLY(pauseResumeNotification, LaserPointerPauseResumeNotificationParm)
 LASER_SERVER_ONLY(hideShowNotification, LaserPointerHideShowNotificationParm)
 
-void WCPLaserPointerHandler::forgetSession() {
+void WCPLaserPointerHandler::forgetSession(bool named, int32_t sessionId) {
     std::lock_guard<std::mutex> lock(guard());
-    mSessionId = -1;
+    // The answer for an earlier session (its id is that of the request it answers) leaves the
+    // session opened since as it is.
+    if (!named || sessionId == mSessionId) mSessionId = -1;
 }
 
 void WCPLaserPointerHandler::openResponse(wcp::LaserPointerOpenResponseParm& parm) {
     enter("openResponse");
-    // A refused open holds no session: the next open goes out.
-    if (!parm.isAccept) forgetSession();
+    int32_t clientId = 0, sessionId = 0;
+    const bool named = ids("openResponse", parm.clientId, clientId, &parm.sessionId, &sessionId);
+    // A refused open holds no session.
+    if (!parm.isAccept) forgetSession(named, sessionId);
+    if (!named) return;
     if (auto* app = sourceCallbacks()) {
-        int32_t clientId = 0, sessionId = 0;
-        if (!ids("openResponse", parm.clientId, clientId, &parm.sessionId, &sessionId)) return;
         if (parm.isAccept) app->laserPointerOpenSuccess(clientId, sessionId);
         else app->laserPointerOpenFailure(clientId, sessionId, parm.rejectCode);
     }
@@ -156,12 +158,12 @@ void WCPLaserPointerHandler::openResponse(wcp::LaserPointerOpenResponseParm& par
 
 void WCPLaserPointerHandler::closeResponse(wcp::LaserPointerCloseResponseParm& parm) {
     enter("closeResponse");
-    // The session is over whether or not anybody listens: the next open may go out, also one sent
-    // on hearing of the close.
-    forgetSession();
-    if (auto* app = sourceCallbacks()) {
-        int32_t clientId = 0, sessionId = 0;
-        if (ids("closeResponse", parm.clientId, clientId, &parm.sessionId, &sessionId)) app->laserPointerClosed(clientId, sessionId);
+    int32_t clientId = 0, sessionId = 0;
+    const bool named = ids("closeResponse", parm.clientId, clientId, &parm.sessionId, &sessionId);
+    // The session is over whether or not anybody listens, before anybody hears of it.
+    forgetSession(named, sessionId);
+    if (named) {
+        if (auto* app = sourceCallbacks()) app->laserPointerClosed(clientId, sessionId);
     }
     leave("closeResponse");
 }

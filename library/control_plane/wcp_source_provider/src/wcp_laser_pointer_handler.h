@@ -1,4 +1,4 @@
-// The sender's side of the laser pointer: opens one pointer session on the receiver, sets it up
+// The sender's side of the laser pointer: opens a pointer session on the receiver, sets it up
 // (pointer id and colour), streams positions, pause and visibility, and reports the receiver's
 // answers, pointer state and screen size to the application.
 #pragma once
@@ -27,7 +27,8 @@ public:
     int32_t hideShowLaserPointer(int clientId, int sessionId, int pointerId, bool hidden);
     int32_t requestStateLaserPointer(int clientId);
 
-    // The session of the open request sent last, until the close answer; -1 when none.
+    // The session of the open request sent last, until the answer to its close or the refusal of
+    // its open; -1 when none. Every open goes out, under the id it is given.
     int sessionId() const { return mSessionId; }
 
     void openRequest(wirelesscollaborationprotocol::LaserPointerOpenRequestParm& parm) override;
@@ -49,7 +50,8 @@ public:
     static PointerColorType fromProtocolColor(wirelesscollaborationprotocol::PointerColorType color);
 
 private:
-    void forgetSession();
+    // Forgets the held session when the answer names it, or names none that can be read.
+    void forgetSession(bool named, int32_t sessionId);
     int mSessionId = -1;
 };
 

@@ -58,20 +58,24 @@ std::optional<wcp::AnnotationPenEvent> WCPRemoteAnnotationHandler::toModulePenEv
 
 // ---- whole-screen operations
 
-int WCPRemoteAnnotationHandler::heldSession(int sessionId) {
+int WCPRemoteAnnotationHandler::holdSession(int sessionId) {
+    // Each open goes out under the session it is given, also while the receiver has not answered
+    // the close of the one before: the id is what ties the receiver's answers to their session.
     std::lock_guard<std::mutex> lock(guard());
-    if (mSessionId == -1) mSessionId = sessionId;
-    return mSessionId;
+    mSessionId = sessionId;
+    return sessionId;
 }
 
-void WCPRemoteAnnotationHandler::forgetSession() {
+void WCPRemoteAnnotationHandler::forgetSession(bool named, int32_t sessionId) {
     std::lock_guard<std::mutex> lock(guard());
-    mSessionId = -1;
+    // The answer for an earlier session (its id is that of the request it answers) leaves the
+    // session opened since as it is.
+    if (!named || sessionId == mSessionId) mSessionId = -1;
 }
 
 int32_t WCPRemoteAnnotationHandler::openRemoteAnnotation(int clientId, int sessionId) {
     enter("openRemoteAnnotation");
-    mModule->open(clientId, heldSession(sessionId));
+    mModule->open(clientId, holdSession(sessionId));
     leave("openRemoteAnnotation");
     return WCP_OK;
 }
@@ -139,7 +143,7 @@ ANNOTATION_STROKE(eraseSLCanvas, float, sendSLEraseCanvasNotification)
 
 int32_t WCPRemoteAnnotationHandler::openSLRemoteAnnotation(int clientId, int sessionId) {
     enter("openSLRemoteAnnotation");
-    mModule->openSL(clientId, heldSession(sessionId));
+    mModule->openSL(clientId, holdSession(sessionId));
     leave("openSLRemoteAnnotation");
     return WCP_OK;
 }
@@ -226,11 +230,12 @@ ANNOTATION_SL_EDIT_RECEIVED(redoSLCanvasNotification)
 
 void WCPRemoteAnnotationHandler::openResponse(wcp::RemoteAnnotationOpenResponseParm& parm) {
     enter("openResponse");
-    // A refused open holds no session: the next open goes out with the id it names.
-    if (!parm.isAccept) forgetSession();
+    int32_t clientId = 0, sessionId = 0;
+    const bool named = bothIds(parm.clientId, parm.sessionId, "openResponse", clientId, sessionId);
+    // A refused open holds no session.
+    if (!parm.isAccept) forgetSession(named, sessionId);
+    if (!named) return;
     if (auto* app = sourceCallbacks()) {
-        int32_t clientId = 0, sessionId = 0;
-        if (!bothIds(parm.clientId, parm.sessionId, "openResponse", clientId, sessionId)) return;
         if (parm.isAccept) app->remoteAnnotationOpenSuccess(clientId, sessionId);
         else app->remoteAnnotationOpenFailure(clientId, sessionId, parm.rejectCode);
     }
@@ -239,13 +244,12 @@ void WCPRemoteAnnotationHandler::openResponse(wcp::RemoteAnnotationOpenResponseP
 
 void WCPRemoteAnnotationHandler::closeResponse(wcp::RemoteAnnotationCloseResponseParm& parm) {
     enter("closeResponse");
-    // Cleared before the application hears of it, so an open from its callback goes out anew.
-    forgetSession();
-    if (auto* app = sourceCallbacks()) {
-        int32_t clientId = 0, sessionId = 0;
-        if (!bothIds(parm.clientId, parm.sessionId, "closeResponse", clientId, sessionId)) return;
-        app->remoteAnnotationClosed(clientId, sessionId);
-    }
+    int32_t clientId = 0, sessionId = 0;
+    const bool named = bothIds(parm.clientId, parm.sessionId, "closeResponse", clientId, sessionId);
+    // The session is over whether or not anybody listens, before anybody hears of it.
+    forgetSession(named, sessionId);
+    if (!named) return;
+    if (auto* app = sourceCallbacks()) app->remoteAnnotationClosed(clientId, sessionId);
     leave("closeResponse");
 }
 
@@ -292,11 +296,12 @@ void WCPRemoteAnnotationHandler::updateVacancyNotification(wcp::RemoteAnnotation
 
 void WCPRemoteAnnotationHandler::openSLResponse(wcp::RemoteAnnotationSplitLayoutOpenResponseParm& parm) {
     enter("openSLResponse");
-    // As for the whole-screen layout: a refused open holds no session.
-    if (!parm.isAccept) forgetSession();
+    int32_t clientId = 0, sessionId = 0;
+    const bool named = bothIds(parm.clientId, parm.sessionId, "openSLResponse", clientId, sessionId);
+    // As for the whole-screen layout.
+    if (!parm.isAccept) forgetSession(named, sessionId);
+    if (!named) return;
     if (auto* app = sourceCallbacks()) {
-        int32_t clientId = 0, sessionId = 0;
-        if (!bothIds(parm.clientId, parm.sessionId, "openSLResponse", clientId, sessionId)) return;
         if (parm.isAccept) app->remoteAnnotationOpenSLSuccess(clientId, sessionId);
         else app->remoteAnnotationOpenSLFailure(clientId, sessionId, parm.rejectCode);
     }
@@ -305,12 +310,11 @@ void WCPRemoteAnnotationHandler::openSLResponse(wcp::RemoteAnnotationSplitLayout
 
 void WCPRemoteAnnotationHandler::closeSLResponse(wcp::RemoteAnnotationSplitLayoutCloseResponseParm& parm) {
     enter("closeSLResponse");
-    forgetSession();
-    if (auto* app = sourceCallbacks()) {
-        int32_t clientId = 0, sessionId = 0;
-        if (!bothIds(parm.clientId, parm.sessionId, "closeSLResponse", clientId, sessionId)) return;
-        app->remoteAnnotationClosedSL(clientId, sessionId);
-    }
+    int32_t clientId = 0, sessionId = 0;
+    const bool named = bothIds(parm.clientId, parm.sessionId, "closeSLResponse", clientId, sessionId);
+    forgetSession(named, sessionId);
+    if (!named) return;
+    if (auto* app = sourceCallbacks()) app->remoteAnnotationClosedSL(clientId, sessionId);
     leave("closeSLResponse");
 }
 

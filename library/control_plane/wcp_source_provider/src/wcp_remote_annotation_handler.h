@@ -22,7 +22,7 @@ public:
     // Uninstalls itself from the module first: the module calls its handler for as long as it is set.
     ~WCPRemoteAnnotationHandler() override;
 
-    // Opens go out with the first session id held until a close answer, whatever the caller gives.
+    // Every open (of either layout) goes out under the session id it is given.
     int32_t openRemoteAnnotation(int clientId, int sessionId);
     int32_t closeRemoteAnnotation(int clientId, int sessionId);
     // -32757 for a negative session id.
@@ -46,7 +46,8 @@ public:
     int32_t undoSLCanvas(int clientId, int sessionId, int slAnnotationId);
     int32_t redoSLCanvas(int clientId, int sessionId, int slAnnotationId);
 
-    // The annotation session shared by both layouts, until a close answer; -1 when none.
+    // The session of the open (of either layout) sent last, until the answer to a close of that
+    // session or the refusal of its open; -1 when none.
     int sessionId() const { return mSessionId; }
 
     static std::optional<wirelesscollaborationprotocol::AnnotationPenEvent> toModulePenEvent(AnnotationPenEvent event);
@@ -82,9 +83,10 @@ public:
     void redoSLCanvasNotification(std::string clientId, std::string sessionId, unsigned int slAnnotationId) override;
 
 private:
-    // The open shared by both layouts: the held session id, or the caller's when none is held.
-    int heldSession(int sessionId);
-    void forgetSession();
+    // Holds the session of an open (of either layout) and gives it back.
+    int holdSession(int sessionId);
+    // Forgets the held session when the answer names it, or names none that can be read.
+    void forgetSession(bool named, int32_t sessionId);
 
     int mSessionId = -1;
 };

@@ -42,11 +42,17 @@ TEST_F(FeatureReceiver, StreamingSessionFromOpenToClose) {
     EXPECT_TRUE(LogCapture::contains("WCPSource::controlStreaming--"));
 }
 
-// The receiver has not answered the stop, or the close, of the share before: the next share still
-// opens under its own id, and the answer to its open names that id.
+// The receiver has not answered the stop, or the close, of the share (or of the laser pointer or
+// annotation session) before: the next one still opens under its own id, and the answer to its open
+// names that id.
 struct UnansweredEnd {
     const char* name;
-    const char* method;
+    const char* setupOk;  // the module set-up to wait for
+    const char* openMethod;
+    const char* opened;  // the application's callback for an accepted open, and its detail for session 5
+    const char* openedDetail;
+    std::function<int32_t(WCPSource&, int)> open;
+    const char* method;  // the end left unanswered
     std::function<int32_t(WCPSource&)> end;
 };
 void PrintTo(const UnansweredEnd& c, std::ostream* out) { *out << c.name; }
@@ -56,22 +62,37 @@ class FeatureReceiverNextShare : public FeatureFixture, public ::testing::WithPa
 TEST_P(FeatureReceiverNextShare, OpensUnderItsOwnId) {
     const UnansweredEnd& c = GetParam();
     const std::string log = dir.path() + "/messages.log";
-    connectTo({"--unanswered", c.method, "--log", log}, "streamingModuleSetupOk");
-    ASSERT_EQ(source->openStreaming(3), 0);
-    ASSERT_TRUE(features.waitForFeature("streamingOpenSuccess"));
+    connectTo({"--unanswered", c.method, "--log", log}, c.setupOk);
+    ASSERT_EQ(c.open(*source, 3), 0);
+    ASSERT_TRUE(features.waitForFeature(c.opened));
     ASSERT_EQ(c.end(*source), 0);
-    ASSERT_EQ(source->openStreaming(5), 0);
-    ASSERT_TRUE(features.waitForFeature("streamingOpenSuccess", 2));
-    EXPECT_EQ(features.featureDetail("streamingOpenSuccess"), "1 5 false ");
+    ASSERT_EQ(c.open(*source, 5), 0);
+    ASSERT_TRUE(features.waitForFeature(c.opened, 2));
+    EXPECT_EQ(features.featureDetail(c.opened), c.openedDetail);
     EXPECT_EQ(receivedLines(log, c.method, "\"SessionID\":\"3\""), 1);
-    EXPECT_EQ(receivedLines(log, "Streaming.Open", "\"SessionID\":\"5\""), 1);
-    EXPECT_EQ(receivedLines(log, "Streaming.Open", "\"SessionID\":\"3\""), 1);
+    EXPECT_EQ(receivedLines(log, c.openMethod, "\"SessionID\":\"5\""), 1);
+    EXPECT_EQ(receivedLines(log, c.openMethod, "\"SessionID\":\"3\""), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, FeatureReceiverNextShare,
-    ::testing::Values(UnansweredEnd{"StopUnanswered", "Streaming.Stop", [](WCPSource& s) { return s.stopStreaming(3); }},
-                      UnansweredEnd{"CloseUnanswered", "Streaming.Close", [](WCPSource& s) { return s.closeStreaming(3); }}),
+    ::testing::Values(
+        UnansweredEnd{"StopUnanswered", "streamingModuleSetupOk", "Streaming.Open", "streamingOpenSuccess", "1 5 false ",
+                      [](WCPSource& s, int id) { return s.openStreaming(id); }, "Streaming.Stop",
+                      [](WCPSource& s) { return s.stopStreaming(3); }},
+        UnansweredEnd{"CloseUnanswered", "streamingModuleSetupOk", "Streaming.Open", "streamingOpenSuccess", "1 5 false ",
+                      [](WCPSource& s, int id) { return s.openStreaming(id); }, "Streaming.Close",
+                      [](WCPSource& s) { return s.closeStreaming(3); }},
+        UnansweredEnd{"LaserPointerCloseUnanswered", "laserPointerModuleSetupOk", "LaserPointer.Open",
+                      "laserPointerOpenSuccess", "1 5", [](WCPSource& s, int id) { return s.openLaserPointer(id); },
+                      "LaserPointer.Close", [](WCPSource& s) { return s.closeLaserPointer(3); }},
+        UnansweredEnd{"AnnotationCloseUnanswered", "remoteAnnotationModuleSetupOk", "RemoteAnnotation.Open",
+                      "remoteAnnotationOpenSuccess", "1 5", [](WCPSource& s, int id) { return s.openRemoteAnnotation(id); },
+                      "RemoteAnnotation.Close", [](WCPSource& s) { return s.closeRemoteAnnotation(3); }},
+        UnansweredEnd{"SplitLayoutCloseUnanswered", "remoteAnnotationModuleSetupOk", "RemoteAnnotation.SLOpen",
+                      "remoteAnnotationOpenSLSuccess", "1 5",
+                      [](WCPSource& s, int id) { return s.openSLRemoteAnnotation(id); }, "RemoteAnnotation.SLClose",
+                      [](WCPSource& s) { return s.closeSLRemoteAnnotation(3); }}),
     [](const ::testing::TestParamInfo<UnansweredEnd>& info) { return std::string(info.param.name); });
 
 // After a disconnect a control is refused, before the receiver's answer (the handler still there)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,38 @@ protected:
         std::vector<Json> frames = framesFrom(mTaken);
         mTaken += frames.size();
         return frames;
+    }
+
+    // One step of a table on a handler that holds a session: what it does, the request it sends
+    // ("<method> <SessionID>", "" none), what the application hears ("" nothing) and the session
+    // the handler holds after it.
+    struct SessionStep {
+        const char* name;
+        std::function<void()> act;
+        const char* sent;
+        const char* heard;
+        int held;
+    };
+    void runSessionSteps(const std::vector<SessionStep>& steps) {
+        takeSent();
+        size_t heard = app.featureEvents().size();
+        for (const SessionStep& step : steps) {
+            SCOPED_TRACE(step.name);
+            step.act();
+            pump();
+            std::vector<std::string> requests;
+            for (const Json& frame : takeSent()) {
+                requests.push_back(frame["method"].template get<std::string>() + " " +
+                                   frame["params"]["SessionID"].template get<std::string>());
+            }
+            EXPECT_EQ(requests, *step.sent == '\0' ? std::vector<std::string>{} : std::vector<std::string>{step.sent});
+            std::vector<std::string> events = app.featureEvents();
+            ASSERT_GE(events.size(), heard);
+            EXPECT_EQ(std::vector<std::string>(events.begin() + static_cast<long>(heard), events.end()),
+                      *step.heard == '\0' ? std::vector<std::string>{} : std::vector<std::string>{step.heard});
+            heard = events.size();
+            EXPECT_EQ(handler->sessionId(), step.held);
+        }
     }
 
     FeatureRecorder app;

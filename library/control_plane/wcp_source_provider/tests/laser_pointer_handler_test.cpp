@@ -1,5 +1,5 @@
-// The laser pointer handler on an engine of the test harness (in-memory channel): the guard
-// against a second open, the refusals, what goes on the wire and what reaches the application.
+// The laser pointer handler on an engine of the test harness (in-memory channel): the session of
+// each open, the refusals, what goes on the wire and what reaches the application.
 #include <gtest/gtest.h>
 
 #include "handler_fixture.h"
@@ -26,28 +26,39 @@ TEST(LaserTables, ColourKeepsItsNumber) {
     }
 }
 
-TEST_F(LaserFixture, ASecondOpenWaitsForTheCloseAnswer) {
-    EXPECT_EQ(handler->openLaserPointer(9, 3), 0);
-    EXPECT_EQ(handler->openLaserPointer(9, 4), 0);
+// Each open goes out under the session it is given, also while the receiver has not answered the
+// close of the one before; the answers for an earlier session (a late refusal of its open, its
+// close) leave the session opened since as it is. A close answer ends the held session, also
+// without an application.
+TEST_F(LaserFixture, EachOpenGoesUnderItsOwnIdAndAnEarlierSessionsAnswersLeaveTheNewOne) {
+    auto opened = [&](const char* session, bool accepted) {
+        wcp::LaserPointerOpenResponseParm parm{0, session, "9", accepted, accepted ? "" : "RejectMaxDevicesReached"};
+        handler->openResponse(parm);
+    };
+    auto closed = [&](const char* session) {
+        wcp::LaserPointerCloseResponseParm parm{0, session, "9"};
+        handler->closeResponse(parm);
+    };
+    runSessionSteps({
+        {"open 3", [&] { handler->openLaserPointer(9, 3); }, "LaserPointer.Open 3", "", 3},
+        {"close 3", [&] { handler->closeLaserPointer(9, 3); }, "LaserPointer.Close 3", "", 3},
+        {"open 5 before the close of 3 is answered", [&] { handler->openLaserPointer(9, 5); }, "LaserPointer.Open 5", "", 5},
+        {"the open of 3 refused late", [&] { opened("3", false); }, "", "laserPointerOpenFailure 9 3 RejectMaxDevicesReached", 5},
+        {"the close of 3 answered", [&] { closed("3"); }, "", "laserPointerClosed 9 3", 5},
+        {"the open of 5 accepted", [&] { opened("5", true); }, "", "laserPointerOpenSuccess 9 5", 5},
+        {"close 5", [&] { handler->closeLaserPointer(9, 5); }, "LaserPointer.Close 5", "", 5},
+        {"the close of 5 answered, nobody listening",
+         [&] {
+             source.setSourceCallbackFunctionHandler(nullptr);
+             closed("5");
+             source.setSourceCallbackFunctionHandler(&app);
+         },
+         "", "", -1},
+        {"open 6", [&] { handler->openLaserPointer(9, 6); }, "LaserPointer.Open 6", "", 6},
+        {"the open of 6 refused", [&] { opened("6", false); }, "", "laserPointerOpenFailure 9 6 RejectMaxDevicesReached", -1},
+    });
     EXPECT_TRUE(LogCapture::contains("WCPLaserPointerHandler::openLaserPointer sessionId=3"));
-    EXPECT_TRUE(LogCapture::contains("WCPLaserPointerHandler::openLaserPointer sessionId=4"));
-    EXPECT_EQ(handler->closeLaserPointer(9, 3), 0);
-    EXPECT_EQ(handler->openLaserPointer(9, 5), 0);
-    std::vector<Json> frames = sent();
-    ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(frames[0]["method"], "LaserPointer.Open");
-    EXPECT_EQ(frames[0]["params"].dump(), R"({"ClientID":"9","SessionID":"3"})");
-    EXPECT_EQ(frames[1]["method"], "LaserPointer.Close");
-
-    // The close answer frees the guard, also without an application.
-    source.setSourceCallbackFunctionHandler(nullptr);
-    wcp::LaserPointerCloseResponseParm closed{0, "3", "9"};
-    handler->closeResponse(closed);
-    EXPECT_EQ(handler->sessionId(), -1);
-    EXPECT_EQ(handler->openLaserPointer(9, 5), 0);
-    frames = sent();
-    ASSERT_EQ(frames.size(), 3u);
-    EXPECT_EQ(frames[2]["params"].dump(), R"({"ClientID":"9","SessionID":"5"})");
+    EXPECT_TRUE(LogCapture::contains("WCPLaserPointerHandler::openLaserPointer sessionId=5"));
 }
 
 TEST_F(LaserFixture, RefusalsAndNothingSent) {

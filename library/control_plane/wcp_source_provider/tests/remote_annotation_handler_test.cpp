@@ -1,5 +1,5 @@
 // The annotation handler between a sender engine and a receiver engine over the in-memory channel
-// pair: the session id shared by both layouts, the refusals, the strokes on the wire and the answers
+// pair: the session id of each open of either layout, the refusals, the strokes on the wire and the answers
 // that reach the application.
 #include <gtest/gtest.h>
 
@@ -30,21 +30,40 @@ TEST(AnnotationTables, PenEventKeepsItsNumberAndNothingElsePasses) {
     for (int e : {-1, 3, 100}) EXPECT_FALSE(WCPRemoteAnnotationHandler::toModulePenEvent(static_cast<AnnotationPenEvent>(e))) << e;
 }
 
-TEST_F(AnnotationFixture, OpensReuseTheHeldSessionUntilACloseAnswer) {
-    EXPECT_EQ(handler->openRemoteAnnotation(9, 6), 0);
-    EXPECT_EQ(handler->openRemoteAnnotation(9, 9), 0);
-    EXPECT_EQ(handler->openSLRemoteAnnotation(9, 11), 0);
-    EXPECT_EQ(handler->closeRemoteAnnotation(9, -1), 0);
-    EXPECT_EQ(handler->closeRemoteAnnotation(9, 6), 0);  // a close operation keeps the id
-    EXPECT_EQ(handler->sessionId(), 6);
-    std::vector<Json> frames = takeSent();
-    ASSERT_EQ(frames.size(), 4u);
-    EXPECT_EQ(frames[0]["method"], "RemoteAnnotation.Open");
-    EXPECT_EQ(frames[0]["params"].dump(), R"({"ClientID":"9","SessionID":"6"})");
-    EXPECT_EQ(frames[1]["params"].dump(), R"({"ClientID":"9","SessionID":"6"})");
-    EXPECT_EQ(frames[2]["method"], "RemoteAnnotation.SLOpen");
-    EXPECT_EQ(frames[2]["params"]["SessionID"], "6");
-    EXPECT_EQ(frames[3]["method"], "RemoteAnnotation.Close");
+// Every open, of either layout, goes out under the session it is given, also while the receiver has
+// not answered the close of the one before; the answers for an earlier session (its close of either
+// layout, a late refusal of its open) leave the session opened since as it is.
+TEST_F(AnnotationFixture, EachOpenGoesUnderItsOwnIdAndAnEarlierSessionsAnswersLeaveTheNewOne) {
+    auto closed = [&](const char* session, bool splitLayout) {
+        if (splitLayout) {
+            wcp::RemoteAnnotationSplitLayoutCloseResponseParm parm{0, session, "9"};
+            handler->closeSLResponse(parm);
+        } else {
+            wcp::RemoteAnnotationCloseResponseParm parm{0, session, "9"};
+            handler->closeResponse(parm);
+        }
+    };
+    auto refused = [&](const char* session) {
+        wcp::RemoteAnnotationOpenResponseParm parm{0, session, "9", false, "RejectNone"};
+        handler->openResponse(parm);
+    };
+    runSessionSteps({
+        {"open 6", [&] { handler->openRemoteAnnotation(9, 6); }, "RemoteAnnotation.Open 6", "", 6},
+        {"a close of no session", [&] { handler->closeRemoteAnnotation(9, -1); }, "", "", 6},
+        // A close operation keeps the id: its answer ends it.
+        {"close 6", [&] { handler->closeRemoteAnnotation(9, 6); }, "RemoteAnnotation.Close 6", "", 6},
+        {"a split-layout open of 9 before the close of 6 is answered", [&] { handler->openSLRemoteAnnotation(9, 9); },
+         "RemoteAnnotation.SLOpen 9", "", 9},
+        {"the close of 6 answered", [&] { closed("6", false); }, "", "remoteAnnotationClosed 9 6", 9},
+        {"close 9", [&] { handler->closeSLRemoteAnnotation(9, 9); }, "RemoteAnnotation.SLClose 9", "", 9},
+        {"open 11 before the close of 9 is answered", [&] { handler->openRemoteAnnotation(9, 11); },
+         "RemoteAnnotation.Open 11", "", 11},
+        {"the close of 9 answered", [&] { closed("9", true); }, "", "remoteAnnotationClosedSL 9 9", 11},
+        {"the open of 6 refused late", [&] { refused("6"); }, "", "remoteAnnotationOpenFailure 9 6 RejectNone", 11},
+        {"the open of 11 refused", [&] { refused("11"); }, "", "remoteAnnotationOpenFailure 9 11 RejectNone", -1},
+        {"open 6 again", [&] { handler->openRemoteAnnotation(9, 6); }, "RemoteAnnotation.Open 6", "", 6},
+        {"close 6 again", [&] { handler->closeRemoteAnnotation(9, 6); }, "RemoteAnnotation.Close 6", "", 6},
+    });
 
     // The answer clears the id before the application hears of it, so its next open goes out anew.
     pump();
@@ -64,7 +83,7 @@ TEST_F(AnnotationFixture, OpensReuseTheHeldSessionUntilACloseAnswer) {
     EXPECT_EQ(reopen.featureDetail("remoteAnnotationClosed"), "9 6");
     EXPECT_EQ(reopen.heldAtCallback, -1);
     EXPECT_EQ(handler->openRemoteAnnotation(9, 9), 0);
-    frames = takeSent();
+    std::vector<Json> frames = takeSent();
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0]["params"]["SessionID"], "9");
     source.setSourceCallbackFunctionHandler(&app);
