@@ -13,6 +13,7 @@
 #include <future>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "session_fixture.h"
 #include "session_test_support.h"
@@ -1330,6 +1331,52 @@ INSTANTIATE_TEST_SUITE_P(
                        [](int32_t, int32_t) { return std::string("SessionController::streamingClosed clientId = 1"); }, 0, false},
         OlderShareRoad{"EveryAnswerLate", {}, "sessionStartReslt true true", true, true, true, nullptr, 0, true}),
     [](const ::testing::TestParamInfo<OlderShareRoad>& info) { return std::string(info.param.name); });
+
+// ---- A stop as the start's answer is told ----
+
+// The pages act on the start's answer at once: here the user's stop lands while the controller is
+// still handling that answer, between telling the pages and asking for remote control.
+class StopsOnTheStart : public RecordingHandler {
+public:
+    void sessionStartReslt(bool result, bool isShown) override {
+        RecordingHandler::sessionStartReslt(result, isShown);
+        if (result && stop) std::exchange(stop, nullptr)();
+    }
+    std::function<void()> stop;
+};
+
+TEST_F(Session, AStopAsTheStartIsToldLeavesTheReceiverNoRemoteControlAndTheNextShareGetsItsOwn) {
+    connected();
+    StopsOnTheStart pages;
+    controller->setCallbackFunctionHandler(&pages);
+    streaming();
+    const int32_t a = controller->sessionId();
+    controller->onDataPlaneConnectionStateChange(0, 3);
+    ASSERT_TRUE(pages.waitFor("sessionOpenReslt true"));
+    pages.stop = [&] { controller->stopSession(); };
+    ASSERT_EQ(controller->startSession(), 0);
+    ASSERT_TRUE(pages.waitFor("sessionStopReslt " + std::to_string(a) + " true")) << receiver.log();
+    settle();
+    auto remoteControl = [&](const char* request, int32_t session) {
+        return receiver.messages("RECV", "\"RemoteControl." + std::string(request) + "\",\"params\":{\"ClientID\":\"1\",\"SessionID\":\"" +
+                                             std::to_string(session) + "\"");
+    };
+    // Whatever was asked for the stopped share was closed again.
+    EXPECT_EQ(remoteControl("Open", a), remoteControl("Close", a)) << receiver.log();
+
+    plane->clear();
+    streaming();
+    const int32_t b = controller->sessionId();
+    ASSERT_NE(b, a);
+    controller->onDataPlaneConnectionStateChange(0, 3);
+    ASSERT_TRUE(pages.waitFor("sessionOpenReslt true", 2));
+    ASSERT_EQ(controller->startSession(), 0);
+    ASSERT_TRUE(pages.waitFor("sessionStartReslt true true", 2));
+    EXPECT_TRUE(eventually([&] { return controller->remoteControlOpened() && controller->fittedScreenWidth() > 0; }))
+        << receiver.log();
+    EXPECT_EQ(remoteControl("Open", b), 1) << receiver.log();
+    controller->setCallbackFunctionHandler(&handler);
+}
 
 // ---- A stop while the accepted open builds the peer connection ----
 

@@ -636,6 +636,7 @@ void SessionController::cleanUp(uint64_t generation) {
 }
 
 void SessionController::endRemoteControl(const std::shared_ptr<Share>& share, bool onWire) {
+    std::lock_guard lock(share->mRemoteControlMutex);
     share->mRemoteControlOpened = false;
     if (!share->mRemoteControlAsked.exchange(false) || !onWire) return;
     const int32_t session = share->mSessionId;
@@ -968,6 +969,9 @@ void SessionController::streamingStartResult(int32_t sessionId, bool result, int
     }
     up([&](auto& handler) { handler.sessionStartReslt(result, isShown); });
     applyShown(share, isShown);
+    // The pages may stop the share as soon as they hear of it: a stopped share asks for nothing.
+    std::lock_guard lock(share->mRemoteControlMutex);
+    if (!share->mSharing) return;
     share->mRemoteControlAsked = true;
     if (withSource([&](WCPSource& source) { return source.openRemoteControl(sessionId); }) != 0) {
         share->mRemoteControlAsked = false;

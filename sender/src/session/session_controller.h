@@ -401,6 +401,10 @@ private:
         // Remote control was asked of the receiver for this share (and not closed since), and
         // granted.
         std::atomic<bool> mRemoteControlAsked{false};
+        // Held from the look at mSharing to the request that asks for remote control, and by the
+        // ending from its look at mRemoteControlAsked to the close: a stop that comes meanwhile
+        // either finds the request sent and closes it, or keeps it from going out.
+        std::mutex mRemoteControlMutex;
         std::atomic<bool> mRemoteControlOpened{false};
     };
 

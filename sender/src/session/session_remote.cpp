@@ -182,6 +182,9 @@ void SessionController::remoteControlOpenResult(int32_t clientId, int32_t sessio
         up([](auto& handler) { handler.remoteControlRefused(); });
         return;
     }
+    // A stop since the look above has closed the session: nothing of the grant is used.
+    std::lock_guard lock(share->mRemoteControlMutex);
+    if (!share->mSharing) return;
     share->mRemoteControlOpened = result;
     if (!result) return;
     share->mRemoteControlAsked = true;
