@@ -10,6 +10,8 @@
 #include <QTcpServer>
 
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,6 +20,7 @@
 #include "bridge/analytics_sender.h"
 #include "bridge_test_support.h"
 #include "testing/https_server.h"
+#include "thread_exit_testing.h"
 
 using namespace std::chrono_literals;
 using Sender::firebase;
@@ -256,4 +259,35 @@ TEST_F(Analytics, AHostThatNeverAnswersBlocksNeitherAddEventNorTheEnd) {
     sender.reset();
     // The hanging post is cut short, not waited out (its transfer limit is 30 s).
     EXPECT_LT(std::chrono::steady_clock::now() - before, 10s);
+}
+
+namespace {
+const char* const kHeldExitRun = "ANALYTICS_HELD_EXIT_RUN";
+}  // namespace
+
+// The sender's thread is the first of the process to use TLS (no CA file is read before it starts):
+// Qt Network loads OpenSSL there, and OpenSSL keeps state for that thread (its error queue, its
+// random generators). That thread's exit goes on past OpenSSL's clean-up at the process's exit (the
+// order a loaded machine gives now and then, where the sender's end has returned from its wait):
+// nothing of OpenSSL's is lost. Run in a process of its own, so that its leak report is read here.
+TEST_F(Analytics, ItsThreadEndingAfterTheProcessLeavesNothingOfOpenSslBehind) {
+    using threadexittest::ExitHold;
+    if (std::getenv(kHeldExitRun) != nullptr) {
+        ExitHold::releaseAtExit();
+        ASSERT_TRUE(server.start());
+        firebase::Settings settings = settingsFor(server);
+        settings.caFile.clear();
+        auto sender = std::make_unique<firebase>(settings, kInstance, 10000, 60s);
+        // finished() is emitted on the finishing thread itself, at the end of its run.
+        QObject::connect(
+            sender.get(), &QThread::finished, sender.get(), [] { ExitHold::holdThisThread(); }, Qt::DirectConnection);
+        sender->add_event(fragment("HELD"));
+        sender->start_sending();
+        // The handshake fails the check of the server's issuer.
+        ASSERT_TRUE(eventually([&] { return loggedStartingWith("firebase::run ", "HTTP status"); }));
+        sender.reset();
+        return;
+    }
+    if (!threadexittest::leaksChecked()) GTEST_SKIP() << "not an AddressSanitizer build: no leak is checked";
+    threadexittest::expectHeldExitsLoseNothing(kHeldExitRun, "Analytics.ItsThreadEndingAfterTheProcessLeavesNothingOfOpenSslBehind", 1);
 }

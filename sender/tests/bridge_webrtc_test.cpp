@@ -26,6 +26,7 @@
 #include "seqpacket_camera_controller.h"
 #include "session_test_support.h"
 #include "testing/processes.h"
+#include "thread_exit_testing.h"
 
 using namespace std::chrono_literals;
 using bridgetest::eventually;
@@ -203,6 +204,36 @@ TEST_F(BridgeOnWebrtc, AMeetingsPictureReachesTheVirtualCamera) {
     bridge.stateChangeNotify(6);
     bridge.stopStreaming();
     EXPECT_TRUE(bridge.close());
+}
+
+// The bridge's session thread, where the control plane client's secure WebSocket runs, holds
+// OpenSSL state after a log-in (its error queue, its random generators). Its exit goes on past
+// OpenSSL's clean-up at the process's exit (the order a loaded machine gives now and then, where the
+// bridge's close has returned from its wait for that thread): nothing of OpenSSL's is lost. Run in
+// a process of its own, so that its leak report is read here.
+class BridgeSessionThreadExit : public BridgeOnWebrtc {
+protected:
+    static constexpr const char* kHeldExitRun = "BRIDGE_HELD_EXIT_RUN";
+    // Before OpenSSL's first use in the process, so that the release runs after its clean-up.
+    static void SetUpTestSuite() {
+        if (std::getenv(kHeldExitRun) != nullptr) threadexittest::ExitHold::releaseAtExit();
+    }
+};
+
+TEST_F(BridgeSessionThreadExit, EndingAfterTheProcessLeavesNothingOfOpenSslBehind) {
+    if (std::getenv(kHeldExitRun) != nullptr) {
+        connected();
+        QThread* session = bridge.sessionThread();
+        ASSERT_NE(session, nullptr);
+        // finished() is emitted on the finishing thread itself, at the end of its run.
+        QObject::connect(
+            session, &QThread::finished, session, [] { threadexittest::ExitHold::holdThisThread(); },
+            Qt::DirectConnection);
+        EXPECT_TRUE(bridge.close());
+        return;
+    }
+    if (!threadexittest::leaksChecked()) GTEST_SKIP() << "not an AddressSanitizer build: no leak is checked";
+    threadexittest::expectHeldExitsLoseNothing(kHeldExitRun, "BridgeSessionThreadExit.EndingAfterTheProcessLeavesNothingOfOpenSslBehind", 1);
 }
 
 // A receiver whose answer cannot be used (not SDP at all, or SDP the engine must refuse): the share

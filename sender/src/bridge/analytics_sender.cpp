@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#include "platform/thread_exit.h"
+
 namespace Sender {
 
 namespace {
@@ -178,6 +180,8 @@ void firebase::run() {
             lastFailed = false;
         }
     }
+    // The first TLS use of the process may have been this thread's (Qt Network loads OpenSSL there).
+    SenderPlatform::endThreadTls();
 }
 
 }  // namespace Sender

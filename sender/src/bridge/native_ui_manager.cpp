@@ -12,6 +12,7 @@
 #include "bridge/clog_redirect_buffer.h"
 #include "receiver/camera_frame_converter.h"
 #include "platform/system_controller.h"
+#include "platform/thread_exit.h"
 #include "session/message_handler.h"
 #include "wcpsourceprovider/wcp_source_provider.h"
 
@@ -203,7 +204,8 @@ bool NativeUiManager::open() {
     if (mSessionController == nullptr) {
         qRegisterMetaType<std::string>("std::string");
         qRegisterMetaType<int32_t>("int32_t");
-        mSessionThread = new QThread();
+        // The control plane client's secure WebSocket runs there.
+        mSessionThread = new SenderPlatform::TlsThread();
         mSessionThread->setObjectName("session");
         mSessionController = std::make_unique<SessionController>();
         mSessionController->setDataPlaneFactory(mSeams.dataPlane);

@@ -5,14 +5,11 @@
 #include <future>
 #include <memory>
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QMessageLogContext>
 #include <QMetaObject>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
-#include <dlfcn.h>
 
 namespace clienttest {
 
@@ -98,23 +95,6 @@ std::string LogCapture::all() {
 void LogCapture::clear() {
     std::lock_guard<std::mutex> lock(gLogMutex);
     gLogLines.clear();
-}
-
-void TlsThread::run() {
-    exec();
-    // What was deleted late goes first (Qt would delete it on the way out): a socket's end may call
-    // into OpenSSL again.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (auto stop = reinterpret_cast<void (*)()>(loadedOpenSslFunction("OPENSSL_thread_stop"))) stop();
-}
-
-void* loadedOpenSslFunction(const char* name) {
-    // Debian 12's OpenSSL 3, which Qt Network's libssl names; only when it is loaded already.
-    void* library = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_NOLOAD);
-    if (library == nullptr) return nullptr;
-    void* function = dlsym(library, name);
-    dlclose(library);  // Qt Network's own hold keeps it loaded
-    return function;
 }
 
 SessionThread::SessionThread() {

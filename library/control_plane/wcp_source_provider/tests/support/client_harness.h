@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/thread_exit.h"
 #include "wcp_task_queue.h"
 #include "wcpsourceprovider/wcp_source.h"
 #include "wcpsourceprovider/wcp_source_provider.h"
@@ -47,19 +48,9 @@ public:
 // neither of Qt's locks, and the hand-over stays visible.
 void runAndWait(wcpsourceprovider::WCPTaskQueue* context, const std::function<void()>& work);
 
-// A thread of the tests that talks TLS through Qt: it frees its own OpenSSL state (its error queue,
-// its random generators) before it reports finished. Qt's threads are detached, so wait() returns
-// before the thread's exit has run OpenSSL's clean-up of that state; a process that ends meanwhile
-// (the end of a test, on a loaded machine) has OpenSSL's clean-up at exit take away the keys that
-// clean-up goes by, and the state is lost: a leak report.
-class TlsThread : public QThread {
-protected:
-    void run() override;
-};
-
-// A function of the OpenSSL that Qt Network loads on its first TLS use, or null while it has not:
-// the tests do not link OpenSSL themselves, the state to free is that of the one Qt Network uses.
-void* loadedOpenSslFunction(const char* name);
+// The tests' threads that talk TLS free their OpenSSL state before they report finished, as the
+// application's do.
+using SenderPlatform::TlsThread;
 
 // A QThread running its event loop; run() executes work there and waits for it.
 class SessionThread {
