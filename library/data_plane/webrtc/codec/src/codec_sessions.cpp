@@ -4,6 +4,7 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/cpu.h>
 #include <libavutil/log.h>
 #include <libavutil/opt.h>
 }
@@ -14,6 +15,8 @@ extern "C" {
 
 namespace DataPlaneWebrtc {
 namespace {
+
+constexpr int kMaxSlicesPerFrame = 6;
 
 // "H264_High_3_1" -> ("high", 31); "H264_Baseline_AutoLevel" -> ("baseline", 0).
 bool parseProfileLevel(const std::string& text, std::string* profile, int* level) {
@@ -252,7 +255,16 @@ bool VTCompressionSession::openEncoder() {
     // The fastest preset that still uses the negotiated profile's tools: "ultrafast" would fall back
     // to Baseline in the SPS whatever the description asked for.
     av_opt_set(c->priv_data, "preset", "superfast", 0);
-    if (realTime) av_opt_set(c->priv_data, "tune", "zerolatency", 0);
+    if (realTime) {
+        av_opt_set(c->priv_data, "tune", "zerolatency", 0);
+        // Tuned so, x264 codes a slice per thread and takes a thread per core. The engine's
+        // packetiser puts a frame's small NAL units together into one aggregation packet, and the
+        // far side's packet buffer (the engine's receive path) assembles no frame from a packet of
+        // ten NAL units or more: on a machine of ten cores and more the predicted frames of a still
+        // screen never arrived. At most six slices keep a key frame (SPS, PPS, x264's SEI, the
+        // slices) at nine units, whatever the machine.
+        c->thread_count = std::min(av_cpu_count(), kMaxSlicesPerFrame);
+    }
     av_opt_set(c->priv_data, "profile", config.profile.c_str(), 0);
     if (config.level > 0) {
         char level[16];
