@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "discovery/device_discovery.h"
@@ -49,6 +51,13 @@ std::string table(const Case& c, const std::string& to) {
 }
 
 json message(json m) { return {{"message", m}}; }
+
+// Each path writes at most kRecordLogLinesPerSecond record lines a second and leaves the rest out
+// (reported a second later): on a quick machine the cases before one that counts its lines use the
+// whole second's lines up. That case starts once the second is over.
+void startsInANewLogSecond(const Case& c) {
+    if (c.parseErrors > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+}
 
 const json kQueryWithKnownAnswer = {
     {"flags", 0}, {"questions", {{"_wps_pairing._tcp.local.", 12, 1}}}, {"answers", {txt({kPairing})}}};
@@ -127,6 +136,7 @@ TEST_F(Datagrams, MulticastPath) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        startsInANewLogSecond(c);
         const int errorsBefore = log.count("mDNS Json string parse exception. error = ");
         AnsweringProcess responder;
         ASSERT_TRUE(startResponder(responder, table(c, "group"), {"--when", "start"})) << responder.output();
@@ -158,6 +168,7 @@ TEST_F(Datagrams, UnicastPath) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        startsInANewLogSecond(c);
         const int errorsBefore = log.count("mDNS Json string parse exception. error = ");
         AnsweringProcess responder;
         ASSERT_TRUE(startResponder(responder, table(c, "querier"), {"--when", "query", "--once"}))
