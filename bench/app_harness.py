@@ -84,14 +84,15 @@ class Lines:
                 self.lines.append((now, raw.decode("utf-8", "replace").rstrip("\n")))
                 self.cond.notify_all()
 
-    def wait(self, pattern, timeout, start=0):
-        """The (time, line) of the first line from index `start` matching the pattern, or None."""
+    def wait(self, pattern, timeout, start=0, since=0):
+        """The (time, line) of the first line from index `start` matching the pattern, or None; with
+        `since` (monotonic ns), the first read no earlier than that."""
         regex = re.compile(pattern)
         deadline = time.monotonic() + timeout
         with self.cond:
             while True:
                 for entry in self.lines[start:]:
-                    if regex.search(entry[1]):
+                    if entry[0] >= since and regex.search(entry[1]):
                         return entry
                 left = deadline - time.monotonic()
                 if left <= 0:
@@ -344,16 +345,20 @@ def share(stage, lines):
     # click the list does not take (its row not laid out yet) is made again after 2 s.
     if lines.wait(r"entry => stateWaitConnect", 30) is None:
         sys.exit("the pages did not list the room")
+    # A click counts from the moment xdotool is started: the click comes no earlier, while xdotool
+    # returns only some 100 ms after it, when the application may already show the next page. What
+    # the click caused is read after that moment.
+    first_room_click = None
     while True:
         mark = len(lines.lines)
-        clicking = time.monotonic_ns()  # the application may react before xdotool has returned
-        stage.xdotool("mousemove", *FIRST_ROOM, "click", "1")
         clicked = time.monotonic_ns()
-        if lines.wait(r"entry => stateConnecting", 2, mark):
+        first_room_click = first_room_click or clicked
+        stage.xdotool("mousemove", *FIRST_ROOM, "click", "1")
+        if lines.wait(r"entry => stateConnecting", 2, mark, since=clicked):
             break
-        if ms(time.monotonic_ns() - clicked) > 60000:
+        if ms(time.monotonic_ns() - first_room_click) > 60000:
             sys.exit("the room did not take the click")
-    page = lines.wait(r"entry => stateWaitStartStreaming", 30, mark)
+    page = lines.wait(r"entry => stateWaitStartStreaming", 30, mark, since=clicked)
     if page is None:
         sys.exit("the Mirroring page did not show")
     # What a user waits for is kept: only the harness's reaction to the page, up to its first click.
@@ -361,9 +366,9 @@ def share(stage, lines):
     mark = len(lines.lines)
     first_click = None
     while True:
-        stage.xdotool("mousemove", *MIRRORING, "click", "1")
         first_click = first_click or time.monotonic_ns()
-        accepted = lines.wait(r"entry => stateStreamingStart", 2, mark)
+        stage.xdotool("mousemove", *MIRRORING, "click", "1")
+        accepted = lines.wait(r"entry => stateStreamingStart", 2, mark, since=first_click)
         if accepted:
             break
         if ms(time.monotonic_ns() - page[0]) > 60000:
@@ -374,11 +379,11 @@ def share(stage, lines):
         time.sleep(0.005)
     frame, full = stage.first_frame_ns(), stage.first_frame_ns("1920x1080")
     reaction = first_click - page[0]
-    # Where the time went: the click to the page, the page to the click the card took, that to the
-    # first picture.
+    # Where the time went, each part from the event that starts it: the click on the room to the
+    # page, the page to the click the card took, that to the first picture.
     breakdown = (ms(page[0] - clicked), ms(accepted[0] - page[0]), ms(frame - accepted[0]))
     return (ms(frame - clicked - reaction), ms(full - clicked - reaction), ms(frame - clicked), breakdown, accepted[0],
-            (clicking, accepted[0]))
+            (clicked, accepted[0]))
 
 
 def remote_view(stage, lines):

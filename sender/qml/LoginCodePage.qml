@@ -133,6 +133,9 @@ Rectangle {
         anchors.left: parent.left
         anchors.leftMargin: 65 / h_ratio
         y: 263 / v_ratio
+        // Wraps where a catalogue's text is wider than the page between its margins.
+        width: Math.min(implicitWidth, parent.width - 2 * 65 / h_ratio)
+        wrapMode: Text.Wrap
         text: qsTr("Incorrect Login Code. Please try again.")
         color: "#ea4025"
         font.family: "Helvetica"
@@ -150,7 +153,9 @@ Rectangle {
         radius: 40 / h_ratio
         enabled: root.login_code.length === 4
         color: enabled ? "#415284" : "white"
-        border.width: enabled ? 0 : 1 / h_ratio
+        // At least one pixel: a thinner line at a fractional position can fall between two rows of
+        // pixels and leave an edge of the outline undrawn.
+        border.width: enabled ? 0 : Math.max(1, 1 / h_ratio)
         border.color: "#415284"
         activeFocusOnTab: enabled
         onEnabledChanged: if (enabled) forceActiveFocus()

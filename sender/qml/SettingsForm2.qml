@@ -105,6 +105,10 @@ Rectangle {
                     // Return saves nothing: only the save button does.
                     Keys.onReturnPressed: event.accepted = true
                     Keys.onEnterPressed: event.accepted = true
+                    // A new text puts the cursor, and the view with it, at the text's end: out of
+                    // editing a long name shows from its start; editing goes on at its end.
+                    onTextChanged: if (!enabled) cursorPosition = 0
+                    onEnabledChanged: cursorPosition = enabled ? length : 0
                 }
                 IconButton {
                     objectName: "editSaveButton"

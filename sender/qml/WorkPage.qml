@@ -213,14 +213,20 @@ Rectangle {
                 font.pixelSize: 14 / 1.2 / font_ratio
             }
             Rectangle {
+                objectName: "announcementsFrame"
                 width: parent.width
                 height: 120 / 1.2 / v_ratio
                 border.color: "#dddddd"
-                border.width: 1 / h_ratio
-                clip: true
+                // At least one pixel wide, and smoothed, so that no edge falls between two rows or
+                // columns of pixels.
+                border.width: Math.max(1, 1 / h_ratio)
+                antialiasing: true
                 Text {
                     anchors.fill: parent
                     anchors.margins: 6 / h_ratio
+                    // The notes, not the frame, are clipped: the frame's edge may be drawn on the
+                    // pixel just past its geometry.
+                    clip: true
                     wrapMode: Text.Wrap
                     elide: Text.ElideRight
                     text: root.announcements

@@ -59,6 +59,14 @@ public:
         return loaded;
     }
 
+    // The names of the catalogues in the resources ("de" for ":/de.qm"), sorted.
+    Q_INVOKABLE QStringList catalogueNames() const {
+        QStringList names = QDir(QStringLiteral(":/")).entryList({QStringLiteral("*.qm")}, QDir::Files, QDir::Name);
+        for (QString& name : names)
+            name.chop(3);
+        return names;
+    }
+
     Q_INVOKABLE QString translate(const QString& context, const QString& source) const {
         return QCoreApplication::translate(context.toUtf8().constData(), source.toUtf8().constData());
     }

@@ -1,5 +1,7 @@
 import QtQuick 2.13
 import QtTest 1.13
+import SenderPageTest 1.0
+import "outline.js" as Outline
 
 Item {
     width: 480
@@ -21,6 +23,25 @@ Item {
             page.hideIncorrect()
             page.resetTextFieldFocus()
             manager.clear()
+        }
+
+        // The ratios of the size table, and every catalogue: the prompt's height, which places the
+        // button and the error line, differs by language.
+        readonly property var ratios: [1.0, 1.1, 1.32, 1.6, 1.7, 1.8, 2]
+        function catalogueRows() {
+            var names = PageTestSupport.catalogueNames()
+            compare(names.length, 27, "catalogues in the resources: " + names)
+            return names.map(function(name) { return { tag: name } })
+        }
+        function setRatio(ratio) {
+            page.h_ratio = ratio
+            page.v_ratio = ratio
+            page.font_ratio = ratio
+        }
+
+        function cleanup() {
+            setRatio(fixture.h_ratio)
+            PageTestSupport.useCatalogue("")
         }
 
         function fieldOf(n) { return findChild(page, "codeField" + n) }
@@ -115,6 +136,62 @@ Item {
             mouseClick(findChild(page, "exitButton"))
             compare(manager.names(), ["eventDisconnect"])
             verify(!findChild(page, "errorLine").visible)
+        }
+
+        // The disabled Join button's outline has its top and bottom lines between the rounded ends,
+        // wherever a ratio and a catalogue place it.
+        function test_join_outline_whole_data() { return catalogueRows() }
+        function test_join_outline_whole(data) {
+            verify(PageTestSupport.useCatalogue(data.tag), data.tag + ".qm")
+            var button = join()
+            verify(!button.enabled)
+            for (var r = 0; r < ratios.length; ++r) {
+                setRatio(ratios[r])
+                waitForRendering(fixture)
+                var image = grabImage(fixture)
+                var corner = button.mapToItem(fixture, 0, 0)
+                var top = corner.y, bottom = corner.y + button.height
+                var round = Math.min(button.radius, button.height / 2)
+                var colour = [0x41, 0x52, 0x84]
+                var missing = []
+                for (var x = Math.ceil(corner.x + round) + 2; x < corner.x + button.width - round - 2; x += 3) {
+                    var upper = Outline.inColumn(image, x, Math.floor(top) - 1, Math.ceil(top) + 1, colour)
+                    var lower = Outline.inColumn(image, x, Math.floor(bottom) - 2, Math.ceil(bottom), colour)
+                    if (upper < 0.5 || lower < 0.5)
+                        missing.push("x " + x + ": top " + upper.toFixed(2) + ", bottom " + lower.toFixed(2))
+                }
+                if (missing.length > 0)
+                    image.save(PageTestSupport.screenshotDir() + "/join_outline_" + data.tag + "_" + ratios[r] + ".png")
+                compare(missing.length, 0, data.tag + " at " + ratios[r] + ", the button from y " + top.toFixed(2)
+                        + " to " + bottom.toFixed(2) + ": outline missing at " + missing.slice(0, 3).join("; "))
+            }
+        }
+
+        // The wrong-code message shows whole in every catalogue at every ratio: inside the page
+        // (wrapped where it is wider) and above Join; the page's other texts fit as well.
+        function test_error_line_whole_data() { return catalogueRows() }
+        function test_error_line_whole(data) {
+            verify(PageTestSupport.useCatalogue(data.tag), data.tag + ".qm")
+            page.showIncorrect()
+            var line = findChild(page, "errorLine")
+            var notice = findChild(page, "notice")
+            var button = join()
+            var label = button.children[0]
+            for (var r = 0; r < ratios.length; ++r) {
+                setRatio(ratios[r])
+                var at = data.tag + " at " + ratios[r] + ": "
+                verify(line.visible && line.text.length > 0, at + "error line shown")
+                verify(!line.truncated, at + "error line truncated")
+                var corner = line.mapToItem(page, 0, 0)
+                verify(corner.x >= 0 && corner.x + line.contentWidth <= page.width,
+                       at + "error line from " + corner.x.toFixed(1) + " to " + (corner.x + line.contentWidth).toFixed(1)
+                       + ", the page ends at " + page.width.toFixed(1) + ": " + line.text)
+                verify(corner.y + line.contentHeight <= button.y,
+                       at + "error line ends at " + (corner.y + line.contentHeight).toFixed(1) + ", Join starts at " + button.y.toFixed(1))
+                var prompt = notice.mapToItem(page, 0, 0)
+                verify(prompt.x >= 0 && prompt.x + notice.contentWidth <= page.width, at + "prompt past the page: " + notice.text)
+                verify(label.contentWidth <= button.width, at + "Join's text past the button: " + label.text)
+            }
         }
 
         function test_overlays_return_to_discovery_data() {

@@ -1,5 +1,6 @@
 import QtQuick 2.13
 import QtTest 1.13
+import "outline.js" as Outline
 
 Item {
     width: 480
@@ -24,6 +25,12 @@ Item {
             page.launching = true
             fakeBridge.clearLog()
             manager.clear()
+        }
+        function cleanup() { setRatio(fixture.h_ratio) }
+        function setRatio(ratio) {
+            page.h_ratio = ratio
+            page.v_ratio = ratio
+            page.font_ratio = ratio
         }
 
         function test_update_note_only_while_launching_data() {
@@ -134,6 +141,38 @@ Item {
             mouseClick(findChild(overlay, data.ok))
             verify(!overlay.visible)
             compare(manager.names().indexOf("eventCheck") >= 0, data.check)
+        }
+
+        // The frame round the update's notes shows all four edges at every ratio of the size table.
+        function test_announcements_frame_whole() {
+            page.updatedVersion = "1.2.8"
+            page.announcements = "Faster start."
+            page.showInstalledInfo()
+            var frame = findChild(page, "announcementsFrame")
+            var colour = [0xdd, 0xdd, 0xdd]
+            var ratios = [1.0, 1.1, 1.32, 1.6, 1.7, 1.8, 2]
+            for (var r = 0; r < ratios.length; ++r) {
+                setRatio(ratios[r])
+                waitForRendering(fixture)
+                var image = grabImage(fixture)
+                var corner = frame.mapToItem(fixture, 0, 0)
+                var left = corner.x, top = corner.y, right = left + frame.width, bottom = top + frame.height
+                var missing = []
+                for (var x = Math.ceil(left) + 3; x < right - 3; x += 7) {
+                    var upper = Outline.inColumn(image, x, Math.floor(top) - 1, Math.ceil(top) + 1, colour)
+                    var lower = Outline.inColumn(image, x, Math.floor(bottom) - 2, Math.ceil(bottom), colour)
+                    if (upper < 0.5 || lower < 0.5)
+                        missing.push("x " + x + ": top " + upper.toFixed(2) + ", bottom " + lower.toFixed(2))
+                }
+                for (var y = Math.ceil(top) + 3; y < bottom - 3; y += 7) {
+                    var before = Outline.inRow(image, y, Math.floor(left) - 1, Math.ceil(left) + 1, colour)
+                    var after = Outline.inRow(image, y, Math.floor(right) - 2, Math.ceil(right), colour)
+                    if (before < 0.5 || after < 0.5)
+                        missing.push("y " + y + ": left " + before.toFixed(2) + ", right " + after.toFixed(2))
+                }
+                compare(missing.length, 0, "at " + ratios[r] + ", the frame from " + left.toFixed(2) + ", " + top.toFixed(2)
+                        + " to " + right.toFixed(2) + ", " + bottom.toFixed(2) + ": edge missing at " + missing.slice(0, 3).join("; "))
+            }
         }
 
         function test_download_progress() {
