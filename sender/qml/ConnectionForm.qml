@@ -155,10 +155,19 @@ Rectangle {
             if (!pointedRow())
                 dropSlack()
         }
+        function pressedRow() {
+            var rows = contentItem.children
+            for (var i = 0; i < rows.length; ++i)
+                if (rows[i].pressed)
+                    return rows[i]
+            return null
+        }
         // The rooms to keep in place, the one under the pointer first, with where each stands in
-        // the view; null when the view needs none kept (hidden, empty, or in the user's hands).
+        // the view; null when the view needs none kept (hidden, empty, or dragged by the user, whose
+        // next move places it). A view that reports itself "moving" after a wheel notch or a flick is
+        // kept too: it may go on reporting that long after it has come to rest.
         function anchorRooms() {
-            if (!visible || count === 0 || moving)
+            if (!visible || count === 0 || dragging)
                 return null
             forceLayout()
             var rooms = []
@@ -218,6 +227,9 @@ Rectangle {
             readonly property int listIndex: index
             readonly property bool pointed: rowArea.containsMouse
             onPointedChanged: if (!pointed) Qt.callLater(deviceListView.pointerMayHaveLeft)
+            readonly property bool pressed: rowArea.pressed
+            // A pass held back for the button lands once it is up (after the click).
+            onPressedChanged: if (!pressed) Qt.callLater(root.endRefill)
             Rectangle {
                 objectName: "disc1"
                 anchors.left: parent.left
@@ -348,12 +360,12 @@ Rectangle {
     }
     // A hidden list has no row under the pointer: its stale rows go at once.
     function controlSwitchToEmptyWarning() {
-        endRefill()
+        endRefill(true)
         deviceListView.visible = false
         emptyWarning.visible = true
     }
     function controlSwitchToSearchMode() {
-        endRefill()
+        endRefill(true)
         deviceListView.visible = false
         emptyWarning.visible = false
         refreshButton.visible = false
@@ -368,14 +380,18 @@ Rectangle {
     // A search pass is matched against the rows shown instead of rebuilding them (deviceList.js),
     // once it is whole: rooms still there keep their rows, a room that moved is moved, those the pass
     // did not meet again go. The list is refreshed every few seconds while the user aims at a room.
+    // A pass that would change the rows up to the one the mouse button is held on waits for the
+    // button (the row's item would go, and the click with it); a newer pass takes its place.
     property var pending: null
     function clearDeviceListModel() {
-        if (pending === null)
-            Qt.callLater(endRefill)
+        Qt.callLater(endRefill)
         pending = []
     }
-    function endRefill() {
+    function endRefill(hiding) {
         if (pending === null)
+            return
+        var held = deviceListView.pressedRow()
+        if (held && !hiding && !DeviceList.keepsRowsTo(deviceListModel, pending, held.listIndex))
             return
         var rows = pending
         pending = null

@@ -21,6 +21,17 @@ function keyOf(row) {
     return JSON.stringify(values)
 }
 
+// Whether a pass (`rows`) leaves the model's rows up to `last` as they are: applyPass then removes,
+// moves or inserts nothing before or at `last`.
+function keepsRowsTo(model, rows, last) {
+    if (rows.length <= last)
+        return false
+    for (var i = 0; i <= last; ++i)
+        if (keyOf(rows[i]) !== keyOf(model.get(i)))
+            return false
+    return true
+}
+
 // Of `ranks` (distinct numbers), which stand in the longest run that rises from left to right:
 // those rows are already in the pass's order and stay where they are.
 function risingRun(ranks) {

@@ -145,11 +145,12 @@ TestCase {
         compare(manager.argsOf("eventConnectByDeviceDiscovery")[2], "Board room")
     }
 
-    // One search pass as the state machine hands it over: the model "cleared", every room appended.
-    function pass(rooms) {
+    // One search pass as the state machine hands it over: the model "cleared", every room appended
+    // (the room `recoloured` with a record of its own).
+    function pass(rooms, recoloured) {
         form.clearDeviceListModel()
         for (var i = 0; i < rooms.length; ++i)
-            addRow(0, rooms[i], "", "#123456", "#654321", "0")
+            addRow(0, rooms[i], "", "#123456", rooms[i] === recoloured ? "#abcdef" : "#654321", "0")
         wait(0)
     }
     function roomNames(from, to) {
@@ -334,6 +335,130 @@ TestCase {
         verify(list.contentY >= list.originY - 0.5 && list.contentY + list.height <= list.originY + list.contentHeight + 0.5,
                "the view within the list (" + list.contentY + " to " + (list.contentY + list.height) + " of " +
                list.originY + " to " + (list.originY + list.contentHeight) + ")")
+    }
+
+    // 30 rooms, the view scrolled (`top`: the row at its top, -1 its end).
+    function scrolledList(top) {
+        pass(roomNames(1, 30))
+        form.controlSwitchToListMode()
+        waitForRendering(form)
+        var list = findChild(form, "deviceList")
+        if (top < 0)
+            list.positionViewAtEnd()
+        else
+            list.positionViewAtIndex(top, ListView.Beginning)
+        waitForRendering(form)
+        return list
+    }
+    // The middle of the row that shows `name`, in the form.
+    function middleOf(name) {
+        for (var r = 0; r < form.deviceModel.count; ++r) {
+            if (form.deviceModel.get(r).name === name) {
+                var item = row(r)
+                return item.mapToItem(form, item.width / 2, item.height / 2)
+            }
+        }
+        fail("no row shows " + name)
+    }
+    function modelNames() {
+        var names = []
+        for (var i = 0; i < form.deviceModel.count; ++i)
+            names.push(form.deviceModel.get(i).name)
+        return names
+    }
+
+    // Whether the list shows the rooms of pass(rooms, recoloured), each with its record.
+    function showsPass(rooms, recoloured) {
+        var model = form.deviceModel
+        if (model.count !== rooms.length)
+            return false
+        for (var i = 0; i < rooms.length; ++i)
+            if (model.get(i).name !== rooms[i] || (model.get(i).color_2 === "#abcdef") !== (rooms[i] === recoloured))
+                return false
+        return true
+    }
+
+    function test_press_held_through_a_pass_data() {
+        var all = roomNames(1, 30)
+        return [
+            { tag: "the pressed room's record changes", top: 10, pressed: "Room 15", rooms: all,
+              recoloured: "Room 15" },
+            { tag: "a heavy re-sort", top: 10, pressed: "Room 15", rooms: all.slice().reverse() },
+            { tag: "the pressed room from the end to the top", top: -1, pressed: "Room 30",
+              rooms: moved(all, "Room 30", 0) },
+            { tag: "the pressed room not heard", top: 10, pressed: "Room 15", rooms: moved(all, "Room 15") },
+            // A pass that leaves the rows up to the pressed one as they are lands at once.
+            { tag: "a room below the pressed one gone", top: 10, pressed: "Room 15", rooms: moved(all, "Room 17"),
+              atOnce: true },
+        ]
+    }
+    // The button held on a room while a search pass replaces, re-sorts or moves rows: the release
+    // clicks the room that was pressed, and the pass is in the list once the button is up.
+    function test_press_held_through_a_pass(data) {
+        scrolledList(data.top)
+        var point = middleOf(data.pressed)
+        mouseMove(form, point.x, point.y)
+        mousePress(form, point.x, point.y)
+        pass(data.rooms, data.recoloured)
+        waitForRendering(form)
+        if (data.atOnce)
+            verify(showsPass(data.rooms, data.recoloured), "the pass shown with the button down")
+        mouseRelease(form, point.x, point.y)
+        compare(manager.names(), ["updateCurrentSSID", "eventConnectByDeviceDiscovery"], "one click")
+        compare(manager.argsOf("eventConnectByDeviceDiscovery")[2], data.pressed, "the room clicked")
+        tryVerify(function() { return showsPass(data.rooms, data.recoloured) }, 20000,
+                  "the pass shown once the button is up")
+    }
+
+    function test_place_kept_after_a_wheel_notch_data() {
+        return [
+            // The pass replaced the pressed row (the view then never saw the button go up).
+            { tag: "after a press held through a pass", heldThrough: true },
+            { tag: "while the notch scrolls the view", heldThrough: false },
+        ]
+    }
+    // A press and its click, then one wheel notch on the list: a later pass that moves a room from
+    // above the pointer to the list's end still leaves the room under the pointer where it was, and
+    // a click there reaches that room.
+    function test_place_kept_after_a_wheel_notch(data) {
+        var list = scrolledList(10)
+        var all = roomNames(1, 30)
+        var point = middleOf("Room 15")
+        mouseMove(form, point.x, point.y)
+        mousePress(form, point.x, point.y)
+        if (data.heldThrough)
+            pass(all, "Room 15")
+        mouseRelease(form, point.x, point.y)
+        manager.clear()
+        if (data.heldThrough) {
+            pass(all)
+            waitForRendering(form)
+        }
+        mouseWheel(form, point.x, point.y, 0, -120)
+        var before = null
+        var third = ""
+        if (data.heldThrough) {
+            tryCompare(list, "flicking", false, 20000)
+            mouseMove(form, point.x, point.y)
+            before = under(point)
+            // Two rows above the pointer, in the view.
+            third = all[all.indexOf(before.name) - 2]
+        } else {
+            // The room under the pointer as the pass lands, wherever the scroll has got to by then.
+            third = "Room 13"
+            var note = function() { if (!before) before = under(point) }
+            form.deviceModel.rowsAboutToBeMoved.connect(note)
+        }
+        pass(moved(all, third, 29))
+        if (!data.heldThrough)
+            form.deviceModel.rowsAboutToBeMoved.disconnect(note)
+        compare(modelNames(), moved(all, third, 29))
+        verify(before, "the pass moved a row")
+        compare(under(point).name, before.name, "the room under the pointer")
+        waitForRendering(form)
+        compare(under(point).name, before.name, "the room under the pointer, drawn")
+        mouseClick(form, point.x, point.y)
+        compare(manager.argsOf("eventConnectByDeviceDiscovery")[2], before.name)
     }
 
     function test_equal_colours_show_one_disc() {
