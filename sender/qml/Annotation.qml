@@ -116,10 +116,41 @@ Window {
         shot.start(folder + pictureName(new Date()), folder)
     }
 
+    // Where the desktop draws the overlay's clear pixels black (X11 without a compositing manager),
+    // the overlay would black out what is shared, for the user and at the receiver alike: there it
+    // shows its screen as it was when annotation opened, under the strokes and the laser pointer.
+    // Called before the overlay is shown, so that the picture does not hold it.
+    function holdScreenPicture() {
+        if (!nativeUiManager.transparentWindowsShowBlack())
+            return
+        var index = shot.screenIndexOf(Qt.rect(annotation.x, annotation.y, annotation.width, annotation.height))
+        // The screen provider serves the first two screens.
+        if (index < 0 || index > 1) {
+            console.log("Annotation: no picture of screen " + index + " to lay under the strokes")
+            return
+        }
+        var s = Qt.application.screens[index]
+        heldPicture.screenArea = Qt.rect(s.virtualX, s.virtualY, s.width, s.height)
+        heldPicture.source = "image://screenImageProvider/" + (index === 0 ? "01" : "02") + "#" + new Date().getTime()
+    }
+
     // The shared area (the screen, or the shared window's rectangle) in desktop coordinates.
     function sharedArea() {
         return Qt.rect(annotation.x + annotation.canvas_x, annotation.y + annotation.canvas_y,
                        annotation.canvas_width, annotation.canvas_height)
+    }
+
+    Image {
+        id: heldPicture
+        objectName: "heldPicture"
+        // The screen the picture is of, in desktop coordinates.
+        property rect screenArea
+        x: screenArea.x - annotation.x
+        y: screenArea.y - annotation.y
+        width: screenArea.width
+        height: screenArea.height
+        z: -2
+        cache: false
     }
 
     Item {

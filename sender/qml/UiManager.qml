@@ -1770,6 +1770,7 @@ DSM.StateMachine {
         if (!window)
             return false
         annotation = window
+        window.holdScreenPicture()
         if (controlBar)
             controlBar.hide()
         window.show()

@@ -261,6 +261,10 @@ public:
     Q_INVOKABLE void clearSLRemoteAnnotation();
     Q_INVOKABLE void triggerAnnotation();
     Q_INVOKABLE void exitAnnotation();
+    // True on an X11 desktop without a compositing manager, where the X server draws a transparent
+    // window's clear pixels black: the annotation overlay then lays the screen as it was under its
+    // strokes. False elsewhere (a Wayland desktop composites; other platforms draw the window alone).
+    Q_INVOKABLE bool transparentWindowsShowBlack();
 
     // At the end of the application, before the QML engine goes: close, then the window worker and
     // thread and the analytics thread end. Only the desktop services work afterwards.

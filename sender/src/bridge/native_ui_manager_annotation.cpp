@@ -4,8 +4,10 @@
 #include "bridge/native_ui_manager.h"
 
 #include <QDebug>
+#include <QGuiApplication>
 
 #include "bridge/invokable_trace.h"
+#include "platform/desktop_session.h"
 #include "platform/system_controller.h"
 
 namespace Sender {
@@ -137,6 +139,18 @@ void NativeUiManager::exitAnnotation() {
     // Without a start there is no duration (the time since the epoch is none).
     if (!stamped(mMirrorAnnotationStartTime)) return;
     addTimedEvent("MIRROR_ANNOTATION_TIME", mMirrorAnnotationStartTime);
+}
+
+bool NativeUiManager::transparentWindowsShowBlack() {
+    InvokableTrace trace("transparentWindowsShowBlack");
+    // Only the X windows of Qt's xcb platform are drawn by the X server (XWayland's desktop is a
+    // Wayland one, which composites).
+    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
+        SenderPlatform::currentDesktopSession().kind != SenderPlatform::DesktopSession::Kind::X11)
+        return false;
+    const bool composited = SenderPlatform::xCompositingManagerRuns();
+    qDebug("transparentWindowsShowBlack compositing manager = %s", composited ? "running" : "none");
+    return !composited;
 }
 
 // ---- Session controller callbacks (session thread) ----

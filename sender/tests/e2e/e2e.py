@@ -11,8 +11,10 @@ each step leaves a PNG of the screen under the shots folder, and the receiver's 
 evidence of what arrived.
 
     e2e.py --build BUILD_DIR --shots SHOTS_DIR SCENARIO
-SCENARIO: walk | failed-negotiation | refused-start | late-stop | receiver-killed | app-killed | leak-check | quit-hung-services | wayland
-(the last on a Wayland desktop started for the run: testing/wayland/wayland_session.py)
+SCENARIO: walk | failed-negotiation | refused-start | late-stop | receiver-killed | app-killed | leak-check | quit-hung-services |
+          annotation-picture | annotation-picture-composited | wayland
+(annotation-picture-composited with a compositing manager, xcompmgr, beside openbox; wayland on a Wayland desktop
+started for the run: testing/wayland/wayland_session.py)
 """
 
 import argparse
@@ -153,6 +155,8 @@ class Desk:
         self.receiver = None
         self.app = None
         self.app_runs = 0
+        # Whether a compositing manager runs beside the window manager (up() starts it).
+        self.compositor = False
 
     def dir(self, name):
         path = os.path.join(self.tmp, name)
@@ -203,6 +207,10 @@ class Desk:
         self.env["DISPLAY"] = self.display
         self.start("openbox", ["openbox", "--sm-disable"])
         wait_for("openbox", lambda: "_NET_SUPPORTING_WM_CHECK" in self.x("xprop", "-root", check=False), 20)
+        if self.compositor:
+            self.start("xcompmgr", ["xcompmgr"])
+            wait_for("xcompmgr owning the compositing manager's selection",
+                     lambda: "compositing=yes" in self.x(self.tool("e2e_helper"), "compositing", check=False), 20)
         self.session_bus, self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus("dbus", "bus")
         self.sound_server()
         pattern = self.start("pattern", [self.tool("e2e_helper"), "pattern"])
@@ -1116,14 +1124,17 @@ STROKE_Y = 300
 STROKE = [(700 + 20 * i, STROKE_Y) for i in range(16)]
 
 
-def annotation_overlay(desk):
+def annotation_overlay(desk, opened=None, stroked=None):
     """The bar's annotation button opens the overlay over the shared screen; a pen stroke, Save: the file
     in the pictures folder holds the shared screen with the red stroke over it and none of the overlay's
-    own controls; its exit button closes it."""
+    own controls; its exit button closes it. opened(desk) and stroked(desk), when given, look on once the
+    toolbar is up and once the stroke is drawn."""
     before = pictures(desk)
     click_bar(desk, "annotation")
     overlay = wait_for("the annotation overlay", lambda: [g for g in desk.app_windows() if g[2] == 1920 and g[3] == 1080], 20)
     wait_for("the overlay's toolbar", lambda: desk.find_box("annotation-overlay", OVERLAY_BAR, "#415284"), 15)
+    if opened:
+        opened(desk)
     drag(desk, STROKE)
     desk.move(5, 5)
     # The canvas paints on its own time: the whole stroke, and the toolbar back after the release.
@@ -1132,6 +1143,8 @@ def annotation_overlay(desk):
                           desk.find_box("annotation-stroke", (680, STROKE_Y - 10, 360, 20), "#ff0000")), 10)
     check(stroke[3] < 12, "the overlay draws the pen stroke (%d x %d)" % stroke[2:])
     wait_for("the toolbar back after the stroke", lambda: desk.find_box("annotation-toolbar-back", OVERLAY_BAR, "#415284"), 10)
+    if stroked:
+        stroked(desk)
     desk.shot("annotation-receiver", display=desk.receiver_display)
     desk.click(*overlay_button(4))
     saved = wait_for("the saved picture", lambda: [p for p in pictures(desk) if p not in before], 15)
@@ -1152,6 +1165,166 @@ def annotation_overlay(desk):
     desk.click(*overlay_button(5))
     wait_for("the overlay closed", lambda: not [g for g in desk.app_windows() if g[2] == 1920 and g[3] == 1080], 15)
     desk.shot("annotation-closed")
+
+
+# A point of the shared pattern well away from the overlay's toolbar, the walking block and the stroke:
+# its yellow bar.
+PICTURE_POINT = (731, 200)
+PATTERN_YELLOW = "#ffff00"
+# Across the rows the pattern's black block walks along: every frame of the pattern differs there.
+PATTERN_BAND = (600, 410, 700, 60)
+# Where the laser pointer is held, on the yellow bar between the picture point and the stroke.
+LASER_POINT = (731, 245)
+
+
+def colour_distance(a, b):
+    """The largest difference of one channel between two "#rrggbb" colours."""
+    return max(abs(int(a[i:i + 2], 16) - int(b[i:i + 2], 16)) for i in (1, 3, 5))
+
+
+def screen_pixel(desk, name, point):
+    """A screenshot, and the colour at point on it."""
+    desk.grab(name)
+    result = subprocess.run([desk.tool("e2e_helper"), "pixel", desk.last_shot, str(point[0]), str(point[1])],
+                            env=desk.env, capture_output=True, text=True)
+    if result.returncode != 0:
+        raise Failure("pixel of %s: %s" % (desk.last_shot, result.stderr.strip()))
+    return re.search(r"pixel=(#[0-9a-f]{6})", result.stdout).group(1)
+
+
+def frame_pixel(frame, point):
+    width, _, data = frame
+    i = 3 * (point[1] * width + point[0])
+    return "#%02x%02x%02x" % tuple(data[i:i + 3])
+
+
+def frame_share(frame, area, test, step=4):
+    """The share of a frame's pixels inside area (sampled every step pixels) for which test(i) holds, i
+    the offset of the pixel's first byte in the frame's data."""
+    width = frame[0]
+    x0, y0, w, h = area
+    hits = total = 0
+    for y in range(y0, y0 + h, step):
+        for x in range(x0, x0 + w, step):
+            total += 1
+            hits += bool(test(3 * (y * width + x)))
+    return hits / total
+
+
+def frames_differ(a, b, area, step=4):
+    """The share of the pixels inside area (sampled every step pixels) that differ between two frames by
+    more than the codec's noise."""
+    first, second = a[2], b[2]
+    return frame_share(a, area, lambda i: max(abs(first[i + c] - second[i + c]) for c in range(3)) > 60, step)
+
+
+def toolbar_shown(frame):
+    """Whether a frame shows the overlay's toolbar: its colour over a quarter of its place at least."""
+    data, colour = frame[2], (0x41, 0x52, 0x84)
+    return frame_share(frame, OVERLAY_BAR, lambda i: max(abs(data[i + c] - colour[c]) for c in range(3)) < 40) > 0.25
+
+
+def received_frames(desk, after):
+    """The receiver's whole 1920x1080 frames dumped since the dumps in `after` (the one being written is
+    skipped until it is whole)."""
+    frames = []
+    for name in desk.dumps():
+        if name in after:
+            continue
+        frame = read_ppm(os.path.join(desk.frames, name))
+        if frame[:2] == SCREEN and len(frame[2]) == SCREEN[0] * SCREEN[1] * 3:
+            frames.append((name, frame))
+    return frames
+
+
+def received_with(desk, what, after, test, timeout=60):
+    """The first frame dumped since `after` for which test(frame) holds: (name, frame)."""
+    def found():
+        return next(((n, f) for n, f in received_frames(desk, after) if test(f)), None)
+    return wait_for("a frame at the receiver with " + what, found, timeout)
+
+
+def scenario_annotation_picture(desk):
+    """Annotation while the screen is shared, on a desk without a compositing manager (openbox alone)
+    and on one with xcompmgr: with the overlay open, the screen and the receiver's decoded frames show
+    the shared pattern away from the toolbar (its yellow), not black, with the toolbar, the pen stroke
+    and the laser pointer drawn over it. Without a compositing manager the overlay holds the picture as
+    it was when it opened; with one it stays transparent and the live picture shows through it."""
+    start_session(desk)
+    state = {"dumps": set(desk.dumps()), "mark": len(desk.app_text())}
+    answer = "running" if desk.compositor else "none"
+
+    def opened(desk):
+        on_screen = screen_pixel(desk, "annotation-picture-screen", PICTURE_POINT)
+        first = desk.last_shot
+        # A frame the receiver decoded after the overlay opened: one with the toolbar in it.
+        name, frame = received_with(desk, "the overlay's toolbar", state["dumps"], toolbar_shown)
+        received = frame_pixel(frame, PICTURE_POINT)
+        desk.shot("annotation-picture-receiver", display=desk.receiver_display)
+        print("annotation open: the pixel at %s is %s on the screen, %s at the receiver (%s)"
+              % (PICTURE_POINT, on_screen, received, name), flush=True)
+        check(colour_distance(on_screen, PATTERN_YELLOW) <= 40 and colour_distance(received, PATTERN_YELLOW) <= 40,
+              "with the overlay open the shared pattern's yellow %s shows at %s on the screen (%s) and at the receiver "
+              "(%s in %s)" % (PATTERN_YELLOW, PICTURE_POINT, on_screen, received, name))
+
+        def band_differs(shot):
+            result = subprocess.run([desk.tool("e2e_helper"), "compare", first, shot] + [str(v) for v in PATTERN_BAND],
+                                    env=desk.env, capture_output=True, text=True)
+            return int(re.search(r"differing=(\d+)", result.stdout).group(1)) > 200
+
+        if desk.compositor:
+            # Transparent: the pattern goes on moving under the overlay, on the screen and at the receiver.
+            def screen_moved():
+                desk.grab("annotation-picture-live")
+                return band_differs(desk.last_shot)
+            wait_for("the live pattern moving under the overlay on the screen", screen_moved, 20)
+            received_with(desk, "the live pattern moving under the overlay", state["dumps"] | {name},
+                          lambda f: toolbar_shown(f) and frames_differ(f, frame, PATTERN_BAND) > 0.02)
+        else:
+            # The picture as it was: nothing under the overlay moves on the screen.
+            time.sleep(1.5)
+            desk.grab("annotation-picture-held")
+            check(not band_differs(desk.last_shot), "the overlay holds the picture as it was when it opened")
+        # What decided it: whether somebody owns the compositing manager's selection.
+        found = wait_for("the application's look for a compositing manager",
+                         lambda: re.search(r"transparentWindowsShowBlack compositing manager = (\w+)",
+                                           desk.app_text()[state["mark"]:]), 15)
+        check(found.group(1) == answer, "the application finds a compositing manager %s (%s)" % (answer, found.group(1)))
+        state["dumps"], state["frame"] = set(desk.dumps()), frame
+
+    def stroked(desk):
+        # The stroke over the picture at the receiver (its row changed from the frame before it: the
+        # pattern's bars stand still there), the yellow beside it.
+        line = (STROKE[0][0] + 5, STROKE_Y, STROKE[-1][0] - STROKE[0][0] - 10, 1)
+        name, frame = received_with(desk, "the pen stroke", state["dumps"],
+                                    lambda f: frames_differ(f, state["frame"], line, step=1) > 0.5)
+        colour = frame_pixel(frame, PICTURE_POINT)
+        check(colour_distance(colour, PATTERN_YELLOW) <= 40,
+              "beside the stroke the receiver's frame shows the pattern's yellow (%s in %s)" % (colour, name))
+        # The laser pointer, held over the picture: drawn over it on the screen and at the receiver.
+        desk.click(*overlay_button(0))
+        state["dumps"] = set(desk.dumps())
+        desk.move(*LASER_POINT)
+        desk.x("xdotool", "mousedown", "1")
+        try:
+            desk.move(LASER_POINT[0] + 4, LASER_POINT[1])
+            spot = (LASER_POINT[0] - 12, LASER_POINT[1] - 12, 24, 24)
+            wait_for("the laser pointer on the screen", lambda: desk.find_box("annotation-laser", spot, "#ff3b30"), 15)
+            colour = screen_pixel(desk, "annotation-laser-picture", PICTURE_POINT)
+            check(colour_distance(colour, PATTERN_YELLOW) <= 40,
+                  "beside the laser pointer the screen shows the pattern's yellow (%s)" % colour)
+            received_with(desk, "the laser pointer", state["dumps"],
+                          lambda f: frames_differ(f, frame, spot, step=2) > 0.3
+                          and colour_distance(frame_pixel(f, PICTURE_POINT), PATTERN_YELLOW) <= 40)
+        finally:
+            desk.x("xdotool", "mouseup", "1")
+        desk.move(5, 5)
+        wait_for("the toolbar back after the laser pointer",
+                 lambda: desk.find_box("annotation-laser-done", OVERLAY_BAR, "#415284"), 10)
+
+    annotation_overlay(desk, opened, stroked)
+    stop_from_bar(desk)
+    quit_app(desk)
 
 
 def text_of(path):
@@ -1872,6 +2045,8 @@ SCENARIOS = {
     "leak-check": scenario_leak_check,
     "wayland": scenario_wayland,
     "quit-hung-services": scenario_quit_hung_services,
+    "annotation-picture": scenario_annotation_picture,
+    "annotation-picture-composited": scenario_annotation_picture,
 }
 
 
@@ -1885,6 +2060,7 @@ def main():
         desk = WaylandDesk(os.path.abspath(args.build), os.path.abspath(args.shots), args.scenario)
     else:
         desk = Desk(os.path.abspath(args.build), os.path.abspath(args.shots), args.scenario)
+        desk.compositor = args.scenario.endswith("-composited")
     try:
         desk.up()
         SCENARIOS[args.scenario](desk)

@@ -9,6 +9,10 @@
 //                                        that differ between two pictures by more than antialiasing
 //                                        does, the second picture allowed a shift of one pixel up or down
 //                                        (a list may settle on a whole pixel of its own)
+//   e2e_helper pixel FILE X Y    prints "pixel=#rrggbb", the colour at (X, Y) of a picture file (a
+//                                screenshot, or a frame the receiver dumped)
+//   e2e_helper compositing       prints "compositing=yes" when somebody owns the display's selection
+//                                _NET_WM_CM_S<n> (a compositing manager runs), else "compositing=no"
 //   e2e_helper pattern           a window of colour bars and a frame counter redrawn 30 times a
 //                                second, the moving picture the sender shares; prints "pattern up"
 //                                once it is on screen, runs until it is terminated
@@ -26,6 +30,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/desktop_session.h"
 
 namespace {
 
@@ -152,6 +158,21 @@ int compare(const char* first, const char* second, QRect area) {
     return 0;
 }
 
+int pixel(const char* file, int x, int y) {
+    const QImage image = QImage(file).convertToFormat(QImage::Format_RGB32);
+    if (image.isNull() || !image.rect().contains(x, y)) {
+        std::fprintf(stderr, "e2e_helper: no pixel (%d, %d) in %s\n", x, y, file);
+        return 1;
+    }
+    std::printf("pixel=%s\n", QColor(image.pixel(x, y)).name().toLatin1().constData());
+    return 0;
+}
+
+int compositing() {
+    std::printf("compositing=%s\n", SenderPlatform::xCompositingManagerRuns() ? "yes" : "no");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,12 +191,15 @@ int main(int argc, char** argv) {
     }
     if (argc == 8 && std::strcmp(argv[1], "compare") == 0)
         return compare(argv[2], argv[3], QRect(std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7])));
+    if (argc == 5 && std::strcmp(argv[1], "pixel") == 0) return pixel(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    if (argc == 2 && std::strcmp(argv[1], "compositing") == 0) return compositing();
     if (argc == 2 && std::strcmp(argv[1], "pattern") == 0) {
         PatternWindow window;
         window.show();
         return app.exec();
     }
     std::fprintf(stderr, "usage: e2e_helper grab FILE.png [X Y W H [#RRGGBB]] | e2e_helper inspect FILE.png X Y W H "
-                         "[#RRGGBB] | e2e_helper compare A.png B.png X Y W H | e2e_helper pattern\n");
+                         "[#RRGGBB] | e2e_helper compare A.png B.png X Y W H | e2e_helper pixel FILE X Y | e2e_helper compositing | "
+                         "e2e_helper pattern\n");
     return 2;
 }

@@ -251,6 +251,7 @@ FAKE_VOID(eraseSLRemoteAnnotation, (float x, float y, int action), x, y, action)
 FAKE_VOID(clearSLRemoteAnnotation, ())
 FAKE_VOID(triggerAnnotation, ())
 FAKE_VOID(exitAnnotation, ())
+FAKE_BOOL(transparentWindowsShowBlack, ())
 
 // window list
 FAKE_VOID(getPlatformWindowListInfo, ())

@@ -175,6 +175,7 @@ public:
     Q_INVOKABLE void clearSLRemoteAnnotation();
     Q_INVOKABLE void triggerAnnotation();
     Q_INVOKABLE void exitAnnotation();
+    Q_INVOKABLE bool transparentWindowsShowBlack();
 
     // --- window list ---
     Q_INVOKABLE void getPlatformWindowListInfo();

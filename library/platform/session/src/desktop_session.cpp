@@ -79,6 +79,16 @@ std::string DesktopSession::describe() const {
     return line;
 }
 
+bool xCompositingManagerRuns() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+    const Atom atom = XInternAtom(display, selection.c_str(), False);
+    const bool owned = atom != None && XGetSelectionOwner(display, atom) != None;
+    XCloseDisplay(display);
+    return owned;
+}
+
 const DesktopSession& currentDesktopSession() {
     static const DesktopSession session = detectDesktopSession();
     return session;

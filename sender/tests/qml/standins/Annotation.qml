@@ -43,6 +43,7 @@ QtObject {
     property real height: 300
     onHeightChanged: fakeBridge.note(who + ".height=", [height])
 
+    function holdScreenPicture() { fakeBridge.note(who + ".holdScreenPicture", []) }
     function show() { fakeBridge.note(who + ".show", []) }
     function onRemoteAnnotationStarted() { fakeBridge.note(who + ".onRemoteAnnotationStarted", []) }
 }

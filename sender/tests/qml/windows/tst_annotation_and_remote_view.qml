@@ -52,7 +52,12 @@ Item {
             fakeBridge.reset()
             smManager.answers = { getDockVOffset: 0, getPicturesDirectory: "./" }
         }
-        function cleanup() { if (window) window.destroy(); window = null }
+        function cleanup() {
+            if (window) window.destroy()
+            window = null
+            sharedWindow.color = "#2080c0"
+            sharedWindow.hide()
+        }
         function open(properties) {
             window = make("Annotation.qml", properties)
             window.show()
@@ -257,6 +262,45 @@ Item {
                 verify(PageTestSupport.imagePixel(path, bar.x + bar.width / 2, bar.y + 2) !== "#ff415284")
             }
             sharedWindow.hide()
+        }
+
+        // Where the desktop draws a transparent window's clear pixels black (X11 without a compositing
+        // manager, as this desk is), the overlay lays the screen as it was when it opened under the
+        // strokes, whether a screen or a window is shared: the shared window's colour then, not the one
+        // it has since. Elsewhere it holds no picture and stays clear (black on this desk).
+        function test_picture_under_the_overlay_data() {
+            return [{ tag: "screen shared", black: true, canvas: null, under: "#2080c0" },
+                    { tag: "window shared", black: true, canvas: { x: 200, y: 150, w: 600, h: 400 }, under: "#2080c0" },
+                    { tag: "clear pixels shown through", black: false, canvas: null, under: "#000000" }]
+        }
+        function test_picture_under_the_overlay(data) {
+            sharedWindow.show()
+            verify(waitForRendering(sharedWindow.contentItem))
+            fakeBridge.setAnswer("transparentWindowsShowBlack", data.black)
+            var p = { x: 0, y: 0 }
+            if (data.canvas) {
+                p.splitscreen = true
+                p.canvas_x = data.canvas.x; p.canvas_y = data.canvas.y
+                p.canvas_width = data.canvas.w; p.canvas_height = data.canvas.h
+            }
+            window = make("Annotation.qml", p)
+            window.holdScreenPicture()
+            compare(fakeBridge.callNames(), ["transparentWindowsShowBlack"])
+            sharedWindow.color = "#c08020"
+            window.show()
+            verify(waitForRendering(window.contentItem))
+            // A stroke across the shared window, 50 below its top edge (surface coordinates).
+            var surface = item("surface")
+            var left = 200 - surface.x, top = 150 - surface.y
+            mousePress(surface, left + 50, top + 50)
+            for (var x = 60; x <= 150; x += 10)
+                mouseMove(surface, left + x, top + 50)
+            mouseRelease(surface, left + 150, top + 50)
+            tryVerify(function() { return PageTestSupport.grabScreen("annotation-picture.png")
+                                          && PageTestSupport.screenPixel(300, 200) === "#ff0000" },
+                      5000, "the stroke drawn on the screen")
+            compare(PageTestSupport.screenPixel(400, 350), data.under)
+            compare(PageTestSupport.screenPixel(700, 250), data.under)
         }
 
         // A picture that cannot be made or written is reported as such: no path, nothing to open.

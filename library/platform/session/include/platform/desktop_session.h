@@ -36,4 +36,10 @@ const DesktopSession& currentDesktopSession();
 // The detection itself, without the log line or the cache (tests).
 DesktopSession detectDesktopSession();
 
+// Whether a compositing manager runs on the X display's default screen n, by the X11 rule: somebody
+// owns the selection _NET_WM_CM_S<n>. Without one the X server draws a transparent window's clear
+// pixels black. Asked afresh on each call (a compositing manager can come and go); false when no X
+// display is reachable.
+bool xCompositingManagerRuns();
+
 }  // namespace SenderPlatform
