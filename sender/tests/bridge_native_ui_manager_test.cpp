@@ -21,7 +21,9 @@
 #include "bridge/native_ui_manager.h"
 #include "bridge_test_support.h"
 #include "discovery_test_support.h"
+#include "log_text/log_text.h"
 #include "session_test_support.h"
+#include "testing/hostile_text.h"
 #include "testing/https_server.h"
 #include "testing/processes.h"
 #include "wcpsourceprovider/wcp_source_provider.h"
@@ -134,6 +136,24 @@ TEST_F(Bridge, FirstStartNamesTheUserAndTheDeviceIdStays) {
     EXPECT_EQ(again.getUserName().toStdString(), "sender");
     EXPECT_EQ(readSetting("device_id"), id);
     EXPECT_EQ(again.getVersion().toStdString(), "1.2.7");
+}
+
+// The name the login gives the user at the first start is escaped in the line that tells it: a line
+// break in it cannot start a line of its own, nor its escape sequence reach the terminal.
+TEST_F(Bridge, TheLoginsNameIsEscapedInItsLine) {
+    const char* user = std::getenv("USER");
+    const std::string userBefore = user ? user : "";
+    writeSetting("user_name", "");
+    setenv("USER", sendertest::hostileText("ann").c_str(), 1);
+    {
+        NativeUiManager bridge;
+        EXPECT_EQ(bridge.getUserName().toStdString(), sendertest::hostileText("ann"));
+    }
+    EXPECT_TRUE(logged("The default user name will set to " + sendertest::hostileTextShown("ann")));
+    for (const std::string& line : sendertest::linesWithControls(bridgetest::LogCapture::lines()))
+        ADD_FAILURE() << "a control character in: " << logtext::printable(line);
+    writeSetting("user_name", "");
+    user ? setenv("USER", userBefore.c_str(), 1) : unsetenv("USER");
 }
 
 TEST_F(Bridge, AQualityAssuranceNamePostsNothingAndAnotherNameStartsSending) {

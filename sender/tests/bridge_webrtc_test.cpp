@@ -9,22 +9,31 @@
 #include "session/session_data_plane_webrtc.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <set>
 
+#include <QDir>
+#include <QFile>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
+#include <QRegularExpression>
 
 #include "bridge/native_ui_manager.h"
 #include "bridge_test_support.h"
 #include "camera_feed_client.h"
 #include "fake_video_devices.h"
+#include "log_text/log_text.h"
 #include "seqpacket_camera_controller.h"
 #include "session_test_support.h"
+#include "shell/logger.h"
+#include "testing/hostile_text.h"
 #include "testing/processes.h"
 #include "thread_exit_testing.h"
 
@@ -265,6 +274,218 @@ TEST_P(HostileAnswer, EndsTheShareAndShowsTheFailedMediaConnection) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HostileAnswer, testing::Values("bad", "refused"),
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// The application's log as its main makes it: every Qt message also goes to the rotating log, here
+// in a folder of the test's own. Counts what it was handed, to hold against the file's lines.
+class RotatingLogTee {
+public:
+    explicit RotatingLogTee(const std::string& folder)
+        : mFolder(QString::fromStdString(folder)),
+          mLogger(mFolder, Logger::DEFAULT_MIN_KEEP_FILE_TIME_MIN, Logger::DEFAULT_MIN_SINGLE_FILE_SIZE,
+                  Logger::DEFAULT_MAX_TOTAL_LOG_FILE_SIZE) {
+        opened = mLogger.init();
+        sLogger = &mLogger;
+        sPrevious = qInstallMessageHandler(&RotatingLogTee::handler);
+    }
+    ~RotatingLogTee() {
+        qInstallMessageHandler(sPrevious);
+        sLogger = nullptr;
+    }
+    // The file's lines (each with the newline that ends it), once all that was handed over is in it.
+    std::vector<std::string> lines() {
+        mLogger.flush();
+        std::vector<std::string> found;
+        for (const QString& name : QDir(mFolder).entryList({"*.log"}, QDir::Files, QDir::Name)) {
+            QFile file(mFolder + "/" + name);
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            const std::string text = file.readAll().toStdString();
+            for (size_t start = 0, end; start < text.size(); start = end + 1) {
+                end = text.find('\n', start);
+                if (end == std::string::npos) end = text.size() - 1;
+                found.push_back(text.substr(start, end + 1 - start));
+            }
+        }
+        return found;
+    }
+    static int handed() { return sHanded; }
+    bool opened = false;
+
+private:
+    static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (sPrevious) sPrevious(type, context, text);
+        if (Logger* logger = sLogger) {
+            ++sHanded;
+            logger->write(type, context, text);
+        }
+    }
+    static inline std::atomic<Logger*> sLogger{nullptr};
+    static inline QtMessageHandler sPrevious = nullptr;
+    static inline std::atomic<int> sHanded{0};
+    QString mFolder;
+    Logger mLogger;
+};
+
+// An environment variable set for a scope, and put back as it was after it.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const std::string& value) : mName(name) {
+        if (const char* before = std::getenv(name)) mBefore = before;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedVariable() { mBefore ? setenv(mName, mBefore->c_str(), 1) : unsetenv(mName); }
+
+private:
+    const char* mName;
+    std::optional<std::string> mBefore;
+};
+
+// A receiver that puts text of its choosing (a line break, then what reads like a line of ours, a
+// terminal escape) wherever the data plane takes text from it: its thumbnail channel's messages,
+// its answer, its candidates and, through them, the statistics; and the user's own name. Every line
+// of the application's log, in the message handler and in the rotating file, stays one line that
+// shows that text escaped, and the data plane's lines show no ICE password.
+struct HostileRoad {
+    std::string name;
+    std::string engineLog;             // how much of the engine's log the run asks for
+    std::vector<std::string> options;  // the test receiver's
+    enum { Moderate, FailedShare, Share, Name } drive;
+    // Lines that must be there: a line holding the first text and, after it, the second.
+    std::vector<std::pair<std::string, std::string>> shown;
+};
+void PrintTo(const HostileRoad& road, std::ostream* os) { *os << road.name; }
+
+std::vector<HostileRoad> hostileRoads() {
+    using sendertest::hostileTextInJson;
+    using sendertest::hostileTextShown;
+    const std::string forged = sendertest::kForgedLine;
+    const std::string notJson = sendertest::hostileFrames()[2];
+    const std::string notJsonShown = R"(\x1b[2J{not JSON\n)" + forged;
+    return {
+        {"thumbnail_channel", "verbose",
+         {"--moderator-password", "4321", "--channel-send", notJson,
+          "--channel-send", "{\"messageType\":\n\"" + hostileTextInJson("3") + "\"}",
+          "--channel-send",
+          "{\"messageType\":3,\"index\":0,\"size\":5,\"extension\":\"" + hostileTextInJson("png") + "\",\"isLast\":false}",
+          "--channel-send", "abcde"},
+         HostileRoad::Moderate,
+         {{"OnMessage data header json parse error exception: ", ",msg:" + notJsonShown},
+          {"OnMessage data header unexpected shape: ", R"(,msg:{"messageType":\n")"},
+          {"OnMessage extension = ", hostileTextShown("png")}}},
+        {"answer", "info", {"--answer-origin", "o=\x1b[2J FORGED"}, HostileRoad::FailedShare,
+         {{"Failed to parse: ", R"("o=\x1b[2J FORGED")"},
+          {"setupSdp setupSdp sdp = ", R"(v=0\r\no=\x1b[2J FORGED\r\n)"},
+          {"setupSdp setupSdp sdp = ", R"(a=ice-pwd:******\r\n)"}}},
+        {"candidates_and_statistics", "info",
+         {"--candidate-send", notJson,
+          "--candidate-send", "{\"candidate\":\n\"" + hostileTextInJson("candidate:1") + "\",\"sdpMid\":\"0\",\"sdpMLineIndex\":0}",
+          // Erases the terminal's line and goes back to its start: a line of its own without a line
+          // break. (A blank would end the foundation; a line break, the candidate line.)
+          "--candidate-foundation", "\x1b[2K\x1b[1GFORGED"},
+         HostileRoad::Share,
+         {{"setupSdp setupSdp sdp = ", R"(a=ice-pwd:******\r\n)"},
+          {"setupIce ice= ", notJsonShown},
+          {"invalid ice =  ", notJsonShown},
+          {"setupIce ice= ", R"({"candidate":\n"candidate:1\\n)" + forged},
+          // The engine writes the statistics as JSON without escaping anything: the remote
+          // candidate's foundation comes as the receiver wrote it.
+          {"RTC Stats = ", R"(\x1b[2K\x1b[1GFORGED")"}}},
+        {"user_name", "warning", {}, HostileRoad::Name,
+         {{"SessionController::setUsername update Username: ", hostileTextShown("Ann")}}},
+    };
+}
+
+class HostileText : public BridgeOnWebrtc, public testing::WithParamInterface<HostileRoad> {
+protected:
+    static bool loggedWith(const std::string& first, const std::string& then) {
+        for (const std::string& line : LogCapture::lines()) {
+            const size_t at = line.find(first);
+            if (at != std::string::npos && line.find(then, at + first.size()) != std::string::npos) return true;
+        }
+        return false;
+    }
+};
+
+TEST_P(HostileText, EveryLineOfTheApplicationsLogStaysOneLine) {
+    const HostileRoad& road = GetParam();
+    sendertest::TempDir logFolder("bridge-webrtc-log");
+    RotatingLogTee log(logFolder.path());
+    ASSERT_TRUE(log.opened);
+    const int handedBefore = RotatingLogTee::handed();
+    ScopedVariable engineLog("LUMENWEAVE_ENGINE_LOG", road.engineLog);
+
+    connected(road.options);
+    auto allShown = [&] {
+        for (const auto& [first, then] : road.shown)
+            if (!loggedWith(first, then)) return false;
+        return true;
+    };
+    switch (road.drive) {
+    case HostileRoad::Moderate:
+        ASSERT_TRUE(eventually([&] { return bridge.getModuleStateModeration(); }));
+        bridge.requestoderatorRoleModeration("4321");
+        ASSERT_TRUE(eventually([&] { return bridge.moderationThumbnailTimerActive(); }, 40s)) << receiver.log();
+        EXPECT_TRUE(eventually(allShown, 90s));
+        bridge.releaseModeratorRoleModeration();
+        break;
+    case HostileRoad::FailedShare:
+        bridge.stateChangeNotify(7);
+        bridge.startStreaming(1, 0);
+        ASSERT_TRUE(eventually([&] { return seen->count("startStreamingConnectionFailed") == 1; }, 60s)) << receiver.log();
+        bridge.stateChangeNotify(6);
+        EXPECT_TRUE(eventually(allShown));
+        break;
+    case HostileRoad::Share:
+        bridge.startStreaming(1, 0);
+        ASSERT_TRUE(eventually([&] { return seen->count("startStreamingResult 1 1") == 1; }, 60s)) << receiver.log();
+        bridge.stateChangeNotify(8);
+        // The statistics come every few seconds once the share is up.
+        EXPECT_TRUE(eventually(allShown, 90s));
+        bridge.stateChangeNotify(6);
+        bridge.stopStreaming();
+        EXPECT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Close\""));
+        break;
+    case HostileRoad::Name: {
+        const std::string before = bridgetest::readSetting("user_name");
+        bridge.setUserName(QString::fromStdString(sendertest::hostileText("Ann")));
+        EXPECT_TRUE(eventually(allShown));
+        bridgetest::writeSetting("user_name", before);
+        break;
+    }
+    }
+    EXPECT_TRUE(bridge.close());
+    for (const auto& [first, then] : road.shown) EXPECT_TRUE(loggedWith(first, then)) << first << then;
+
+    const std::vector<std::string> handed = LogCapture::lines();
+    for (const std::string& line : sendertest::linesWithControls(handed))
+        ADD_FAILURE() << "a control character in: " << logtext::printable(line);
+    // The file holds a line for each message, each beginning with its time. (The control plane
+    // client's lines end in the newline of their format: an empty line follows each of them.)
+    std::vector<std::string> written = log.lines();
+    written.erase(std::remove(written.begin(), written.end(), "\n"), written.end());
+    EXPECT_EQ(int(written.size()), RotatingLogTee::handed() - handedBefore);
+    const QRegularExpression stamp("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3} ");
+    for (const std::string& line : written) {
+        if (!stamp.match(QString::fromStdString(line)).hasMatch() || line.back() != '\n')
+            ADD_FAILURE() << "not a line of its own: " << logtext::printable(line);
+    }
+    for (const std::string& line : sendertest::linesWithControls(written))
+        ADD_FAILURE() << "a control character in the file: " << logtext::printable(line);
+    // The data plane's lines (the engine's source and line first) show no ICE password in the SDP
+    // form nor in the engine's own.
+    const QRegularExpression dataPlaneLine("^\\([\\w.]+:\\d+\\): ");
+    const QRegularExpression password("(ice-pwd:|pwd: )[A-Za-z0-9+/]");
+    int dataPlaneLines = 0;
+    for (const std::string& line : handed) {
+        const QString text = QString::fromStdString(line);
+        if (!dataPlaneLine.match(text).hasMatch()) continue;
+        ++dataPlaneLines;
+        EXPECT_FALSE(password.match(text).hasMatch()) << "an ICE password in: " << line;
+    }
+    EXPECT_GT(dataPlaneLines, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, HostileText, testing::ValuesIn(hostileRoads()),
+                         [](const testing::TestParamInfo<HostileRoad>& info) { return info.param.name; });
 
 int main(int argc, char** argv) {
     pctest::noSoundServer();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "bridge/clog_redirect_buffer.h"
+#include "log_text/log_text.h"
 #include "receiver/camera_frame_converter.h"
 #include "platform/system_controller.h"
 #include "platform/thread_exit.h"
@@ -114,7 +115,7 @@ void NativeUiManager::checkSenderUserNameOrSetToDefault() {
     const char* user = std::getenv("USER");
     if (user == nullptr || *user == '\0') user = std::getenv("USERNAME");
     std::string name = (user == nullptr || *user == '\0') ? std::string("sender") : std::string(user);
-    qDebug("The default user name will set to %s", name.c_str());
+    qDebug("The default user name will set to %s", logtext::printable(name).c_str());
     mSystemController->writeConfigString("user_name", name);
 }
 

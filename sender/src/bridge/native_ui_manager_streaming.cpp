@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "bridge/native_ui_manager.h"
+#include "log_text/log_text.h"
 #include "receiver/camera_frame_converter.h"
 
 namespace Sender {
@@ -262,7 +263,7 @@ void NativeUiManager::streamingCapturedFrame(void* frame, unsigned long timestam
 }
 
 void NativeUiManager::onUpdateReceiveRTCStats(std::string stats) {
-    qDebug("RTC Stats = %s", stats.c_str());
+    qDebug("RTC Stats = %s", logtext::printable(stats).c_str());  // the receiver's text is in it
     QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(stats));
     if (!document.isArray()) return;
     std::vector<float> rtts;

@@ -230,7 +230,7 @@ int32_t SessionController::setUsername(std::string userName) {
         // Refused (-32757) until the receiver has accepted the connection.
         withSource([&](WCPSource& source) { return source.updateInfo(INFO_TYPE_USER_NAME, userName); });
     }
-    qDebug("SessionController::setUsername update Username: %s", userName.c_str());
+    qDebug("SessionController::setUsername update Username: %s", logtext::printable(userName).c_str());
     return 0;
 }
 

@@ -317,6 +317,9 @@ void AnswererEngine::onAnswerCreated(webrtc::SessionDescriptionInterface* create
     } else if (mOptions.answer == MediaOptions::Answer::Refused) {
         sent = refusedAnswer(text);
         kind = "answer without fingerprints";
+    } else if (!mOptions.answerOrigin.isEmpty()) {
+        sent = withOrigin(text, mOptions.answerOrigin.toStdString());
+        kind = "answer with another origin line";
     }
     const bool hold = mOptions.candidates == MediaOptions::Candidates::BeforeAnswer ||
                       mOptions.candidates == MediaOptions::Candidates::WithAnswer;
@@ -348,8 +351,17 @@ void AnswererEngine::onAnswerCreated(webrtc::SessionDescriptionInterface* create
 void AnswererEngine::onCandidate(const webrtc::IceCandidateInterface* candidate) {
     std::string line;
     if (!candidate->ToString(&line)) return;
-    const std::string json =
+    if (!mCandidateTextsSent && !mOptions.candidateTexts.isEmpty()) {
+        mCandidateTextsSent = true;
+        for (const QString& text : mOptions.candidateTexts) sendCandidate(text.toStdString());
+        say("sent " + std::to_string(mOptions.candidateTexts.size()) + " candidate texts as they stand");
+    }
+    std::string json =
         nlohmann::json{{"candidate", line}, {"sdpMid", candidate->sdp_mid()}, {"sdpMLineIndex", candidate->sdp_mline_index()}}.dump();
+    if (!mOptions.candidateFoundation.isEmpty()) {
+        const std::string marked = withFoundationText(json, mOptions.candidateFoundation.toStdString());
+        if (!marked.empty()) json = marked;
+    }
     switch (mOptions.candidates) {
     case MediaOptions::Candidates::WrongShape:
         if (!mWrongShapesSent) {

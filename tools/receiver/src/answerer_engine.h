@@ -79,6 +79,7 @@ private:
     std::vector<std::string> mHeldCandidates;
     bool mAnswerSent = false;
     bool mWrongShapesSent = false;
+    bool mCandidateTextsSent = false;
     bool mWithChannel = false;  // the offer carries a data channel section
     std::unique_ptr<ChannelObserver> mChannelObserver;
     rtc::scoped_refptr<webrtc::DataChannelInterface> mChannel;

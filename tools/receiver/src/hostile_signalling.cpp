@@ -29,6 +29,16 @@ std::vector<std::string> wrongShapeCandidates() {
     };
 }
 
+std::string withOrigin(const std::string& sdp, const std::string& origin) {
+    std::istringstream lines(sdp);
+    std::string result;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("o=", 0) == 0) line = origin + (line.back() == '\r' ? "\r" : "");
+        result += line + "\n";
+    }
+    return result;
+}
+
 namespace {
 std::vector<std::string> fields(const std::string& line) {
     std::istringstream stream(line);
@@ -56,6 +66,16 @@ std::string otherAddressCandidate(const std::string& json) {
     address = address.substr(0, dot + 1) + (last <= 25 ? std::to_string(last) + "1" : std::to_string(last / 10));
     std::string line;
     for (const std::string& part : parts) line += (line.empty() ? "" : " ") + part;
+    candidate["candidate"] = line;
+    return candidate.dump();
+}
+
+std::string withFoundationText(const std::string& json, const std::string& text) {
+    nlohmann::json candidate = nlohmann::json::parse(json, nullptr, false);
+    if (!candidate.is_object() || !candidate.contains("candidate") || !candidate["candidate"].is_string()) return "";
+    std::string line = candidate["candidate"].get<std::string>();
+    if (candidateAddress(line).empty()) return "";
+    line.insert(line.find(' '), text);
     candidate["candidate"] = line;
     return candidate.dump();
 }

@@ -22,6 +22,14 @@ std::vector<std::string> wrongShapeCandidates();
 // and, on loopback, still names nobody's interface. Empty when the text is not such a candidate.
 std::string otherAddressCandidate(const std::string& json);
 
+// The SDP with its origin line ("o=...") replaced by `origin`, as it stands; the line's own end
+// ("\r\n" or "\n") stays.
+std::string withOrigin(const std::string& sdp, const std::string& origin);
+
+// The candidate (JSON as otherAddressCandidate takes it) with `text` after its foundation; empty when
+// the text is not such a candidate.
+std::string withFoundationText(const std::string& json, const std::string& text);
+
 // The connection address of a candidate line ("candidate:f 1 udp prio ADDRESS port typ ..."),
 // empty when the line has no such field.
 std::string candidateAddress(const std::string& line);

@@ -23,6 +23,13 @@ void addMediaOptions(QCommandLineParser& parser) {
         {"hostile-candidates",
          "Hostile: send candidates of wrong-shape, of other-address, before-answer, or with-answer (the answer "
          "and the first candidate in one notification).", "kind"},
+        {"answer-origin", "Hostile: the origin line (o=) of each answer replaced by this text, as it stands.", "text"},
+        {"candidate-send", "Hostile: before the first candidate, send this text as a candidate, as it stands "
+                           "(repeatable, in order).", "text"},
+        {"candidate-foundation", "Hostile: this text after the foundation of every candidate sent (no blank or "
+                                 "line break).", "text"},
+        {"channel-send", "Hostile: before each thumbnail batch, send this text as one message on the FileSharing "
+                         "channel, as it stands (repeatable, in order).", "text"},
         {"drop-call", "Hostile: close each media connection as soon as it is up."},
         {"hostile-thumbnails", "Hostile: precede each thumbnail batch with messages of a kind: " +
                                    hostileThumbnailKinds().join(", ") + ".", "kind"},
@@ -81,6 +88,14 @@ bool readMediaOptions(const QCommandLineParser& parser, MediaOptions* options, Q
             return false;
         }
     }
+    options->answerOrigin = parser.value("answer-origin");
+    options->candidateTexts = parser.values("candidate-send");
+    options->candidateFoundation = parser.value("candidate-foundation");
+    if (options->candidateFoundation.contains(' ') || options->candidateFoundation.contains('\n')) {
+        *error = "--candidate-foundation takes no blank or line break";
+        return false;
+    }
+    options->channelTexts = parser.values("channel-send");
     options->dropCall = parser.isSet("drop-call");
     if (parser.isSet("hostile-thumbnails")) {
         options->thumbnails = parser.value("hostile-thumbnails");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QCommandLineParser;
 
@@ -37,6 +38,15 @@ struct MediaOptions {
     Candidates candidates = Candidates::Real;
     // Hostile: the connection is closed by the receiver as soon as it is up.
     bool dropCall = false;
+    // Hostile text where the sender logs what it is sent, each as it stands (any bytes, a line break
+    // or an escape sequence too): the origin line ("o=...") of every answer instead of its own; texts
+    // sent as candidates before the first real one; a text after the foundation of every real
+    // candidate (no blank or line break in it, or the line no longer parses); messages on the
+    // FileSharing channel before each thumbnail batch.
+    QString answerOrigin;
+    QStringList candidateTexts;
+    QString candidateFoundation;
+    QStringList channelTexts;
     // Hostile thumbnail batches (see hostile_thumbnails.h); empty: well-formed batches only.
     QString thumbnails;
     int thumbnailChunk = 1000;  // bytes per chunk of a picture

@@ -51,6 +51,7 @@ void ModerationPreview::sendThumbnails(const std::vector<int>& presenters) {
     std::vector<ThumbnailPicture> pictures;
     for (int presenter : presenters) pictures.push_back(presenterPicture(presenter));
     std::vector<std::pair<std::string, bool>> messages;
+    for (const QString& text : mOptions.media.channelTexts) messages.emplace_back(text.toStdString(), false);
     for (ThumbnailMessage& message : thumbnailAnswer(mOptions.media.thumbnails, pictures,
                                                      static_cast<size_t>(mOptions.media.thumbnailChunk)))
         messages.emplace_back(std::move(message.bytes), message.binary);

@@ -1,6 +1,7 @@
 // The receiver's end of the moderator's preview connection: answers the moderator's offer (a data
 // channel only), opens the "FileSharing" channel to it, and sends a batch of presenter pictures on
-// it for each thumbnail request (hostile batches with --hostile-thumbnails).
+// it for each thumbnail request (hostile batches with --hostile-thumbnails, hostile messages before
+// them with --channel-send).
 #pragma once
 
 #include <QObject>

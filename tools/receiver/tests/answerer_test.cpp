@@ -305,6 +305,25 @@ INSTANTIATE_TEST_SUITE_P(Modes, HostileMediaReceiver, ::testing::Values(
         EXPECT_FALSE(setups[0].ice.empty());
         for (size_t i = 1; i < setups.size(); ++i) EXPECT_TRUE(setups[i].sdp.empty() && !setups[i].ice.empty());
         EXPECT_TRUE(s.candidateErrors.empty());
+    }},
+    HostileMedia{"answer_origin", {"--answer-origin", "o=\x1b[2J FORGED"}, answered, [](const Session& s) {
+        EXPECT_EQ(s.answers[0].rfind("v=0\r\no=\x1b[2J FORGED\r\ns=", 0), 0u) << s.answers[0];
+        ASSERT_EQ(s.answerErrors.size(), 1u);
+        EXPECT_EQ(s.answerErrors[0].rfind("does not parse", 0), 0u) << s.answerErrors[0];
+    }},
+    // The texts go first, as they stand; the real candidates carry the text after their foundation
+    // and still make the connection.
+    HostileMedia{"candidate_texts",
+                 {"--candidate-send", "\x1b[2J{not JSON\nFORGED", "--candidate-send", "{}", "--candidate-foundation",
+                  "\x1b[2K\x1b[1GFORGED"},
+                 connectedWithCandidates, [](const Session& s) {
+        ASSERT_GT(s.recorder.candidates.size(), 2u);
+        EXPECT_EQ(s.recorder.candidates[0], "\x1b[2J{not JSON\nFORGED");
+        EXPECT_EQ(s.recorder.candidates[1], "{}");
+        for (size_t i = 2; i < s.recorder.candidates.size(); ++i) {
+            const std::string line = nlohmann::json::parse(s.recorder.candidates[i])["candidate"];
+            EXPECT_NE(line.substr(0, line.find(' ')).find("\x1b[2K\x1b[1GFORGED"), std::string::npos) << line;
+        }
     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -436,10 +455,26 @@ TEST(HostileSignalling, OtherAddressAddsADigit) {
     EXPECT_EQ(testreceiver::otherAddressCandidate("{\"candidate\":\"typ host\"}"), "");
 }
 
+TEST(HostileSignalling, TheOriginLineAndTheFoundationTakeTheTextAsItStands) {
+    EXPECT_EQ(testreceiver::withOrigin("v=0\r\no=- 1 2 IN IP4 127.0.0.1\r\ns=-\r\n", "o=\x1b[2J FORGED"),
+              "v=0\r\no=\x1b[2J FORGED\r\ns=-\r\n");
+    EXPECT_EQ(testreceiver::withOrigin("v=0\no=- 1 2 IN IP4 127.0.0.1\n", "o=x"), "v=0\no=x\n");
+    EXPECT_EQ(testreceiver::withOrigin("v=0\r\ns=-\r\n", "o=x"), "v=0\r\ns=-\r\n");
+
+    const std::string json = nlohmann::json{{"candidate", "candidate:7 1 udp 2122260223 127.0.0.1 4000 typ host"},
+                                            {"sdpMLineIndex", 0}, {"sdpMid", "0"}}.dump();
+    const nlohmann::json marked = nlohmann::json::parse(testreceiver::withFoundationText(json, "\x1b[2J\rX"));
+    EXPECT_EQ(marked["candidate"], "candidate:7\x1b[2J\rX 1 udp 2122260223 127.0.0.1 4000 typ host");
+    EXPECT_EQ(marked["sdpMid"], "0");
+    EXPECT_EQ(marked["sdpMLineIndex"], 0);
+    EXPECT_EQ(testreceiver::withFoundationText("[1,2]", "x"), "");
+    EXPECT_EQ(testreceiver::withFoundationText("{\"candidate\":\"typ host\"}", "x"), "");
+}
+
 TEST(TestReceiverMedia, RefusesBadMediaOptions) {
     const std::vector<std::string> bad = {"--dump-every 0",          "--dump-region 1,2,3",       "--dump-region 0,0,0,5",
                                           "--dump-region a,b,c,d",   "--dump-format png",         "--hostile-answer maybe",
-                                          "--hostile-candidates all"};
+                                          "--hostile-candidates all", "--candidate-foundation 'a b'"};
     for (const std::string& options : bad) {
         int rc = 0;
         std::string err = sendertest::runCommand(std::string(RECEIVER_BINARY) + " " + options + " 2>&1", &rc);

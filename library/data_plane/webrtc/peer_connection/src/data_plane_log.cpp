@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "log_text/log_text.h"
+
 namespace DataPlaneWebrtc {
 namespace {
 
@@ -86,12 +88,16 @@ rtc::LoggingSeverity engineLogThreshold() {
 }
 
 void DataPlaneLogSink::OnLogMessage(const std::string& message) {
-    std::string line = maskIcePasswords(message);
+    // Our lines and the engine's quote what the receiver sent (its SDP and candidates, its channel's
+    // messages, the statistics that carry them): escaped by the tree's one rule, a line break or a
+    // terminal escape in them neither starts a line of its own nor reaches whoever reads the log.
+    // The newline the engine ends each message with stays (a message that brought its own as well
+    // shows that one escaped).
+    std::string line = logtext::printableLine(maskIcePasswords(message));
     if (mLogFunction) {
-        // The engine ends each message with a newline (a message it took from a library may bring
-        // its own as well); the log function writes lines of its own, so with them every message
-        // also left an empty line behind.
-        while (!line.empty() && line.back() == '\n') line.pop_back();
+        // The log function writes lines of its own: with the engine's newline every message would
+        // also leave an empty line behind.
+        if (!line.empty() && line.back() == '\n') line.pop_back();
         mLogFunction("%s", line.c_str());
     } else {
         std::printf("%s", line.c_str());

@@ -7,6 +7,7 @@
 #include "peer_connection/data_plane_log.h"
 #include "peer_connection/peer_connection_client_factory.h"
 #include "peer_test_support.h"
+#include "testing/hostile_text.h"
 
 using DataPlaneWebrtc::maskIcePasswords;
 
@@ -45,7 +46,52 @@ TEST(DataPlaneLogSink, LinesReachTheFunctionWholeAsTheOneArgumentOfAPercentS) {
     // The function writes whole lines itself: the engine's closing newline would leave an empty one.
     EXPECT_EQ(lines[0].text, "(peer_connection_client.cc:10): 100%s done %d");
     EXPECT_EQ(lines[1].text, "(p2p_transport_channel.cc:1): Set ICE ufrag: a pwd: ******");
-    EXPECT_EQ(lines[2].text, "(a.cc:2): two lines\nof one message");
+    EXPECT_EQ(lines[2].text, "(a.cc:2): two lines\\nof one message\\n");
+}
+
+// The lines quote what the receiver sent: its SDP (line breaks and all), its candidates, its data
+// channel's messages, the statistics that hold them. Each message reaches the log as one line, the
+// receiver's text escaped by the tree's one rule and the ICE passwords in it masked, whichever road
+// it takes.
+TEST(DataPlaneLogSink, EachMessageIsOneLineEscapedWithItsPasswordsMasked) {
+    const std::string forged = sendertest::kForgedLine;
+    const struct {
+        std::string message;
+        std::string shown;  // what the log function gets; standard output gets it with the engine's newline
+    } cases[] = {
+        {"(thumbnail_receiver.cpp:71): OnMessage data header json parse error exception: bad,msg:\x1b[2J{not JSON\n" +
+             forged + "\n",
+         "(thumbnail_receiver.cpp:71): OnMessage data header json parse error exception: bad,msg:\\x1b[2J{not JSON\\n" +
+             forged},
+        {"(peer_connection_client.cpp:727): setupSdp setupSdp sdp = v=0\r\no=\x1b[2J FORGED\r\n"
+         "a=ice-pwd:7B1DSFkQfdWZxQWB/JoCXp+9\r\n\n",
+         "(peer_connection_client.cpp:727): setupSdp setupSdp sdp = v=0\\r\\no=\\x1b[2J FORGED\\r\\n"
+         "a=ice-pwd:******\\r\\n"},
+        {"(webrtc_sdp.cc:414): Failed to parse: \"o=\x1b[2J FORGED\". Reason: Expect line: o=\n",
+         "(webrtc_sdp.cc:414): Failed to parse: \"o=\\x1b[2J FORGED\". Reason: Expect line: o="},
+        {"(p2p_transport_channel.cc:1): Cand[:1\x1b[2J\rFORGED:1:udp:2122194687:127.0.0.1:56784:local::0:ut0j:"
+         "E/tdjmnqV0SK9D7XNm:1:0:0]\n",
+         "(p2p_transport_channel.cc:1): Cand[:1\\x1b[2J\\rFORGED:1:udp:2122194687:127.0.0.1:56784:local::0:ut0j:"
+         "******:1:0:0]"},
+        {"(x.cc:1): RTC Stats = [{\"foundation\":\"1\x1b[2J\rFORGED\",\"url\":\"a\\\\b\"}]\n",
+         "(x.cc:1): RTC Stats = [{\"foundation\":\"1\\x1b[2J\\rFORGED\",\"url\":\"a\\\\\\\\b\"}]"},
+        {std::string("(x.cc:2): before") + '\0' + "after, 100% kept\t\x7f\n", "(x.cc:2): before\\x00after, 100% kept\\t\\x7f"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        pctest::clearRecorded();
+        DataPlaneWebrtc::DataPlaneLogSink(&pctest::recordLine).OnLogMessage(c.message);
+        const auto lines = pctest::recorded();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].format, "%s");
+        EXPECT_EQ(lines[0].text, c.shown);
+        EXPECT_TRUE(sendertest::linesWithControls({lines[0].text}).empty());
+
+        DataPlaneWebrtc::DataPlaneLogSink toOutput(nullptr);
+        testing::internal::CaptureStdout();
+        toOutput.OnLogMessage(c.message);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.shown + "\n");
+    }
 }
 
 TEST(DataPlaneLogSink, WithoutAFunctionLinesGoToStandardOutput) {

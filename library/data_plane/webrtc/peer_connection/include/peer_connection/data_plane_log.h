@@ -1,5 +1,6 @@
 // The data plane's log road: every line the media engine writes (ours included) goes through one
-// sink into the application's log function, with ICE passwords masked on the way.
+// sink into the application's log function, with ICE passwords masked and the whole line escaped
+// on the way (logtext::printableLine: a control byte becomes "\n", "\x1b" and the like).
 #pragma once
 
 #include <string>
@@ -32,7 +33,8 @@ public:
     explicit DataPlaneLogSink(DataPlaneLogFunction logFunction) : mLogFunction(logFunction) {}
     // On whichever thread logs, under the engine's logging lock (calls never overlap). The line is
     // handed over whole, as the one argument of "%s", so a '%' in it is never read as a conversion;
-    // to the function without the engine's closing newline (it writes lines of its own).
+    // to the function without the engine's closing newline (it writes lines of its own). A line break
+    // or any other control byte inside a line arrives escaped: one message is one line.
     void OnLogMessage(const std::string& message) override;
 
 private:
