@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -173,6 +174,18 @@ protected:
         char keys[32] = {};
         XQueryKeymap(probe->display(), keys);
         for (char byte : keys) EXPECT_EQ(byte, 0);
+    }
+
+    bool buttonHeld() {
+        int x = 0, y = 0;
+        unsigned int mask = 0;
+        probe->pointer(&x, &y, &mask);
+        return (mask & (Button1Mask | Button2Mask | Button3Mask)) != 0;
+    }
+    bool keyHeld() {
+        char keys[32] = {};
+        XQueryKeymap(probe->display(), keys);
+        return std::any_of(std::begin(keys), std::end(keys), [](char byte) { return byte != 0; });
     }
 
     int screenWidth = layout() == "single" ? 1440 : 2880;
@@ -526,6 +539,74 @@ TEST_F(RemoteControl, ANewShareIsNotPausedByTheLastOnesPause) {
     probe->take();
     mouse(MOUSE_ACTION_MOVE, MOUSE_KEY_MIDDLE, 864, 540);
     EXPECT_EQ(posted(), "move@720,450 ");
+}
+
+// The user stops share A and shares again (B) while the receiver holds back its answer to A's stop.
+// The receiver's user holds a button and a key down on B when A's answer comes: that answer, and
+// the close of A's session it leads to, end what is left of A alone. B's button and key stay down,
+// its peer connection and its remote control go on, and the receiver gets A's close and nothing
+// that ends B.
+TEST_F(RemoteControl, AnOlderSharesLateStopAnswerLeavesWhatTheNewShareHoldsAlone) {
+    REQUIRE_LAYOUT("single");
+    // Late enough for B to be started and granted by then on a slow machine, well short of the
+    // time-out that would give the stop up.
+    sharing({"--late-answer", "Streaming.Stop=10000"});
+    const int32_t a = controller->sessionId();
+    clienttest::LogCapture::clear();
+    ASSERT_EQ(controller->stopSession(), 0);
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Stop\""));
+
+    plane->clear();
+    streaming(1);
+    const int32_t b = controller->sessionId();
+    ASSERT_NE(b, a);
+    controller->onDataPlaneConnectionStateChange(0, 3);
+    ASSERT_EQ(controller->startSession(), 0);
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"RemoteControl.Setup\"", 2)) << receiver.log();
+    ASSERT_TRUE(eventually([&] { return controller->remoteControlOpened(); }));
+    probe->take();
+    const std::string onB = "\"SessionID\": \"" + std::to_string(b) + "\"";
+    ASSERT_TRUE(receiver.command(R"(remote-event {"MouseEvent": {"MouseAction": "down", "MouseKey": "left", "x": 432, "y": 270}, )" + onB + "}"));
+    ASSERT_TRUE(receiver.command(R"(remote-event {"KeyboardEvent": {"KeyboardAction": "down", "KeyCode": 29}, )" + onB + "}"));
+    std::string pressed;
+    ASSERT_TRUE(eventually([&] {
+        pressed += posted();
+        return pressed.find("press1") != std::string::npos && pressed.find("keydown") != std::string::npos;
+    })) << pressed;
+    const std::string answerOfA = "streamingStopResult mSessionId = " + std::to_string(b) + " sessionId = " + std::to_string(a);
+    ASSERT_FALSE(clienttest::LogCapture::contains(answerOfA)) << "A's stop was answered before B held its input: the road is not walked";
+    plane->clear();
+
+    ASSERT_TRUE(clienttest::LogCapture::waitFor(answerOfA, std::chrono::seconds(40)));
+    const std::string closeOf = "\"Streaming.Close\",\"params\":{\"SessionID\":\"";
+    ASSERT_TRUE(receiver.waitForMessage("RECV", closeOf + std::to_string(a) + "\"")) << receiver.log();
+    // A release queued to the session thread has run by now.
+    settle();
+    onSessionThread([] {});
+    // (The X server repeats a key held down: only the button's events are looked at.)
+    EXPECT_EQ(posted().find("release"), std::string::npos);
+    EXPECT_TRUE(buttonHeld()) << "B's button was released at A's answer";
+    EXPECT_TRUE(keyHeld()) << "B's key was released at A's answer";
+    // Nothing of B's peer connection is stopped, closed, paused or suspended; it is still up.
+    EXPECT_EQ(plane->calls(), std::vector<std::string>{});
+    EXPECT_TRUE(controller->getSessionState());
+    EXPECT_EQ(controller->sessionId(), b);
+    // Only A's close goes out; nothing stops or closes B.
+    EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Close\""), 1) << receiver.log();
+    EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Stop\""), 1) << receiver.log();
+    EXPECT_EQ(receiver.messages("RECV", "\"RemoteControl.Close\",\"params\":{\"SessionID\":\"" + std::to_string(b) + "\""), 0)
+        << receiver.log();
+    EXPECT_EQ(handler.count("sessionStopReslt"), 0);
+
+    // B's remote control goes on: the receiver's user lets go, and that reaches the screen.
+    ASSERT_TRUE(receiver.command(R"(remote-event {"MouseEvent": {"MouseAction": "up", "MouseKey": "left", "x": 432, "y": 270}, )" + onB + "}"));
+    ASSERT_TRUE(receiver.command(R"(remote-event {"KeyboardEvent": {"KeyboardAction": "up", "KeyCode": 29}, )" + onB + "}"));
+    std::string released;
+    EXPECT_TRUE(eventually([&] {
+        released += posted();
+        return released.find("release1") != std::string::npos && !keyHeld();
+    })) << released;
+    expectNothingHeld();
 }
 
 // ---- The other layouts: this binary again, under an X server of that layout ----

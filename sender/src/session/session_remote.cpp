@@ -366,7 +366,7 @@ void SessionController::releaseHeldInput() {
 }
 
 void SessionController::releaseHeldInputSoon() {
-    if (QThread::currentThread() == thread()) {
+    if (QThread::currentThread() == thread() || !thread()->isRunning()) {
         releaseHeldInput();
         return;
     }
