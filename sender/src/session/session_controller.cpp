@@ -343,6 +343,7 @@ int32_t SessionController::disconnect() {
         // The bounds count from the request, not from the end of the teardown.
         startTask([this, generation] { finishDisconnect(generation); });
     };
+    if (share != nullptr) share->mStoppedByUser = true;
     const bool ended = share != nullptr && endShare(share, [&] {
         stopFirst = mediaUp;
         tell();
@@ -751,6 +752,7 @@ int32_t SessionController::stopSession() {
     std::shared_ptr<Share> share = liveShare();
     if (share == nullptr) return 0;
     const int32_t session = share->mSessionId;
+    share->mStoppedByUser = true;
     endShare(share, [&] {
         if (withSource([&](WCPSource& source) { return source.stopStreaming(session); }) != 0) {
             qDebug("SessionController::stopSession Error! stop source fail, session id = %d", session);
@@ -921,9 +923,13 @@ void SessionController::streamingOpenFailure(int32_t clientId, int32_t sessionId
     qDebug("SessionController::streamingOpenFailure clientId = %d reason = %s", clientId,
            logtext::printable(rejectCode).c_str());
     std::shared_ptr<Share> share = shareFor(sessionId);
-    // An older share's refusal: that share has ended, and the pages show the current one.
+    // An older share's refusal: that share has ended, and the pages show the current one. So have
+    // they for one the user has stopped meanwhile: they heard of its stop.
     if (share == nullptr) return;
-    endShare(share, nullptr);
+    if (!endShare(share, nullptr) && share->mStoppedByUser) {
+        qDebug("SessionController::streamingOpenFailure the share was stopped: its refusal is not reported");
+        return;
+    }
     if (rejectCode.empty() || rejectCode == "RejectMaxDevicesReached") {
         up([](auto& handler) { handler.sessionStartReslt(false, false); });
     } else if (rejectCode == "RejectMethodInLockMode") {
@@ -959,10 +965,15 @@ void SessionController::streamingStartResult(int32_t sessionId, bool result, int
         // The receiver said no (or nothing): what the pages then show as a refusal is one. Nothing
         // of the screen or the sound goes on to it, whether or not it keeps its side of the media
         // open. Nothing was started, so no stop is owed: the session the receiver opened is
-        // closed. A refusal of a share the user has stopped meanwhile ends nothing more: its stop
-        // result closes its session.
-        const bool ended = endShare(share, [&] { closeSession(sessionId); });
-        if (ended) qDebug("SessionController::streamingStartResult the start was refused: the share ends");
+        // closed. A refusal of a share the user has stopped meanwhile ends nothing more (its stop
+        // result closes its session) and is not told: the pages heard of the stop, and may be
+        // starting the next share.
+        if (endShare(share, [&] { closeSession(sessionId); })) {
+            qDebug("SessionController::streamingStartResult the start was refused: the share ends");
+        } else if (share->mStoppedByUser) {
+            qDebug("SessionController::streamingStartResult the share was stopped: its refusal is not reported");
+            return;
+        }
         up([&](auto& handler) { handler.sessionStartReslt(false, isShown); });
         return;
     }

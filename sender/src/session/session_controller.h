@@ -388,6 +388,9 @@ private:
         // From the open request to the share's ending (endShare, once): only meanwhile is the
         // receiver's input posted and are its answers for this share acted on.
         std::atomic<bool> mSharing{true};
+        // Set before the user's stop or disconnect ends it: the pages have left the share and
+        // hear nothing more of it, a refusal included.
+        std::atomic<bool> mStoppedByUser{false};
         // Held while the accepted open builds the peer connection and while a notification uses
         // it; the ending takes mDataPlaneOpened under it, so it waits for a build under way.
         std::mutex mPeerConnectionMutex;
