@@ -126,6 +126,44 @@ TEST_F(Session, AnEarlierViewsCloseAnswerLeavesTheViewOpenedSince) {
     EXPECT_EQ(receiver.messages("RECV", "\"RemoteStreaming.Open\""), 1);
 }
 
+// What the receiver answers or tells of another view than the one the user has now (view 1,
+// playing) reaches nobody and changes nothing: the pages' view stays, nothing is closed at the
+// receiver, and view 1 is still the one view. Its own notice still reaches the pages.
+TEST_F(Session, TheRemoteViewsAnswersAndNoticesActOnTheViewTheyName) {
+    REQUIRE_LAYOUT("single");
+    using namespace wcpsourceprovider;
+    connected();
+    ASSERT_EQ(controller->openRemoteView(), 0);
+    ASSERT_TRUE(handler.waitFor("remoteSessionStartReslt 1 rtsp://"));
+    ASSERT_TRUE(handler.waitFor("remoteSessionPlayingStateNotify"));
+    const int32_t client = controller->clientId();
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+    };
+    const std::vector<Case> cases = {
+        {"stopped", [&] { controller->remoteStreamingStateNotifyNotification(client, 2, REMOTE_STREAMING_STATE_STOPPED); }},
+        {"playing", [&] { controller->remoteStreamingStateNotifyNotification(client, 2, REMOTE_STREAMING_STATE_PLAYING); }},
+        {"stop answered", [&] { controller->remoteStreamingStopResult(client, 2, true); }},
+        {"stop refused", [&] { controller->remoteStreamingStopResult(client, 2, false); }},
+        {"start failed", [&] { controller->remoteStreamingStartResult(client, 2, "", false); }},
+        {"start answered", [&] { controller->remoteStreamingStartResult(client, 2, "rtsp://127.0.0.1:8554/screen", true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        handler.clear();
+        onSessionThread(c.raise);
+        settle();
+        EXPECT_EQ(handler.calls(), std::vector<std::string>{});
+        EXPECT_EQ(receiver.messages("RECV", "\"RemoteStreaming.Close\""), 0) << receiver.log();
+        EXPECT_EQ(controller->remoteId(), 1);
+    }
+    EXPECT_EQ(controller->openRemoteView(), -32768);
+    handler.clear();
+    onSessionThread([&] { controller->remoteStreamingStateNotifyNotification(client, 1, REMOTE_STREAMING_STATE_STOPPED); });
+    EXPECT_EQ(handler.calls(), std::vector<std::string>{"remoteSessionStopStateNotify"});
+}
+
 // ---- Remote control ----
 
 class RemoteControl : public Session {
