@@ -1162,6 +1162,81 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenRefusal{"Other", {"--refuse", "streaming"}, ""}),
     [](const ::testing::TestParamInfo<OpenRefusal>& info) { return std::string(info.param.name); });
 
+// ---- A refusal of a share the user has stopped ----
+
+// The user stops the share before the receiver has answered its open or its start, and the answer
+// that then comes is a refusal (or the start is given up). The pages have heard of the stop and
+// moved on, perhaps to the next share: they hear nothing of that refusal.
+struct RefusalAfterTheStop {
+    const char* name;
+    std::vector<std::string> receiver;
+    bool started;        // the share gets as far as its start; otherwise its open is the one answered
+    const char* answer;  // the controller's line of the refusal
+    bool stopAccepted;   // the receiver's answer to the stop (a locked one refuses it)
+};
+
+void PrintTo(const RefusalAfterTheStop& c, std::ostream* out) { *out << c.name; }
+
+class AStoppedShare : public Session, public ::testing::WithParamInterface<RefusalAfterTheStop> {};
+
+TEST_P(AStoppedShare, LeavesItsRefusalUntold) {
+    const RefusalAfterTheStop& c = GetParam();
+    // A request left unanswered is given up after 12 s, the late answers come 6 s late: the stop
+    // and its answer come well before either on a slow machine.
+    KeepaliveMaker maker(500, 12000);
+    controller->setSourceMaker(&maker);
+    clienttest::LogCapture::clear();
+    // Not all of the module set-up is served in the locked state: only the streaming module's is
+    // waited for.
+    port = receiver.start(c.receiver);
+    ASSERT_GT(port, 0);
+    ASSERT_EQ(connect(port), 0);
+    ASSERT_TRUE(handler.waitFor("sessionConnectionAcceptResult true"));
+    ASSERT_TRUE(eventually([&] { return controller->sessionId() > 0; }));
+    ASSERT_EQ(controller->openSession(1, 0), 0);
+    const int32_t share = controller->sessionId();
+    if (c.started) {
+        ASSERT_TRUE(plane->waitFor("start 0"));
+        onSessionThread([] {});
+        controller->onDataPlaneConnectionStateChange(0, 3);
+        ASSERT_TRUE(handler.waitFor("sessionOpenReslt true"));
+        ASSERT_EQ(controller->startSession(), 0);
+        ASSERT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Start\"")) << receiver.log();
+    } else {
+        ASSERT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Open\"")) << receiver.log();
+    }
+    handler.clear();
+    ASSERT_EQ(controller->stopSession(), 0);
+    ASSERT_TRUE(handler.waitFor("sessionStopReslt " + std::to_string(share))) << receiver.log();
+    const std::string answer = std::string(c.answer) + (c.started ? std::to_string(share) + " result = 0" : "");
+    ASSERT_TRUE(clienttest::LogCapture::waitFor(answer, std::chrono::seconds(40))) << answer;
+    settle();
+    onSessionThread([] {});
+    std::vector<std::string> heard;
+    for (const auto& call : handler.calls()) {
+        if (call.rfind("sessionStart", 0) == 0 || call.rfind("sessionStop", 0) == 0) heard.push_back(call);
+    }
+    EXPECT_EQ(heard, std::vector<std::string>{"sessionStopReslt " + std::to_string(share) + (c.stopAccepted ? " true" : " false")});
+    // Nothing more goes to the receiver for it: its stop went out, and no start is closed for it.
+    EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Stop\""), 1) << receiver.log();
+    EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Close\""), 0) << receiver.log();
+    EXPECT_TRUE(controller->hasSource());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, AStoppedShare,
+    ::testing::Values(
+        RefusalAfterTheStop{"ItsStartGivenUp", {"--unanswered", "Streaming.Start"}, true, "streamingStartResult sessionId = ",
+                            true},
+        RefusalAfterTheStop{"ItsStartRefusedLate", {"--refuse", "start", "--late-answer", "Streaming.Start=6000"}, true,
+                            "streamingStartResult sessionId = ", true},
+        RefusalAfterTheStop{"ItsOpenRefusedLate",
+                            {"--refuse", "streaming", "--streaming-reject-code", "", "--late-answer", "Streaming.Open=6000"},
+                            false, "streamingOpenFailure clientId = 1 reason = ", true},
+        RefusalAfterTheStop{"ItsOpenRefusedInLockModeLate", {"--locked", "--late-answer", "Streaming.Open=6000"}, false,
+                            "streamingOpenFailure clientId = 1 reason = RejectMethodInLockMode", false}),
+    [](const ::testing::TestParamInfo<RefusalAfterTheStop>& info) { return std::string(info.param.name); });
+
 // ---- An older share's answers ----
 
 // The user stops a share (A) and shares again (B) before the receiver is done with A. Whatever then

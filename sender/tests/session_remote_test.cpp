@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -125,6 +126,44 @@ TEST_F(Session, AnEarlierViewsCloseAnswerLeavesTheViewOpenedSince) {
     EXPECT_EQ(receiver.messages("RECV", "\"RemoteStreaming.Open\""), 1);
 }
 
+// What the receiver answers or tells of another view than the one the user has now (view 1,
+// playing) reaches nobody and changes nothing: the pages' view stays, nothing is closed at the
+// receiver, and view 1 is still the one view. Its own notice still reaches the pages.
+TEST_F(Session, TheRemoteViewsAnswersAndNoticesActOnTheViewTheyName) {
+    REQUIRE_LAYOUT("single");
+    using namespace wcpsourceprovider;
+    connected();
+    ASSERT_EQ(controller->openRemoteView(), 0);
+    ASSERT_TRUE(handler.waitFor("remoteSessionStartReslt 1 rtsp://"));
+    ASSERT_TRUE(handler.waitFor("remoteSessionPlayingStateNotify"));
+    const int32_t client = controller->clientId();
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+    };
+    const std::vector<Case> cases = {
+        {"stopped", [&] { controller->remoteStreamingStateNotifyNotification(client, 2, REMOTE_STREAMING_STATE_STOPPED); }},
+        {"playing", [&] { controller->remoteStreamingStateNotifyNotification(client, 2, REMOTE_STREAMING_STATE_PLAYING); }},
+        {"stop answered", [&] { controller->remoteStreamingStopResult(client, 2, true); }},
+        {"stop refused", [&] { controller->remoteStreamingStopResult(client, 2, false); }},
+        {"start failed", [&] { controller->remoteStreamingStartResult(client, 2, "", false); }},
+        {"start answered", [&] { controller->remoteStreamingStartResult(client, 2, "rtsp://127.0.0.1:8554/screen", true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        handler.clear();
+        onSessionThread(c.raise);
+        settle();
+        EXPECT_EQ(handler.calls(), std::vector<std::string>{});
+        EXPECT_EQ(receiver.messages("RECV", "\"RemoteStreaming.Close\""), 0) << receiver.log();
+        EXPECT_EQ(controller->remoteId(), 1);
+    }
+    EXPECT_EQ(controller->openRemoteView(), -32768);
+    handler.clear();
+    onSessionThread([&] { controller->remoteStreamingStateNotifyNotification(client, 1, REMOTE_STREAMING_STATE_STOPPED); });
+    EXPECT_EQ(handler.calls(), std::vector<std::string>{"remoteSessionStopStateNotify"});
+}
+
 // ---- Remote control ----
 
 class RemoteControl : public Session {
@@ -173,6 +212,18 @@ protected:
         char keys[32] = {};
         XQueryKeymap(probe->display(), keys);
         for (char byte : keys) EXPECT_EQ(byte, 0);
+    }
+
+    bool buttonHeld() {
+        int x = 0, y = 0;
+        unsigned int mask = 0;
+        probe->pointer(&x, &y, &mask);
+        return (mask & (Button1Mask | Button2Mask | Button3Mask)) != 0;
+    }
+    bool keyHeld() {
+        char keys[32] = {};
+        XQueryKeymap(probe->display(), keys);
+        return std::any_of(std::begin(keys), std::end(keys), [](char byte) { return byte != 0; });
     }
 
     int screenWidth = layout() == "single" ? 1440 : 2880;
@@ -526,6 +577,74 @@ TEST_F(RemoteControl, ANewShareIsNotPausedByTheLastOnesPause) {
     probe->take();
     mouse(MOUSE_ACTION_MOVE, MOUSE_KEY_MIDDLE, 864, 540);
     EXPECT_EQ(posted(), "move@720,450 ");
+}
+
+// The user stops share A and shares again (B) while the receiver holds back its answer to A's stop.
+// The receiver's user holds a button and a key down on B when A's answer comes: that answer, and
+// the close of A's session it leads to, end what is left of A alone. B's button and key stay down,
+// its peer connection and its remote control go on, and the receiver gets A's close and nothing
+// that ends B.
+TEST_F(RemoteControl, AnOlderSharesLateStopAnswerLeavesWhatTheNewShareHoldsAlone) {
+    REQUIRE_LAYOUT("single");
+    // Late enough for B to be started and granted by then on a slow machine, well short of the
+    // time-out that would give the stop up.
+    sharing({"--late-answer", "Streaming.Stop=10000"});
+    const int32_t a = controller->sessionId();
+    clienttest::LogCapture::clear();
+    ASSERT_EQ(controller->stopSession(), 0);
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"Streaming.Stop\""));
+
+    plane->clear();
+    streaming(1);
+    const int32_t b = controller->sessionId();
+    ASSERT_NE(b, a);
+    controller->onDataPlaneConnectionStateChange(0, 3);
+    ASSERT_EQ(controller->startSession(), 0);
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"RemoteControl.Setup\"", 2)) << receiver.log();
+    ASSERT_TRUE(eventually([&] { return controller->remoteControlOpened(); }));
+    probe->take();
+    const std::string onB = "\"SessionID\": \"" + std::to_string(b) + "\"";
+    ASSERT_TRUE(receiver.command(R"(remote-event {"MouseEvent": {"MouseAction": "down", "MouseKey": "left", "x": 432, "y": 270}, )" + onB + "}"));
+    ASSERT_TRUE(receiver.command(R"(remote-event {"KeyboardEvent": {"KeyboardAction": "down", "KeyCode": 29}, )" + onB + "}"));
+    std::string pressed;
+    ASSERT_TRUE(eventually([&] {
+        pressed += posted();
+        return pressed.find("press1") != std::string::npos && pressed.find("keydown") != std::string::npos;
+    })) << pressed;
+    const std::string answerOfA = "streamingStopResult mSessionId = " + std::to_string(b) + " sessionId = " + std::to_string(a);
+    ASSERT_FALSE(clienttest::LogCapture::contains(answerOfA)) << "A's stop was answered before B held its input: the road is not walked";
+    plane->clear();
+
+    ASSERT_TRUE(clienttest::LogCapture::waitFor(answerOfA, std::chrono::seconds(40)));
+    const std::string closeOf = "\"Streaming.Close\",\"params\":{\"SessionID\":\"";
+    ASSERT_TRUE(receiver.waitForMessage("RECV", closeOf + std::to_string(a) + "\"")) << receiver.log();
+    // A release queued to the session thread has run by now.
+    settle();
+    onSessionThread([] {});
+    // (The X server repeats a key held down: only the button's events are looked at.)
+    EXPECT_EQ(posted().find("release"), std::string::npos);
+    EXPECT_TRUE(buttonHeld()) << "B's button was released at A's answer";
+    EXPECT_TRUE(keyHeld()) << "B's key was released at A's answer";
+    // Nothing of B's peer connection is stopped, closed, paused or suspended; it is still up.
+    EXPECT_EQ(plane->calls(), std::vector<std::string>{});
+    EXPECT_TRUE(controller->getSessionState());
+    EXPECT_EQ(controller->sessionId(), b);
+    // Only A's close goes out; nothing stops or closes B.
+    EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Close\""), 1) << receiver.log();
+    EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Stop\""), 1) << receiver.log();
+    EXPECT_EQ(receiver.messages("RECV", "\"RemoteControl.Close\",\"params\":{\"SessionID\":\"" + std::to_string(b) + "\""), 0)
+        << receiver.log();
+    EXPECT_EQ(handler.count("sessionStopReslt"), 0);
+
+    // B's remote control goes on: the receiver's user lets go, and that reaches the screen.
+    ASSERT_TRUE(receiver.command(R"(remote-event {"MouseEvent": {"MouseAction": "up", "MouseKey": "left", "x": 432, "y": 270}, )" + onB + "}"));
+    ASSERT_TRUE(receiver.command(R"(remote-event {"KeyboardEvent": {"KeyboardAction": "up", "KeyCode": 29}, )" + onB + "}"));
+    std::string released;
+    EXPECT_TRUE(eventually([&] {
+        released += posted();
+        return released.find("release1") != std::string::npos && !keyHeld();
+    })) << released;
+    expectNothingHeld();
 }
 
 // ---- The other layouts: this binary again, under an X server of that layout ----

@@ -343,6 +343,7 @@ int32_t SessionController::disconnect() {
         // The bounds count from the request, not from the end of the teardown.
         startTask([this, generation] { finishDisconnect(generation); });
     };
+    if (share != nullptr) share->mStoppedByUser = true;
     const bool ended = share != nullptr && endShare(share, [&] {
         stopFirst = mediaUp;
         tell();
@@ -374,7 +375,8 @@ std::shared_ptr<SessionController::Share> SessionController::shareFor(int32_t se
     return nullptr;
 }
 
-bool SessionController::endShare(const std::shared_ptr<Share>& share, const std::function<void()>& tell) {
+bool SessionController::endShare(const std::shared_ptr<Share>& share, const std::function<void()>& tell,
+                                 bool connectionGone) {
     if (!share->mSharing.exchange(false)) return false;
     bool opened;
     {
@@ -389,7 +391,7 @@ bool SessionController::endShare(const std::shared_ptr<Share>& share, const std:
     // The next share opens under an id of its own.
     int32_t id = share->mSessionId;
     mSessionId.compare_exchange_strong(id, -1);
-    endRemoteControl(share, true);
+    endRemoteControl(share, !connectionGone);
     if (tell) tell();
     if (opened) {
         {
@@ -500,9 +502,9 @@ void SessionController::channelEstablished() {
 
 void SessionController::channelDisestablished() {
     Trace trace("channelDisestablished");
-    // No more input can come to release what the receiver's user held.
-    if (auto share = latestShare()) endRemoteControl(share, false);
-    releaseHeldInput();
+    // Nothing more of the share can reach the receiver, nor can input come to release what its
+    // user held: the share ends here, whole.
+    if (auto share = latestShare()) endShare(share, nullptr, true);
     forgetReceiverIds();
 }
 
@@ -652,11 +654,7 @@ void SessionController::endConnection() {
         share.swap(mShare);
     }
     // Nothing goes to the receiver any more (its source is gone).
-    if (share != nullptr) {
-        endRemoteControl(share, false);
-        endShare(share, nullptr);
-    }
-    releaseHeldInput();
+    if (share != nullptr) endShare(share, nullptr, true);
     forgetReceiverIds();
     closeModerationChannel();
     // The receiver's moderation is that connection's: the next one opens its own. Its passwords
@@ -720,6 +718,9 @@ int32_t SessionController::openSession(int type, int sourceId) {
     mSessionId = session;
     int32_t result = withSource([&](WCPSource& source) { return source.openStreaming(session); });
     if (result != 0) {
+        // The open did not go out: nothing of the share exists to be ended (no peer connection,
+        // remote control or input, nothing owed to the receiver); it is only no longer live. Its
+        // session id stays the current one, as a failed open leaves it.
         share->mSharing = false;
         qDebug("SessionController::openSession Error! open streaming fail!");
     }
@@ -751,6 +752,7 @@ int32_t SessionController::stopSession() {
     std::shared_ptr<Share> share = liveShare();
     if (share == nullptr) return 0;
     const int32_t session = share->mSessionId;
+    share->mStoppedByUser = true;
     endShare(share, [&] {
         if (withSource([&](WCPSource& source) { return source.stopStreaming(session); }) != 0) {
             qDebug("SessionController::stopSession Error! stop source fail, session id = %d", session);
@@ -761,14 +763,20 @@ int32_t SessionController::stopSession() {
 
 int32_t SessionController::closeSession(int32_t sessionId) {
     Trace trace("closeSession");
-    return withSource([&](WCPSource& source) {
-        // Closed already when the share's ending closed it.
-        if (std::shared_ptr<Share> share = shareFor(sessionId)) endRemoteControl(share, true);
-        int32_t result = source.closeStreaming(sessionId);
-        if (result != 0) qDebug("SessionController::closeSession Error! close streaming fail!");
-        releaseHeldInputSoon();
-        return result;
-    });
+    auto close = [&] {
+        return withSource([&](WCPSource& source) {
+            int32_t result = source.closeStreaming(sessionId);
+            if (result != 0) qDebug("SessionController::closeSession Error! close streaming fail!");
+            return result;
+        });
+    };
+    // The close of the share the user has now ends it, whole (its remote control first). A share
+    // that has ended took its remote control and what its input held with it; an older share's
+    // close leaves the share the user has now as it is.
+    std::shared_ptr<Share> share = shareFor(sessionId);
+    int32_t result = kNoSource;
+    if (share != nullptr && endShare(share, [&] { result = close(); })) return result;
+    return close();
 }
 
 namespace {
@@ -915,9 +923,13 @@ void SessionController::streamingOpenFailure(int32_t clientId, int32_t sessionId
     qDebug("SessionController::streamingOpenFailure clientId = %d reason = %s", clientId,
            logtext::printable(rejectCode).c_str());
     std::shared_ptr<Share> share = shareFor(sessionId);
-    // An older share's refusal: that share has ended, and the pages show the current one.
+    // An older share's refusal: that share has ended, and the pages show the current one. So have
+    // they for one the user has stopped meanwhile: they heard of its stop.
     if (share == nullptr) return;
-    endShare(share, nullptr);
+    if (!endShare(share, nullptr) && share->mStoppedByUser) {
+        qDebug("SessionController::streamingOpenFailure the share was stopped: its refusal is not reported");
+        return;
+    }
     if (rejectCode.empty() || rejectCode == "RejectMaxDevicesReached") {
         up([](auto& handler) { handler.sessionStartReslt(false, false); });
     } else if (rejectCode == "RejectMethodInLockMode") {
@@ -953,10 +965,15 @@ void SessionController::streamingStartResult(int32_t sessionId, bool result, int
         // The receiver said no (or nothing): what the pages then show as a refusal is one. Nothing
         // of the screen or the sound goes on to it, whether or not it keeps its side of the media
         // open. Nothing was started, so no stop is owed: the session the receiver opened is
-        // closed. A refusal of a share the user has stopped meanwhile ends nothing more: its stop
-        // result closes its session.
-        const bool ended = endShare(share, [&] { closeSession(sessionId); });
-        if (ended) qDebug("SessionController::streamingStartResult the start was refused: the share ends");
+        // closed. A refusal of a share the user has stopped meanwhile ends nothing more (its stop
+        // result closes its session) and is not told: the pages heard of the stop, and may be
+        // starting the next share.
+        if (endShare(share, [&] { closeSession(sessionId); })) {
+            qDebug("SessionController::streamingStartResult the start was refused: the share ends");
+        } else if (share->mStoppedByUser) {
+            qDebug("SessionController::streamingStartResult the share was stopped: its refusal is not reported");
+            return;
+        }
         up([&](auto& handler) { handler.sessionStartReslt(false, isShown); });
         return;
     }
@@ -993,7 +1010,6 @@ void SessionController::streamingStopResult(int32_t sessionId, bool result) {
         return;
     }
     endShare(share, nullptr);
-    releaseHeldInput();
     up([&](auto& handler) { handler.sessionStopReslt(sessionId, result); });
     // The share's stop of a disconnect: refused or not, the connection ends now.
     if (mDisconnectStage == kAwaitingStop && sessionId != kMeetingSessionId) {

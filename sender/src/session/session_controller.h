@@ -388,6 +388,9 @@ private:
         // From the open request to the share's ending (endShare, once): only meanwhile is the
         // receiver's input posted and are its answers for this share acted on.
         std::atomic<bool> mSharing{true};
+        // Set before the user's stop or disconnect ends it: the pages have left the share and
+        // hear nothing more of it, a refusal included.
+        std::atomic<bool> mStoppedByUser{false};
         // Held while the accepted open builds the peer connection and while a notification uses
         // it; the ending takes mDataPlaneOpened under it, so it waits for a build under way.
         std::mutex mPeerConnectionMutex;
@@ -417,19 +420,21 @@ private:
     // for an older share's id. The one place where a session id in a result is checked.
     std::shared_ptr<Share> shareFor(int32_t sessionId) const;
     // The one ending of a share, whichever it is: the user's stop, a disconnect, a refused or
-    // unanswered start or open, the receiver's stop result, a new open over a live share, the end
-    // of the connection. In this order:
+    // unanswered start or open, the receiver's stop result, the close of its session, a new open
+    // over a live share, the loss of the channel, the end of the connection. Each touches that
+    // share alone. In this order:
     //  1. the share is no longer live (a second ending finds it so, does nothing and returns false);
     //  2. its peer connection is taken (an accepted open still building it is waited for), and its
     //     state goes back to its start; its session id, while still the current one, to none;
-    //  3. its remote control is closed at the receiver, and `tell` sends what the receiver is
-    //     owed (the stop, the close, Basic.Disconnect, or nothing): at once, not after the
-    //     teardown, which takes a second or two;
+    //  3. its remote control is closed at the receiver (with `connectionGone`, here only: nothing
+    //     reaches the receiver any more), and `tell` sends what the receiver is owed (the stop,
+    //     the close, Basic.Disconnect, or nothing): at once, not after the teardown, which takes
+    //     a second or two;
     //  4. its peer connection is stopped and closed, the capture and the sound with it (see
     //     runTeardowns): at once, or on the session thread, when something was told, behind the
     //     socket's write of it;
-    //  5. what the receiver's user held down is let go.
-    bool endShare(const std::shared_ptr<Share>& share, const std::function<void()>& tell);
+    //  5. what the receiver's user held down is let go (input is posted for the live share only).
+    bool endShare(const std::shared_ptr<Share>& share, const std::function<void()>& tell, bool connectionGone = false);
     // Stops and closes the peer connections ended shares left, in the order they ended; close runs
     // what is still queued before the data plane goes, and waits for a teardown under way.
     void runTeardowns();
@@ -481,9 +486,13 @@ private:
     // pixels, clamped to the shared screen.
     bool inputGateOpen(int32_t sessionId);
     bool mapPoint(int32_t x, int32_t y, int* outX, int* outY);
-    // Releases what the input controllers hold down; session thread, or queued to it.
+    // Releases what the input controllers hold down; session thread, or queued to it (at once
+    // when it no longer runs).
     void releaseHeldInput();
     void releaseHeldInputSoon();
+    // Whether an answer or notice naming that remote view may act on the view: not while another
+    // view is the one open (logs the refusal).
+    bool remoteViewNamed(const char* name, int32_t remoteId) const;
     // Moderation: the presenter list for the handler; the preview channel opened and closed.
     void presenterList(std::vector<wcpsourceprovider::ModerationClientInfo> clients);
     void openModerationChannel();

@@ -81,6 +81,13 @@ int32_t SessionController::closeRemoteView() {
     return result;
 }
 
+bool SessionController::remoteViewNamed(const char* name, int32_t remoteId) const {
+    const int32_t current = mRemoteId;
+    if (current < 1 || remoteId == current) return true;
+    qDebug("SessionController::%s remoteId = %d is not the current view's (%d): nothing changes", name, remoteId, current);
+    return false;
+}
+
 void SessionController::remoteStreamingModuleSetupOk() { Trace trace("remoteStreamingModuleSetupOk"); }
 
 void SessionController::remoteStreamingOpenSuccess(int32_t clientId, int32_t remoteId) {
@@ -122,6 +129,8 @@ void SessionController::remoteStreamingStartResult(int32_t clientId, int32_t rem
     Trace trace("remoteStreamingStartResult");
     qDebug("SessionController::remoteStreamingStartResult clientId = %d remoteId = %d result = %d", clientId, remoteId,
            result);
+    // Of another view than the one open: the pages would play, or give up, the view they have.
+    if (!remoteViewNamed("remoteStreamingStartResult", remoteId)) return;
     QString link = QString::fromUtf8(url.data(), static_cast<int>(url.size()));
     if (!result && remoteId >= 1 && remoteId == mRemoteId) {
         // Nothing plays (the receiver failed to start, or named an address that is not its own): the
@@ -139,6 +148,8 @@ void SessionController::remoteStreamingStopResult(int32_t clientId, int32_t remo
     Trace trace("remoteStreamingStopResult");
     qDebug("SessionController::remoteStreamingStopResult clientId = %d remoteId = %d result = %d", clientId, remoteId,
            result);
+    // Of another view than the one open: that one is neither ended nor closed for it.
+    if (!remoteViewNamed("remoteStreamingStopResult", remoteId)) return;
     up([&](auto& handler) { handler.remoteSessionStopReslt(result); });
     if (closeRemoteView() != 0) qDebug("SessionController::remoteStreamingStopResult Error! close remoteview stream fail");
 }
@@ -156,6 +167,7 @@ void SessionController::remoteStreamingStateNotifyNotification(int32_t clientId,
     Trace trace("remoteStreamingStateNotifyNotification");
     qDebug("SessionController::remoteStreamingStateNotifyNotification clientId = %d remoteId = %d state = %d", clientId,
            remoteId, static_cast<int>(state));
+    if (!remoteViewNamed("remoteStreamingStateNotifyNotification", remoteId)) return;
     if (state == REMOTE_STREAMING_STATE_PLAYING) up([](auto& handler) { handler.remoteSessionPlayingStateNotify(); });
     else if (state == REMOTE_STREAMING_STATE_STOPPED) up([](auto& handler) { handler.remoteSessionStopStateNotify(); });
 }
@@ -366,7 +378,7 @@ void SessionController::releaseHeldInput() {
 }
 
 void SessionController::releaseHeldInputSoon() {
-    if (QThread::currentThread() == thread()) {
+    if (QThread::currentThread() == thread() || !thread()->isRunning()) {
         releaseHeldInput();
         return;
     }
