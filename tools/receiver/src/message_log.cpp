@@ -2,30 +2,11 @@
 
 #include <QDateTime>
 
-#include <cctype>
 #include <string>
 
 #include "protocol/log_mask.h"
 
 namespace testreceiver {
-
-namespace {
-
-// The ICE passwords of the session descriptions in the streaming setup: a credential like the
-// others, so the value goes.
-std::string maskIcePasswords(std::string text) {
-    static const std::string kKey = "ice-pwd:";
-    for (size_t at = text.find(kKey); at != std::string::npos; at = text.find(kKey, at)) {
-        at += kKey.size();
-        size_t end = at;
-        while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '+' || text[end] == '/' || text[end] == '='))
-            ++end;
-        text.replace(at, end - at, "******");
-    }
-    return text;
-}
-
-}  // namespace
 
 MessageLog::MessageLog(const QString& path) : mFile(path) {
     if (path.isEmpty()) return;
@@ -38,8 +19,8 @@ void MessageLog::write(int clientId, const char* direction, const QByteArray& by
     // Keepalives end in a zero byte; the line stops there.
     int end = bytes.indexOf('\0');
     QByteArray text = end < 0 ? bytes : bytes.left(end);
-    std::string masked =
-        maskIcePasswords(wirelesscollaborationprotocol::maskCredentials(std::string_view(text.constData(), text.size())));
+    // Login codes, passwords and the session descriptions' ICE passwords go.
+    std::string masked = wirelesscollaborationprotocol::maskCredentials(std::string_view(text.constData(), text.size()));
     QMutexLocker lock(&mMutex);
     mFile.write(QString("%1 client %2 %3 ").arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)).arg(clientId).arg(direction).toUtf8());
     mFile.write(QByteArray::fromStdString(masked).replace('\n', ' '));

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cctype>
+#include <utility>
 
 namespace wirelesscollaborationprotocol {
 
@@ -66,6 +67,25 @@ size_t scanString(std::string_view text, size_t start, std::string* decoded) {
     return text.size();
 }
 
+// The characters an ICE password is made of (base64's).
+bool isIceChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
+           c == '=';
+}
+
+// The ICE passwords of the session descriptions that the streaming setup carries in its string
+// values ("a=ice-pwd:..."): credentials like the members above, so their values go.
+std::string maskIcePasswords(std::string text) {
+    static constexpr std::string_view kKey = "ice-pwd:";
+    for (size_t at = text.find(kKey); at != std::string::npos; at = text.find(kKey, at)) {
+        at += kKey.size();
+        size_t end = at;
+        while (end < text.size() && isIceChar(text[end])) ++end;
+        text.replace(at, end - at, "******");
+    }
+    return text;
+}
+
 // One past the end of the scalar or string value that starts at text[start].
 size_t scanScalar(std::string_view text, size_t start) {
     if (start < text.size() && text[start] == '"') return scanString(text, start, nullptr);
@@ -109,14 +129,14 @@ std::string maskCredentials(std::string_view text) {
         if (value >= text.size()) {
             out.append(text.substr(i));
             out.append(kMask);
-            return out;
+            return maskIcePasswords(std::move(out));
         }
         if (text[value] == '{' || text[value] == '[') continue;  // not a credential value: keep scanning inside
         out.append(text.substr(i, value - i));
         out.append(kMask);
         i = scanScalar(text, value);
     }
-    return out;
+    return maskIcePasswords(std::move(out));
 }
 
 }  // namespace wirelesscollaborationprotocol

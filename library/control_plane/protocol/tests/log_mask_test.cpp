@@ -31,6 +31,16 @@ TEST(MaskCredentials, Table) {
         {"not_json", "plain text", "plain text"},
         {"remote_text", R"({"RemoteTextContent":"typed","x":1})", R"({"RemoteTextContent":"******","x":1})"},
         {"in_array", R"([{"Password":"x"},{"Password":"y"}])", R"([{"Password":"******"},{"Password":"******"}])"},
+        // The session descriptions of the streaming setup carry ICE passwords.
+        {"setup_sdp",
+         R"({"method":"Streaming.Setup","params":{"SDP":"v=0\r\na=ice-ufrag:Ab1c\r\na=ice-pwd:x9+Yz/0=Qw\r\na=ice-options:trickle\r\n"}})",
+         R"({"method":"Streaming.Setup","params":{"SDP":"v=0\r\na=ice-ufrag:Ab1c\r\na=ice-pwd:******\r\na=ice-options:trickle\r\n"}})"},
+        {"two_sections", R"({"SDP":"a=ice-pwd:first\r\nm=video\r\na=ice-pwd:second\r\n"})",
+         R"({"SDP":"a=ice-pwd:******\r\nm=video\r\na=ice-pwd:******\r\n"})"},
+        {"sdp_cut_in_its_password", R"({"SDP":"a=ice-pwd:abc)", R"({"SDP":"a=ice-pwd:******)"},
+        {"password_with_a_credential", R"({"Password":"pw","SDP":"a=ice-pwd:abc\r\n"})",
+         R"({"Password":"******","SDP":"a=ice-pwd:******\r\n"})"},
+        {"ufrag_kept", R"({"SDP":"a=ice-ufrag:Ab1c\r\n"})", R"({"SDP":"a=ice-ufrag:Ab1c\r\n"})"},
     };
     for (const auto& c : cases) EXPECT_EQ(maskCredentials(c.input), c.expected) << c.name;
 }

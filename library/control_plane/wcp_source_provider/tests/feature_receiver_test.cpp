@@ -42,6 +42,23 @@ TEST_F(FeatureReceiver, StreamingSessionFromOpenToClose) {
     EXPECT_TRUE(LogCapture::contains("WCPSource::controlStreaming--"));
 }
 
+// The offer's ICE password is a credential of the connection: the setup frame is logged with it
+// masked, in the protocol's lines and the channel's alike, and sent as it stands.
+TEST_F(FeatureReceiver, TheSetupFramesIcePasswordNeverReachesALogLine) {
+    const std::string secret = "Sh0uldNeverBeLogged+Anywhere/1";
+    connectTo({}, "");
+    ASSERT_TRUE(features.waitFor("streamingModuleSetupOk"));
+    ASSERT_EQ(source->openStreaming(3), 0);
+    ASSERT_TRUE(features.waitForFeature("streamingOpenSuccess"));
+    LogCapture::clear();
+    ASSERT_EQ(source->setupStreaming(3, STREAMING_TYPE_SCREEN, "v=0\r\na=ice-ufrag:Fx3q\r\na=ice-pwd:" + secret + "\r\n", ""), 0);
+    ASSERT_TRUE(features.waitForFeature("streamingSetupNotification"));
+    EXPECT_TRUE(LogCapture::contains("Protocol::onMessageSend")) << "the setup frame is logged";
+    EXPECT_TRUE(LogCapture::contains("WCPMessageChannel::sendData"));
+    EXPECT_TRUE(LogCapture::contains("a=ice-pwd:******")) << "masked";
+    EXPECT_FALSE(LogCapture::contains(secret));
+}
+
 // The receiver has not answered the stop, or the close, of the share (or of the laser pointer or
 // annotation session) before: the next one still opens under its own id, and the answer to its open
 // names that id.

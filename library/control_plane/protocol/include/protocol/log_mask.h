@@ -11,7 +11,8 @@ namespace wirelesscollaborationprotocol {
 // "Password" and "NewPassword"; and "RemoteTextContent", text typed for this machine.
 bool isCredentialKey(std::string_view key);
 
-// Returns text with the value of every credential member replaced by "******". Works on partial or
+// Returns text with the value of every credential member replaced by "******", and the ICE passwords
+// of the session descriptions it carries ("a=ice-pwd:...") by ******. Works on partial or
 // malformed JSON too (inbound text is logged before it is parsed); keys written with escapes are
 // recognised.
 std::string maskCredentials(std::string_view text);
