@@ -68,26 +68,133 @@ ApplicationWindow {
     }
 
     function cleanModerationListModel() {
+        if (gathering()) {
+            pendingStandby = [placeholder()]
+            return
+        }
         moderationListModel.clear()
         standbyMenuIndex = -1
         moderationListModel.append(placeholder())
     }
-    function updateModerationListModel(item) { moderationListModel.append(elementOf(item, true)) }
-    function cleanPlayingListModel() { playingListModel.clear(); playingMenuIndex = -1 }
-    function updatePlayingListModel(item) { playingListModel.append(elementOf(item, false)) }
+    function updateModerationListModel(item) {
+        if (pendingStandby !== null)
+            pendingStandby.push(elementOf(item, true))
+        else
+            moderationListModel.append(elementOf(item, true))
+    }
+    function cleanPlayingListModel() {
+        if (gathering()) {
+            pendingPlaying = []
+            return
+        }
+        playingListModel.clear()
+        playingMenuIndex = -1
+    }
+    function updatePlayingListModel(item) {
+        if (pendingPlaying !== null)
+            pendingPlaying.push(elementOf(item, false))
+        else
+            playingListModel.append(elementOf(item, false))
+    }
+
+    // A refill replaces every row, and a row, a button or a menu taken away or hidden under a held
+    // mouse button takes the click (or the drag) with it. While the button is held on what a refill
+    // would change, the refill is gathered instead: once whole it lands at once if it leaves the rows
+    // up to the pressed one as they are, and otherwise right after the button goes up (after the
+    // click or the drop); a newer refill takes the place of one that waits.
+    property var pendingStandby: null
+    property var pendingPlaying: null
+    function gathering() {
+        if (pendingStandby === null && pendingPlaying === null && heldStandbyRow() < 0 && heldPlayingRow() < 0)
+            return false
+        Qt.callLater(endRefill)
+        return true
+    }
+    // The last row of a list that a press held now stands on: -1 none; k for row k pressed or
+    // dragged, or its share, stop or picture button (the rows up to it must stay); Infinity for
+    // "Stop All", a menu button or an open menu (a refill changes what they act on, or closes it).
+    function heldStandbyRow() {
+        if (standbyMenu.held)
+            return Infinity
+        var rows = standbyList.contentItem.children
+        for (var i = 0; i < rows.length; ++i) {
+            if (rows[i].menuHeld)
+                return Infinity
+            // The search results are not refilled.
+            if (rows[i].rowHeld)
+                return standbyList.model === moderationListModel ? rows[i].rowIndex : -1
+        }
+        return -1
+    }
+    function heldPlayingRow() {
+        if (stopAllArea.pressed || playingMenu.held)
+            return Infinity
+        for (var k = 0; k < playingRows.count; ++k) {
+            if (playingRows.itemAt(k).menuHeld)
+                return Infinity
+            if (playingRows.itemAt(k).rowHeld)
+                return k
+        }
+        for (k = 0; k < 4; ++k)
+            if (places.itemAt(k).controlHeld)
+                return k
+        return -1
+    }
+    // Whether `rows` (null: no refill of the list) begins with the model's first `kept` rows.
+    function keepsRows(model, rows, kept) {
+        if (rows === null || kept <= 0)
+            return true
+        if (rows.length < kept)
+            return false
+        for (var i = 0; i < kept; ++i)
+            for (var role in rows[i])
+                if (rows[i][role] !== model.get(i)[role])
+                    return false
+        return true
+    }
+    function replaceRows(model, rows, kept) {
+        if (kept <= 0)
+            model.clear()
+        else if (model.count > kept)
+            model.remove(kept, model.count - kept)
+        for (var i = Math.max(kept, 0); i < rows.length; ++i)
+            model.append(rows[i])
+    }
+    function endRefill() {
+        if (pendingStandby === null && pendingPlaying === null)
+            return
+        var standbyKept = heldStandbyRow() + 1
+        var playingKept = heldPlayingRow() + 1
+        if (!keepsRows(moderationListModel, pendingStandby, standbyKept) || !keepsRows(playingListModel, pendingPlaying, playingKept))
+            return
+        if (pendingStandby !== null) {
+            replaceRows(moderationListModel, pendingStandby, standbyKept)
+            standbyMenuIndex = -1
+            pendingStandby = null
+        }
+        if (pendingPlaying !== null) {
+            replaceRows(playingListModel, pendingPlaying, playingKept)
+            playingMenuIndex = -1
+            pendingPlaying = null
+            // What the state machine asked for after the refill, on the rows it brought.
+            updateIconState()
+            updatePlayingListMenu()
+            updatePreview()
+        }
+    }
 
     function updateIconState() {
         for (var k = 0; k < 4; ++k) {
             var place = places.itemAt(k)
-            place.controlShown = false
             if (k < playingCount) {
                 place.standbyCover = getAudioState(k) === 2
                 place.controlName = playingListModel.get(k).name
                 place.refreshControl(k)
-                place.controlShown = true
             } else if (k === playingCount) {
                 place.standbyCover = false
             }
+            // Set once: a bar hidden on the way would drop a press on its buttons.
+            place.controlShown = k < playingCount
         }
         dropTarget = -1
     }
@@ -400,6 +507,7 @@ ApplicationWindow {
                     readonly property bool empty: index >= moderation.playingCount
                     readonly property bool firstEmpty: index === moderation.playingCount
                     readonly property bool highlighted: moderation.dropTarget === index
+                    readonly property bool controlHeld: placeControl.pressed
                     function refreshControl(k) { placeControl.refresh(k) }
 
                     width: (pictureArea.width - 2) / 2
@@ -465,6 +573,7 @@ ApplicationWindow {
                         anchors.horizontalCenter: parent.horizontalCenter
                         anchors.bottom: parent.bottom
                         anchors.bottomMargin: 31 / moderation.v_ratio
+                        onPressedChanged: if (!pressed) Qt.callLater(moderation.endRefill)
                         onButtonScreenClicked: moderation.toggleScreen(index)
                         onButtonAudioClicked: moderation.toggleAudio(index)
                         onButtonStopClicked: {
@@ -532,23 +641,27 @@ ApplicationWindow {
         id: iconButton
         property url icon
         property bool highlighted: false
+        readonly property alias pressed: iconArea.pressed
         signal clicked()
         width: 50 / moderation.h_ratio
         height: 50 / moderation.v_ratio
         Rectangle { anchors.fill: parent; radius: width / 2; color: "#4996DA"; opacity: 0.15; visible: iconButton.enabled && (iconArea.containsMouse || iconButton.highlighted) }
         Image { anchors.fill: parent; source: iconButton.icon; sourceSize: Qt.size(width, height) }
-        MouseArea { id: iconArea; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: iconButton.clicked() }
+        MouseArea { id: iconArea; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: iconButton.clicked()
+                    onPressedChanged: if (!pressed) Qt.callLater(moderation.endRefill) }
     }
     component MenuEntry: Rectangle {
         id: entry
         property alias label: entryText.text
         property real fontSize: 16
+        readonly property alias pressed: entryArea.pressed
         signal clicked()
         width: parent ? parent.width : 0
         height: 36 / moderation.v_ratio
         color: entryArea.containsMouse ? Qt.rgba(0x49 / 255, 0x96 / 255, 0xDA / 255, 0.15) : "transparent"
         Text { id: entryText; anchors.left: parent.left; anchors.leftMargin: 24 / moderation.h_ratio; anchors.verticalCenter: parent.verticalCenter; color: "#444444"; font.family: "Roboto"; font.pixelSize: entry.fontSize / moderation.font_ratio }
-        MouseArea { id: entryArea; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: entry.clicked() }
+        MouseArea { id: entryArea; anchors.fill: parent; hoverEnabled: true; cursorShape: Qt.PointingHandCursor; onClicked: entry.clicked()
+                    onPressedChanged: if (!pressed) Qt.callLater(moderation.endRefill) }
     }
 
     Rectangle {
@@ -616,8 +729,10 @@ ApplicationWindow {
                 border.color: "#425064"
                 Text { id: stopAllText; anchors.centerIn: parent; text: qsTr("Stop All"); color: "#415284"; font.family: "Roboto"; font.pixelSize: 16 / moderation.font_ratio }
                 MouseArea {
+                    id: stopAllArea
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
+                    onPressedChanged: if (!pressed) Qt.callLater(moderation.endRefill)
                     onClicked: {
                         nativeUiManager.MODERATOR_STOP_All_event()
                         moderation.hideAll()
@@ -664,9 +779,12 @@ ApplicationWindow {
                 }
             }
             Repeater {
+                id: playingRows
                 model: playingListModel
                 Rectangle {
                     objectName: "playingRow" + index
+                    readonly property bool rowHeld: playingStop.pressed
+                    readonly property bool menuHeld: playingMore.pressed
                     y: index * 78 / moderation.v_ratio
                     width: playingArea.width
                     height: 78 / moderation.v_ratio
@@ -853,6 +971,9 @@ ApplicationWindow {
                 id: standbyRow
                 objectName: "standbyRow" + index
                 readonly property bool isPlaceholder: index === 0
+                readonly property int rowIndex: index
+                readonly property bool rowHeld: dragArea.pressed || standbyShare.pressed
+                readonly property bool menuHeld: standbyMore.pressed
                 width: standbyList.width
                 height: isPlaceholder ? 1 : 78 / moderation.v_ratio
                 z: moderation.dragIndex === index ? 10 : 0
@@ -898,6 +1019,7 @@ ApplicationWindow {
                         anchors.verticalCenter: parent.verticalCenter
                         visible: !model.streaming
                         RowIconButton {
+                            id: standbyShare
                             objectName: "shareButton"
                             enabled: moderation.playingCount < 4
                             icon: enabled ? "qrc:///icon_moderation_list_share.svg" : "qrc:///icon_moderation_list_share_disabled.svg"
@@ -910,6 +1032,7 @@ ApplicationWindow {
                             }
                         }
                         RowIconButton {
+                            id: standbyMore
                             objectName: "menuButton"
                             visible: !moderation.isModerator(model.clientID)
                             icon: "qrc:///icon_moderation_list_more.svg"
@@ -932,6 +1055,7 @@ ApplicationWindow {
                         pressAndHoldInterval: 10
                         preventStealing: true
                         property point grab
+                        onPressedChanged: if (!pressed) Qt.callLater(moderation.endRefill)
                         onPressAndHold: {
                             moderation.hideAll()
                             moderation.dragIndex = index
@@ -985,7 +1109,9 @@ ApplicationWindow {
 
         // Menus of the list rows.
         Rectangle {
+            id: playingMenu
             objectName: "playingMenu"
+            readonly property bool held: screenEntry.pressed || soundEntry.pressed || playingRemove.pressed
             visible: moderation.playingMenuIndex >= 0 && moderation.playingMenuIndex < moderation.playingCount
             readonly property var entry: visible ? playingListModel.get(moderation.playingMenuIndex) : null
             readonly property bool ownRow: entry !== null && moderation.isModerator(entry.clientID)
@@ -1005,17 +1131,20 @@ ApplicationWindow {
                 y: 7
                 width: parent.width
                 MenuEntry {
+                    id: screenEntry
                     objectName: "screenEntry"
                     label: parent.parent.entry && parent.parent.entry.screen === "true" ? qsTr("Split Screen") : qsTr("Full Screen")
                     onClicked: moderation.toggleScreen(moderation.playingMenuIndex)
                 }
                 MenuEntry {
+                    id: soundEntry
                     objectName: "soundEntry"
                     visible: parent.parent.hasSound
                     label: parent.parent.entry && parent.parent.entry.audio === "0" ? qsTr("Mute") : qsTr("Unmute")
                     onClicked: moderation.toggleAudio(moderation.playingMenuIndex)
                 }
                 MenuEntry {
+                    id: playingRemove
                     objectName: "removeEntry"
                     visible: !parent.parent.ownRow
                     label: qsTr("Remove")
@@ -1028,7 +1157,9 @@ ApplicationWindow {
             }
         }
         Rectangle {
+            id: standbyMenu
             objectName: "standbyMenu"
+            readonly property bool held: standbyRemove.pressed
             visible: moderation.standbyMenuIndex > 0 && moderation.standbyMenuIndex < standbyList.count
             anchors.right: parent.right
             anchors.rightMargin: 28 / moderation.h_ratio
@@ -1042,6 +1173,7 @@ ApplicationWindow {
             z: 20
             TextMetrics { id: removeMetrics; font.family: robotoRegular.name; font.pixelSize: 14 / moderation.font_ratio; text: qsTr("Remove") }
             MenuEntry {
+                id: standbyRemove
                 objectName: "removeEntry"
                 anchors.verticalCenter: parent.verticalCenter
                 label: qsTr("Remove")

@@ -12,6 +12,8 @@ Rectangle {
     // 0 sound on, 1 muted, 2 no sound control.
     property int audioState: 2
     property bool screenFull: false
+    // The mouse button is held on one of the bar's buttons.
+    readonly property bool pressed: screenButton.pressed || audioButton.pressed || stopButton.pressed
     signal buttonScreenClicked()
     signal buttonAudioClicked()
     signal buttonStopClicked()
@@ -54,6 +56,7 @@ Rectangle {
         // Drawn in this colour instead of the picture's own (the sound pictures are the control bar's).
         property color tint: "transparent"
         readonly property bool tinted: tint.a > 0
+        readonly property alias pressed: area.pressed
         signal clicked()
         width: 64 / control.h_ratio
         height: 64 / control.v_ratio
@@ -89,11 +92,13 @@ Rectangle {
         anchors.topMargin: 7 / control.v_ratio
         spacing: 25 / control.h_ratio
         ControlButton {
+            id: screenButton
             objectName: "screenButton"
             icon: control.screenFull ? "qrc:///icon_screen_split_white.svg" : "qrc:///icon_screen_full_white.svg"
             onClicked: control.buttonScreenClicked()
         }
         ControlButton {
+            id: audioButton
             objectName: "audioButton"
             enabled: control.audioState === 0 || control.audioState === 1
             tint: enabled ? "white" : "#646464"
@@ -101,6 +106,7 @@ Rectangle {
             onClicked: control.buttonAudioClicked()
         }
         ControlButton {
+            id: stopButton
             objectName: "stopButton"
             icon: "qrc:///icon_moderation_stop.svg"
             onClicked: control.buttonStopClicked()

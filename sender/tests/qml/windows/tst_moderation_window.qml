@@ -37,7 +37,8 @@ Item {
         function presenter(id, name, audio, position) { return ["" + id, name, "1", audio || "0", "false", position || "4"] }
         function waiting(id, name) { return ["" + id, name, "0", "2", "false", "5", "false"] }
 
-        function fill(playing, waitingList) {
+        // What the state machine does on the bridge's list result.
+        function refill(playing, waitingList) {
             standby = waitingList
             smManager.answers.getModerationList = function(i) { return standby[i] }
             window.cleanModerationListModel()
@@ -49,6 +50,9 @@ Item {
             window.updateIconState()
             window.updatePlayingListMenu()
             window.updatePreview()
+        }
+        function fill(playing, waitingList) {
+            refill(playing, waitingList)
             item("standbyList").forceLayout()
             smManager.calls = []
         }
@@ -148,6 +152,150 @@ Item {
             compare(window.dropTarget, -1)
             mouseRelease(r, 80, 30)
             compare(smManager.count("moderationStartControl"), 0)
+        }
+
+        // Three presenters on screen and four waiting, and refills of them with the first row each
+        // refill changes in each list.
+        function presenters() {
+            return { playing: [presenter(11, "Ann", "0"), presenter(12, "Ben", "1"), presenter(13, "Cal", "0")],
+                     waiting: [waiting(101, "Alice"), waiting(102, "Bob"), waiting(103, "Carol"), waiting(104, "Dave")] }
+        }
+        function refills() {
+            var l = presenters()
+            return [
+                { tag: "the same lists again", playing: l.playing, waiting: l.waiting, changesFrom: Infinity },
+                { tag: "a presenter above gone", playing: l.playing.slice(1), waiting: l.waiting.slice(1), changesFrom: 0 },
+                { tag: "the pressed presenter changed", changesFrom: 1,
+                  playing: [l.playing[0], presenter(12, "Ben", "0"), l.playing[2]],
+                  waiting: [l.waiting[0], waiting(102, "Bob B"), l.waiting[2], l.waiting[3]] },
+                { tag: "only presenters below changed", changesFrom: 2,
+                  playing: [l.playing[0], l.playing[1], presenter(13, "Cal", "1")],
+                  waiting: [l.waiting[0], l.waiting[1], l.waiting[3]] }
+            ]
+        }
+        // Whether the window shows the lists: the rows of both (the standby rows made, as the next
+        // frame would) and the names and sound on the bars.
+        function shows(playing, waitingList) {
+            item("standbyList").forceLayout()
+            var standbyModel = findChild(window, "moderationListModel")
+            var playingModel = findChild(window, "playingListModel")
+            if (standbyModel.count !== waitingList.length + 1 || playingModel.count !== playing.length)
+                return false
+            for (var i = 0; i < waitingList.length; ++i)
+                if (standbyModel.get(i + 1).clientID !== waitingList[i][0] || standbyModel.get(i + 1).name !== waitingList[i][1])
+                    return false
+            for (i = 0; i < playing.length; ++i) {
+                var bar = item("control" + i)
+                if (playingModel.get(i).clientID !== playing[i][0] || !bar.visible || bar.name !== playing[i][1]
+                        || bar.audioState !== Number(playing[i][3]))
+                    return false
+            }
+            return true
+        }
+        function moderationCalls() {
+            return smManager.calls.filter(function(c) { return /^moderation.*Control$/.test(c[0]) })
+        }
+        function centreOf(target) { return target.mapToItem(window.contentItem, target.width / 2, target.height / 2) }
+
+        // What is pressed, on Bob (standby) or Ben (on screen, place 1), with the calls its click makes;
+        // `row`: the pressed presenter's place in its list, -1 where the click acts on the whole list
+        // or an open menu (which a refill closes).
+        function pressTargets() {
+            return [
+                { tag: "a standby row's share button", row: 1,
+                  target: function() { return child(row(2), "shareButton") },
+                  calls: [["moderationStartControl", ["102", 3]]], events: ["MODERATOR_MIRROR_event"] },
+                { tag: "a playing row's stop button", row: 1,
+                  target: function() { return child(item("playingRow1"), "stopButton") },
+                  calls: [["moderationStopControl", ["12", 1]]], events: [] },
+                { tag: "a picture's stop button", row: 1,
+                  target: function() { return child(item("control1"), "stopButton") },
+                  calls: [["moderationStopControl", ["12", 1]]], events: ["MODERATOR_STOP_event"] },
+                { tag: "a picture's sound button", row: 1,
+                  target: function() { return child(item("control1"), "audioButton") },
+                  calls: [["moderationAudioControl", ["12", false, 2, 1]]], events: [] },
+                { tag: "Stop All", row: -1,
+                  target: function() { return item("stopAllButton") },
+                  calls: [["moderationStopControl", ["11", 0]], ["moderationStopControl", ["12", 1]],
+                          ["moderationStopControl", ["13", 2]]], events: ["MODERATOR_STOP_All_event"] },
+                { tag: "the playing menu's Remove", row: -1,
+                  open: function() { return child(item("playingRow1"), "menuButton") },
+                  target: function() { return child(item("playingMenu"), "removeEntry") },
+                  calls: [["moderationDisconnectIdControl", ["12"]]], events: [] },
+                { tag: "the standby menu's Remove", row: -1,
+                  open: function() { return child(row(2), "menuButton") },
+                  target: function() { return child(item("standbyMenu"), "removeEntry") },
+                  calls: [["moderationDisconnectIdControl", ["102"]]], events: [] }
+            ]
+        }
+        function test_press_held_through_a_refill_data() {
+            var cases = []
+            pressTargets().forEach(function(press) {
+                refills().forEach(function(refill) {
+                    cases.push({ tag: press.tag + ", " + refill.tag, press: press, refill: refill,
+                                 atOnce: press.row >= 0 && refill.changesFrom > press.row })
+                })
+            })
+            return cases
+        }
+        // The button held on a presenter's row, button or menu entry while the receiver's list
+        // comes again: the release clicks what was pressed, and the lists show the refill once the
+        // button is up (at once when it leaves the rows up to the pressed one as they are).
+        function test_press_held_through_a_refill(data) {
+            var l = presenters()
+            fill(l.playing, l.waiting)
+            if (data.press.open) {
+                mouseClick(data.press.open())
+                // The menu's entries are placed as it is drawn.
+                verify(waitForRendering(window.contentItem, 20000), "the menu drawn")
+            }
+            var point = centreOf(data.press.target())
+            mouseMove(window.contentItem, point.x, point.y)
+            mousePress(window.contentItem, point.x, point.y)
+            refill(data.refill.playing, data.refill.waiting)
+            item("standbyList").forceLayout()
+            wait(0)
+            if (data.atOnce)
+                tryVerify(function() { return shows(data.refill.playing, data.refill.waiting) }, 20000,
+                          "the refill shown with the button down")
+            mouseRelease(window.contentItem, point.x, point.y)
+            compare(moderationCalls(), data.press.calls, "the click")
+            compare(fakeBridge.callNames(), data.press.events)
+            // A refill held back for the button lands once the release has been handled.
+            wait(0)
+            tryVerify(function() { return shows(data.refill.playing, data.refill.waiting) }, 20000,
+                      "the refill shown once the button is up")
+        }
+
+        function test_drag_held_through_a_refill_data() {
+            return refills().map(function(refill) { return { tag: refill.tag, refill: refill, atOnce: refill.changesFrom > 1 } })
+        }
+        // Bob dragged onto the pictures while the receiver's list comes again: the drop starts him on
+        // the next place, and the lists show the refill once the button is up.
+        function test_drag_held_through_a_refill(data) {
+            var l = presenters()
+            fill(l.playing, l.waiting)
+            var start = row(2).mapToItem(window.contentItem, 30, 30)
+            mousePress(window.contentItem, start.x, start.y)
+            tryCompare(window, "dragIndex", 2, 20000)
+            for (var i = 1; i <= 3; ++i)
+                mouseMove(window.contentItem, start.x - 200 * i, start.y, 5)
+            verify(window.overDropZone, "over the drop zone")
+            refill(data.refill.playing, data.refill.waiting)
+            item("standbyList").forceLayout()
+            wait(0)
+            if (data.atOnce)
+                tryVerify(function() { return shows(data.refill.playing, data.refill.waiting) }, 20000,
+                          "the refill shown while dragging")
+            mouseMove(window.contentItem, start.x - 650, start.y - 20, 5)
+            mouseRelease(window.contentItem, start.x - 650, start.y - 20)
+            compare(moderationCalls(), [["moderationStartControl", ["102", 3]]], "the drop")
+            compare(fakeBridge.callNames(), ["MODERATOR_DRAG_AND_DROP_event"])
+            compare(window.dragIndex, -1)
+            // A refill held back for the button lands once the release has been handled.
+            wait(0)
+            tryVerify(function() { return shows(data.refill.playing, data.refill.waiting) }, 20000,
+                      "the refill shown once the button is up")
         }
 
         function test_permission_masks() {

@@ -71,7 +71,7 @@ Item {
                 console.log(component.errorString())
             window = component.createObject(null, properties || {})
             window.show()
-            verify(waitForRendering(window.contentItem))
+            verify(waitForRendering(window.contentItem, 20000))
             return window
         }
 
@@ -127,9 +127,12 @@ Item {
         function test_names_show_their_characters(data) {
             var name = markup(data.tag.replace(/ /g, "-"))
             var where = data.place(name)
-            wait(0)
+            // A list view makes its rows when it next lays itself out, which one turn of the event
+            // loop does not always bring about on a busy machine.
+            var least = data.min || 1
+            tryVerify(function() { return texts(where, name).length >= least }, 20000,
+                      "the name is shown in " + least + " texts at least")
             var shown = texts(where, name)
-            verify(shown.length >= (data.min || 1), "the name is shown (" + shown.length + " texts)")
             for (var i = 0; i < shown.length; ++i) {
                 // Drawn as plain characters, the text is as wide as those characters in its font.
                 metrics.font = shown[i].font
@@ -140,7 +143,7 @@ Item {
             // reached the server by the time the second one is in.
             for (var c = 1; c <= 2; ++c) {
                 control.source = "http://127.0.0.1:" + port + "/control" + c + ".png"
-                tryCompare(control, "status", Image.Ready, 10000)
+                tryCompare(control, "status", Image.Ready, 20000)
             }
             compare(PageTestSupport.httpRequests(), ["/control1.png", "/control2.png"])
             control.source = ""
