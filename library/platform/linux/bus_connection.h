@@ -6,7 +6,9 @@
 // soon as connectToBus returns can therefore read the list half-written, and crash there, when Qt's
 // thread is held up in the middle of the addition (a busy machine). A call to the bus itself reads no
 // such list, and the bus answers it only after its NameAcquired, which Qt's thread handles before
-// that answer: once the answer is back, the connection may be called from any thread.
+// that answer: once the answer is back, the connection may be called from any thread. (That holds for
+// connections of connectToBus; Qt's default buses, made on the main thread, hold their signals back
+// until its event loop runs, and answers do not wait for them.)
 #pragma once
 
 #include <QDBusConnection>
