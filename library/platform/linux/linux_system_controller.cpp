@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "audio_device/pulse_audio_hardware.h"
+#include "bus_connection.h"
 #include "platform/message_bus.h"
 #include "audio_device/scoped_device_list.h"
 #include "x_error_trap.h"
@@ -467,7 +468,8 @@ void LinuxSystemController::takeInhibitors(const std::shared_ptr<KeepAwake>& hel
             QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.login1", "/org/freedesktop/login1",
                                                                "org.freedesktop.login1.Manager", "Inhibit");
             call << QString("sleep:idle") << QString("Sender") << QString::fromStdString(reason) << QString("block");
-            QDBusReply<QDBusUnixFileDescriptor> reply = bus.call(call, QDBus::Block, kDBusTimeoutMs);
+            // Called only once Qt has the new connection's name (bus_connection.h).
+            QDBusReply<QDBusUnixFileDescriptor> reply = SenderPlatform::callOnceNamed(bus, call, kDBusTimeoutMs);
             const bool taken = reply.isValid() && reply.value().isValid();
             std::lock_guard<std::mutex> lock(held->mutex);
             if (!taken && held->released) return;
@@ -489,7 +491,7 @@ void LinuxSystemController::takeInhibitors(const std::shared_ptr<KeepAwake>& hel
     QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
                                                        "org.freedesktop.ScreenSaver", "Inhibit");
     call << QString("Sender") << QString::fromStdString(reason);
-    QDBusReply<uint32_t> reply = session.call(call, QDBus::Block, kDBusTimeoutMs);
+    QDBusReply<uint32_t> reply = SenderPlatform::callOnceNamed(session, call, kDBusTimeoutMs);
     std::lock_guard<std::mutex> lock(held->mutex);
     if (!reply.isValid()) {
         if (held->released) return;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "bus_connection.h"
 #include "log_text/log_text.h"
 #include "network_manager_events.h"
 #include "platform/message_bus.h"
@@ -174,6 +175,12 @@ NetworkManagerWifiController::NetworkManagerWifiController(Options options)
     QDBusConnection connection = QDBusConnection::connectToBus(QDBusConnection::SystemBus, mBusName);
     if (!connection.isConnected()) {
         platformLog("%s", "no system bus: Wi-Fi is not available");
+        return;
+    }
+    // Calls from this and the other threads only once Qt has the connection's name (bus_connection.h).
+    QDBusMessage named = awaitOwnBusName(connection, kCallTimeoutMs);
+    if (!succeeded(named)) {
+        platformLog("the system bus failed a call: %s: Wi-Fi is not available", named.errorMessage().toUtf8().constData());
         return;
     }
     QDBusMessage devices = call(mCalls, kManagerPath, kManagerInterface, "GetDevices");

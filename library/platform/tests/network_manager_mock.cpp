@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include "../linux/bus_connection.h"
+
 using namespace std::chrono_literals;
 
 namespace platformtest {
@@ -42,6 +44,9 @@ void NetworkManagerTest::SetUp() {
     mTest = std::make_unique<QDBusConnection>(
         QDBusConnection::connectToBus(QString::fromStdString(mAddress), "wifi-test-control"));
     ASSERT_TRUE(mTest->isConnected());
+    // This thread calls the mock at once: only once Qt has the connection's name (../linux/bus_connection.h).
+    const QDBusMessage named = SenderPlatform::awaitOwnBusName(*mTest, 20000);
+    ASSERT_EQ(named.type(), QDBusMessage::ReplyMessage) << named.errorMessage().toStdString();
 }
 
 void NetworkManagerTest::TearDown() {

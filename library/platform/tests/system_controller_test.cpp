@@ -445,6 +445,24 @@ TEST_F(KeepAwake, InitHoldsOffSleepAndDeinitLetsGo) {
     EXPECT_EQ(gFirst.count("end activity\n"), 1u);
 }
 
+// The keep-awake's new connections call logind and the screen saver only once the bus has answered
+// them (../linux/bus_connection.h).
+TEST_F(KeepAwake, ItsConnectionsCallOnlyOnceTheBusHasAnsweredThem) {
+    platformtest::BusMonitor monitor;
+    ASSERT_TRUE(monitor.start(mAddress, mHome.path()));
+    LinuxSystemController controller(logToFirst);
+    controller.init();
+    for (const char* service : {"org.freedesktop.login1", "org.freedesktop.ScreenSaver"}) {
+        SCOPED_TRACE(service);
+        std::vector<std::string> first;
+        ASSERT_TRUE(platformtest::waitFor([&] { return !(first = monitor.firstCalls(service)).empty(); },
+                                          std::chrono::seconds(20)));
+        EXPECT_EQ(first, (std::vector<std::string>{"Inhibit after the bus answered"}));
+    }
+    EXPECT_TRUE(platformtest::waitFor([&] { return controller.keepingAwake(); }));
+    controller.deinit();
+}
+
 TEST_F(KeepAwake, DestroyingTheControllerLetsGoToo) {
     {
         LinuxSystemController controller(nullptr);

@@ -561,6 +561,20 @@ TEST_F(WifiOnNetworkManager, HaltingEndsTheWaitForANetworkManagerThatNeverAnswer
     EXPECT_LT(std::chrono::steady_clock::now() - later, 2s) << "a call after the halt's grace waited";
 }
 
+// Qt takes in the name the bus gives a new connection on a thread of its own, unguarded against the
+// calls of other threads (../linux/bus_connection.h): a call made at once crashed now and then on a
+// busy machine. The controller's connection calls NetworkManager only once the bus has answered it.
+TEST_F(WifiOnNetworkManager, ItsConnectionCallsNetworkManagerOnlyOnceTheBusHasAnsweredIt) {
+    startNetworkManager();
+    platformtest::BusMonitor monitor;
+    ASSERT_TRUE(monitor.start(mAddress, mDir.path()));
+    makeController();
+    ASSERT_TRUE(mController->available());
+    std::vector<std::string> first;
+    ASSERT_TRUE(platformtest::waitFor([&] { return !(first = monitor.firstCalls(kNm)).empty(); }, 20s));
+    EXPECT_EQ(first, (std::vector<std::string>{"GetDevices after the bus answered"}));
+}
+
 TEST_F(WifiOnNetworkManager, FactoryMakesANetworkManagerController) {
     startNetworkManager();
     auto controller = WifiDeviceControllerFactory().CreateWifiDeviceController();

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -191,6 +193,62 @@ std::string PrivateBus::start(const std::string& folder) {
         return "";
     }
     return address;
+}
+
+namespace {
+
+constexpr const char* kBusName = "org.freedesktop.DBus";
+
+// dbus-monitor's --profile lines, split at their tabs: type ("mc" a call, "mr" its answer, "err" an
+// error answer, "sig" a signal), time, serial, sender, destination, then a call's or a signal's path,
+// interface and member, or the serial an answer is for. Its other lines (the header) are left out.
+std::vector<std::vector<std::string>> profileLines(const std::string& file) {
+    std::vector<std::vector<std::string>> lines;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        std::string field;
+        while (std::getline(split, field, '\t')) fields.push_back(field);
+        const bool message = fields.size() >= 8 && (fields[0] == "mc" || fields[0] == "sig");
+        const bool answer = fields.size() >= 6 && (fields[0] == "mr" || fields[0] == "err");
+        if (message || answer) lines.push_back(std::move(fields));
+    }
+    return lines;
+}
+
+}  // namespace
+
+bool BusMonitor::start(const std::string& address, const std::string& folder) {
+    mOutput = folder + "/bus-monitor.log";
+    if (!mProcess.start({"dbus-monitor", "--address", address, "--profile"}, {}, mOutput)) return false;
+    return waitFor([&] {
+        for (const auto& line : profileLines(mOutput)) {
+            if (line[0] == "sig" && line[3] == kBusName && line[7] == "NameLost") return true;
+        }
+        return false;
+    }, std::chrono::seconds(30));
+}
+
+std::vector<std::string> BusMonitor::firstCalls(const std::string& destination) const {
+    std::map<std::string, bool> answered;  // by the connections named here
+    std::set<std::string> called;
+    std::vector<std::string> calls;
+    for (const auto& line : profileLines(mOutput)) {
+        const std::string& type = line[0];
+        const std::string& sender = line[3];
+        const std::string& receiver = line[4];
+        if (type == "sig" && sender == kBusName && line[7] == "NameAcquired") {
+            answered.emplace(receiver, false);
+        } else if ((type == "mr" || type == "err") && sender == kBusName && answered.count(receiver) != 0) {
+            answered[receiver] = true;
+        } else if (type == "mc" && receiver == destination && answered.count(sender) != 0 &&
+                   called.insert(sender).second) {
+            calls.push_back(line[7] + (answered[sender] ? " after" : " before") + " the bus answered");
+        }
+    }
+    return calls;
 }
 
 bool WindowManager::start() {

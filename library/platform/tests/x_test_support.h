@@ -85,6 +85,23 @@ private:
     sendertest::ChildProcess mProcess;
 };
 
+// dbus-monitor on a private bus: every message the bus passes, one line each (its --profile form), in
+// the order the bus passed them.
+class BusMonitor {
+public:
+    // True once it monitors (the bus then takes back the name it gave it).
+    bool start(const std::string& address, const std::string& folder);
+    void stop() { mProcess.stop(); }
+    // For each connection the bus named while the monitor ran, in that order, its first call to
+    // `destination`: "<method> after the bus answered" when the bus had answered a call of that
+    // connection since naming it, else "<method> before the bus answered".
+    std::vector<std::string> firstCalls(const std::string& destination) const;
+
+private:
+    sendertest::ChildProcess mProcess;
+    std::string mOutput;
+};
+
 // openbox on the current DISPLAY, up once it has claimed the screen.
 class WindowManager {
 public:
