@@ -917,7 +917,8 @@ class AStopBeforeTheStartsAnswer : public Sharing, public ::testing::WithParamIn
 
 TEST_P(AStopBeforeTheStartsAnswer, LeavesTheAcceptedStartUnheard) {
     const StopBeforeTheStart& c = GetParam();
-    connected({"--late-answer", "Streaming.Start=1500"});
+    // Answered late enough that the stop below comes first also on a busy machine.
+    connected({"--late-answer", "Streaming.Start=5000"});
     plane->clear();
     seen.clear();
     bridge.stateChangeNotify(c.startingState);

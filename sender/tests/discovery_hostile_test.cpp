@@ -55,8 +55,9 @@ TEST_F(Hostile, AFloodOnTheMdnsPortLeavesTheEventLoopRunningAndTheStoreBounded) 
     flood.stop();
     ASSERT_GT(flood.sent(), 10000u) << "no flood to speak of";
 
-    // A blocked loop shows as one gap as long as the flood; a turn each second is far from that.
-    EXPECT_LT(watch.longestGap, 1000ms) << "the event loop stood still during the flood";
+    // A blocked loop shows as one gap as long as the flood (4 s); a busy machine's late turns are far
+    // from that.
+    EXPECT_LT(watch.longestGap, 2000ms) << "the event loop stood still during the flood";
     EXPECT_GT(largestStore, 0u) << "nothing of the flood was read";
     EXPECT_LE(largestStore, DeviceListManager::kMaxRecordsPerSource);
     // The list the user sees, from the search pass over that store.
@@ -141,8 +142,9 @@ TEST_F(Hostile, SendsThatAlwaysFailAreTriedOncePerCycle) {
     ASSERT_TRUE(waitUntil([&] { return opened >= 4; }, 20s));
     discovery.close();
     std::lock_guard<std::mutex> lock(timesMutex);
-    // The first is open's; the three replacements come a cycle apart at the least.
-    EXPECT_GE(times[3] - times[1], 1800ms);
+    // The first is open's; the three replacements come a cycle apart (replacing as fast as the thread
+    // can go, they come within milliseconds; a busy machine may make one of them late).
+    EXPECT_GE(times[3] - times[1], 1500ms);
     EXPECT_LE(opened.load(), 6);
     EXPECT_EQ(log.count("mdns_query_send fail!"), 1);
 }

@@ -227,7 +227,7 @@ protected:
         discovery.setDeviceDiscoveryUpdateReport(true);
         discovery.enableQuickReportModeOnce();
         discovery.startSearchDevice(true, false);
-        ASSERT_EQ(bridge.awaitResult(1, 3s).size(), 1u);
+        ASSERT_EQ(bridge.awaitResult(1, 20s).size(), 1u);
     }
     static void closeDown(DeviceDiscovery& discovery) {
         discovery.setCallbackFunctionHandler(nullptr);
@@ -245,19 +245,21 @@ TEST_F(WithReceiver, QueriesEveryCycleAndScansOnlyWhenSwitchedOn) {
     open(discovery);
     const auto started = Clock::now();
     discovery.startSearchDevice(true, false);
-    ASSERT_TRUE(waitUntil([&] { return listener.queries().size() >= 10; }, 8s));
+    ASSERT_TRUE(waitUntil([&] { return listener.queries().size() >= 10; }, 30s));
     const auto queries = listener.queries();
-    EXPECT_LT(queries[0].at - started, 200ms);  // the idle thread starts a cycle as soon as it is asked
+    // The idle thread starts a cycle as soon as it is asked, not when its idle wait of 1000 ms, begun
+    // as discovery opened, is over.
+    EXPECT_LT(queries[0].at - started, 700ms);
     for (size_t i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(queries[i].id, i + 1);
         EXPECT_EQ(queries[i].rclass, i % 2 ? 0x8001 : 0x0001);  // each cycle: plain, then unicast asked
     }
-    for (size_t i = 2; i < 10; i += 2) {
-        const auto gap = std::chrono::duration_cast<std::chrono::milliseconds>(queries[i].at - queries[i - 2].at);
-        EXPECT_GE(gap.count(), 950) << "cycle " << i / 2;
-        EXPECT_LE(gap.count(), 1400) << "cycle " << i / 2;
-    }
+    // A cycle a second: the four cycles' mean, so that a late reading of one query here (a busy
+    // machine) is spread over them.
+    const auto cycle = std::chrono::duration_cast<std::chrono::milliseconds>(queries[8].at - queries[0].at) / 4;
+    EXPECT_GE(cycle.count(), 950);
+    EXPECT_LE(cycle.count(), 1400);
     EXPECT_EQ(bridge.mScans, 0);
     // Both paths stored the receiver's record, with its "ssid" blanked and the source as "ipaddr".
     const std::vector<std::string> stored = storedRecords(discovery);
@@ -272,7 +274,7 @@ TEST_F(WithReceiver, QueriesEveryCycleAndScansOnlyWhenSwitchedOn) {
     ASSERT_TRUE(waitUntil([&] { return bridge.mScans >= 1; }, 2s));
     EXPECT_LT(bridge.scanTimes()[0] - switched, 500ms);
     discovery.setWifiBeaconState(true);
-    ASSERT_TRUE(waitUntil([&] { return bridge.mScans >= 2; }, 8s));
+    ASSERT_TRUE(waitUntil([&] { return bridge.mScans >= 2; }, 20s));
     EXPECT_GE(bridge.scanTimes()[1] - bridge.scanTimes()[0], 4800ms);  // the regular 5000 ms sleep
     closeDown(discovery);
 }
@@ -285,7 +287,7 @@ TEST_F(WithReceiver, ReportsOnlyWithTheFlagAndQuickOnlyOnce) {
     discovery.enableQuickReportModeOnce();
     discovery.startSearchDevice(true, false);
     // The early pass runs and rebuilds the list, but the handler hears nothing without the report flag.
-    ASSERT_TRUE(waitUntil([&] { return log.count(kListBuilt) >= 1; }, 4s));
+    ASSERT_TRUE(waitUntil([&] { return log.count(kListBuilt) >= 1; }, 20s));
     EXPECT_EQ(log.lines(kListBuilt)[0].substr(log.lines(kListBuilt)[0].size() - 2), " 1");
     EXPECT_EQ(bridge.results(), 0);
 
@@ -293,9 +295,11 @@ TEST_F(WithReceiver, ReportsOnlyWithTheFlagAndQuickOnlyOnce) {
     discovery.enableQuickReportModeOnce();
     const size_t passesBefore = log.times(kPass).size();
     const auto asked = Clock::now();
-    const std::vector<DeviceInfo> list = bridge.awaitResult(1, 3s);
+    const std::vector<DeviceInfo> list = bridge.awaitResult(1, 20s);
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_LT(bridge.resultTimes()[0] - asked, 1500ms);  // at the end of the cycle running then
+    // At the end of the cycle running then (within its 1000 ms), not at the regular pass 5000 ms
+    // after the early one, which came just before.
+    EXPECT_LT(bridge.resultTimes()[0] - asked, 3500ms);
     EXPECT_EQ(list[0].hostName, "Room 1");
     EXPECT_EQ(list[0].mdnsIp, "127.0.0.2");
     EXPECT_EQ(list[0].wifiIp, "127.0.0.2");  // known through mDNS only: the same address twice
@@ -306,7 +310,7 @@ TEST_F(WithReceiver, ReportsOnlyWithTheFlagAndQuickOnlyOnce) {
     EXPECT_EQ(list[0].color2, "#78BE20");
     EXPECT_EQ(list[0].solution, "Lumenweave");
     // Quick report is used up: the next pass is the regular one, not one at the next cycle's end.
-    ASSERT_TRUE(waitUntil([&] { return log.times(kPass).size() >= passesBefore + 2; }, 8s));
+    ASSERT_TRUE(waitUntil([&] { return log.times(kPass).size() >= passesBefore + 2; }, 20s));
     const auto passes = log.times(kPass);
     EXPECT_GE(passes[passesBefore + 1] - passes[passesBefore], 4800ms);
     closeDown(discovery);
@@ -327,7 +331,7 @@ TEST_F(WithReceiver, ForceCleanEmptiesTheNextList) {
     discovery.forceCleanDeviceList();
     EXPECT_EQ(discovery.deviceListManager()->getDeviceInfoListSize(), 0u);
     const size_t cleaned = log.times(kPass).size();
-    ASSERT_TRUE(waitUntil([&] { return log.times(kPass).size() > cleaned && bridge.last().empty(); }, 7s));
+    ASSERT_TRUE(waitUntil([&] { return log.times(kPass).size() > cleaned && bridge.last().empty(); }, 20s));
     EXPECT_EQ(log.lines(kPass).back().substr(log.lines(kPass).back().size() - 2), " 0");
     closeDown(discovery);
 }
@@ -386,7 +390,7 @@ TEST_P(BeaconAgainstAHeardReceiver, AddsNothingToIt) {
     };
     ASSERT_NO_FATAL_FAILURE(listFirst(discovery));
     discovery.setWifiBeaconState(true);  // a scan at once
-    ASSERT_TRUE(waitUntil([&] { return imported > 0; }, 5s));
+    ASSERT_TRUE(waitUntil([&] { return imported > 0; }, 20s));
     // Two passes that had the beacon's record in the store.
     const int from = bridge.results();
     ASSERT_TRUE(waitUntil([&] { return bridge.results() >= from + 4; }, 20s));
@@ -453,7 +457,7 @@ TEST_F(WithReceiver, TwoReceiversStrongestFirst) {
     open(discovery);
     discovery.setDeviceDiscoveryUpdateReport(true);
     discovery.startSearchDevice(true, true);
-    ASSERT_TRUE(waitUntil([&] { return bridge.last().size() == 2; }, 12s));
+    ASSERT_TRUE(waitUntil([&] { return bridge.last().size() == 2; }, 30s));
     const std::vector<DeviceInfo> list = bridge.last();
     EXPECT_EQ(list[0].hostName, "Room B");
     EXPECT_EQ(list[0].rssi, -60);

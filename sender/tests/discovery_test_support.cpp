@@ -56,9 +56,10 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 }
 
 void FakeBridge::searchDeviceResult(std::list<std::unique_ptr<DeviceInfo>>* list) {
+    std::vector<DeviceInfo> copy;
+    for (const auto& info : *list) copy.push_back(*info);
     std::lock_guard<std::mutex> lock(mMutex);
-    mLast.clear();
-    for (const auto& info : *list) mLast.push_back(*info);
+    mLists.push_back(std::move(copy));
     mResultTimes.push_back(Clock::now());
 }
 
@@ -78,7 +79,12 @@ int FakeBridge::results() const {
 
 std::vector<DeviceInfo> FakeBridge::last() const {
     std::lock_guard<std::mutex> lock(mMutex);
-    return mLast;
+    return mLists.empty() ? std::vector<DeviceInfo>() : mLists.back();
+}
+
+std::vector<DeviceInfo> FakeBridge::result(int count) const {
+    std::lock_guard<std::mutex> lock(mMutex);
+    return count >= 1 && size_t(count) <= mLists.size() ? mLists[size_t(count) - 1] : std::vector<DeviceInfo>();
 }
 
 std::vector<Clock::time_point> FakeBridge::resultTimes() const {
@@ -93,7 +99,7 @@ std::vector<Clock::time_point> FakeBridge::scanTimes() const {
 
 std::vector<DeviceInfo> FakeBridge::awaitResult(int count, std::chrono::milliseconds timeout) {
     waitUntil([&] { return results() >= count; }, timeout);
-    return last();
+    return result(count);
 }
 
 LogCapture::LogCapture() {

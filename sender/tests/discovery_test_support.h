@@ -34,7 +34,7 @@ QCoreApplication* app();
 // has passed; returns the condition's last value.
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
-// The UI bridge's side of discovery: copies each list it is handed, counts scan requests.
+// The UI bridge's side of discovery: keeps each list it is handed, counts scan requests.
 class FakeBridge : public Sender::DeviceDiscovery::DeviceDiscoveryCallbackFunctionHandler {
 public:
     void searchDeviceResult(std::list<std::unique_ptr<DeviceInfo>>* list) override;
@@ -42,6 +42,8 @@ public:
 
     int results() const;
     std::vector<DeviceInfo> last() const;
+    // The count-th list (counting from 1); empty while it has not come.
+    std::vector<DeviceInfo> result(int count) const;
     std::vector<Clock::time_point> resultTimes() const;
     std::vector<Clock::time_point> scanTimes() const;
     // The list of the count-th result (counting from 1), once it has come.
@@ -52,7 +54,7 @@ public:
 
 private:
     mutable std::mutex mMutex;
-    std::vector<DeviceInfo> mLast;
+    std::vector<std::vector<DeviceInfo>> mLists;
     std::vector<Clock::time_point> mResultTimes;
     std::vector<Clock::time_point> mScanTimes;
 };

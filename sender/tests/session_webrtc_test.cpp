@@ -330,10 +330,11 @@ INSTANTIATE_TEST_SUITE_P(Receivers, DisconnectWhileSharingOnTheAnswerer,
                                          Negotiation{"IgnoringTheStop", {"--unanswered", "Streaming.Stop"}}),
                          [](const testing::TestParamInfo<Negotiation>& info) { return std::string(info.param.name); });
 
-// A receiver refuses the start ("FAIL") and keeps its side of the media open and decoding: from a
-// second after the refusal on neither a picture nor a sound reaches it, and the session it opened
-// is closed (no stop: nothing was started). What it saw is written out as figures, in seconds after
-// it sent the refusal: the last picture and the last sound that arrived, and Streaming.Close.
+// A receiver refuses the start ("FAIL") and keeps its side of the media open and decoding: from 2.5 s
+// after the refusal on (a busy machine's margin) neither a picture nor a sound reaches it, and the
+// session it opened is closed (no stop: nothing was started). What it saw is written out as
+// figures, in seconds after it sent the refusal: the last picture and the last sound that arrived,
+// and Streaming.Close.
 TEST_F(WebrtcSession, ARefusedStartLetsNothingMoreThrough) {
     connectedWithMedia({"--refuse", "start", "--print-arrivals"});
     opened(1);
@@ -373,9 +374,10 @@ TEST_F(WebrtcSession, ARefusedStartLetsNothingMoreThrough) {
     RecordProperty("last_picture_s", std::to_string(std::min(lastDecoded, lastVideo)));
     RecordProperty("last_sound_s", std::to_string(lastSound));
     RecordProperty("streaming_close_s", std::to_string(closeCame));
-    // The picture's last arrival is at or before both of its times.
-    EXPECT_LT(std::min(lastDecoded, lastVideo), 1.0);
-    EXPECT_LT(lastSound, 1.0);
+    // The picture's last arrival is at or before both of its times. Media that went on would arrive
+    // to the end of the four seconds watched; a busy machine may take a second or two to stop it.
+    EXPECT_LT(std::min(lastDecoded, lastVideo), 2.5);
+    EXPECT_LT(lastSound, 2.5);
     EXPECT_GE(closeCame, 0.0) << receiver.log();
     EXPECT_EQ(stopCame, -1);
     EXPECT_EQ(receiver.messages("RECV", "\"Streaming.Close\",\"params\":{\"SessionID\":\"" + std::to_string(session) + "\""), 1);

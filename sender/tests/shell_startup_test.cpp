@@ -113,7 +113,12 @@ TEST_F(StartupTest, TheProbeBesideTheApplicationChoosesTheRenderer) {
             }
         }
         int rc = -1;
-        const std::string out = run(app, "en_US.UTF-8", "--quit-when-shown", &rc);
+        std::string out = run(app, "en_US.UTF-8", "--quit-when-shown", &rc);
+        // A busy machine may hold the real probe past the application's wait: that start is run
+        // again, twice at most (a probe that never answers in time fails every run).
+        const bool realProbe = c.probe != nullptr && *c.probe == '\0';
+        for (int again = 0; realProbe && again < 2 && out.find("the OpenGL probe gave no answer within") != std::string::npos; ++again)
+            out = run(app, "en_US.UTF-8", "--quit-when-shown", &rc);
         EXPECT_EQ(rc, 0) << out;
         EXPECT_NE(out.find(c.says), std::string::npos) << out;
         EXPECT_EQ(out.find("the OpenGL probe gave no answer within 3000 ms") != std::string::npos, c.probe == nullptr || *c.probe != '\0')

@@ -6,13 +6,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -36,20 +39,34 @@ bool ChildProcess::start(const std::vector<std::string>& argv, const std::vector
                          const std::string& logFile) {
     stop();
     if (argv.empty()) return false;
+    // What the child needs is made before the fork: the child of a process with other threads may
+    // not allocate (a lock another thread held at the fork, the sanitizers' allocator's among them,
+    // stays held in the child for ever).
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    // This process's environment, an extra entry in place of one of the same name.
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view name(*entry, std::strcspn(*entry, "="));
+        const bool replaced = std::any_of(extraEnv.begin(), extraEnv.end(), [&](const std::string& extra) {
+            return extra.compare(0, extra.find('='), name) == 0;
+        });
+        if (!replaced) environment.push_back(*entry);
+    }
+    for (const auto& entry : extraEnv) environment.push_back(const_cast<char*>(entry.c_str()));
+    environment.push_back(nullptr);
+    const char* output = logFile.empty() ? "/dev/null" : logFile.c_str();
     pid_t pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
         setpgid(0, 0);
-        for (const auto& entry : extraEnv) putenv(const_cast<char*>(entry.c_str()));
-        int out = open(logFile.empty() ? "/dev/null" : logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int out = open(output, O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out >= 0) {
             dup2(out, 1);
             dup2(out, 2);
         }
-        std::vector<char*> args;
-        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
+        execvpe(args[0], args.data(), environment.data());
         _exit(127);
     }
     mPid = pid;

@@ -71,6 +71,11 @@ bool RtspSource::start(const QString& address, const RtspOptions& options, QStri
                                            options.variant.toStdString(),
                                            "--size",
                                            options.size.toStdString()};
+    // Made before the fork: the child of this process, with its other threads, may not allocate (a
+    // lock another thread held at the fork stays held in the child for ever).
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     const pid_t parent = ::getpid();
     mPid = ::fork();
     if (mPid < 0) {
@@ -84,9 +89,6 @@ bool RtspSource::start(const QString& address, const RtspOptions& options, QStri
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != parent) ::_exit(1);
         ::dup2(output[1], 1);
-        std::vector<char*> argv;
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }

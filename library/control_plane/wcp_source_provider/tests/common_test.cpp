@@ -101,8 +101,9 @@ TEST(TimerManager, PeriodicTimerKeepsAFixedRateAfterASlowCallback) {
     manager.cancelAll();
     std::lock_guard<std::mutex> l(mutex);
     // Runs 2 and 3 catch up at once (deadlines 400 and 600 ms already passed at ~700 ms); run 4 waits
-    // for its own deadline at 800 ms.
-    EXPECT_LT(runs[2] - runs[1], 100ms);
+    // for its own deadline at 800 ms. A timer that waited a period after the slow run would start run
+    // 3 200 ms after run 2 at the least: anything below is a catch-up, however busy the machine.
+    EXPECT_LT(runs[2] - runs[1], 190ms);
     EXPECT_GE(runs[3] - start, 790ms);
 }
 

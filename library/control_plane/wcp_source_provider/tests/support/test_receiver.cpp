@@ -149,7 +149,10 @@ int launchReceiverProcess(sendertest::ChildProcess& process, const std::string& 
     std::vector<std::string> argv = {binary, "--port", port};
     argv.insert(argv.end(), options.begin(), options.end());
     if (!process.start(argv, {}, log)) return 0;
-    for (int i = 0; i < 400; ++i) {
+    // Under the sanitizers, on a busy machine, the receiver may take seconds to listen; one that
+    // ends first is seen at once.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
         QFile file(QString::fromStdString(log));
         std::string out = file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "";
         size_t at = out.find("listening on ");

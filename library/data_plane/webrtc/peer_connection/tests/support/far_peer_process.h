@@ -20,13 +20,15 @@ public:
     bool start(const std::vector<std::string>& argv) {
         int in[2], out[2];
         if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return false;
+        // Made before the fork: the child of this process, with the media engine's threads, may not
+        // allocate (a lock another thread held at the fork stays held in the child for ever).
+        std::vector<char*> args;
+        for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
         mPid = fork();
         if (mPid == 0) {
             dup2(in[0], 0);
             dup2(out[1], 1);
-            std::vector<char*> args;
-            for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
             execv(args[0], args.data());
             _exit(127);
         }
