@@ -64,7 +64,7 @@ Item {
             window = component.createObject(null, { title: "Lumenweave", ssid: "Room 1", moderatorID: 7 })
             window.doUnLock()
             window.show()
-            verify(waitForRendering(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem))
             window.requestActivate()
             tryVerify(function() { return window.active }, 3000, "the moderation window became the active window")
         }
