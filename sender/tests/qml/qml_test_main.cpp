@@ -54,6 +54,16 @@ namespace {
 // destroyed, or after, and the run dies in the render thread (a crash, or std::bad_alloc from a list
 // size read out of memory that is no longer the spy's). Here the frames are counted on the test's
 // thread, through queued calls to an object whose end drops the calls still on their way.
+class FrameCounter : public QObject {
+    Q_OBJECT
+
+public:
+    int frames = 0;
+
+public slots:
+    void count() { ++frames; }
+};
+
 class Rendering : public QObject {
     Q_OBJECT
 
@@ -68,18 +78,19 @@ public:
         QQuickWindow* window = item != nullptr ? item->window() : nullptr;
         if (window == nullptr)
             return false;
-        int frames = 0;
-        QObject counter;
-        QObject::connect(window, &QQuickWindow::frameSwapped, &counter, [&frames] { ++frames; }, Qt::QueuedConnection);
+        FrameCounter counter;
+        // By name, not to a functor: Qt 5 loses a functor's reference (a leak) when a queued call
+        // from another thread meets the end of its receiver.
+        QObject::connect(window, SIGNAL(frameSwapped()), &counter, SLOT(count()), Qt::QueuedConnection);
         QElapsedTimer timer;
         timer.start();
-        while (frames == 0 && !timer.hasExpired(timeout)) {
+        while (counter.frames == 0 && !timer.hasExpired(timeout)) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            if (frames == 0)
+            if (counter.frames == 0)
                 QThread::msleep(10);
         }
-        return frames > 0;
+        return counter.frames > 0;
     }
 
     // For the test of the waits: a thread of its own says the item's window has swapped a frame, over
@@ -92,11 +103,11 @@ public:
         mStopSwaps = false;
         mSwaps = 0;
         mSwapsWindow = QObject::connect(window, &QObject::destroyed, this, [this] { stopSwapsFromThread(); });
+        // Without a pause: on a busy machine of two cores, swaps still come while a wait ends.
         mSwapper = std::thread([this, window] {
             while (!mStopSwaps.load()) {
                 emit window->frameSwapped();
                 ++mSwaps;
-                std::this_thread::yield();
             }
         });
         return true;

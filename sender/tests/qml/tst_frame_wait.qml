@@ -27,7 +27,7 @@ TestCase {
         patch.color = "orange"
         verify(rendering.waitForFrame(window.contentItem), "a frame after a change")
         verify(rendering.startSwapsFromThread(window.contentItem), "swaps from a thread")
-        for (var i = 0; i < 200; ++i)
+        for (var i = 0; i < 300; ++i)
             verify(rendering.waitForFrame(window.contentItem), "wait " + i)
         verify(rendering.stopSwapsFromThread() > 0, "swaps said from the thread")
     }
