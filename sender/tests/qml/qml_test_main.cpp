@@ -47,13 +47,7 @@
 
 namespace {
 
-// The tests wait for a window's next frame with rendering.waitForFrame(item) rather than the test
-// library's waitForRendering(item). That one connects a QSignalSpy on the test's stack directly to
-// the window's frameSwapped, which Qt Quick's threaded render loop emits on the window's render
-// thread after every frame: a frame that ends as the wait returns calls the spy while it is being
-// destroyed, or after, and the run dies in the render thread (a crash, or std::bad_alloc from a list
-// size read out of memory that is no longer the spy's). Here the frames are counted on the test's
-// thread, through queued calls to an object whose end drops the calls still on their way.
+// The frames a window has swapped, counted where the counter lives.
 class FrameCounter : public QObject {
     Q_OBJECT
 
@@ -64,6 +58,13 @@ public slots:
     void count() { ++frames; }
 };
 
+// The tests wait for a window's next frame with rendering.waitForFrame(item) rather than the test
+// library's waitForRendering(item). That one connects a QSignalSpy on the test's stack directly to
+// the window's frameSwapped, which Qt Quick's threaded render loop emits on the window's render
+// thread after every frame: a frame that ends as the wait returns calls the spy while it is being
+// destroyed, or after, and the run dies in the render thread (a crash, or std::bad_alloc from a list
+// size read out of memory that is no longer the spy's). Here the frames are counted on the test's
+// thread, through queued calls to an object whose end drops the calls still on their way.
 class Rendering : public QObject {
     Q_OBJECT
 
