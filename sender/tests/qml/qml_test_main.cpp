@@ -4,13 +4,19 @@
 // desktop of its own, testing/wayland, with the context property "waylandDesktop" saying whether the
 // application would take it for one).
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QThread>
 #include <QtQuickTest>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "bridge/image_provider.h"
 #include "fake_bridge.h"
@@ -40,6 +46,88 @@
 #endif
 
 namespace {
+
+// The frames a window has swapped, counted where the counter lives.
+class FrameCounter : public QObject {
+    Q_OBJECT
+
+public:
+    int frames = 0;
+
+public slots:
+    void count() { ++frames; }
+};
+
+// The tests wait for a window's next frame with rendering.waitForFrame(item) rather than the test
+// library's waitForRendering(item). That one connects a QSignalSpy on the test's stack directly to
+// the window's frameSwapped, which Qt Quick's threaded render loop emits on the window's render
+// thread after every frame: a frame that ends as the wait returns calls the spy while it is being
+// destroyed, or after, and the run dies in the render thread (a crash, or std::bad_alloc from a list
+// size read out of memory that is no longer the spy's). Here the frames are counted on the test's
+// thread, through queued calls to an object whose end drops the calls still on their way.
+class Rendering : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    ~Rendering() override { stopSwapsFromThread(); }
+
+    // Waits until the item's window has shown a frame that ends after this call, at most `timeout`
+    // ms; false when none came. Meanwhile events are handled and the deletions asked for done, as in
+    // the test library's own waits.
+    Q_INVOKABLE bool waitForFrame(QQuickItem* item, int timeout = 20000) {
+        QQuickWindow* window = item != nullptr ? item->window() : nullptr;
+        if (window == nullptr)
+            return false;
+        FrameCounter counter;
+        // By name, not to a functor: Qt 5 loses a functor's reference (a leak) when a queued call
+        // from another thread meets the end of its receiver.
+        QObject::connect(window, SIGNAL(frameSwapped()), &counter, SLOT(count()), Qt::QueuedConnection);
+        QElapsedTimer timer;
+        timer.start();
+        while (counter.frames == 0 && !timer.hasExpired(timeout)) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (counter.frames == 0)
+                QThread::msleep(10);
+        }
+        return counter.frames > 0;
+    }
+
+    // For the test of the waits: a thread of its own says the item's window has swapped a frame, over
+    // and over as a render thread does at the end of each, until stopSwapsFromThread() (or the
+    // window's end). Returns false when it cannot start.
+    Q_INVOKABLE bool startSwapsFromThread(QQuickItem* item) {
+        QQuickWindow* window = item != nullptr ? item->window() : nullptr;
+        if (window == nullptr || mSwapper.joinable())
+            return false;
+        mStopSwaps = false;
+        mSwaps = 0;
+        mSwapsWindow = QObject::connect(window, &QObject::destroyed, this, [this] { stopSwapsFromThread(); });
+        // Without a pause: on a busy machine of two cores, swaps still come while a wait ends.
+        mSwapper = std::thread([this, window] {
+            while (!mStopSwaps.load()) {
+                emit window->frameSwapped();
+                ++mSwaps;
+            }
+        });
+        return true;
+    }
+    // Ends those swaps; how many there were.
+    Q_INVOKABLE int stopSwapsFromThread() {
+        mStopSwaps = true;
+        if (mSwapper.joinable())
+            mSwapper.join();
+        QObject::disconnect(mSwapsWindow);
+        return mSwaps.load();
+    }
+
+private:
+    std::thread mSwapper;
+    std::atomic<bool> mStopSwaps{false};
+    std::atomic<int> mSwaps{0};
+    QMetaObject::Connection mSwapsWindow;
+};
 
 class Setup : public QObject {
     Q_OBJECT
@@ -86,6 +174,7 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("fakeBridge"), control);
         engine->rootContext()->setContextProperty(QStringLiteral("qmlSourceDir"),
                                                   QStringLiteral(SENDER_QML_SOURCE_DIR));
+        engine->rootContext()->setContextProperty(QStringLiteral("rendering"), new Rendering(engine));
         control->clearLog();
         // The screens as the application's own provider grabs them (the picker's tiles, the overlay's save).
 #ifdef SENDER_QML_WAYLAND

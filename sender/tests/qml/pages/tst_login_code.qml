@@ -147,7 +147,7 @@ Item {
             verify(!button.enabled)
             for (var r = 0; r < ratios.length; ++r) {
                 setRatio(ratios[r])
-                waitForRendering(fixture)
+                rendering.waitForFrame(fixture)
                 var image = grabImage(fixture)
                 var corner = button.mapToItem(fixture, 0, 0)
                 var top = corner.y, bottom = corner.y + button.height

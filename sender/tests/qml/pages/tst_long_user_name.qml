@@ -67,7 +67,7 @@ TestCase {
         var page = window[data.page]
         showPage(page)
         page[data.open]()
-        waitForRendering(window.contentItem)
+        rendering.waitForFrame(window.contentItem)
         var item = findChild(page, data.field)
         verify(item && item.visible, data.field)
         if (data.field === "userNameInput") {

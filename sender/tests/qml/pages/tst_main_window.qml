@@ -37,7 +37,7 @@ TestCase {
         window.pageConnecting.visible = false
         parentHiddenAgain = window.pageConnecting.parent
         tryCompare(window, "visible", true)
-        waitForRendering(window.contentItem)
+        rendering.waitForFrame(window.contentItem)
     }
 
     function test_fixed_frameless_size() {
@@ -126,7 +126,7 @@ TestCase {
         }
         verify(PageTestSupport.useCatalogue(data.tag), data.tag + ".qm")
         tryCompare(Qt.application, "layoutDirection", data.mirrored ? Qt.RightToLeft : Qt.LeftToRight)
-        waitForRendering(window.contentItem)
+        rendering.waitForFrame(window.contentItem)
         for (var j = 0; j < items.length; ++j) {
             var x = items[j].mapToItem(root, 0, 0).x
             var expected = data.mirrored ? root.width - before[j] - items[j].width : before[j]

@@ -47,7 +47,7 @@ Item {
         property string shotName
         function shoot(name, lang) {
             shotName = name + "_" + lang
-            waitForRendering(fixture)
+            rendering.waitForFrame(fixture)
             var image = grabImage(fixture)
             var path = PageTestSupport.screenshotDir() + "/" + name + "_" + lang + ".png"
             image.save(path)

@@ -30,7 +30,7 @@ Item {
 
         function init() {
             framed.show()
-            waitForRendering(bar)
+            rendering.waitForFrame(bar)
             bar.closes = 0
             bar.quitButton_lock_enabled = false
         }
@@ -92,7 +92,7 @@ Item {
             var page = fixture.openSourceLicensePage
             fixture.show(fixture.pageWork)
             page.visible = true
-            waitForRendering(page)
+            rendering.waitForFrame(page)
             var list = findChild(page, "licenceList")
             list.forceLayout()
             var entry = list.itemAtIndex(0)

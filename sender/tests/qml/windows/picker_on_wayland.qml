@@ -40,7 +40,7 @@ Item {
             verify(component.status === Component.Ready, component.errorString())
             window = component.createObject(null, { title: "Lumenweave" })
             window.show()
-            verify(waitForRendering(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem))
         }
         function cleanup() { if (window) window.destroy(); window = null }
 
@@ -49,7 +49,7 @@ Item {
             var tile = child(window.contentItem, "screenTile1")
             // The provider answers at once (a picture or none); the second tile stays hidden.
             verify(!child(window.contentItem, "screenTile2").visible)
-            waitForRendering(window.contentItem)
+            rendering.waitForFrame(window.contentItem)
             grabImage(window.contentItem).save("picker_on_wayland.png")
 
             // The tile's picture area: mostly not black, and the artwork's blue in it.

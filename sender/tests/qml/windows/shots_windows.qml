@@ -38,7 +38,7 @@ Item {
             verify(component.status === Component.Ready, component.errorString())
             window = component.createObject(null, properties || {})
             window.show()
-            verify(waitForRendering(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem))
             return window
         }
         // The whole window content, header included.
@@ -78,7 +78,7 @@ Item {
             var panel = panelComponent.createObject(null, { x: data.x, y: data.y, width: data.width, height: data.height })
             try {
                 panel.show()
-                verify(waitForRendering(panel.contentItem))
+                verify(rendering.waitForFrame(panel.contentItem))
                 var s = data.struts
                 verify(PageTestSupport.reserveStrut(panel, s[0], s[1], s[2], s[3]))
                 tryVerify(function() { var area = PageTestSupport.availableGeometry()

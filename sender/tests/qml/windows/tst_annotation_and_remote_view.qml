@@ -61,7 +61,7 @@ Item {
         function open(properties) {
             window = make("Annotation.qml", properties)
             window.show()
-            verify(waitForRendering(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem))
             smManager.calls = []
             return window
         }
@@ -231,7 +231,7 @@ Item {
         }
         function test_saved_picture_holds_the_shared_pixels_under_the_strokes(data) {
             sharedWindow.show()
-            verify(waitForRendering(sharedWindow.contentItem))
+            verify(rendering.waitForFrame(sharedWindow.contentItem))
             var p = { x: 0, y: 0 }
             if (data.canvas) {
                 p.splitscreen = true
@@ -245,7 +245,7 @@ Item {
             for (var x = 60; x <= 150; x += 10)
                 mouseMove(surface, data.left + x, data.top + 50)
             mouseRelease(surface, data.left + 150, data.top + 50)
-            verify(waitForRendering(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem))
             mouseClick(item("saveButton"))
             tryVerify(function() { return item("saveNotice").visible }, 10000)
             verify(!item("saveNotice").failed)
@@ -275,7 +275,7 @@ Item {
         }
         function test_picture_under_the_overlay(data) {
             sharedWindow.show()
-            verify(waitForRendering(sharedWindow.contentItem))
+            verify(rendering.waitForFrame(sharedWindow.contentItem))
             fakeBridge.setAnswer("transparentWindowsShowBlack", data.black)
             var p = { x: 0, y: 0 }
             if (data.canvas) {
@@ -288,7 +288,7 @@ Item {
             compare(fakeBridge.callNames(), ["transparentWindowsShowBlack"])
             sharedWindow.color = "#c08020"
             window.show()
-            verify(waitForRendering(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem))
             // A stroke across the shared window, 50 below its top edge (surface coordinates).
             var surface = item("surface")
             var left = 200 - surface.x, top = 150 - surface.y
@@ -348,7 +348,7 @@ Item {
             window.width = 1000
             window.height = 600
             window.show()
-            verify(waitForRendering(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem))
             smManager.calls = []
         }
         function cleanup() { if (window) window.destroy(); window = null }
@@ -356,7 +356,7 @@ Item {
 
         function test_pen_stroke_relative_to_the_window() {
             mouseClick(item("annotationButton"))
-            verify(waitForRendering(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem))
             compare(smManager.names(), ["triggerRemoteAnnotation", "setupRemoteAnnotation"])
             compare(smManager.callsOf("setupRemoteAnnotation")[0], [3, 0])
             verify(item("toolBar").visible)
@@ -374,7 +374,7 @@ Item {
 
         function test_eraser_setup_and_stroke() {
             mouseClick(item("annotationButton"))
-            verify(waitForRendering(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem))
             mouseClick(item("eraserButton"))
             compare(smManager.callsOf("setupRemoteAnnotation")[1], [80, 0])
             var surface = item("rtspCanvas")
@@ -394,7 +394,7 @@ Item {
 
         function test_laser_deltas_add_up() {
             mouseClick(item("annotationButton"))
-            verify(waitForRendering(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem))
             mouseClick(item("laserButton"))
             window.enableLaserPointer(0)
             verify(window.laserPointerOn)
@@ -449,7 +449,7 @@ Item {
 
         function test_close_request_stops_the_remote_view() {
             mouseClick(item("annotationButton"))
-            verify(waitForRendering(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem))
             smManager.calls = []
             window.close()
             verify(window.visible)

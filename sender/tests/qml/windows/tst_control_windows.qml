@@ -52,7 +52,7 @@ Item {
         function open(properties) {
             window = make("ControlBarWindow2.qml", properties)
             window.show()
-            verify(waitForRendering(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem))
             return window
         }
         function icon(button) { return String(child(child(window.contentItem, button), "icon").source) }
@@ -81,7 +81,7 @@ Item {
             open({ annotationEnabled: true })
             window.hide()
             window.show()
-            verify(waitForRendering(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem))
             verify(window.flags & Qt.FramelessWindowHint)
             verify(window.flags & Qt.NoDropShadowWindowHint)
         }
@@ -332,7 +332,7 @@ Item {
             verify(!window.visible)
             window.showStandbyReminderWindow()
             window.setPosition()
-            verify(waitForRendering(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem))
             compare(window.y, 60)
             verify(window.width >= 344)
             mouseClick(child(window.contentItem, "splitButton"))

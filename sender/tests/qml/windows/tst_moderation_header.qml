@@ -98,7 +98,7 @@ Item {
             window.cleanPlayingListModel()
             window.updatePlayingListModel(["11", "Alice", "1", "0", "false", "4"])
             window.show()
-            verify(waitForRendering(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem))
 
             var button = item("stopAllButton")
             var title = item("playingTitle")
@@ -142,7 +142,7 @@ Item {
                 window.height = Math.round(802 / 1.1)
                 tryCompare(window.contentItem, "width", window.width)
                 // The grab draws the scene itself; a size the window already had brings no new frame.
-                waitForRendering(window.contentItem, 1000)
+                rendering.waitForFrame(window.contentItem, 1000)
                 var image = grabImage(window.contentItem)
                 image.save(PageTestSupport.screenshotDir() + "/moderation_header_sa.png")
             }

@@ -68,7 +68,7 @@ Item {
             window = component.createObject(null, { title: "Lumenweave", ssid: "Room 1", moderatorID: 7 })
             window.doUnLock()
             window.show()
-            verify(waitForRendering(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem))
             window.requestActivate()
             tryVerify(function() { return window.active }, 3000, "the moderation window became the active window")
         }
@@ -247,7 +247,7 @@ Item {
             if (data.press.open) {
                 mouseClick(data.press.open())
                 // The menu's entries are placed as it is drawn.
-                verify(waitForRendering(window.contentItem, 20000), "the menu drawn")
+                verify(rendering.waitForFrame(window.contentItem, 20000), "the menu drawn")
             }
             var point = centreOf(data.press.target())
             mouseMove(window.contentItem, point.x, point.y)

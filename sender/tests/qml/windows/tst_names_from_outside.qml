@@ -71,7 +71,7 @@ Item {
                 console.log(component.errorString())
             window = component.createObject(null, properties || {})
             window.show()
-            verify(waitForRendering(window.contentItem, 20000))
+            verify(rendering.waitForFrame(window.contentItem))
             return window
         }
 

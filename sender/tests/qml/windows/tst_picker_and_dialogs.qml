@@ -41,7 +41,7 @@ Item {
             fakeBridge.reset()
             window = make("WindowProjection.qml", { title: "Lumenweave" })
             window.show()
-            verify(waitForRendering(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem))
             window.requestActivate()
             tryVerify(function() { return window.active }, 3000, "the picker became the active window")
         }
@@ -161,7 +161,7 @@ Item {
             fakeBridge.setAnswer("screenChosenOnTheDesktop", data.chosen)
             window = make("WindowProjection.qml", { title: "Lumenweave" })
             window.show()
-            verify(waitForRendering(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem))
             var tile = child(window.contentItem, "screenTile1")
             if (data.picture !== "")
                 tile.source = data.picture
@@ -211,7 +211,7 @@ Item {
         function open(file, permission) {
             window = make(file, { title: "a title", permission: permission })
             window.show()
-            verify(waitForRendering(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem))
         }
 
         function test_main_button_data() {
@@ -276,7 +276,7 @@ Item {
             clickedSpy.clear()
             clickedSpy.target = window
             window.show()
-            verify(waitForRendering(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem))
             mouseClick(child(window.contentItem, "actionButton"))
             compare(clickedSpy.count, data.signals)
             compare(smManager.count("eventCheck"), data.checks)
@@ -301,7 +301,7 @@ Item {
             okSpy.target = window
             noSpy.target = window
             window.show()
-            verify(waitForRendering(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem))
             return window
         }
 
