@@ -1717,8 +1717,9 @@ def scenario_refused_start(desk):
 
 
 # How late the receiver of the late-stop road answers Streaming.Stop: long enough for the next share
-# to be started by then on a busy machine, well short of the keepalive time-out that gives it up.
-LATE_STOP_MS = 8000
+# to be started, granted remote control and held down on by then on a busy machine, well short of
+# the keepalive time-out that gives it up.
+LATE_STOP_MS = 12000
 # How long after that answer the next share must still be going.
 AFTER_LATE_ANSWER_S = 10
 
