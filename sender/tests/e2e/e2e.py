@@ -1717,8 +1717,9 @@ def scenario_refused_start(desk):
 
 
 # How late the receiver of the late-stop road answers Streaming.Stop: long enough for the next share
-# to be started by then on a busy machine, well short of the keepalive time-out that gives it up.
-LATE_STOP_MS = 8000
+# to be started, granted remote control and held down on by then on a busy machine, well short of
+# the keepalive time-out that gives it up.
+LATE_STOP_MS = 12000
 # How long after that answer the next share must still be going.
 AFTER_LATE_ANSWER_S = 10
 
@@ -1766,13 +1767,49 @@ def check_all(results):
         raise Failure("; ".join(failed))
 
 
+# Where the receiver's user holds the left button down on B's picture (its control area is the
+# screen's own size): the bare desk, clear of the pattern window and of the control bar.
+HOLD_POINT = (100, 1000)
+# The key held with it: left Shift, which the X server does not repeat into a window and the desk
+# binds to nothing.
+HOLD_KEY = 59
+HELD = (["1"], ["Shift_L"])
+
+
+def remote_input(desk, session, action):
+    """The receiver's user presses ("down") or lets go ("up") the button and the key on the picture
+    of that share."""
+    x, y = HOLD_POINT
+    for event in ({"MouseEvent": {"MouseAction": action, "MouseKey": "left", "x": x, "y": y}},
+                  {"KeyboardEvent": {"KeyboardAction": action, "KeyCode": HOLD_KEY}}):
+        desk.command("remote-event " + json.dumps(dict(event, SessionID=session)))
+
+
+def held(desk):
+    """The buttons and the keys held down on the desk's X server: (["1", ...], ["Shift_L", ...])."""
+    found = dict(re.findall(r"(\w+)=(\S+)", desk.x(desk.tool("e2e_helper"), "held")))
+    return tuple([] if found.get(what, "none") == "none" else found[what].split(",") for what in ("buttons", "keys"))
+
+
+def held_text(reading):
+    return "buttons %s, keys %s" % tuple(",".join(v) or "none" for v in reading)
+
+
+def readings_text(readings):
+    """Readings of held, each (seconds after a moment, reading), as a text."""
+    return " | ".join("%+.1f s: %s" % (t, held_text(reading)) for t, reading in readings) or "none"
+
+
 def scenario_late_stop(desk):
     """The road of a receiver slow to stop: it answers Streaming.Stop LATE_STOP_MS late (having
     carried it out at once), and the user presses Stop, then Mirroring and Share at once. The second
     share B opens, offers and starts under its own session id while the first share A's stop is
-    still unanswered; A's late answer ends what is left of A alone (its Streaming.Close goes out after
-    the answer): B's pictures still reach the receiver AFTER_LATE_ANSWER_S after it, nothing stops or
-    closes B, the connection stays, and the pages stay on the share with the control bar."""
+    still unanswered, and the receiver grants B remote control: its user holds a button and a key
+    down on B before A's answer. A's late answer ends what is left of A alone (its Streaming.Close,
+    the only one, goes out after the answer): the button and the key stay held on the X server, B's
+    pictures still reach the receiver AFTER_LATE_ANSWER_S after it, nothing stops or closes B, the
+    connection stays, and the pages stay on the share with the control bar. The receiver's user then
+    lets go, and that reaches the X server too."""
     frame_log = os.path.join(desk.tmp, "frames.log")
     start_session(desk, receiver=("--late-answer", "Streaming.Stop=%d" % LATE_STOP_MS, "--frame-log", frame_log))
     first_starts = requests(wire(desk), "Streaming.Start")
@@ -1792,19 +1829,40 @@ def scenario_late_stop(desk):
     log = wire(desk, stop_mark)
     stop_a = requests(log, "Streaming.Stop")
     check(len(stop_a) == 1 and session_of(stop_a[0][1]) == share_a, "Stop sent A's Streaming.Stop (session %s)" % share_a)
+    starts = requests(log, "Streaming.Start")
+    check(starts, "share B started at the receiver")
+    share_b = session_of(starts[0][1])
+
+    def granted():
+        since = wire(desk, stop_mark)
+        setups = [m for _, m in requests(since, "RemoteControl.Setup") if session_of(m) == share_b]
+        return setups and answer_to(since, setups[0])
+    # What the receiver's user sends after its answer to B's set-up comes after it, inside the
+    # control area the answer gives.
+    wait_for("the receiver's answer to B's RemoteControl.Setup", granted, 30)
+    remote_input(desk, share_b, "down")
+    holding = wait_for("B's button and key held on the X server", lambda: held(desk) == HELD and time.time(), 30)
+    desk.shot("b-holding")
+    check(not answer_to(wire(desk, stop_mark), stop_a[0][1]),
+          "B holds its button and key before A's late stop answer: the road is walked")
     late = wait_for("the receiver's late answer to A's stop",
                     lambda: answer_to(wire(desk, stop_mark), stop_a[0][1]), LATE_STOP_MS / 1000 + 20)
     desk.shot("a-answered-late")
     desk.shot("receiver-window-at-the-answer", display=desk.receiver_display)
-    # Watched until well past the time: whatever ended B would show by then.
-    time.sleep(max(0.0, late + AFTER_LATE_ANSWER_S + 1.0 - time.time()))
+    # Watched until well past the time: whatever ended B or let go of what it holds would show by
+    # then. The X server's state is read all the while, the last time after that.
+    readings = []
+    while True:
+        readings.append((time.time() - late, held(desk)))
+        if time.time() > late + AFTER_LATE_ANSWER_S + 1.0:
+            break
+        time.sleep(1.0)
     desk.shot("b-%d-s-after-the-late-answer" % AFTER_LATE_ANSWER_S)
     desk.shot("receiver-window-%d-s-after" % AFTER_LATE_ANSWER_S, display=desk.receiver_display)
 
     log = wire(desk, stop_mark)
     opens, starts = requests(log, "Streaming.Open"), requests(log, "Streaming.Start")
     check(opens and starts, "share B opened and started at the receiver")
-    share_b = session_of(starts[0][1])
     start_answered = answer_to(log, starts[0][1])
     check(start_answered is not None and start_answered < late,
           "B's start was answered before A's late stop answer (%s s before it): the road is walked"
@@ -1815,6 +1873,8 @@ def scenario_late_stop(desk):
     ended_b = [m["method"] for _, direction, m in log if direction == "RECV" and session_of(m) == share_b
                and m.get("method") in ("Streaming.Stop", "Streaming.Close", "RemoteControl.Close")]
     closes_a = [t for t, m in requests(log, "Streaming.Close") if session_of(m) == share_a]
+    closed = [session_of(m) for _, m in requests(log, "Streaming.Close")]
+    let_go = [(t, reading) for t, reading in readings if reading != HELD]
     picture, _ = last_arrivals(desk, frame_log, session=share_b)
     # Re-entered on a notice of the receiver's is still the share; anything else has left it.
     left = [e for e in desk.state_entries()[b_started:] if e != "stateStreamingStarted"]
@@ -1822,6 +1882,11 @@ def scenario_late_stop(desk):
           "it; the receiver got after it: %s; the pages entered since B started: %s"
           % (share_a, share_b, late - start_answered, "%+.3f s" % (picture - late) if picture else "none", said_after,
              desk.state_entries()[b_started:] or "nothing"), flush=True)
+    print("measure: B's button and key held on the X server %.1f s before A's late answer; held after it: %s; "
+          "Streaming.Close sent for %s" % (late - holding, readings_text(readings), closed or "nothing"), flush=True)
+    # B's remote control goes on: the receiver's user lets go, and that reaches the X server.
+    remote_input(desk, share_b, "up")
+    released = wait_or_none(lambda: held(desk) == ([], []), 30)
     check_all([
         (share_b != share_a, "B has a session id of its own (A %s, B %s)" % (share_a, share_b)),
         ([session_of(m) for _, m in opens] == [share_b],
@@ -1834,6 +1899,10 @@ def scenario_late_stop(desk):
         (closes_a and min(closes_a) >= late,
          "A's Streaming.Close goes out after A's late answer (%s)"
          % (", ".join("%+.3f s" % (t - late) for t in closes_a) or "none sent")),
+        (closed == [share_a], "only A's Streaming.Close goes out (sent for %s)" % (closed or "nothing")),
+        (not let_go, "B's button and key stay held on the X server after A's late answer (first reading without: %s)"
+         % readings_text(let_go[:1])),
+        (released, "the receiver's user lets go on B, and nothing stays held on the X server (%s)" % held_text(held(desk))),
         (not requests(log, "Basic.Disconnect"),
          "no Basic.Disconnect (the receiver got after the late answer: %s)" % said_after),
         (not left, "the pages stay on B's share (entered since it started: %s)" % (left or "nothing")),

@@ -13,6 +13,8 @@
 //                                screenshot, or a frame the receiver dumped)
 //   e2e_helper compositing       prints "compositing=yes" when somebody owns the display's selection
 //                                _NET_WM_CM_S<n> (a compositing manager runs), else "compositing=no"
+//   e2e_helper held              prints "buttons=<n,...> keys=<keysym,...>" ("none" for none): the
+//                                pointer buttons and the keys held down on the X server
 //   e2e_helper pattern           a window of colour bars and a frame counter redrawn 30 times a
 //                                second, the moving picture the sender shares; prints "pattern up"
 //                                once it is on screen, runs until it is terminated
@@ -30,8 +32,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/desktop_session.h"
+
+// After every C++ header: Xlib's macros clash with the names above.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -168,6 +175,33 @@ int pixel(const char* file, int x, int y) {
     return 0;
 }
 
+int held() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fprintf(stderr, "e2e_helper: cannot open the display\n");
+        return 1;
+    }
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &mask);
+    std::string buttons;
+    const unsigned int buttonMasks[] = {Button1Mask, Button2Mask, Button3Mask, Button4Mask, Button5Mask};
+    for (int i = 0; i < 5; ++i)
+        if (mask & buttonMasks[i]) buttons += (buttons.empty() ? "" : ",") + std::to_string(i + 1);
+    char keymap[32] = {};
+    XQueryKeymap(display, keymap);
+    std::string keys;
+    for (int code = 8; code < 256; ++code) {
+        if (!(keymap[code / 8] & (1 << (code % 8)))) continue;
+        const char* name = XKeysymToString(XkbKeycodeToKeysym(display, KeyCode(code), 0, 0));
+        keys += (keys.empty() ? "" : ",") + (name ? std::string(name) : std::to_string(code));
+    }
+    XCloseDisplay(display);
+    std::printf("buttons=%s keys=%s\n", buttons.empty() ? "none" : buttons.c_str(), keys.empty() ? "none" : keys.c_str());
+    return 0;
+}
+
 int compositing() {
     std::printf("compositing=%s\n", SenderPlatform::xCompositingManagerRuns() ? "yes" : "no");
     return 0;
@@ -176,6 +210,8 @@ int compositing() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Xlib alone: no Qt application is needed to read the X server's state.
+    if (argc == 2 && std::strcmp(argv[1], "held") == 0) return held();
     QGuiApplication app(argc, argv);
     const bool grabbing = argc >= 3 && std::strcmp(argv[1], "grab") == 0;
     const bool inspecting = argc >= 3 && std::strcmp(argv[1], "inspect") == 0;
@@ -200,6 +236,6 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr, "usage: e2e_helper grab FILE.png [X Y W H [#RRGGBB]] | e2e_helper inspect FILE.png X Y W H "
                          "[#RRGGBB] | e2e_helper compare A.png B.png X Y W H | e2e_helper pixel FILE X Y | e2e_helper compositing | "
-                         "e2e_helper pattern\n");
+                         "e2e_helper held | e2e_helper pattern\n");
     return 2;
 }
