@@ -107,6 +107,12 @@ DSM.StateMachine {
     property int streamingStatusInterval: 20000
 
     enum AuthResult { AUTH_SUCCESS = 0, AUTH_WRONG_LOGINCODE = 1, AUTH_SYNC_FAILURE = 2 }
+    // A failure of eventFail beyond the log-in's: the receiver's certificate is not the one pinned
+    // for its address (receiverIdentityChanged).
+    readonly property int failIdentityChanged: 3
+    // The address and the pin file of the last receiver refused for its identity.
+    property string refusedIdentityAddress
+    property string refusedIdentityPinFile
 
     // Sharing types of the window picker's ControlType.
     readonly property int sharingTypeFullscreen: 1
@@ -435,6 +441,8 @@ DSM.StateMachine {
                 mainWindow.pageWork.hideConnecting()
                 if (pending.args[0] === UiManager.AuthResult.AUTH_SYNC_FAILURE)
                     mainWindow.pageWork.showForbidden()
+                else if (pending.args[0] === root.failIdentityChanged)
+                    mainWindow.pageWork.showIdentityChanged(refusedIdentityAddress, refusedIdentityPinFile)
                 else
                     mainWindow.pageWork.showConnectingFailed()
             }
@@ -900,6 +908,13 @@ DSM.StateMachine {
                 root.eventNeedAuth("")
             else if (!result)
                 root.eventFail(0)
+        }
+        // Told before the connection's end (disconnectResult), which then finds the failure shown.
+        function onReceiverIdentityChanged(address, pinFile) {
+            refusedIdentityAddress = address
+            refusedIdentityPinFile = pinFile
+            if (current_state === nativeUiManager.ui_STATE_CONNECTING())
+                root.eventFail(root.failIdentityChanged)
         }
         function onWifiDisconnect() { root.wifiChanged() }
         function onWifiConnectChange() { root.wifiChanged() }

@@ -117,6 +117,30 @@ Rectangle {
         }
     }
 
+    // A receiver whose certificate is not the one pinned for its address: this is not the room
+    // connected to there before, and the pin is kept. The one step that lets it in is named.
+    MessageOverlay {
+        id: identityChangedOverlay
+        objectName: "identityChangedOverlay"
+        parent: visible || root.laterPartsInScene ? root : null
+        property string address
+        property string pinFile
+        h_ratio: root.h_ratio
+        v_ratio: root.v_ratio
+        font_ratio: root.font_ratio
+        boxWidth: 400
+        boxHeight: 260
+        bold: true
+        family: "SF Pro Text"
+        okRadius: 30
+        message: qsTr("This room is not the one this computer connected to at %1 before, so it did not connect.").arg(address)
+        secondLine: qsTr("If its display was reset or replaced, remove the line for %1 from %2, then connect again.").arg(address).arg(pinFile)
+        onOkClicked: {
+            visible = false
+            mainWindow.smManager.eventCheck("")
+        }
+    }
+
     OverlayBox {
         id: softwareUpdateOverlay
         objectName: "softwareUpdateOverlay"
@@ -297,6 +321,11 @@ Rectangle {
     }
     function hideConnecting() { connectingOverlay.visible = false }
     function showConnectingFailed() { connectionErrorOverlay.visible = true }
+    function showIdentityChanged(address, pinFile) {
+        identityChangedOverlay.address = address
+        identityChangedOverlay.pinFile = pinFile
+        identityChangedOverlay.visible = true
+    }
     function reloadSetting() { settingsForm.reload() }
     function showSettings() {
         reloadSetting()
@@ -314,6 +343,7 @@ Rectangle {
     }
     function hideFailed() {
         connectionErrorOverlay.visible = false
+        identityChangedOverlay.visible = false
         updateFailedOverlay.visible = false
     }
     function upgradeResultServerFai() {}

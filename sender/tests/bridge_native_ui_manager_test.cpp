@@ -372,11 +372,13 @@ TEST_F(Bridge, ConnectRunsOnTheSessionThreadAndAnAddressWithNothingListeningEnds
     receiver.stop();
 
     // Nothing listens now: the session controller's connect call succeeds (the socket connects in
-    // the background) and the failure arrives as the end of the connection. Nothing hangs.
+    // the background) and the failure arrives as the end of a connection that failed, which the
+    // pages show as a connection error. Nothing hangs.
     seen.clear();
     bridge.connectByIP("127.0.0.1");
-    EXPECT_TRUE(eventually([&] { return seen.count("disconnectResult 1") == 1; }));
+    EXPECT_TRUE(eventually([&] { return seen.count("disconnectResult 0") == 1; }));
     settle();
+    EXPECT_EQ(seen.count("disconnectResult"), 1);
     EXPECT_EQ(seen.count("connectResult"), 0);
     EXPECT_TRUE(bridge.close());
 }

@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTcpServer>
 
 #include <algorithm>
 #include <condition_variable>
@@ -18,6 +19,7 @@
 #include "session_fixture.h"
 #include "session_test_support.h"
 #include "support/client_harness.h"
+#include "support/test_receiver.h"
 #include "testing/processes.h"
 
 using namespace sessiontest;
@@ -717,6 +719,122 @@ INSTANTIATE_TEST_SUITE_P(Misbehaviours, HostileReceiver,
                                            HostileCase{{"--error-replies"}, false, ""},
                                            HostileCase{{"--unanswered", "Streaming.Start"}, true, ""},
                                            HostileCase{{"--close-mid-message", "17"}, true, "sessionDisconnectResult true"}));
+
+// ---- A connection that fails before the log-in ends, and the pages hear of it once ----
+
+// What sits on the receiver's port, and how the connection ends: at once (the failure itself ends
+// it), or at the log-in limit (the receiver keeps the connection up and never gets it anywhere).
+struct FailedConnectionCase {
+    const char* name;
+    const char* listener;              // refusing_listener.py's mode; "nothing": no one listens; null: the test receiver
+    std::vector<std::string> options;  // the test receiver's
+    bool atTheLimit;
+    uint64_t keepaliveTimeoutMs = 0;   // 0: the default keepalive
+    // What the connection told before its end (a log-in without a code goes on to Basic.Connect).
+    std::vector<std::string> toldBefore = {};
+};
+
+void PrintTo(const FailedConnectionCase& c, std::ostream* out) { *out << c.name; }
+
+class AConnectionThatFails : public Session, public ::testing::WithParamInterface<FailedConnectionCase> {};
+
+TEST_P(AConnectionThatFails, BeforeTheLogInEndsAndIsReportedOnce) {
+    const FailedConnectionCase& c = GetParam();
+    // A limit far from what an immediate end takes, short enough for a test.
+    const auto limit = c.atTheLimit ? 3s : 25s;
+    controller->setLogInLimit(std::chrono::duration_cast<std::chrono::milliseconds>(limit));
+    std::unique_ptr<KeepaliveMaker> maker;
+    if (c.keepaliveTimeoutMs > 0) {
+        maker = std::make_unique<KeepaliveMaker>(300, c.keepaliveTimeoutMs);
+        controller->setSourceMaker(maker.get());
+    }
+    RefusingListener listener;
+    int port = 0;
+    if (c.listener == nullptr) {
+        port = receiver.start(c.options);
+    } else if (std::string(c.listener) == "nothing") {
+        // A port that was free a moment ago: the connection is refused.
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    } else {
+        port = listener.start(c.listener);
+    }
+    ASSERT_GT(port, 0);
+    const auto begun = std::chrono::steady_clock::now();
+    ASSERT_EQ(connect(port), 0);
+    ASSERT_TRUE(handler.waitFor("sessionDisconnectResult false", 1, 60s)) << "the connection never ended";
+    const auto took = std::chrono::steady_clock::now() - begun;
+    if (c.atTheLimit) {
+        EXPECT_GE(took, limit - 100ms);
+    } else {
+        EXPECT_LT(took, limit - 5s) << "ended by the log-in limit, not by the failure";
+    }
+    EXPECT_TRUE(eventually([&] { return !controller->hasSource(); }));
+    settle();
+    // Then the end, once: no acceptance or refusal, no second report. (Feature reports come and go
+    // with the module set-up, which a log-in without a code may reach.)
+    std::vector<std::string> told;
+    for (const auto& call : handler.calls()) {
+        if (call.rfind("session", 0) == 0) told.push_back(call);
+    }
+    std::vector<std::string> expected = c.toldBefore;
+    expected.push_back("sessionDisconnectResult false");
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(controller->clientId(), -1);
+    if (c.listener != nullptr && std::string(c.listener) != "nothing") EXPECT_GE(listener.connections(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, AConnectionThatFails,
+    ::testing::Values(
+        FailedConnectionCase{"NothingListens", "nothing", {}, false},
+        FailedConnectionCase{"AcceptedAndClosed", "close", {}, false},
+        FailedConnectionCase{"AcceptedAndReset", "reset", {}, false},
+        FailedConnectionCase{"UpgradeAnsweredWith404", "http404", {}, false},
+        // A version check answered with members of other types: the engine ends the connection.
+        FailedConnectionCase{"VersionCheckOfOtherTypes", nullptr, {"--answer", R"(Basic.Open={"WCPVersion":"2","RecieverType":7})"}, false},
+        FailedConnectionCase{"VersionCheckNotAnObject", nullptr, {"--answer", R"(Basic.Open=[2])"}, false},
+        // Silent from the start: the keepalive time-out (short here) ends it.
+        FailedConnectionCase{"NoKeepalive", nullptr, {"--no-keepalive"}, false, 1500},
+        // The receiver keeps the connection alive and never gets the log-in anywhere.
+        FailedConnectionCase{"HandshakeNeverCompleted", nullptr, {"--stall-handshake"}, true},
+        FailedConnectionCase{"ConfigurationOfOtherTypes", nullptr, {"--answer", R"(Basic.ConfigSync={"Features":"all"})"}, true, 0,
+                             {"sessionConnectResult true false 0", "sessionServerLockNotify false"}},
+        FailedConnectionCase{"ConfigurationUnanswered", nullptr, {"--unanswered", "Basic.ConfigSync"}, true, 0,
+                             {"sessionConnectResult true false 0", "sessionServerLockNotify false"}},
+        FailedConnectionCase{"AuthenticationUnanswered", nullptr, {"--unanswered", "Authentication.Open"}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A receiver reset or replaced at an address connected to before: its new certificate is not the
+// pinned one. The application says so, sends nothing past the handshake and keeps the pin.
+TEST_F(Session, AReceiverWhoseCertificateChangedIsRefusedAndNamedAndThePinKept) {
+    connected();
+    EXPECT_EQ(controller->disconnect(), 0);
+    ASSERT_TRUE(handler.waitFor("sessionDisconnectResult true"));
+    ASSERT_TRUE(eventually([&] { return !controller->hasSource(); }));
+    receiver.stop();
+    const std::string pinFile = dir.path() + "/settings/receiver-pins";
+    const std::string pins = clienttest::readTextFile(pinFile);
+    ASSERT_NE(pins.find("127.0.0.1 "), std::string::npos);
+
+    // The same address, a certificate of its own (the receiver makes a new one at each start).
+    ReceiverProcess replaced;
+    const int newPort = replaced.start({});
+    ASSERT_GT(newPort, 0);
+    handler.clear();
+    const auto begun = std::chrono::steady_clock::now();
+    ASSERT_EQ(connect(newPort), 0);
+    ASSERT_TRUE(handler.waitFor("sessionDisconnectResult false", 1, 60s)) << "the connection never ended";
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, 20s);
+    settle();
+    EXPECT_EQ(handler.calls(), (std::vector<std::string>{"sessionReceiverIdentityChanged 127.0.0.1 " + pinFile,
+                                                         "sessionDisconnectResult false"}));
+    EXPECT_FALSE(controller->hasSource());
+    EXPECT_EQ(replaced.messages("RECV", ""), 0) << replaced.log();
+    EXPECT_EQ(clienttest::readTextFile(pinFile), pins);
+    EXPECT_TRUE(clienttest::LogCapture::contains("differs from the pinned one: refused"));
+}
 
 TEST_F(Session, ASetupTheDataPlaneCannotApplyIsLoggedAndDropped) {
     connected();

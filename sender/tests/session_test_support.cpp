@@ -103,6 +103,9 @@ void RecordingHandler::streamingFloatingStateNotifyNotification(bool floating) {
 }
 void RecordingHandler::onAlreadyShown(bool shown) { record("onAlreadyShown " + flag(shown)); }
 void RecordingHandler::remoteControlRefused() { record("remoteControlRefused"); }
+void RecordingHandler::sessionReceiverIdentityChanged(std::string address, std::string pinFile) {
+    record("sessionReceiverIdentityChanged " + address + " " + pinFile);
+}
 void RecordingHandler::remoteSessionStartReslt(int32_t id, QString url, bool r) {
     record("remoteSessionStartReslt " + std::to_string(id) + " " + url.toStdString() + " " + flag(r));
 }
@@ -194,6 +197,36 @@ ReceiverProcess::~ReceiverProcess() {
     stop();
     // What the receiver saw, for a failing case.
     if (std::getenv("SESSION_TEST_RECEIVER_LOG") != nullptr) fprintf(stderr, "%s\n%s\n", output().c_str(), log().c_str());
+}
+
+int RefusingListener::start(const std::string& mode, const std::string& address, int port) {
+    const std::string out = mDir.path() + "/listener.out";
+    std::vector<std::string> argv = {"/usr/bin/python3", REFUSING_LISTENER, "--mode", mode, "--host", address,
+                                     "--port", std::to_string(port)};
+    if (mode == "http404") {
+        std::string cert, key;
+        if (!clienttest::TestCertificates::selfSigned(mDir.path(), "listener", &cert, &key)) return 0;
+        argv.insert(argv.end(), {"--cert", cert, "--key", key});
+    }
+    if (!mProcess.start(argv, {}, out)) return 0;
+    const std::string ready = "listening on " + address + ":";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string text = readFile(out);
+        const size_t at = text.find(ready);
+        const size_t end = at == std::string::npos ? std::string::npos : text.find('\n', at);
+        if (end != std::string::npos) return std::atoi(text.substr(at + ready.size(), end - at - ready.size()).c_str());
+        if (!mProcess.running()) return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return 0;
+}
+
+int RefusingListener::connections() {
+    const std::string text = readFile(mDir.path() + "/listener.out");
+    int n = 0;
+    for (size_t at = text.find("connection "); at != std::string::npos; at = text.find("connection ", at + 1)) ++n;
+    return n;
 }
 
 int ReceiverProcess::start(const std::vector<std::string>& options) {

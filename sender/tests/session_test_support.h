@@ -62,6 +62,7 @@ public:
     void streamingFloatingStateNotifyNotification(bool floating) override;
     void onAlreadyShown(bool shown) override;
     void remoteControlRefused() override;
+    void sessionReceiverIdentityChanged(std::string address, std::string pinFile) override;
     void remoteSessionStartReslt(int32_t id, QString url, bool result) override;
     void remoteSessionStopReslt(bool result) override;
     void remoteSessionPlayingStateNotify() override;
@@ -127,6 +128,21 @@ public:
 private:
     uint64_t mInterval;
     uint64_t mTimeout;
+};
+
+// testing/refusing_listener.py: something on a receiver's port that closes, resets, or answers the
+// WebSocket upgrade over TLS with a 404 ("close", "reset", "http404").
+class RefusingListener {
+public:
+    // The port it listens on (ephemeral unless given), 0 when it did not come up.
+    int start(const std::string& mode, const std::string& address = "127.0.0.1", int port = 0);
+    void stop() { mProcess.stop(); }
+    // Connections it took.
+    int connections();
+
+private:
+    sendertest::TempDir mDir{"refusing-listener"};
+    sendertest::ChildProcess mProcess;
 };
 
 // tools/receiver on an ephemeral port, its certificate written out, its messages logged; commands

@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>Stahování se nezdařilo.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>Tato místnost není ta, ke které se tento počítač dříve připojil na adrese %1, proto se nepřipojil.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>Pokud byl její displej obnoven nebo vyměněn, odeberte řádek pro %1 ze souboru %2 a připojte se znovu.</translation>
+    </message>
 </context>
 </TS>

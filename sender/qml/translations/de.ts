@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>Download fehlgeschlagen.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>Dieser Raum ist nicht der, mit dem sich dieser Computer zuvor unter %1 verbunden hat. Daher wurde keine Verbindung hergestellt.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>Wenn sein Display zurückgesetzt oder ersetzt wurde, entfernen Sie die Zeile für %1 aus %2 und verbinden Sie sich erneut.</translation>
+    </message>
 </context>
 </TS>

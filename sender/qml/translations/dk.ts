@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>Download mislykkedes.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>Dette lokale er ikke det, som denne computer tidligere har forbundet til på %1, så der blev ikke oprettet forbindelse.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>Hvis dets skærm er blevet nulstillet eller udskiftet, skal du fjerne linjen for %1 fra %2 og derefter forbinde igen.</translation>
+    </message>
 </context>
 </TS>

@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>Download fail.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>This room is not the one this computer connected to at %1 before, so it did not connect.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</translation>
+    </message>
 </context>
 </TS>

@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>Error en la descarga.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>Esta sala no es la misma a la que este equipo se conectó antes en %1, por lo que no se ha conectado.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>Si su pantalla se ha restablecido o sustituido, elimine la línea de %1 de %2 y vuelva a conectarse.</translation>
+    </message>
 </context>
 </TS>

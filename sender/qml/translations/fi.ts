@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>Lataus epäonnistui.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>Tämä tila ei ole se, johon tämä tietokone on aiemmin muodostanut yhteyden osoitteessa %1, joten yhteyttä ei muodostettu.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>Jos sen näyttö on palautettu tai vaihdettu, poista rivi %1 tiedostosta %2 ja muodosta yhteys uudelleen.</translation>
+    </message>
 </context>
 </TS>

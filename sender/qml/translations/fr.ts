@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>Échec du téléchargement.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>Cette salle n’est pas celle à laquelle cet ordinateur s’est connecté auparavant à l’adresse %1 : la connexion n’a donc pas été établie.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>Si son écran a été réinitialisé ou remplacé, supprimez la ligne de %1 dans %2, puis reconnectez-vous.</translation>
+    </message>
 </context>
 </TS>

@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>Η λήψη απέτυχε.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>Αυτή η αίθουσα δεν είναι αυτή στην οποία συνδέθηκε προηγουμένως αυτός ο υπολογιστής στη διεύθυνση %1, γι’ αυτό δεν έγινε σύνδεση.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>Αν η οθόνη της επαναφέρθηκε ή αντικαταστάθηκε, αφαιρέστε τη γραμμή για το %1 από το %2 και συνδεθείτε ξανά.</translation>
+    </message>
 </context>
 </TS>

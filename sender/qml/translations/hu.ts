@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>A letöltés sikertelen.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>Ez a terem nem az, amelyhez ez a számítógép korábban a(z) %1 címen csatlakozott, ezért nem csatlakozott.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>Ha a kijelzőjét visszaállították vagy kicserélték, törölje a(z) %1 sorát a(z) %2 fájlból, majd csatlakozzon újra.</translation>
+    </message>
 </context>
 </TS>

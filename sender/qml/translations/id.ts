@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>Gagal mengunduh.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>Ruangan ini bukan ruangan yang sebelumnya terhubung dengan komputer ini di %1, jadi komputer tidak terhubung.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>Jika layarnya diatur ulang atau diganti, hapus baris untuk %1 dari %2, lalu hubungkan lagi.</translation>
+    </message>
 </context>
 </TS>

@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>بارگیری ناموفق بود.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>این اتاق همان اتاقی نیست که این رایانه پیش‌تر در نشانی %1 به آن وصل شده بود؛ بنابراین اتصال برقرار نشد.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>اگر نمایشگر آن بازنشانی یا جایگزین شده است، سطر مربوط به %1 را از %2 حذف کنید و دوباره وصل شوید.</translation>
+    </message>
 </context>
 </TS>

@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>Download non riuscito.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>Questa sala non è quella a cui questo computer si è connesso in precedenza all’indirizzo %1, quindi la connessione non è stata stabilita.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>Se il suo display è stato ripristinato o sostituito, rimuovi la riga di %1 da %2, quindi connettiti di nuovo.</translation>
+    </message>
 </context>
 </TS>

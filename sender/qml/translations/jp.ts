@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>ダウンロードに失敗しました。</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>このルームは、このコンピューターが以前 %1 で接続したルームではないため、接続しませんでした。</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>ディスプレイがリセットまたは交換された場合は、%2 から %1 の行を削除してから、もう一度接続してください。</translation>
+    </message>
 </context>
 </TS>

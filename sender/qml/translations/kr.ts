@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>다운로드 실패.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>이 회의실은 이 컴퓨터가 이전에 %1에서 연결했던 회의실이 아니므로 연결하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>디스플레이가 초기화되었거나 교체된 경우 %2에서 %1 줄을 삭제한 다음 다시 연결하세요.</translation>
+    </message>
 </context>
 </TS>

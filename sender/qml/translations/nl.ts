@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>Downloaden mislukt.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>Deze ruimte is niet de ruimte waarmee deze computer eerder via %1 verbonden was, dus er is geen verbinding gemaakt.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>Als het scherm ervan is gereset of vervangen, verwijder dan de regel voor %1 uit %2 en maak opnieuw verbinding.</translation>
+    </message>
 </context>
 </TS>

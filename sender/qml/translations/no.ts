@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>Nedlastingen mislyktes.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>Dette rommet er ikke det som denne datamaskinen tidligere koblet til på %1, så det ble ikke koblet til.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>Hvis skjermen der er tilbakestilt eller byttet ut, fjerner du linjen for %1 fra %2 og kobler til på nytt.</translation>
+    </message>
 </context>
 </TS>

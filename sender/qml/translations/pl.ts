@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>Pobieranie nie powiodło się.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>Ta sala nie jest tą, z którą ten komputer łączył się wcześniej pod adresem %1, dlatego połączenie nie zostało nawiązane.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>Jeśli jej wyświetlacz został zresetowany lub wymieniony, usuń wiersz dla %1 z pliku %2, a następnie połącz się ponownie.</translation>
+    </message>
 </context>
 </TS>

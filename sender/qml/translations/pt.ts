@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>Falha no download.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>Esta sala não é a mesma à qual este computador se conectou antes em %1, por isso a conexão não foi feita.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>Se a tela dela foi redefinida ou substituída, remova a linha de %1 de %2 e conecte-se novamente.</translation>
+    </message>
 </context>
 </TS>

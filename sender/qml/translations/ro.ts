@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>Descărcarea a eșuat.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>Această sală nu este cea la care s-a conectat anterior acest computer la adresa %1, așa că nu s-a conectat.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>Dacă ecranul ei a fost resetat sau înlocuit, eliminați linia pentru %1 din %2, apoi conectați-vă din nou.</translation>
+    </message>
 </context>
 </TS>

@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>Ошибка загрузки.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>Это не та комната, к которой этот компьютер ранее подключался по адресу %1, поэтому подключение не выполнено.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>Если её дисплей был сброшен или заменён, удалите строку для %1 из файла %2 и подключитесь снова.</translation>
+    </message>
 </context>
 </TS>

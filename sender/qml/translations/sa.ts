@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>فشل التنزيل.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>هذه الغرفة ليست الغرفة التي اتصل بها هذا الكمبيوتر سابقًا على العنوان %1، لذلك لم يتم الاتصال.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>إذا تمت إعادة تعيين شاشتها أو استبدالها، فاحذف السطر الخاص بـ %1 من %2، ثم اتصل مرة أخرى.</translation>
+    </message>
 </context>
 </TS>

@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>Hämtningen misslyckades.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>Det här rummet är inte det som den här datorn tidigare anslöt till på %1, så ingen anslutning gjordes.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>Om dess skärm har återställts eller bytts ut tar du bort raden för %1 från %2 och ansluter sedan igen.</translation>
+    </message>
 </context>
 </TS>

@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>ดาวน์โหลดไม่สำเร็จ</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>ห้องนี้ไม่ใช่ห้องที่คอมพิวเตอร์เครื่องนี้เคยเชื่อมต่อที่ %1 มาก่อน จึงไม่ได้เชื่อมต่อ</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>หากจอแสดงผลของห้องถูกรีเซ็ตหรือเปลี่ยนใหม่ ให้ลบบรรทัดของ %1 ออกจาก %2 แล้วเชื่อมต่ออีกครั้ง</translation>
+    </message>
 </context>
 </TS>

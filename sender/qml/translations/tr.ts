@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>İndirme başarısız.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>Bu oda, bu bilgisayarın daha önce %1 adresinde bağlandığı oda değil; bu nedenle bağlantı kurulmadı.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>Ekranı sıfırlandıysa veya değiştirildiyse %2 dosyasından %1 satırını silin ve yeniden bağlanın.</translation>
+    </message>
 </context>
 </TS>

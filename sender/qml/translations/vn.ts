@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>Tải xuống thất bại.</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>Phòng này không phải là phòng mà máy tính này đã kết nối trước đây tại %1, vì vậy đã không kết nối.</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>Nếu màn hình của phòng đã được đặt lại hoặc thay thế, hãy xóa dòng của %1 khỏi %2, rồi kết nối lại.</translation>
+    </message>
 </context>
 </TS>

@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>下载失败。</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>此会议室不是这台电脑之前在 %1 连接过的会议室，因此未连接。</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>如果其显示设备已被重置或更换，请从 %2 中删除 %1 所在的行，然后重新连接。</translation>
+    </message>
 </context>
 </TS>

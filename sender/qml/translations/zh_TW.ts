@@ -623,5 +623,13 @@
         <source>Download fail.</source>
         <translation>下載失敗。</translation>
     </message>
+    <message>
+        <source>This room is not the one this computer connected to at %1 before, so it did not connect.</source>
+        <translation>此會議室不是這台電腦先前在 %1 連線過的會議室，因此未連線。</translation>
+    </message>
+    <message>
+        <source>If its display was reset or replaced, remove the line for %1 from %2, then connect again.</source>
+        <translation>如果其顯示裝置已被重設或更換，請從 %2 中刪除 %1 所在的行，然後重新連線。</translation>
+    </message>
 </context>
 </TS>

@@ -310,6 +310,7 @@ public:
     void streamingFloatingStateNotifyNotification(bool state) override;
     void onAlreadyShown(bool shown) override;
     void remoteControlRefused() override;
+    void sessionReceiverIdentityChanged(std::string address, std::string pinFile) override;
     // Remote view (native_ui_manager_remote.cpp), moderation (native_ui_manager_moderation.cpp), laser
     // pointer and annotation (native_ui_manager_annotation.cpp).
     void remoteSessionStartReslt(int32_t id, QString url, bool result) override;
@@ -417,6 +418,10 @@ signals:
     void queryDeviceListFinish();
     void connectResult(bool result, bool need_auth, int password_length);
     void disconnectResult(bool result);
+    // The receiver at the address is not the one connected to at that address before (its
+    // certificate is not the one pinned in pinFile, given with "~" for the home folder): nothing was
+    // connected. disconnectResult(false) follows.
+    void receiverIdentityChanged(QString address, QString pinFile);
     void wifiDisconnect();
     void wifiConnectChange();
     void authResult(int32_t result);

@@ -1,6 +1,7 @@
 // Discovery, connecting (by address, or through the receiver's Wi-Fi network), log-in and the
 // Wi-Fi manager's reports.
 #include <QDebug>
+#include <QDir>
 #include <QMetaObject>
 #include <QThread>
 
@@ -237,6 +238,13 @@ void NativeUiManager::sessionDisconnectResult(bool result) {
         invokeTimer(mModerationThumbnailTimer, "stop");
     });
     emit disconnectResult(result);
+}
+
+void NativeUiManager::sessionReceiverIdentityChanged(std::string address, std::string pinFile) {
+    QString shown = QString::fromStdString(pinFile);
+    const QString home = QDir::homePath();
+    if (!home.isEmpty() && home != "/" && shown.startsWith(home + "/")) shown = "~" + shown.mid(home.size());
+    emit receiverIdentityChanged(QString::fromStdString(address), shown);
 }
 
 void NativeUiManager::sessionAuthReslt(int32_t result) { emit authResult(result); }

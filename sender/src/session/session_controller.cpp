@@ -255,6 +255,7 @@ int32_t SessionController::connect(std::string address, int32_t port) {
         endConnection();
     }
     int attempts = 0;
+    uint64_t generation = 0;
     while (true) {
         mPasswordRequired = false;
         WCPSource* source = mSourceMaker->createSource(*mSourceProvider, address, port);
@@ -266,14 +267,19 @@ int32_t SessionController::connect(std::string address, int32_t port) {
         source->setAuthenticationTypeNoneSupport(true);
         source->setAuthenticationTypePasswordSupport(true);
         source->setAuthenticationTypeTokenSupport(false);
-        uint64_t generation;
         {
             std::unique_lock lock(mSourceMutex);
             mSource = source;
             generation = ++mSourceGeneration;
             mDisconnectStage = kNotDisconnecting;
         }
-        if (source->start() == 0) break;
+        if (source->start() == 0) {
+            // The socket opens and the log-in runs from here through events; whatever the receiver
+            // does or leaves undone, the pages hear of a result within the limit.
+            const uint64_t stamp = ++mLogInWait;
+            startTask([this, generation, stamp] { awaitLogIn(generation, stamp); });
+            break;
+        }
         deleteSource(generation);
         if (mConnectCancelled) break;
         ++attempts;
@@ -291,6 +297,7 @@ int32_t SessionController::connect(std::string address, int32_t port) {
 
 int32_t SessionController::disconnect() {
     Trace trace("disconnect");
+    endLogInWait();
     mConnectCancelled = true;
     mConnectCondition.signalAll();
     if (mSource.load() == nullptr) return kNoSource;
@@ -527,6 +534,7 @@ void SessionController::connectResult(bool accepted, int32_t clientId, std::stri
         withSource([](WCPSource& source) { return source.configSync(CONFIG_TYPE_FEATURE); });
         mReceiverName = receiverName;
     } else {
+        endLogInWait();
         up([&](auto& handler) { handler.sessionConnectionAcceptResult(false, receiverName); });
     }
 }
@@ -537,9 +545,38 @@ void SessionController::disconnectResult(bool result) {
     // The end of a disconnect that was given up on (or that the loss after its answer repeats) is
     // reported once.
     if (mDisconnectStage.exchange(kDisconnected) == kDisconnected) return;
+    endLogInWait();
     if (mSourceProvider != nullptr) mSourceProvider->destroySource();
     mClientId = -1;
     up([&](auto& handler) { handler.sessionDisconnectResult(result); });
+}
+
+void SessionController::receiverIdentityChanged(std::string address, std::string pinFile) {
+    Trace trace("receiverIdentityChanged");
+    qDebug("SessionController::receiverIdentityChanged the receiver at %s is not the one pinned in %s",
+           logtext::printable(address).c_str(), logtext::printable(pinFile).c_str());
+    up([&](auto& handler) { handler.sessionReceiverIdentityChanged(address, pinFile); });
+}
+
+void SessionController::awaitLogIn(uint64_t generation, uint64_t stamp) {
+    const auto end = std::chrono::steady_clock::now() + mLogInLimit;
+    while (mLogInWait == stamp) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        if (!idle(std::min(left, std::chrono::milliseconds(50)))) return;
+    }
+    if (mLogInWait != stamp) return;
+    onSessionThread([this, generation, stamp] {
+        // Connections are made on this thread: what is seen here stays so until the work returns.
+        if (mClosing || mSourceGeneration != generation || mLogInWait != stamp || mSource.load() == nullptr) return;
+        if (mDisconnectStage.exchange(kDisconnected) == kDisconnected) return;
+        endLogInWait();
+        qDebug("SessionController::connect no log-in result from the receiver within %lld ms: the connection is closed",
+               static_cast<long long>(mLogInLimit.count()));
+        deleteSource(generation);
+        endConnection();
+        up([](auto& handler) { handler.sessionDisconnectResult(false); });
+    });
 }
 
 void SessionController::configSyncResult(std::map<std::string, std::string> config) {
@@ -548,6 +585,7 @@ void SessionController::configSyncResult(std::map<std::string, std::string> conf
         qDebug("SessionController::configSyncResult config name = %s value = %s", logtext::printable(name).c_str(),
                logtext::printable(value).c_str());
     }
+    endLogInWait();
     up([&](auto& handler) { handler.sessionConfigSyncResult(config); });
     up([&](auto& handler) { handler.sessionConnectionAcceptResult(true, mReceiverName); });
 }
@@ -581,6 +619,8 @@ void SessionController::configSyncNotification(int, std::map<std::int32_t, std::
 void SessionController::passwordRequire(int32_t passwordLength) {
     Trace trace("passwordRequire");
     mPasswordRequired = true;
+    // The log-in page is the pages' answer: the user takes the time to type the code (or leaves).
+    endLogInWait();
     up([&](auto& handler) { handler.sessionConnectResult(true, true, passwordLength); });
 }
 
@@ -593,6 +633,7 @@ void SessionController::authResult(int result) {
             qDebug("SessionController::authResult connect to server fail");
         }
     } else if (result == 1 || result == 2) {
+        endLogInWait();
         up([&](auto& handler) { handler.sessionAuthReslt(result); });
     }
 }

@@ -118,6 +118,10 @@ public:
         // The receiver granted remote control, and this desktop takes no injected input: the grant
         // was refused (see setRemoteInputAvailable). On the session thread.
         virtual void remoteControlRefused() {}
+        // The receiver at the address presented a certificate other than the one pinned for it in
+        // pinFile: the connection was refused, and sessionDisconnectResult(false) follows. On the
+        // session thread.
+        virtual void sessionReceiverIdentityChanged(std::string address, std::string pinFile) {}
 
     protected:
         ~SessionControllerCallbackFunctionHandler() = default;
@@ -131,6 +135,11 @@ public:
     void setDataPlaneFactory(SessionDataPlaneFactory factory) { mDataPlaneFactory = std::move(factory); }
     void setSourceMaker(SourceMaker* maker) { mSourceMaker = maker ? maker : &mDefaultSourceMaker; }
     void setSettingsFolder(QString folder) { mSettingsFolder = std::move(folder); }
+    // How long a connection may stay short of a result the pages act on (the log-in page, the
+    // acceptance or a refusal) before it is closed as a failed one: by default a little over the
+    // keepalive time-out, so that a receiver that keeps the connection alive and never answers
+    // holds the pages no longer than a silent one.
+    void setLogInLimit(std::chrono::milliseconds limit) { mLogInLimit = limit; }
     // Before connect: where the receiver's remote-control input is posted (the platform's XTest
     // controllers in the application). Without them remote-control input is dropped.
     void setInputControllers(std::unique_ptr<SenderPlatform::MouseController> mouse,
@@ -272,6 +281,7 @@ public:
     void channelDisestablished() override;
     void connectResult(bool accepted, int32_t clientId, std::string receiverName) override;
     void disconnectResult(bool result) override;
+    void receiverIdentityChanged(std::string address, std::string pinFile) override;
     void configSyncResult(std::map<std::string, std::string> config) override;
     void requestModuleAction(int32_t clientId, std::string moduleName, wcpsourceprovider::ModuleAction action) override;
     void serverStateNotification(std::string state) override;
@@ -466,6 +476,11 @@ private:
     int32_t withSource(const std::function<int32_t(wcpsourceprovider::WCPSource&)>& use);
     void applyShown(const std::shared_ptr<Share>& share, bool isShown);
     void cleanUp(uint64_t generation);
+    // A task: closes the connection of the generation as a failed one when the log-in wait of that
+    // stamp is still open at the log-in limit.
+    void awaitLogIn(uint64_t generation, uint64_t stamp);
+    // The pages have their answer (or the connection ended): the log-in wait is over.
+    void endLogInWait() { ++mLogInWait; }
     // disconnect's common end: the receiver address forgotten. 0.
     int32_t disconnected();
     // Sends Basic.Disconnect on the current source (the stage moves on to awaiting its answer).
@@ -546,6 +561,9 @@ private:
     // How far the user's disconnect of the current connection has come.
     enum DisconnectStage { kNotDisconnecting, kAwaitingStop, kAwaitingDisconnect, kDisconnected };
     std::atomic<int> mDisconnectStage{kNotDisconnecting};
+    // The log-in wait of the current connection is open while this holds the stamp its task took.
+    std::atomic<uint64_t> mLogInWait{0};
+    std::chrono::milliseconds mLogInLimit{31000};
     // A remote-view open has gone out and is not answered yet.
     std::atomic<bool> mRemoteViewOpening{false};
     std::atomic<int32_t> mRemoteControlDestinationScreenWidth{0};

@@ -261,6 +261,7 @@ signals:
     void queryDeviceListFinish();
     void connectResult(bool result, bool need_auth, int password_length);
     void disconnectResult(bool result);
+    void receiverIdentityChanged(QString address, QString pinFile);
     void wifiDisconnect();
     void wifiConnectChange();
     void authResult(int32_t result);

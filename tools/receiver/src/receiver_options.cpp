@@ -90,9 +90,14 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
                             "text");
     QCommandLineOption syncVersion("sync-version", "Hostile: answer the module sync with this version for every module.",
                                    "text");
+    QCommandLineOption answer("answer",
+                              "Hostile: answer requests of this method with this result, a JSON value as it stands, "
+                              "instead of serving them (METHOD=JSON, repeatable).",
+                              "method=json");
     parser.addOptions({address, port, cert, key, writeCert, log, name, type, code, attempts, locked, features, modules,
                        reject, presenters, moderatorPassword, laserScreen, annotationColor, refuse, streamingReject, remoteInput, noKeepalive, silentAfter, garbage, errorReplies,
-                       errorReply, unanswered, lateAnswer, closeOn, remoteViewUrl, receiverRequests, stall, closeMid, oversized, send, syncVersion});
+                       errorReply, unanswered, lateAnswer, closeOn, remoteViewUrl, receiverRequests, stall, closeMid, oversized, send, syncVersion,
+                       answer});
     addMdnsOptions(parser);
     addMediaOptions(parser);
     addRtspOptions(parser);
@@ -201,6 +206,16 @@ std::optional<ReceiverOptions> parseOptions(const QStringList& arguments, QStrin
             return std::nullopt;
         }
         hostile.lateAnswers[late.left(equals)] = ms;
+    }
+    for (const QString& given : parser.values(answer)) {
+        const int equals = given.indexOf('=');
+        const QByteArray text = equals > 0 ? given.mid(equals + 1).toUtf8() : QByteArray();
+        nlohmann::json result = nlohmann::json::parse(text.constData(), text.constData() + text.size(), nullptr, false);
+        if (equals <= 0 || result.is_discarded()) {
+            *error = "--answer takes METHOD=JSON: " + given;
+            return std::nullopt;
+        }
+        hostile.answers[given.left(equals)] = std::move(result);
     }
     hostile.closeOn = parser.values(closeOn);
     hostile.remoteViewUrl = parser.value(remoteViewUrl);

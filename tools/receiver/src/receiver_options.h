@@ -34,6 +34,8 @@ struct HostileOptions {
     int oversizedBytes = 0;            // once connected, send one binary message of this many bytes (0: none)
     QStringList sendFrames;            // once logged in, send each as one message, byte for byte as given
     QString syncVersion;               // the version the module sync answers for every module (empty: the sender's)
+    // Methods whose requests are answered with this result (JSON, as it stands) instead of being served.
+    std::map<QString, nlohmann::json> answers;
     QString remoteViewUrl;             // the address a remote-view start answer names (empty: its own source)
 };
 

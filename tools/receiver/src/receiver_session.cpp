@@ -251,6 +251,15 @@ std::shared_ptr<wcp::InterceptResult> ReceiverSession::interceptRequest(std::sha
         result->action = wcp::InterceptResult::INTERCEPT_CONSUMED;
         return result;
     }
+    auto answer = mOptions.hostile.answers.find(method);
+    if (answer != mOptions.hostile.answers.end()) {
+        nlohmann::json reply = {{"jsonrpc", "2.0"}, {"id", request->id().to_json()}, {"result", answer->second}};
+        std::string text = reply.dump();
+        wcp::Message message(wcp::MESSAGE_TYPE_RESPONSE, text.data(), text.size());
+        mProtocol->onMessageSend(&message);
+        result->action = wcp::InterceptResult::INTERCEPT_CONSUMED;
+        return result;
+    }
     if (mOptions.hostile.closeOn.contains(method)) {
         mLog->note(QString("client %1 closing on %2").arg(mClientId).arg(method));
         // Once the engine's dispatch has returned.

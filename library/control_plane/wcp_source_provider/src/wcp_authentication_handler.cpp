@@ -74,6 +74,11 @@ void WCPAuthenticationHandler::openResponse(wcp::AuthenticationOpenResponseParm&
 
 void WCPAuthenticationHandler::syncResponse(wcp::AuthenticationSyncResponseParm& parm) {
     enter("syncResponse");
+    if (!parm.isSuccess) {
+        // The engine ends the connection after a refused log-in: the refusal is its end as the
+        // application hears of it.
+        if (WCPSource* owner = source()) owner->claimEndReport();
+    }
     if (auto* callback = sourceCallbacks()) {
         if (parm.isSuccess) {
             callback->passwordRequire(mPasswordLength);

@@ -232,6 +232,13 @@ void WCPMessageChannel::onWebSocketDisconnected() {
                                 "WCPMessageChannel::%s the receiver sent a message over %d bytes: connection closed\n",
                                 "onWebSocketDisconnected", static_cast<int>(kMaxIncomingMessageBytes));
     }
+    if (!mConnected) {
+        // Closed before the connection was open (the receiver accepted and closed, or refused the
+        // WebSocket upgrade): not a loss of a connection, a failed one.
+        failOpening();
+        CHANNEL_EXIT("onWebSocketDisconnected");
+        return;
+    }
     if (mDisconnectReported.exchange(true)) return;
     handleConnectionLoss(true);
     CHANNEL_EXIT("onWebSocketDisconnected");
@@ -246,10 +253,20 @@ void WCPMessageChannel::handleConnectionLoss(bool socketDisconnected) {
     // Also after a time-out: the engine's keepalive timers would otherwise go on sending into a
     // closed channel and reporting the time-out every second.
     onChannelStopRead();
+    // Claimed before the close, so that the close does not report the end as well.
+    const bool report = mSource->claimEndReport();
     mSource->closeChannel();
     // Read again: the application may have destroyed the source from inside channelDisestablished.
-    if (mSource == nullptr) return;
-    if (auto* callback = mSource->activeCallbacks()) callback->disconnectResult(socketDisconnected);
+    if (mSource == nullptr || !report) return;
+    mSource->reportEnd(socketDisconnected);
+}
+
+void WCPMessageChannel::failOpening() {
+    if (mDisconnectReported.exchange(true)) return;
+    // The engine's failure row closes the channel, and the source tells the application that the
+    // connection ended. Should the engine's state have no such row, the end comes from here.
+    onChannelError();
+    handleConnectionLoss(false);
 }
 
 void WCPMessageChannel::onWebSocketReceivedMessage(QByteArray message) {
@@ -285,9 +302,11 @@ void WCPMessageChannel::onWebSocketError(QAbstractSocket::SocketError error) {
         CHANNEL_EXIT("onWebSocketError");
         return;
     }
-    onChannelError();
+    failOpening();
     CHANNEL_EXIT("onWebSocketError");
 }
+
+QString WCPMessageChannel::pinFilePath() const { return mTrust ? mTrust->pinFilePath() : QString(); }
 
 QSslCertificate WCPMessageChannel::peerCertificate(const QList<QSslError>& errors) const {
     if (auto* tls = mWebSocket->findChild<QSslSocket*>()) {
@@ -330,6 +349,7 @@ void WCPMessageChannel::onWebSocketSSLErrors(QList<QSslError> errors) {
         } else if (pinned.digest == presented) {
             accept = true;
         } else {
+            mIdentityRefused = true;
             wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR,
                                     "WCPMessageChannel::%s the certificate of %s differs from the pinned one: refused\n",
                                     "onWebSocketSSLErrors", mAddress.toUtf8().constData());

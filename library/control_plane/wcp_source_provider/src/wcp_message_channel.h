@@ -50,6 +50,11 @@ public:
     bool isChannelEnabled();
     // The certificate policy for receivers; without one every certificate error refuses the handshake.
     void setReceiverTrust(std::shared_ptr<WCPReceiverTrust> trust) { mTrust = std::move(trust); }
+    // The receiver presented a certificate other than the one pinned for its address, and the
+    // handshake was refused for it (session thread).
+    bool identityRefused() const { return mIdentityRefused; }
+    // Where the pins are kept (empty without a trust policy).
+    QString pinFilePath() const;
     void onReadError();
 
     // The largest message (and frame) accepted from a receiver: 4 MiB.
@@ -76,6 +81,9 @@ public slots:
 
 private:
     void handleConnectionLoss(bool socketDisconnected);
+    // The connection failed before it was open (refused, reset, a failed TLS or WebSocket
+    // handshake): the engine hears of the failure, and the connection ends as a failed one.
+    void failOpening();
     QSslCertificate peerCertificate(const QList<QSslError>& errors) const;
 
     QWebSocket* mWebSocket = nullptr;
@@ -93,6 +101,7 @@ private:
     QString mAddress;
     // The fingerprint accepted on first use, written once the handshake has completed.
     QByteArray mPendingPin;
+    bool mIdentityRefused = false;  // session thread only
 };
 
 }  // namespace wcpsourceprovider

@@ -36,6 +36,9 @@ public:
         forward(&Callbacks::connectResult, accepted, clientId, std::move(receiverName));
     }
     void disconnectResult(bool result) override { forward(&Callbacks::disconnectResult, result); }
+    void receiverIdentityChanged(std::string address, std::string pinFile) override {
+        forward(&Callbacks::receiverIdentityChanged, std::move(address), std::move(pinFile));
+    }
     void configSyncResult(std::map<std::string, std::string> config) override {
         forward(&Callbacks::configSyncResult, std::move(config));
     }

@@ -971,8 +971,26 @@ void WCPSource::closeChannel() {
     handlers.reset();
     // Set first, so the application sees the channel closed from inside its callback already.
     mChannelClosed = true;
+    auto self = mSelf;
     if (auto* callback = activeCallbacks()) callback->channelDisestablished();
+    // The engine closed a connection that failed (it could not be opened, its version check or
+    // log-in went wrong) and nothing has told the application of its end: without this it would
+    // wait for a connection that is gone.
+    if (self->load() == nullptr) return;
+    if ((mSourceActive.load() || mDisconnectRequested.load()) && claimEndReport()) reportEnd(false);
     SOURCE_EXIT("closeChannel");
+}
+
+void WCPSource::reportEnd(bool result) {
+    auto self = mSelf;
+    auto* callback = activeCallbacks();
+    if (callback == nullptr) return;
+    if (mMessageChannel != nullptr && mMessageChannel->identityRefused()) {
+        callback->receiverIdentityChanged(mIPAddress, mMessageChannel->pinFilePath().toStdString());
+        // The application may destroy the source from inside its callback.
+        if (self->load() == nullptr) return;
+    }
+    callback->disconnectResult(result);
 }
 
 void WCPSource::connectRequest(wcp::BasicConnectRequestParm&) {
@@ -1019,6 +1037,7 @@ void WCPSource::connectReply(wcp::BasicConnectResponseParm& parm) {
             wcp_source_provider_log(WCP_PROVIDER_LOG_ERROR, "WCPSource::%s ClientID is not a decimal number, refused\n",
                                     "connectReply");
             auto self = mSelf;
+            claimEndReport();
             if (callback != nullptr) callback->connectResult(false, -1, "");
             if (self->load() != nullptr) closeChannel();
             return;
@@ -1033,14 +1052,17 @@ void WCPSource::connectReply(wcp::BasicConnectResponseParm& parm) {
             if (self->load() == nullptr) return;
         }
         if (mProtocol != nullptr && mProtocol->getBasicModule() != nullptr) mProtocol->getBasicModule()->sync();
-    } else if (callback != nullptr) {
-        callback->connectResult(false, -1, parm.receiverName);
+    } else {
+        // The refusal is the connection's end as the application hears of it.
+        claimEndReport();
+        if (callback != nullptr) callback->connectResult(false, -1, parm.receiverName);
     }
     SOURCE_EXIT("connectReply");
 }
 
 void WCPSource::disconnectReply(wcp::BasicDisconnectResponseParm& parm) {
     SOURCE_ENTER("disconnectReply");
+    claimEndReport();
     if (auto* callback = activeCallbacks()) callback->disconnectResult(parm.isSuccess);
     SOURCE_EXIT("disconnectReply");
 }

@@ -22,6 +22,7 @@ QtObject {
         function hideConnecting() { fakeBridge.note(who + ".hideConnecting", []) }
         function showConnecting() { fakeBridge.note(who + ".showConnecting", []) }
         function showConnectingFailed() { fakeBridge.note(who + ".showConnectingFailed", []) }
+        function showIdentityChanged(address, pinFile) { fakeBridge.note(who + ".showIdentityChanged", [address, pinFile]) }
         function showForbidden() { fakeBridge.note(who + ".showForbidden", []) }
         function showUnsupport() { fakeBridge.note(who + ".showUnsupport", []) }
         function newVersionAvailable(optional) { fakeBridge.note(who + ".newVersionAvailable", [optional]) }

@@ -52,8 +52,13 @@ public:
         // The channel is closed and every module handler deleted.
         virtual void channelDisestablished() {}
         virtual void connectResult(bool accepted, int32_t clientId, std::string receiverName) {}
-        // The disconnect answer (its flag), a socket loss (true) or a keepalive time-out (false).
+        // The disconnect answer (its flag), a socket loss (true) or a keepalive time-out (false);
+        // also false for a connection that failed or was ended by the engine before it was open
+        // or logged in. Once per connection.
         virtual void disconnectResult(bool result) {}
+        // The receiver at this address presented a certificate other than the one pinned for the
+        // address (pinFile), so the connection was refused; disconnectResult(false) follows.
+        virtual void receiverIdentityChanged(std::string address, std::string pinFile) {}
         virtual void configSyncResult(std::map<std::string, std::string> config) {}
         virtual void requestModuleAction(int32_t clientId, std::string modelName, ModuleAction action) {}
         virtual void serverStateNotification(std::string state) {}
@@ -171,6 +176,13 @@ public:
     bool isDisconnectRequested() const { return mDisconnectRequested.load(); }
     int32_t getClientId() const { return mClientId.load(); }
     bool isChannelClosed() const { return mChannelClosed.load(); }
+    // The end of the connection is told to the application once, by whoever claims it first: the
+    // disconnect answer, a refused connect or log-in (their own results), a loss of the channel,
+    // or the engine's close of a connection that failed. True for the first caller.
+    bool claimEndReport() { return !mEndReported.exchange(true); }
+    // Tells the application that the connection ended (disconnectResult), after the refused
+    // identity when that is why it ended. For the caller that claimed the report.
+    void reportEnd(bool result);
     void setAuthenticationTypeNoneSupport(bool allowed) { mSupportAuthTypeNone = allowed; }
     void setAuthenticationTypePasswordSupport(bool allowed) { mSupportAuthTypePassword = allowed; }
     void setAuthenticationTypeTokenSupport(bool allowed) { mSupportAuthTypeToken = allowed; }
@@ -366,6 +378,7 @@ private:
     bool mSupportAuthTypePassword = false;
     bool mSupportAuthTypeToken = false;
     std::atomic<bool> mChannelClosed{false};
+    std::atomic<bool> mEndReported{false};
     // Made on the session thread and deleted there; only checkIPAddress uses it.
     std::unique_ptr<QTcpSocket> mCheckConnectSocket;
     std::atomic<bool> mStartFinished{false};
