@@ -69,6 +69,37 @@ MachineTestCase {
         compare(machine.current_state, stateValue(row.to))
     }
 
+    // A receiver refused for its identity: while connecting, the failure names it (the address and
+    // the pin file as the bridge gave them), and the connection's end that follows changes nothing;
+    // in any other state the notice is only kept.
+    function test_receiver_identity_changed_data() {
+        return [{ tag: "connecting", from: "CONNECTING", to: "CONNECT_FAIL", shown: true },
+                { tag: "waiting for a choice", from: "WAIT_CONNECT", to: "WAIT_CONNECT", shown: false },
+                { tag: "login code", from: "WAIT_INPUT_LOGIN_CODE", to: "WAIT_INPUT_LOGIN_CODE", shown: false },
+                { tag: "connected", from: "WAIT_START_STREAMING", to: "WAIT_START_STREAMING", shown: false }]
+    }
+    function test_receiver_identity_changed(row) {
+        createMachine()
+        driveTo(row.from)
+        fakeBridge.clearCalls()
+        emit("receiverIdentityChanged", ["192.0.2.7", "~/.config/lumenweave/receiver-pins"])
+        compare(machine.current_state, stateValue(row.to))
+        var shown = fakeBridge.notes().filter(function(n) { return n.name === "pageWork.showIdentityChanged" })
+        compare(shown.length, row.shown ? 1 : 0)
+        if (row.shown) {
+            compare(shown[0].args, ["192.0.2.7", "~/.config/lumenweave/receiver-pins"])
+            compare(fakeBridge.noteNames().indexOf("pageWork.showConnectingFailed"), -1)
+            fakeBridge.clearCalls()
+            emit("disconnectResult", [false])
+            compare(machine.current_state, stateValue("CONNECT_FAIL"))
+            compare(fakeBridge.timeline(), [])
+            raise("eventCheck", [""])
+            compare(machine.current_state, stateValue("START_DEVICE_DISCOVERY"))
+        } else {
+            compare(fakeBridge.timeline(), [])
+        }
+    }
+
     function test_auth_result_data() {
         return [{ tag: "success", result: 0, to: "WAIT_INPUT_LOGIN_CODE", note: "" },
                 { tag: "wrong code", result: 1, to: "WAIT_INPUT_LOGIN_CODE", note: "pageLoginCode.showIncorrect" },

@@ -50,11 +50,15 @@ TEST_F(ClientFixture, ChangedCertificateIsRefusedBeforeAnyLogIn) {
 
     int port = startReceiver({}, otherCert, otherKey);
     ASSERT_EQ(connectClient(port), 0);
-    ASSERT_TRUE(app.waitFor("channelDisestablished"));
+    ASSERT_TRUE(app.waitFor("disconnectResult"));
     settle();
     for (const char* name : {"createBasicOpenInfo", "channelEstablished", "authResult", "connectResult"}) {
         EXPECT_EQ(app.count(name), 0) << name;
     }
+    // The application hears why, and then that the connection ended, once.
+    EXPECT_EQ(app.names(), (std::vector<std::string>{"channelDisestablished", "receiverIdentityChanged", "disconnectResult"}));
+    EXPECT_EQ(app.lastDetail("receiverIdentityChanged"), "127.0.0.1 " + settingsFolder + "/receiver-pins");
+    EXPECT_EQ(app.lastDetail("disconnectResult"), "false");
     for (const std::string& call : receiver().hostCalls()) {
         EXPECT_NE(call, "openRequest");
         EXPECT_NE(call, "connectRequest");
@@ -102,11 +106,14 @@ TEST_P(UnusablePins, RefuseEveryCertificateAndStayUntouched) {
     }
     int port = startReceiver();
     ASSERT_EQ(connectClient(port), 0);
-    ASSERT_TRUE(app.waitFor("channelDisestablished"));
+    ASSERT_TRUE(app.waitFor("disconnectResult"));
     settle();
     for (const char* name : {"createBasicOpenInfo", "channelEstablished", "authResult", "connectResult"}) {
         EXPECT_EQ(app.count(name), 0) << name;
     }
+    // A failed connection, not a changed receiver: nothing says the receiver is another one.
+    EXPECT_EQ(app.names(), (std::vector<std::string>{"channelDisestablished", "disconnectResult"}));
+    EXPECT_EQ(app.lastDetail("disconnectResult"), "false");
     EXPECT_TRUE(LogCapture::contains("cannot be read or parsed: the certificate of 127.0.0.1 is refused"));
     if (GetParam().content != nullptr) EXPECT_EQ(readFile(pinFile), GetParam().content);
     wcpsourceprovider::WCPReceiverTrust trust(QString::fromStdString(settingsFolder));

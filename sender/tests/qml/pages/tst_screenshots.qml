@@ -133,6 +133,8 @@ Item {
                 ["work_download", function() { fixture.show(work); findChild(work, "progressOverlay").visible = true; work.setDownloadPercentage(64) },
                  box("progressOverlay", work, white)],
                 ["work_forbidden", function() { fixture.show(work); work.showForbidden() }, box("forbiddenOverlay", work, white)],
+                ["work_identity_changed", function() { fixture.show(work); work.showIdentityChanged("192.168.20.31", "~/.config/lumenweave/receiver-pins") },
+                 box("identityChangedOverlay", work, white)],
                 ["work_unsupported", function() { fixture.show(work); work.showUnsupport() }, box("unsupportedOverlay", work, white)],
                 ["work_update_failed", function() { fixture.show(work); work.upgradeResultDownloadFail() }, box("updateFailedOverlay", work, white)],
                 ["settings", function() { fixture.show(work); work.showSettings() }, function(image) {

@@ -130,12 +130,14 @@ Item {
                 { tag: "connection error", show: "showConnectingFailed", overlay: "connectionErrorOverlay", ok: "failureOk", check: true },
                 { tag: "forbidden", show: "showForbidden", overlay: "forbiddenOverlay", ok: "forbiddenOverlayOk", check: true },
                 { tag: "unsupported", show: "showUnsupport", overlay: "unsupportedOverlay", ok: "unsupportedOverlayOk", check: true },
+                { tag: "identity changed", show: "showIdentityChanged", args: ["192.0.2.7", "~/.config/lumenweave/receiver-pins"],
+                  overlay: "identityChangedOverlay", ok: "identityChangedOverlayOk", check: true },
                 { tag: "installed", show: "showInstalledInfo", overlay: "installedOverlay", ok: "installedOk", check: false },
                 { tag: "download failed", show: "upgradeResultDownloadFail", overlay: "updateFailedOverlay", ok: "updateFailedOverlayOk", check: false },
             ]
         }
         function test_overlay_ok_buttons(data) {
-            page[data.show]()
+            page[data.show].apply(page, data.args || [])
             var overlay = findChild(page, data.overlay)
             verify(overlay.visible)
             mouseClick(findChild(overlay, data.ok))

@@ -187,6 +187,9 @@ void RecordingApplication::connectResult(bool accepted, int32_t clientId, std::s
 }
 
 void RecordingApplication::disconnectResult(bool result) { record("disconnectResult", result ? "true" : "false"); }
+void RecordingApplication::receiverIdentityChanged(std::string address, std::string pinFile) {
+    record("receiverIdentityChanged", address + " " + pinFile);
+}
 
 void RecordingApplication::configSyncResult(std::map<std::string, std::string> config) {
     std::string detail;

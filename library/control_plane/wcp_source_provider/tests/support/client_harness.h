@@ -95,6 +95,7 @@ public:
     void channelDisestablished() override;
     void connectResult(bool accepted, int32_t clientId, std::string receiverName) override;
     void disconnectResult(bool result) override;
+    void receiverIdentityChanged(std::string address, std::string pinFile) override;
     void configSyncResult(std::map<std::string, std::string> config) override;
     void requestModuleAction(int32_t clientId, std::string modelName, wcpsourceprovider::ModuleAction action) override;
     void serverStateNotification(std::string state) override;
