@@ -1940,6 +1940,65 @@ def scenario_receiver_killed(desk):
     quit_app(desk)
 
 
+def pins(desk):
+    path = os.path.join(desk.env["XDG_CONFIG_HOME"], "lumenweave", "receiver-pins")
+    with open(path) as f:
+        return f.read()
+
+
+def scenario_receiver_replaced(desk):
+    """A room whose display was replaced: the receiver at the address comes back with another
+    certificate. The application pinned the first one at the first log-in; connecting again is
+    refused before anything is sent, the pages say so (with the address and the pin file) instead
+    of "Connecting..." for good, and the pin stays."""
+    desk.start_receiver()
+    desk.start_app()
+    log_in(desk)
+    pinned = pins(desk)
+    check(re.search(r"^%s [0-9a-f]{64}$" % re.escape(RECEIVER_ADDRESS), pinned, re.M),
+          "the first log-in pinned the receiver's certificate (%r)" % pinned)
+    start = desk.entries()
+    desk.click_main("exit")
+    wait_for("the room list", lambda: [e for e in desk.state_entries()[start:] if "Discover" in e], 20)
+    desk.receiver.stop()
+    # Another receiver at the address: a certificate of its own, a message log of its own.
+    replaced_log = os.path.join(desk.tmp, "replaced-messages.log")
+    desk.start_receiver("--log", replaced_log)
+    # Its log goes on the first one's: the second "listening on" is its own.
+    wait_for("the second receiver", lambda: desk.receiver.text().count("listening on") >= 2, 30)
+    mark = len(desk.app_text())
+    wait_for("the room listed again", lambda: ROOM_ROW_LOGGED in desk.app_text()[mark:], 30)
+    wait_room_listed(desk)
+    start = desk.entries()
+    clicked = time.monotonic()
+    desk.click_main("first_room")
+    desk.wait_state("stateConnectFail", after=start, timeout=20)
+    took = time.monotonic() - clicked
+    desk.move(5, 5)
+    left, top, width, height = desk.geometry(desk.main_window)
+    box = wait_for("the message", lambda: desk.find_box("receiver-replaced", (left, top, width, height), "#ffffff"), 10)
+    check(box[2] > round(340 / RATIO), "the pages show the changed receiver's message, wider than the connection "
+          "error's (its box %s)" % (box,))
+    check(took < 10, "the refusal reaches the pages %.1f s after the click" % took)
+    check("differs from the pinned one" in desk.app_text(), "the log says why the receiver was refused")
+    check(pins(desk) == pinned, "the pin is kept")
+    received = open(replaced_log).read() if os.path.exists(replaced_log) else ""
+    check(" RECV " not in received, "the replaced receiver got nothing (%s)" % received[:200])
+    # Its OK, at the box's bottom right (the darkened page around it has colours near the button's).
+    corner = (box[0] + box[2] // 2, box[1] + box[3] * 3 // 4, box[2] // 2, box[3] // 4)
+    ok = wait_for("the message's OK", lambda: desk.find_box("receiver-replaced-ok", corner, "#415284"), 10)
+    desk.click(ok[0] + ok[2] // 2, ok[1] + ok[3] // 2)
+    desk.wait_state("stateStartDeviceDiscovery", after=start, timeout=10)
+    desk.move(5, 5)
+
+    def room_list_bare():
+        # The list's white reaches far down the window once nothing darkens it.
+        white = desk.find_box("receiver-replaced-gone", (left, top, width, height), "#ffffff")
+        return white is not None and white[3] > height // 2
+    check(wait_or_none(room_list_bare, 10), "the message is put away, the room list bare under it")
+    quit_app(desk, shared=False)
+
+
 def scenario_app_killed(desk):
     start_session(desk)
     during = desk.sound_defaults()
@@ -2110,6 +2169,7 @@ SCENARIOS = {
     "refused-start": scenario_refused_start,
     "late-stop": scenario_late_stop,
     "receiver-killed": scenario_receiver_killed,
+    "receiver-replaced": scenario_receiver_replaced,
     "app-killed": scenario_app_killed,
     "leak-check": scenario_leak_check,
     "wayland": scenario_wayland,
