@@ -136,9 +136,9 @@ public:
     void setSourceMaker(SourceMaker* maker) { mSourceMaker = maker ? maker : &mDefaultSourceMaker; }
     void setSettingsFolder(QString folder) { mSettingsFolder = std::move(folder); }
     // How long a connection may stay short of a result the pages act on (the log-in page, the
-    // acceptance or a refusal) before it is closed as a failed one: by default a little over the
-    // keepalive time-out, so that a receiver that keeps the connection alive and never answers
-    // holds the pages no longer than a silent one.
+    // acceptance or a refusal) before it is closed as a failed one: by default the keepalive
+    // time-out, so that a receiver that keeps the connection alive and never answers holds the
+    // pages no longer than a silent one (whichever of the two ends it first, it ends once).
     void setLogInLimit(std::chrono::milliseconds limit) { mLogInLimit = limit; }
     // Before connect: where the receiver's remote-control input is posted (the platform's XTest
     // controllers in the application). Without them remote-control input is dropped.
@@ -563,7 +563,7 @@ private:
     std::atomic<int> mDisconnectStage{kNotDisconnecting};
     // The log-in wait of the current connection is open while this holds the stamp its task took.
     std::atomic<uint64_t> mLogInWait{0};
-    std::chrono::milliseconds mLogInLimit{31000};
+    std::chrono::milliseconds mLogInLimit{30000};
     // A remote-view open has gone out and is not answered yet.
     std::atomic<bool> mRemoteViewOpening{false};
     std::atomic<int32_t> mRemoteControlDestinationScreenWidth{0};

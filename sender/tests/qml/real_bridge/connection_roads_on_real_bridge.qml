@@ -55,6 +55,8 @@ TestCase {
         return { note: resultShown(), took: Date.now() - begun }
     }
 
+    // The bounds (ms): nothing holds the pages past the silent receiver's 30 s (36 s leaves a busy
+    // machine its slack) but the garbage road, which may take the 60 s it always took.
     function test_road_data() {
         return [
             // The connection fails: the pages hear of it at once.
@@ -67,13 +69,13 @@ TestCase {
             { tag: "error_replies", address: "127.0.0.16", receiver: ["--error-replies"], within: [0, 20000],
               shows: "pageWork.showForbidden" },
             // Silent: the keepalive time-out.
-            { tag: "no_keepalive", address: "127.0.0.17", receiver: ["--no-keepalive"], within: [25000, 45000] },
+            { tag: "no_keepalive", address: "127.0.0.17", receiver: ["--no-keepalive"], within: [25000, 36000] },
             { tag: "garbage_frames", address: "127.0.0.18", receiver: ["--garbage", "--unanswered", "Basic.ConfigSync"],
               within: [25000, 65000] },
             // Up and going nowhere: the log-in limit.
-            { tag: "handshake_never_completed", address: "127.0.0.19", receiver: ["--stall-handshake"], within: [29000, 45000] },
+            { tag: "handshake_never_completed", address: "127.0.0.19", receiver: ["--stall-handshake"], within: [25000, 36000] },
             { tag: "configuration_unanswered", address: "127.0.0.21", receiver: ["--unanswered", "Basic.ConfigSync"],
-              within: [29000, 45000] },
+              within: [25000, 36000] },
         ]
     }
     function test_road(row) {
