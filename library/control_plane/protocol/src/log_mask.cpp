@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cctype>
-#include <utility>
 
 namespace wirelesscollaborationprotocol {
 
@@ -24,6 +23,32 @@ int hexValue(char c) {
     return -1;
 }
 
+// The escape that starts at text[i], a backslash with at least one character after it: returns its
+// length and sets *code to the character it stands for.
+size_t readEscape(std::string_view text, size_t i, int* code) {
+    const char e = text[i + 1];
+    if (e == 'u' && i + 6 <= text.size()) {
+        int value = 0;
+        for (size_t k = 2; k < 6 && value >= 0; ++k) {
+            const int h = hexValue(text[i + k]);
+            value = h < 0 ? -1 : value * 16 + h;
+        }
+        if (value >= 0) {
+            *code = value;
+            return 6;
+        }
+    }
+    switch (e) {
+        case 'n': *code = '\n'; break;
+        case 't': *code = '\t'; break;
+        case 'r': *code = '\r'; break;
+        case 'b': *code = '\b'; break;
+        case 'f': *code = '\f'; break;
+        default: *code = static_cast<unsigned char>(e); break;
+    }
+    return 2;
+}
+
 // Scans the JSON string that opens at text[start] (a quote). Returns the index one past its closing
 // quote, or text.size() when it is not closed; appends the decoded ASCII content to decoded
 // (characters beyond ASCII become '?', which matches no key).
@@ -38,52 +63,50 @@ size_t scanString(std::string_view text, size_t start, std::string* decoded) {
             continue;
         }
         if (i + 1 >= text.size()) return text.size();
-        char e = text[i + 1];
-        if (e == 'u') {
-            int code = 0;
-            bool ok = i + 6 <= text.size();
-            for (size_t k = 2; ok && k < 6; ++k) {
-                int h = hexValue(text[i + k]);
-                if (h < 0) ok = false; else code = code * 16 + h;
-            }
-            if (ok) {
-                if (decoded) decoded->push_back(code < 0x80 ? static_cast<char>(code) : '?');
-                i += 6;
-                continue;
-            }
-        }
-        if (decoded) {
-            switch (e) {
-                case 'n': decoded->push_back('\n'); break;
-                case 't': decoded->push_back('\t'); break;
-                case 'r': decoded->push_back('\r'); break;
-                case 'b': decoded->push_back('\b'); break;
-                case 'f': decoded->push_back('\f'); break;
-                default: decoded->push_back(e); break;
-            }
-        }
-        i += 2;
+        int code = 0;
+        i += readEscape(text, i, &code);
+        if (decoded) decoded->push_back(code < 0x80 ? static_cast<char>(code) : '?');
     }
     return text.size();
 }
 
-// The characters an ICE password is made of (base64's).
-bool isIceChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
-           c == '=';
+// One past the end of the ICE password that starts at text[start]: the rest of its SDP line. The
+// text is a JSON message or a plain session description, so the line ends at a raw line break,
+// at one JSON writes ("\r", "\n", "\u000d", "\u000a") or at the quote that closes the string; any
+// other escape ("\/", "\u002b", "\"") is a character of the password.
+size_t icePasswordEnd(std::string_view text, size_t start) {
+    size_t i = start;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '"' || c == '\r' || c == '\n') return i;
+        if (c != '\\') {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= text.size()) return text.size();
+        int code = 0;
+        const size_t length = readEscape(text, i, &code);
+        if (code == '\r' || code == '\n') return i;
+        i += length;
+    }
+    return text.size();
 }
 
 // The ICE passwords of the session descriptions that the streaming setup carries in its string
 // values ("a=ice-pwd:..."): credentials like the members above, so their values go.
-std::string maskIcePasswords(std::string text) {
+std::string maskIcePasswords(std::string_view text) {
     static constexpr std::string_view kKey = "ice-pwd:";
-    for (size_t at = text.find(kKey); at != std::string::npos; at = text.find(kKey, at)) {
+    std::string out;
+    out.reserve(text.size());
+    size_t from = 0;
+    for (size_t at = text.find(kKey); at != std::string_view::npos; at = text.find(kKey, from)) {
         at += kKey.size();
-        size_t end = at;
-        while (end < text.size() && isIceChar(text[end])) ++end;
-        text.replace(at, end - at, "******");
+        out.append(text.substr(from, at - from));
+        out.append("******");
+        from = icePasswordEnd(text, at);
     }
-    return text;
+    out.append(text.substr(from));
+    return out;
 }
 
 // One past the end of the scalar or string value that starts at text[start].
@@ -129,14 +152,14 @@ std::string maskCredentials(std::string_view text) {
         if (value >= text.size()) {
             out.append(text.substr(i));
             out.append(kMask);
-            return maskIcePasswords(std::move(out));
+            return maskIcePasswords(out);
         }
         if (text[value] == '{' || text[value] == '[') continue;  // not a credential value: keep scanning inside
         out.append(text.substr(i, value - i));
         out.append(kMask);
         i = scanScalar(text, value);
     }
-    return maskIcePasswords(std::move(out));
+    return maskIcePasswords(out);
 }
 
 }  // namespace wirelesscollaborationprotocol

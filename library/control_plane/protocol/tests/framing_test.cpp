@@ -318,8 +318,13 @@ TEST_F(Engine, CredentialsNeverReachTheLog) {
     receive(R"({"jsonrpc":"2.0","method":"Moderation.X","params":{"Password":"s3cret","NewPassword":"n3w"}})");
     receive(R"({"jsonrpc":"2.0","id":1,"method":"Authentication.Verify","params":{"VerificationOfPinHash":"7531"}})");
     receive(R"({"Password":"broken-json-s3cret)");
+    // A receiver whose JSON writer escapes "/" and "+" in its session description.
+    receive(R"({"jsonrpc":"2.0","method":"Streaming.Setup","params":{"SDP":"v=0\r\na=ice-pwd:Rx\/Leak3dTail\u002bM0re\r\n"}})");
     std::string logs = platform.allLogs();
-    for (const char* secret : {"8642", "s3cret", "n3w", "7531"}) EXPECT_EQ(logs.find(secret), std::string::npos) << secret;
+    for (const char* secret : {"8642", "s3cret", "n3w", "7531", "Leak3dTail", "M0re"})
+        EXPECT_EQ(logs.find(secret), std::string::npos) << secret;
+    // The log line escapes the frame's backslashes.
+    EXPECT_NE(logs.find(R"(a=ice-pwd:******\\r\\n"}})"), std::string::npos) << "the setup frame is logged, masked";
     // The channel still carries the code itself.
     EXPECT_NE(sent()[0].find("8642"), std::string::npos);
 }

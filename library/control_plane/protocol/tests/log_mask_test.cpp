@@ -41,6 +41,28 @@ TEST(MaskCredentials, Table) {
         {"password_with_a_credential", R"({"Password":"pw","SDP":"a=ice-pwd:abc\r\n"})",
          R"({"Password":"******","SDP":"a=ice-pwd:******\r\n"})"},
         {"ufrag_kept", R"({"SDP":"a=ice-ufrag:Ab1c\r\n"})", R"({"SDP":"a=ice-ufrag:Ab1c\r\n"})"},
+        // A JSON writer may escape any character of the password ("/" and "+" are common): the value
+        // goes to the end of its SDP line as the JSON text writes it.
+        {"sdp_escaped_solidus", R"({"SDP":"a=ice-pwd:ab\/cdEF+gh\r\na=ice-options:trickle\r\n"})",
+         R"({"SDP":"a=ice-pwd:******\r\na=ice-options:trickle\r\n"})"},
+        {"sdp_escaped_plus", R"({"SDP":"a=ice-pwd:ab\u002bcdEF\u002Bgh\r\n"})", R"({"SDP":"a=ice-pwd:******\r\n"})"},
+        {"sdp_escaped_quote", R"({"SDP":"a=ice-pwd:ab\"cd\"ef\n","x":1})", R"({"SDP":"a=ice-pwd:******\n","x":1})"},
+        {"sdp_escaped_backslash_then_r", R"({"SDP":"a=ice-pwd:ab\\rcd\\nef\r\n"})",
+         R"({"SDP":"a=ice-pwd:******\r\n"})"},
+        {"sdp_line_breaks_as_code_points", R"({"SDP":"a=ice-pwd:ab\/cd\u000D\u000aa=ice-options:trickle"})",
+         R"({"SDP":"a=ice-pwd:******\u000D\u000aa=ice-options:trickle"})"},
+        {"sdp_last_line_ends_with_the_string", R"({"SDP":"a=ice-pwd:ab\/cd","Type":1})",
+         R"({"SDP":"a=ice-pwd:******","Type":1})"},
+        {"sdp_cut_in_an_escape", R"({"SDP":"a=ice-pwd:ab\/cd\u00)", R"({"SDP":"a=ice-pwd:******)"},
+        {"sdp_cut_after_a_backslash", R"({"SDP":"a=ice-pwd:ab\/cd\)", R"({"SDP":"a=ice-pwd:******)"},
+        // Plain session descriptions (not JSON text) end their lines with CR LF.
+        {"plain_sdp", "v=0\r\na=ice-pwd:x9+Yz/0=Qw\r\na=ice-options:trickle\r\n",
+         "v=0\r\na=ice-pwd:******\r\na=ice-options:trickle\r\n"},
+        {"plain_sdp_line_feed_only", "a=ice-pwd:x9 Yz\na=ice-pwd:Qw", "a=ice-pwd:******\na=ice-pwd:******"},
+        // The credential members' values, escapes and all.
+        {"code_with_escapes", R"({"VerificationOfPinHash":"12\u00334\/","Type":"password"})",
+         R"({"VerificationOfPinHash":"******","Type":"password"})"},
+        {"password_ending_in_a_backslash", R"({"Password":"pw\\","x":"kept"})", R"({"Password":"******","x":"kept"})"},
     };
     for (const auto& c : cases) EXPECT_EQ(maskCredentials(c.input), c.expected) << c.name;
 }

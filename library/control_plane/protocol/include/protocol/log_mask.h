@@ -12,9 +12,9 @@ namespace wirelesscollaborationprotocol {
 bool isCredentialKey(std::string_view key);
 
 // Returns text with the value of every credential member replaced by "******", and the ICE passwords
-// of the session descriptions it carries ("a=ice-pwd:...") by ******. Works on partial or
-// malformed JSON too (inbound text is logged before it is parsed); keys written with escapes are
-// recognised.
+// of the session descriptions it carries ("a=ice-pwd:..." to the end of its line, escaped characters
+// and all) by ******. Works on partial or malformed JSON too (inbound text is logged before it is
+// parsed); keys written with escapes are recognised.
 std::string maskCredentials(std::string_view text);
 
 }  // namespace wirelesscollaborationprotocol
