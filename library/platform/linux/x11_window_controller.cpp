@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include "platform/platform_log.h"
@@ -159,6 +161,56 @@ QImage toQImage(XImage* image) {
     return out;
 }
 
+// One rectangle of the window; null when X refused it (the code of the refusal in *error).
+XImage* readWindowImage(Display* dpy, Window window, int x, int y, int width, int height, int* error) {
+    XErrorTrap trap(dpy);
+    XImage* image = XGetImage(dpy, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    *error = trap.failed() ? trap.lastErrorCode() : 0;
+    if (*error == 0 && image != nullptr) return image;
+    if (image != nullptr) XDestroyImage(image);
+    return nullptr;
+}
+
+// The part of a window that lies on the screen, in its place in a picture of the whole window;
+// the rest is transparent. Null when none of it is on the screen.
+QImage visiblePartOf(Display* dpy, Window window, const XWindowAttributes& attributes) {
+    XErrorTrap trap(dpy);
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(dpy, window, attributes.root, 0, 0, &rootX, &rootY, &child) || trap.failed()) {
+        return QImage();
+    }
+    // The root window's size now: Xlib's Screen keeps the size it had when the connection opened.
+    Window root = 0;
+    int ignored = 0;
+    unsigned rootWidth = 0, rootHeight = 0, border = 0, depth = 0;
+    if (!XGetGeometry(dpy, attributes.root, &root, &ignored, &ignored, &rootWidth, &rootHeight, &border, &depth) ||
+        trap.failed()) {
+        return QImage();
+    }
+    const int left = std::max(rootX, 0);
+    const int top = std::max(rootY, 0);
+    const int right = std::min<long long>(static_cast<long long>(rootX) + attributes.width, rootWidth);
+    const int bottom = std::min<long long>(static_cast<long long>(rootY) + attributes.height, rootHeight);
+    if (right <= left || bottom <= top) return QImage();
+    int error = 0;
+    XImage* part = readWindowImage(dpy, window, left - rootX, top - rootY, right - left, bottom - top, &error);
+    if (part == nullptr) return QImage();
+    const QImage shown = toQImage(part);
+    XDestroyImage(part);
+    if (shown.isNull()) return QImage();
+    QImage picture(attributes.width, attributes.height, QImage::Format_ARGB32);
+    if (picture.isNull()) return QImage();
+    picture.fill(Qt::transparent);
+    // Opaque RGB32 pixels are the same words in ARGB32.
+    for (int y = 0; y < shown.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(top - rootY + y)) + (left - rootX);
+        std::memcpy(line, shown.constScanLine(y), static_cast<size_t>(shown.width()) * sizeof(QRgb));
+    }
+    return picture;
+}
+
 }  // namespace
 
 X11WindowController::X11WindowController() = default;
@@ -228,14 +280,18 @@ QPixmap X11WindowController::iconOf(unsigned long window) {
 
 // Under a compositing manager every top-level window has Composite's off-screen storage, and
 // GetImage of a window reads from it: the picture holds the window's own pixels even where other
-// windows cover it. Without one there is only what the screen shows. Redirecting a window ourselves
-// would not help: a window freshly redirected for the picture starts out black.
+// windows cover it or the screen ends. Without one there is only what the screen shows, and X
+// refuses (BadMatch) a rectangle that runs past the screen's edge: then the part on the screen is
+// taken. Redirecting a window ourselves would not help: a window freshly redirected for the
+// picture starts out black.
 QPixmap X11WindowController::pictureOf(unsigned long window) {
     Display* dpy = display();
     if (dpy == nullptr) return QPixmap();
-    XErrorTrap trap(dpy);
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(dpy, window, &attributes) || trap.failed()) return QPixmap();
+    {
+        XErrorTrap trap(dpy);
+        if (!XGetWindowAttributes(dpy, window, &attributes) || trap.failed()) return QPixmap();
+    }
     if (attributes.width <= 0 || attributes.height <= 0) return QPixmap();
     if (attributes.width > kMaxPictureSide || attributes.height > kMaxPictureSide ||
         static_cast<long long>(attributes.width) * attributes.height > kMaxPicturePixels) {
@@ -243,10 +299,11 @@ QPixmap X11WindowController::pictureOf(unsigned long window) {
                     attributes.height);
         return QPixmap();
     }
-    XImage* image = XGetImage(dpy, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-    if (trap.failed() || image == nullptr) {
-        if (image != nullptr) XDestroyImage(image);
-        return QPixmap();
+    int error = 0;
+    XImage* image = readWindowImage(dpy, window, 0, 0, attributes.width, attributes.height, &error);
+    if (image == nullptr) {
+        if (error != BadMatch) return QPixmap();
+        return QPixmap::fromImage(visiblePartOf(dpy, window, attributes));
     }
     QImage converted = toQImage(image);
     XDestroyImage(image);

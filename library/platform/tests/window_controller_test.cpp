@@ -2,23 +2,28 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRect>
+#include <QString>
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "../linux/x11_window_controller.h"
 #include "platform/factories.h"
 #include "x_test_support.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xcomposite.h>
 
 using namespace SenderPlatform;
 using platformtest::TestWindow;
 using platformtest::TestWindowOptions;
+using platformtest::patternPixel;
 using platformtest::waitFor;
 
 namespace {
@@ -103,6 +108,59 @@ protected:
         window.map();
         EXPECT_TRUE(waitFor([&] { return managed(window.id()) && viewable(window.id()); })) << options.title;
         return window;
+    }
+    // Where the window's top left is on the root window, and the root window's size, as the server
+    // has them now.
+    QPoint rootPosition(unsigned long window) {
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(mDisplay, window, DefaultRootWindow(mDisplay), 0, 0, &x, &y, &child);
+        return QPoint(x, y);
+    }
+    QRect screen() {
+        Window root = 0;
+        int x = 0, y = 0;
+        unsigned width = 0, height = 0, border = 0, depth = 0;
+        XGetGeometry(mDisplay, DefaultRootWindow(mDisplay), &root, &x, &y, &width, &height, &border, &depth);
+        return QRect(0, 0, static_cast<int>(width), static_cast<int>(height));
+    }
+    // The picture of a patterned window against the pattern, pixel by pixel: the pattern where the
+    // window lies on the screen (everywhere when the picture can hold all of it), transparent
+    // elsewhere; no picture at all when nothing of it is on the screen.
+    testing::AssertionResult showsPattern(const QPixmap& pixmap, const TestWindow& window, QSize size, bool whole) {
+        const QRect all(QPoint(0, 0), size);
+        const QRect known = whole ? all : screen().translated(-rootPosition(window.id())).intersected(all);
+        if (known.isEmpty()) {
+            if (pixmap.isNull()) return testing::AssertionSuccess();
+            return testing::AssertionFailure() << "a picture of a window wholly off the screen";
+        }
+        if (pixmap.isNull()) {
+            return testing::AssertionFailure() << "no picture, where " << known.width() << "x" << known.height()
+                                               << " of the window can be read";
+        }
+        const QImage picture = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        if (picture.size() != size) {
+            return testing::AssertionFailure() << "a picture of " << picture.width() << "x" << picture.height()
+                                               << " for a window of " << size.width() << "x" << size.height();
+        }
+        int wrong = 0;
+        testing::AssertionResult result = testing::AssertionFailure();
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb got = picture.pixel(x, y);
+                const bool shown = known.contains(x, y);
+                if (shown ? got == (0xff000000u | patternPixel(x, y)) : qAlpha(got) == 0) continue;
+                if (++wrong <= 3) {
+                    result << "(" << x << "," << y << ") is " << QString::number(got, 16).toStdString() << ", not "
+                           << (shown ? QString::number(0xff000000u | patternPixel(x, y), 16).toStdString()
+                                     : std::string("transparent"))
+                           << "; ";
+                }
+            }
+        }
+        if (wrong == 0) return testing::AssertionSuccess();
+        return result << wrong << " pixels differ; the part that can be read is " << known.width() << "x"
+                      << known.height() << " at " << known.x() << "," << known.y();
     }
     std::vector<std::string> listedTitles() {
         std::vector<std::string> titles;
@@ -212,6 +270,104 @@ TEST_F(WindowList, UnderACompositorThePictureHoldsTheWindowEvenWhereAnotherCover
     QImage picture = mRecorder.mImages[0].toImage();
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.pixel(picture.width() / 2, picture.height() / 2) & 0xffffff, 0x112233u);
+}
+
+// Without a compositing manager X reads a window only where it lies on the screen: the picture
+// holds that part, in its place, and the rest is left transparent.
+TEST_F(WindowList, AWindowPartlyOffTheScreenIsPicturedAsTheScreenShowsIt) {
+    struct Case {
+        const char* title;
+        int x, y;                         // the frame's top left asked of the window manager
+        bool left, right, top, bottom;    // the screen's edges the window runs past
+    };
+    // 320 x 240 windows on the 1280 x 1024 screen, none over another.
+    const Case cases[] = {
+        {"Wholly on the screen", 100, 100, false, false, false, false},
+        {"Past the left edge", -150, 420, true, false, false, false},
+        {"Past the right edge", 1180, 100, false, true, false, false},
+        {"Past the bottom edge", 500, 924, false, false, false, true},
+        {"Past the top edge", 500, -150, false, false, true, false},
+        {"Past the right and bottom edges", 1180, 924, false, true, false, true},
+    };
+    const QSize size(320, 240);
+    for (const Case& c : cases) {
+        TestWindowOptions o;
+        o.title = c.title;
+        o.x = c.x;
+        o.y = c.y;
+        o.width = size.width();
+        o.height = size.height();
+        o.patterned = true;
+        open(o);
+    }
+    mController->getWindowListInfo();
+    ASSERT_EQ(mRecorder.mImages.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.title);
+        ASSERT_EQ(mRecorder.mList[i].name.toStdString(), c.title);
+        const QRect placed(rootPosition(mWindows[i]->id()), size);
+        const QRect on = screen();
+        ASSERT_EQ((std::vector<bool>{placed.left() < 0, placed.right() > on.right(), placed.top() < 0,
+                                     placed.bottom() > on.bottom()}),
+                  (std::vector<bool>{c.left, c.right, c.top, c.bottom}))
+            << "the window manager placed the window at " << placed.x() << "," << placed.y();
+        EXPECT_TRUE(showsPattern(mRecorder.mImages[i], *mWindows[i], size, false));
+    }
+}
+
+// Where no window manager keeps part of each window on the screen, a window can be wholly off it:
+// it has no picture. Under a compositing manager every picture holds the whole window, wherever it
+// is.
+TEST_F(WindowList, AWindowWhollyOffTheScreenHasNoPictureButUnderACompositorEveryPictureIsWhole) {
+    mWm.stop();
+    struct Case {
+        const char* title;
+        int x, y;
+    };
+    // 320 x 240 windows on the 1280 x 1024 screen, none over another.
+    const Case cases[] = {
+        {"Wholly on the screen", 400, 400},
+        {"Past the left edge", -100, 100},
+        {"Right of the screen", 1300, 100},
+        {"Above the screen", 400, -300},
+        {"Left of and below the screen", -400, 1100},
+    };
+    const QSize size(320, 240);
+    std::vector<long> clients;
+    for (const Case& c : cases) {
+        TestWindowOptions o;
+        o.title = c.title;
+        o.x = c.x;
+        o.y = c.y;
+        o.width = size.width();
+        o.height = size.height();
+        o.patterned = true;
+        mWindows.push_back(std::make_unique<TestWindow>(mDisplay, o));
+        mWindows.back()->map();
+        clients.push_back(static_cast<long>(mWindows.back()->id()));
+    }
+    // The list a window manager would publish.
+    XChangeProperty(mDisplay, DefaultRootWindow(mDisplay), XInternAtom(mDisplay, "_NET_CLIENT_LIST", False), XA_WINDOW,
+                    32, PropModeReplace, reinterpret_cast<unsigned char*>(clients.data()),
+                    static_cast<int>(clients.size()));
+    XSync(mDisplay, False);
+    for (const auto& window : mWindows) ASSERT_TRUE(waitFor([&] { return viewable(window->id()); }));
+
+    for (bool composited : {false, true}) {
+        SCOPED_TRACE(composited ? "under a compositor" : "without a compositor");
+        if (composited) {
+            XCompositeRedirectSubwindows(mDisplay, DefaultRootWindow(mDisplay), CompositeRedirectAutomatic);
+            XSync(mDisplay, False);
+        }
+        mController->getWindowListInfo();
+        ASSERT_EQ(listedTitles().size(), std::size(cases));
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            SCOPED_TRACE(cases[i].title);
+            ASSERT_EQ(rootPosition(mWindows[i]->id()), QPoint(cases[i].x, cases[i].y));
+            EXPECT_TRUE(showsPattern(mRecorder.mImages[i], *mWindows[i], size, composited));
+        }
+    }
 }
 
 // Icons and pictures are sized by the windows' owners: an icon larger than the bound is passed

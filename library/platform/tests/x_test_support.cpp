@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -95,11 +96,43 @@ std::string describe(const std::vector<ProbeEvent>& events) {
     return out.str();
 }
 
+uint32_t patternPixel(int x, int y) {
+    return static_cast<uint32_t>((x & 0xff) << 16 | (y & 0xff) << 8 | ((x >> 8) & 0xf) << 4 | ((y >> 8) & 0xf));
+}
+
+namespace {
+
+// The pattern as a window background: the server paints it whenever part of the window is shown,
+// so the window always shows it without drawing. Needs a 24-bit TrueColor visual (Xvfb's).
+Pixmap patternPixmap(Display* display, int width, int height) {
+    const int screen = DefaultScreen(display);
+    XImage* image = XCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap, 0,
+                                 nullptr, width, height, 32, 0);
+    image->data = static_cast<char*>(std::malloc(static_cast<size_t>(image->bytes_per_line) * height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) XPutPixel(image, x, y, patternPixel(x, y));
+    }
+    Pixmap pixmap = XCreatePixmap(display, DefaultRootWindow(display), width, height, DefaultDepth(display, screen));
+    GC gc = XCreateGC(display, pixmap, 0, nullptr);
+    XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, width, height);
+    XFreeGC(display, gc);
+    XDestroyImage(image);  // frees the pixels too
+    return pixmap;
+}
+
+}  // namespace
+
 TestWindow::TestWindow(Display* display, const TestWindowOptions& o) : mDisplay(display) {
     XSetWindowAttributes attributes{};
     attributes.background_pixel = o.background;
+    unsigned long mask = CWBackPixel;
+    if (o.patterned) {
+        attributes.background_pixmap = patternPixmap(display, o.width, o.height);
+        mask = CWBackPixmap;
+    }
     mWindow = XCreateWindow(display, DefaultRootWindow(display), o.x, o.y, o.width, o.height, 0, CopyFromParent,
-                            InputOutput, CopyFromParent, CWBackPixel, &attributes);
+                            InputOutput, CopyFromParent, mask, &attributes);
+    if (o.patterned) XFreePixmap(display, attributes.background_pixmap);  // the window keeps its own reference
     Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
     if (!o.title.empty()) {
         XChangeProperty(display, mWindow, XInternAtom(display, "_NET_WM_NAME", False), utf8, 8, PropModeReplace,

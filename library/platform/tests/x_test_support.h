@@ -49,10 +49,15 @@ struct TestWindowOptions {
     std::string type = "_NET_WM_WINDOW_TYPE_NORMAL";  // "" sets no type
     int x = 50, y = 50, width = 320, height = 240;
     unsigned long background = 0x336699;
+    bool patterned = false;      // the window shows patternPixel at each of its pixels instead
     int iconSide = 0;            // 0: no _NET_WM_ICON
     uint32_t iconColor = 0xffcc0000;
     std::vector<long> iconProperty;  // when not empty, _NET_WM_ICON as it stands (iconSide unused)
 };
+
+// A colour of its own for every pixel of a window up to 4096 x 4096 (x and y from its top left),
+// as 0xRRGGBB.
+uint32_t patternPixel(int x, int y);
 
 // A top-level client window owned by the test's own X connection.
 class TestWindow {
