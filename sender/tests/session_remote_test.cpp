@@ -85,10 +85,20 @@ TEST_F(Session, RemoteViewRefusalsAndFailures) {
     EXPECT_EQ(controller->sessionId(), -1);
     EXPECT_TRUE(clienttest::LogCapture::contains("Error! stop remoteview stream fail"));
 
-    // A failed start is still reported, and still gives the session an id.
-    onSessionThread([&] { controller->remoteStreamingStartResult(1, 1, "", false); });
-    EXPECT_EQ(handler.calls(), std::vector<std::string>{"remoteSessionStartReslt 1  false"});
+    // A failed start of the view open is still reported, and still gives the session an id. The
+    // view the receiver says it opened is started there; that start's answer and playing notice
+    // come once the view is closed here, and reach nobody.
+    clienttest::LogCapture::clear();
+    onSessionThread([&] {
+        controller->remoteStreamingOpenSuccess(1, 1);
+        controller->remoteStreamingStartResult(1, 1, "", false);
+    });
+    EXPECT_EQ(controller->remoteId(), -1);
     EXPECT_GT(controller->sessionId(), 0);
+    const std::string playing = "remoteStreamingStateNotifyNotification clientId = 1 remoteId = 1 state = 0";
+    ASSERT_TRUE(eventually([&] { return clienttest::LogCapture::contains(playing); }, 20s)) << "no notice: " << playing;
+    EXPECT_TRUE(clienttest::LogCapture::contains("remoteStreamingStartResult clientId = 1 remoteId = 1 result = 1"));
+    EXPECT_EQ(handler.calls(), std::vector<std::string>{"remoteSessionStartReslt 1  false"});
 }
 
 // A start whose address is not the receiver's own is refused here and reported failed: the view the
@@ -98,8 +108,15 @@ TEST_F(Session, ARemoteViewWhoseStartFailsIsClosedAndTheNextOpenGoesOut) {
     REQUIRE_LAYOUT("single");
     connected({"--remote-view-url", "rtsp://192.0.2.1:8554/screen"});
     handler.clear();
+    clienttest::LogCapture::clear();
     ASSERT_EQ(controller->openRemoteView(), 0);
     ASSERT_TRUE(handler.waitFor("remoteSessionStartReslt 1  false"));
+    // The receiver tells the view playing after its start answer; it is closed here by then, and
+    // the notice reaches nobody.
+    const std::string playing = "remoteStreamingStateNotifyNotification clientId = " +
+                                std::to_string(controller->clientId()) + " remoteId = 1 state = 0";
+    ASSERT_TRUE(eventually([&] { return clienttest::LogCapture::contains(playing); }, 20s)) << "no notice: " << playing;
+    EXPECT_EQ(handler.calls(), std::vector<std::string>{"remoteSessionStartReslt 1  false"});
     ASSERT_TRUE(receiver.waitForMessage("RECV", "\"RemoteStreaming.Close\""));
     EXPECT_EQ(controller->remoteId(), -1);
     EXPECT_EQ(controller->openRemoteView(), 0);
@@ -128,7 +145,10 @@ TEST_F(Session, AnEarlierViewsCloseAnswerLeavesTheViewOpenedSince) {
 
 // What the receiver answers or tells of another view than the one the user has now (view 1,
 // playing) reaches nobody and changes nothing: the pages' view stays, nothing is closed at the
-// receiver, and view 1 is still the one view. Its own notice still reaches the pages.
+// receiver, and view 1 is still the one view. Its own notice still reaches the pages. Once view 1
+// is closed no view is open until the next open is answered: late answers of view 1, and any
+// other's, then reach nobody, close nothing and give no session id, and the next open's own
+// answer still opens the next view.
 TEST_F(Session, TheRemoteViewsAnswersAndNoticesActOnTheViewTheyName) {
     REQUIRE_LAYOUT("single");
     using namespace wcpsourceprovider;
@@ -137,22 +157,24 @@ TEST_F(Session, TheRemoteViewsAnswersAndNoticesActOnTheViewTheyName) {
     ASSERT_TRUE(handler.waitFor("remoteSessionStartReslt 1 rtsp://"));
     ASSERT_TRUE(handler.waitFor("remoteSessionPlayingStateNotify"));
     const int32_t client = controller->clientId();
+    // Every answer and notice of a remote view, naming the view `id`.
     struct Case {
         const char* name;
-        std::function<void()> raise;
+        std::function<void(int32_t id)> raise;
     };
     const std::vector<Case> cases = {
-        {"stopped", [&] { controller->remoteStreamingStateNotifyNotification(client, 2, REMOTE_STREAMING_STATE_STOPPED); }},
-        {"playing", [&] { controller->remoteStreamingStateNotifyNotification(client, 2, REMOTE_STREAMING_STATE_PLAYING); }},
-        {"stop answered", [&] { controller->remoteStreamingStopResult(client, 2, true); }},
-        {"stop refused", [&] { controller->remoteStreamingStopResult(client, 2, false); }},
-        {"start failed", [&] { controller->remoteStreamingStartResult(client, 2, "", false); }},
-        {"start answered", [&] { controller->remoteStreamingStartResult(client, 2, "rtsp://127.0.0.1:8554/screen", true); }},
+        {"stopped", [&](int32_t id) { controller->remoteStreamingStateNotifyNotification(client, id, REMOTE_STREAMING_STATE_STOPPED); }},
+        {"playing", [&](int32_t id) { controller->remoteStreamingStateNotifyNotification(client, id, REMOTE_STREAMING_STATE_PLAYING); }},
+        {"stop answered", [&](int32_t id) { controller->remoteStreamingStopResult(client, id, true); }},
+        {"stop refused", [&](int32_t id) { controller->remoteStreamingStopResult(client, id, false); }},
+        {"start failed", [&](int32_t id) { controller->remoteStreamingStartResult(client, id, "", false); }},
+        {"start answered", [&](int32_t id) { controller->remoteStreamingStartResult(client, id, "rtsp://127.0.0.1:8554/screen", true); }},
+        {"closed", [&](int32_t id) { controller->remoteStreamingClosed(client, id); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         handler.clear();
-        onSessionThread(c.raise);
+        onSessionThread([&] { c.raise(2); });
         settle();
         EXPECT_EQ(handler.calls(), std::vector<std::string>{});
         EXPECT_EQ(receiver.messages("RECV", "\"RemoteStreaming.Close\""), 0) << receiver.log();
@@ -162,6 +184,49 @@ TEST_F(Session, TheRemoteViewsAnswersAndNoticesActOnTheViewTheyName) {
     handler.clear();
     onSessionThread([&] { controller->remoteStreamingStateNotifyNotification(client, 1, REMOTE_STREAMING_STATE_STOPPED); });
     EXPECT_EQ(handler.calls(), std::vector<std::string>{"remoteSessionStopStateNotify"});
+
+    // View 1 ends as the user ends it. Its stopped notice comes before the close is answered.
+    ASSERT_EQ(controller->stopRemoteView(), 0);
+    ASSERT_TRUE(handler.waitFor("remoteSessionStopReslt true"));
+    ASSERT_TRUE(eventually([&] { return controller->remoteId() == -1; }, 20s)) << "the close of view 1 was not answered";
+    ASSERT_EQ(controller->sessionId(), -1);
+    // The ended view, another, and none.
+    const std::vector<int32_t> named = {1, 2, -1};
+    for (const auto& c : cases) {
+        for (int32_t id : named) {
+            SCOPED_TRACE(std::string(c.name) + " of view " + std::to_string(id) + " with no view open");
+            handler.clear();
+            clienttest::LogCapture::clear();
+            onSessionThread([&] { c.raise(id); });
+            EXPECT_EQ(handler.calls(), std::vector<std::string>{});
+            EXPECT_FALSE(clienttest::LogCapture::contains("close remoteview stream fail"));
+            EXPECT_EQ(controller->remoteId(), -1);
+            EXPECT_EQ(controller->sessionId(), -1);
+        }
+    }
+
+    // The next open. Its answer is taken on the session thread: raised there in the same turn,
+    // everything below comes while the open is unanswered.
+    handler.clear();
+    int32_t opened = 1;
+    int32_t openedAgain = 1;
+    onSessionThread([&] {
+        opened = controller->openRemoteView();
+        for (const auto& c : cases) {
+            for (int32_t id : named) c.raise(id);
+        }
+        openedAgain = controller->openRemoteView();
+    });
+    ASSERT_EQ(opened, 0);
+    EXPECT_EQ(openedAgain, -32768) << "a second open went out beside the unanswered one";
+    ASSERT_TRUE(handler.waitFor("remoteSessionPlayingStateNotify"));
+    EXPECT_EQ(handler.calls(), (std::vector<std::string>{"remoteSessionStartReslt 1 rtsp://127.0.0.1:8554/screen true",
+                                                         "remoteSessionPlayingStateNotify"}));
+    EXPECT_EQ(controller->remoteId(), 1);
+    // The second start went out after whatever the answers above sent, and so arrived after it.
+    ASSERT_TRUE(receiver.waitForMessage("RECV", "\"RemoteStreaming.Start\"", 2)) << receiver.log();
+    EXPECT_EQ(receiver.messages("RECV", "\"RemoteStreaming.Open\""), 2) << receiver.log();
+    EXPECT_EQ(receiver.messages("RECV", "\"RemoteStreaming.Close\""), 1) << receiver.log();
 }
 
 // ---- Remote control ----

@@ -505,8 +505,8 @@ private:
     // when it no longer runs).
     void releaseHeldInput();
     void releaseHeldInputSoon();
-    // Whether an answer or notice naming that remote view may act on the view: not while another
-    // view is the one open (logs the refusal).
+    // Whether an answer or notice naming that remote view may act on the view: only while it is
+    // the one open, not while another is or none is (logs the refusal). Session thread.
     bool remoteViewNamed(const char* name, int32_t remoteId) const;
     // Moderation: the presenter list for the handler; the preview channel opened and closed.
     void presenterList(std::vector<wcpsourceprovider::ModerationClientInfo> clients);

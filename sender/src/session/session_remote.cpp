@@ -83,8 +83,11 @@ int32_t SessionController::closeRemoteView() {
 
 bool SessionController::remoteViewNamed(const char* name, int32_t remoteId) const {
     const int32_t current = mRemoteId;
-    if (current < 1 || remoteId == current) return true;
-    qDebug("SessionController::%s remoteId = %d is not the current view's (%d): nothing changes", name, remoteId, current);
+    if (current >= 1 && remoteId == current) return true;
+    // From a view's close until the next open is answered no view is open: what comes then is of
+    // a view that has ended (the next one's id is not known yet).
+    if (current < 1) qDebug("SessionController::%s remoteId = %d: no view is open: nothing changes", name, remoteId);
+    else qDebug("SessionController::%s remoteId = %d is not the current view's (%d): nothing changes", name, remoteId, current);
     return false;
 }
 
@@ -116,12 +119,11 @@ void SessionController::remoteStreamingClosed(int32_t clientId, int32_t remoteId
     Trace trace("remoteStreamingClosed");
     qDebug("SessionController::remoteStreamingClosed clientId = %d remoteId = %d", clientId, remoteId);
     // The close of an earlier view (one whose start failed is closed here at once, and the next may
-    // be opened before the receiver answers that close) leaves the view opened since as it is.
+    // be opened before the receiver answers that close) leaves the view opened since as it is; with
+    // none open, an open under way stays unanswered, so that no second open goes out beside it.
+    if (!remoteViewNamed("remoteStreamingClosed", remoteId)) return;
     int32_t closed = remoteId;
-    if (!mRemoteId.compare_exchange_strong(closed, -1)) {
-        qDebug("SessionController::remoteStreamingClosed not the current view's: nothing changes");
-        return;
-    }
+    mRemoteId.compare_exchange_strong(closed, -1);
     mRemoteViewOpening = false;
 }
 
@@ -129,10 +131,11 @@ void SessionController::remoteStreamingStartResult(int32_t clientId, int32_t rem
     Trace trace("remoteStreamingStartResult");
     qDebug("SessionController::remoteStreamingStartResult clientId = %d remoteId = %d result = %d", clientId, remoteId,
            result);
-    // Of another view than the one open: the pages would play, or give up, the view they have.
+    // Of another view than the one open, or of one ended: the pages would play, or give up, the
+    // view they have, or open the ended one again.
     if (!remoteViewNamed("remoteStreamingStartResult", remoteId)) return;
     QString link = QString::fromUtf8(url.data(), static_cast<int>(url.size()));
-    if (!result && remoteId >= 1 && remoteId == mRemoteId) {
+    if (!result) {
         // Nothing plays (the receiver failed to start, or named an address that is not its own): the
         // view it opened is closed there, and the next open is not refused for it.
         if (closeRemoteView() != 0) qDebug("SessionController::remoteStreamingStartResult Error! close remoteview stream fail");
@@ -148,7 +151,8 @@ void SessionController::remoteStreamingStopResult(int32_t clientId, int32_t remo
     Trace trace("remoteStreamingStopResult");
     qDebug("SessionController::remoteStreamingStopResult clientId = %d remoteId = %d result = %d", clientId, remoteId,
            result);
-    // Of another view than the one open: that one is neither ended nor closed for it.
+    // Of another view than the one open, or of one ended: that one is neither ended nor closed for
+    // it, and nothing is closed without an id.
     if (!remoteViewNamed("remoteStreamingStopResult", remoteId)) return;
     up([&](auto& handler) { handler.remoteSessionStopReslt(result); });
     if (closeRemoteView() != 0) qDebug("SessionController::remoteStreamingStopResult Error! close remoteview stream fail");
