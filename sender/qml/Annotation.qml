@@ -119,9 +119,11 @@ Window {
     // Where the desktop draws the overlay's clear pixels black (X11 without a compositing manager),
     // the overlay would black out what is shared, for the user and at the receiver alike: there it
     // shows its screen as it was when annotation opened, under the strokes and the laser pointer.
-    // Called before the overlay is shown, so that the picture does not hold it.
+    // Called before the overlay is shown, so that the picture does not hold it, and once the control
+    // bar, which is shown again above the overlay, has left the screen (the state machine waits).
+    function holdsScreenPicture() { return nativeUiManager.transparentWindowsShowBlack() }
     function holdScreenPicture() {
-        if (!nativeUiManager.transparentWindowsShowBlack())
+        if (!holdsScreenPicture())
             return
         var index = shot.screenIndexOf(Qt.rect(annotation.x, annotation.y, annotation.width, annotation.height))
         // The screen provider serves the first two screens.

@@ -105,6 +105,10 @@ DSM.StateMachine {
     // Timer lengths, readable (and shortened) by the tests.
     property int discoveryInterval: 5000
     property int streamingStatusInterval: 20000
+    // How long the annotation overlay waits for the control bar to leave the screen before it takes
+    // its picture, and the moment given after that to what the bar covered to be drawn again.
+    property int annotationBarLeavingBound: 3000
+    property int annotationUncoveredRedraw: 100
 
     enum AuthResult { AUTH_SUCCESS = 0, AUTH_WRONG_LOGINCODE = 1, AUTH_SYNC_FAILURE = 2 }
     // A failure of eventFail beyond the log-in's: the receiver's certificate is not the one pinned
@@ -877,6 +881,43 @@ DSM.StateMachine {
                 console.log("The streaming state is false, send disconnect event")
                 root.eventFail(0)
             }
+        }
+    }
+
+    // The overlay that holds a picture of its screen takes it once the control bar is off the screen:
+    // the bar is shown again above the overlay and moves and goes on its own, and a picture of it
+    // would stay behind under the strokes. A hidden X window is on the screen until the X server and
+    // the window manager have taken it off, and what it covered is drawn again after that by the
+    // windows' owners. Past the bound the overlay opens all the same.
+    Timer {
+        id: annotationOpening
+        property var overlay: null
+        property double since: 0
+        property double barGoneAt: 0
+        interval: 20
+        repeat: true
+        function begin(window) {
+            overlay = window
+            since = Date.now()
+            barGoneAt = 0
+            start()
+        }
+        onTriggered: {
+            var now = Date.now()
+            if (!barGoneAt && (!root.controlBar || !nativeUiManager.windowOnScreen(root.controlBar)))
+                barGoneAt = now
+            if (barGoneAt ? now - barGoneAt < root.annotationUncoveredRedraw : now - since < root.annotationBarLeavingBound)
+                return
+            stop()
+            if (barGoneAt)
+                console.log("showAnnotationWindow: the control bar left the screen in " + (barGoneAt - since) + " ms")
+            else
+                console.warn("showAnnotationWindow: the control bar is still on the screen after "
+                             + root.annotationBarLeavingBound + " ms; the overlay's picture may hold it")
+            var window = overlay
+            overlay = null
+            if (window)
+                root.presentAnnotationWindow(window, true)
         }
     }
 
@@ -1785,13 +1826,21 @@ DSM.StateMachine {
         if (!window)
             return false
         annotation = window
-        window.holdScreenPicture()
         if (controlBar)
             controlBar.hide()
+        if (window.holdsScreenPicture())
+            annotationOpening.begin(window)
+        else
+            presentAnnotationWindow(window, false)
+        return true
+    }
+    // The overlay shown (with its picture of the screen under it when held), the bar again above it.
+    function presentAnnotationWindow(window, held) {
+        if (held)
+            window.holdScreenPicture()
         window.show()
         if (controlBar)
             controlBar.show()
-        return true
     }
     // Shown again, the bar is above the windows shown before it (the overlay, after it came back).
     function raiseControlBar() {

@@ -213,6 +213,44 @@ QImage visiblePartOf(Display* dpy, Window window, const XWindowAttributes& attri
 
 }  // namespace
 
+bool xWindowOnScreen(uint64_t window) {
+    Display* dpy = openPlatformDisplay();
+    if (dpy == nullptr) return false;
+    const auto ours = static_cast<Window>(window);
+    // An error on our own window: the server does not know it. On a window above it: a frame the
+    // window manager destroyed between two requests, the window on its way off; shown until asked again.
+    bool shown = false;
+    {
+        XErrorTrap trap(dpy);
+        // Up to the child of the root: a reparenting window manager's frame (and any window of its
+        // own between the frame and ours).
+        Window top = ours;
+        bool walked = false;
+        for (int depth = 0; depth < 16; ++depth) {
+            Window root = None, parent = None, *children = nullptr;
+            unsigned int count = 0;
+            const Status status = XQueryTree(dpy, top, &root, &parent, &children, &count);
+            if (children != nullptr) XFree(children);
+            if (status == 0 || trap.failed()) {
+                shown = top != ours;
+                break;
+            }
+            if (parent == root || parent == None) {
+                walked = true;
+                break;
+            }
+            top = parent;
+        }
+        XWindowAttributes attributes;
+        if (walked) {
+            const bool read = XGetWindowAttributes(dpy, top, &attributes) != 0 && !trap.failed();
+            shown = read ? attributes.map_state == IsViewable : top != ours;
+        }
+    }
+    XCloseDisplay(dpy);
+    return shown;
+}
+
 X11WindowController::X11WindowController() = default;
 
 X11WindowController::~X11WindowController() {

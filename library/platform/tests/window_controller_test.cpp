@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -466,6 +467,41 @@ TEST_F(WindowList, IsWindowFollowsTheWindowsLife) {
     ASSERT_TRUE(waitFor([&] { return managed(window.id()) && viewable(window.id()); }));
     window.destroy();
     EXPECT_FALSE(mController->IsWindow(id)) << "destroyed";
+}
+
+// An application's own window, once hidden, is on the screen until the window manager has taken the
+// frame it put around it off too: the window manager is held still (stopped) between the two. Without
+// a window manager the window is off as soon as it is unmapped.
+TEST_F(WindowList, AHiddenWindowIsOnTheScreenUntilItsFrameIsOff) {
+    TestWindowOptions o;
+    o.title = "Hidden by its owner";
+    TestWindow& window = open(o);
+    const unsigned long id = window.id();
+    EXPECT_TRUE(xWindowOnScreen(id));
+    ASSERT_EQ(kill(mWm.pid(), SIGSTOP), 0);
+    window.unmap();
+    EXPECT_FALSE(viewable(id)) << "unmapped";
+    EXPECT_TRUE(xWindowOnScreen(id)) << "its frame still mapped";
+    ASSERT_EQ(kill(mWm.pid(), SIGCONT), 0);
+    EXPECT_TRUE(waitFor([&] { return !xWindowOnScreen(id); })) << "off once the window manager took the frame off";
+
+    window.map();
+    ASSERT_TRUE(waitFor([&] { return managed(id) && viewable(id); }));
+    EXPECT_TRUE(xWindowOnScreen(id)) << "shown again";
+    window.destroy();
+    EXPECT_FALSE(xWindowOnScreen(id)) << "destroyed";
+    EXPECT_FALSE(xWindowOnScreen(0x1fffffff)) << "never known to the server";
+
+    mWm.stop();
+    TestWindowOptions bare;
+    bare.title = "No window manager";
+    mWindows.push_back(std::make_unique<TestWindow>(mDisplay, bare));
+    TestWindow& alone = *mWindows.back();
+    alone.map();
+    ASSERT_TRUE(waitFor([&] { return viewable(alone.id()); }));
+    EXPECT_TRUE(xWindowOnScreen(alone.id())) << "mapped, no window manager";
+    alone.unmap();
+    EXPECT_FALSE(xWindowOnScreen(alone.id())) << "unmapped, no window manager";
 }
 
 TEST_F(WindowList, BoundsOfAWindowAndSilenceForOneThatIsGone) {

@@ -112,6 +112,7 @@ class WindowManager {
 public:
     bool start();
     void stop() { mProcess.stop(); }
+    pid_t pid() const { return mProcess.pid(); }
 
 private:
     sendertest::ChildProcess mProcess;

@@ -265,6 +265,10 @@ public:
     // window's clear pixels black: the annotation overlay then lays the screen as it was under its
     // strokes. False elsewhere (a Wayland desktop composites; other platforms draw the window alone).
     Q_INVOKABLE bool transparentWindowsShowBlack();
+    // Whether one of the application's windows (a QWindow) is still on the screen as the window
+    // system shows it: after hide() an X window stays there until the X server and the window manager
+    // have taken it off. Elsewhere the window's own visibility.
+    Q_INVOKABLE bool windowOnScreen(QObject* window);
 
     // At the end of the application, before the QML engine goes: close, then the window worker and
     // thread and the analytics thread end. Only the desktop services work afterwards.

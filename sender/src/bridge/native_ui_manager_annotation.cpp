@@ -5,10 +5,12 @@
 
 #include <QDebug>
 #include <QGuiApplication>
+#include <QWindow>
 
 #include "bridge/invokable_trace.h"
 #include "platform/desktop_session.h"
 #include "platform/system_controller.h"
+#include "platform/window_controller.h"
 
 namespace Sender {
 
@@ -151,6 +153,16 @@ bool NativeUiManager::transparentWindowsShowBlack() {
     const bool composited = SenderPlatform::xCompositingManagerRuns();
     qDebug("transparentWindowsShowBlack compositing manager = %s", composited ? "running" : "none");
     return !composited;
+}
+
+// Asked over and over while a window leaves the screen: no trace lines (the caller logs the outcome).
+bool NativeUiManager::windowOnScreen(QObject* object) {
+    auto* window = qobject_cast<QWindow*>(object);
+    if (window == nullptr) return false;
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return window->isVisible();
+    // A window never shown has no X window to ask about (winId() would make one).
+    if (window->handle() == nullptr) return false;
+    return SenderPlatform::xWindowOnScreen(window->winId());
 }
 
 // ---- Session controller callbacks (session thread) ----

@@ -1244,12 +1244,56 @@ def received_with(desk, what, after, test, timeout=60):
     return wait_for("a frame at the receiver with " + what, found, timeout)
 
 
+# The colour of the control bar's title bar; nothing else on the desk near the bar has it.
+BAR_TITLE = "#415284"
+
+
+def bar_title_share(frame, area):
+    """The share of a received frame's pixels inside area in the colour of the bar's title bar."""
+    data, colour = frame[2], (0x41, 0x52, 0x84)
+    return frame_share(frame, area, lambda i: max(abs(data[i + c] - colour[c]) for c in range(3)) < 40, step=2)
+
+
+def bar_leaves_no_picture(desk):
+    """The control bar, above the open overlay, dragged up by its title bar: where it was, the screen
+    and the receiver's frames show what is there without it (the overlay's picture of the screen holds
+    no bar), as they show the bar where it went."""
+    left, top, width, _ = wait_for("the control bar", lambda: control_bar(desk), 20)
+    title_height = round(44 / RATIO)
+    # Clear of the minimise button at the title's left end.
+    grip = (left + width // 2, top + title_height // 2)
+    dumps = set(desk.dumps())
+    drag(desk, [(grip[0], grip[1] - dy) for dy in range(0, 401, 25)])
+    desk.move(5, 5)
+    moved = wait_for("the control bar dragged up", lambda: [g for g in [control_bar(desk)] if g and g[1] <= top - 200], 10)[0]
+    was = (left, top, width, title_height)
+    now = (moved[0], moved[1], moved[2], title_height)
+    print("control bar moved from %s to %s" % (was, now), flush=True)
+    wait_for("the control bar drawn where it went", lambda: desk.find_box("annotation-bar-moved", now, BAR_TITLE), 10)
+    # What was under the bar is drawn again on its owners' time (the X server exposes it): waited for,
+    # on the screen and in the frames that show the bar where it went.
+    on_screen = wait_or_none(lambda: desk.find_box("annotation-bar-left", was, BAR_TITLE) is None, 10)
+    _, frame = received_with(desk, "the control bar where it went", dumps, lambda f: bar_title_share(f, now) > 0.5)
+    left_behind = {"share": bar_title_share(frame, was)}
+
+    def none_where_it_was(f):
+        if bar_title_share(f, now) <= 0.5:
+            return False
+        left_behind["share"] = bar_title_share(f, was)
+        return left_behind["share"] < 0.02
+    received = wait_or_none(lambda: any(none_where_it_was(f) for _, f in received_frames(desk, dumps)), 30)
+    check_all([(on_screen, "where the control bar was, the screen shows no title bar of it (%s)" % (was,)),
+               (received, "where the control bar was, the receiver's frames that show it where it went show none of "
+                          "it (its title colour over %.0f %% of %s in the last)" % (100 * left_behind["share"], was))])
+
+
 def scenario_annotation_picture(desk):
     """Annotation while the screen is shared, on a desk without a compositing manager (openbox alone)
     and on one with xcompmgr: with the overlay open, the screen and the receiver's decoded frames show
     the shared pattern away from the toolbar (its yellow), not black, with the toolbar, the pen stroke
     and the laser pointer drawn over it. Without a compositing manager the overlay holds the picture as
-    it was when it opened; with one it stays transparent and the live picture shows through it."""
+    it was when it opened; with one it stays transparent and the live picture shows through it. Either
+    way the control bar, moved away over the overlay, leaves no picture of itself where it was."""
     start_session(desk)
     state = {"dumps": set(desk.dumps()), "mark": len(desk.app_text())}
     answer = "running" if desk.compositor else "none"
@@ -1290,6 +1334,7 @@ def scenario_annotation_picture(desk):
                          lambda: re.search(r"transparentWindowsShowBlack compositing manager = (\w+)",
                                            desk.app_text()[state["mark"]:]), 15)
         check(found.group(1) == answer, "the application finds a compositing manager %s (%s)" % (answer, found.group(1)))
+        bar_leaves_no_picture(desk)
         state["dumps"], state["frame"] = set(desk.dumps()), frame
 
     def stroked(desk):

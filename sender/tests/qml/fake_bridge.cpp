@@ -252,6 +252,7 @@ FAKE_VOID(clearSLRemoteAnnotation, ())
 FAKE_VOID(triggerAnnotation, ())
 FAKE_VOID(exitAnnotation, ())
 FAKE_BOOL(transparentWindowsShowBlack, ())
+FAKE_BOOL(windowOnScreen, (QObject* window), QVariant::fromValue(window))
 
 // window list
 FAKE_VOID(getPlatformWindowListInfo, ())

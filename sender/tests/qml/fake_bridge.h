@@ -176,6 +176,7 @@ public:
     Q_INVOKABLE void triggerAnnotation();
     Q_INVOKABLE void exitAnnotation();
     Q_INVOKABLE bool transparentWindowsShowBlack();
+    Q_INVOKABLE bool windowOnScreen(QObject* window);
 
     // --- window list ---
     Q_INVOKABLE void getPlatformWindowListInfo();

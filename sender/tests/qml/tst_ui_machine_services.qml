@@ -412,6 +412,59 @@ MachineTestCase {
         compare(fakeBridge.noteNames()[1], "controlBar.closeAnnotationWindow")
     }
 
+    // The overlay that holds a picture of its screen takes it once the bridge finds the control bar,
+    // hidden first, off the screen; then it shows itself and the bar above it. A bar still on the
+    // screen at the bound, or one that goes with the share meanwhile, does not keep the overlay shut.
+    // Where no picture is held the overlay and the bar are shown at once.
+    function test_annotation_picture_once_the_bar_left_data() {
+        return [{ tag: "no picture held", held: false, onScreenFor: 0,
+                  order: ["controlBar.hide", "annotation.show", "controlBar.show"] },
+                { tag: "bar off at once", held: true, onScreenFor: 0,
+                  order: ["controlBar.hide", "windowOnScreen", "annotation.holdScreenPicture", "annotation.show",
+                          "controlBar.show"] },
+                { tag: "bar off after four asks", held: true, onScreenFor: 4,
+                  order: ["controlBar.hide", "windowOnScreen", "windowOnScreen", "windowOnScreen", "windowOnScreen",
+                          "windowOnScreen", "annotation.holdScreenPicture", "annotation.show", "controlBar.show"] },
+                { tag: "bar never off", held: true, onScreenFor: -1, warned: true,
+                  order: ["controlBar.hide", "annotation.holdScreenPicture", "annotation.show", "controlBar.show"] },
+                { tag: "bar closed with the share meanwhile", held: true, onScreenFor: -1, stopped: true,
+                  order: ["controlBar.hide", "controlBar.closeControlBarWindowOnly", "annotation.holdScreenPicture",
+                          "annotation.show"] }]
+    }
+    function test_annotation_picture_once_the_bar_left(row) {
+        createMachine({ annotationBarLeavingBound: 400 })
+        driveTo("WAIT_START_STREAMING")
+        raise("eventStart", [1, 0])
+        raise("eventSuccess", [""])
+        var bar = machine.controlBar
+        verify(bar !== null)
+        fakeBridge.setAnswer("transparentWindowsShowBlack", row.held)
+        var asked = []
+        fakeBridge.setAnswer("windowOnScreen", function(window) {
+            asked.push(window)
+            return row.onScreenFor < 0 || asked.length <= row.onScreenFor
+        })
+        fakeBridge.clearCalls()
+        fakeBridge.clearLog()
+        verify(machine.showAnnotationWindow(5, 6))
+        // Open from the click on: a second click only shows it.
+        verify(machine.isAnnotationWindowOpen())
+        if (row.stopped)
+            emit("stopStreamingRequest", [])
+        tryVerify(function() { return fakeBridge.noteNames().indexOf("annotation.show") >= 0 }, 10000,
+                  "the overlay shown")
+        var steps = ["controlBar.hide", "controlBar.show", "controlBar.closeControlBarWindowOnly", "windowOnScreen",
+                     "annotation.holdScreenPicture", "annotation.show"]
+        var order = fakeBridge.timeline().filter(function(n) { return steps.indexOf(n) >= 0 })
+        // However often the bar was asked about while it stayed.
+        if (row.onScreenFor < 0)
+            order = order.filter(function(n) { return n !== "windowOnScreen" })
+        compare(order, row.order)
+        verify(asked.every(function(window) { return window === bar }))
+        compare(fakeBridge.logLines().some(function(l) { return l.indexOf("still on the screen") >= 0 }), !!row.warned)
+        compare(machine.annotation !== null, true)
+    }
+
     function test_fail_window_back_button_shows_the_sharing_page() {
         createMachine()
         driveTo("MODERATION_STREAMING_STARTING")

@@ -37,6 +37,13 @@ public:
     virtual void windowBoundData(int windowId, int x, int y, int width, int height) = 0;
 };
 
+// Whether the X server still shows the application's own X window `window`: the top-level window
+// that holds it (the window manager's frame, or the window itself where there is none) is mapped.
+// Hiding a window unmaps it at once, but its pixels stay on the screen until the window manager has
+// unmapped its frame too. Opens a connection of its own on each call; false when no X display is
+// reachable or the server does not know the window.
+bool xWindowOnScreen(uint64_t window);
+
 class WindowController {
 public:
     virtual ~WindowController() = default;

@@ -43,6 +43,8 @@ QtObject {
     property real height: 300
     onHeightChanged: fakeBridge.note(who + ".height=", [height])
 
+    // A question, answered as the real window answers it: not noted.
+    function holdsScreenPicture() { return nativeUiManager.transparentWindowsShowBlack() }
     function holdScreenPicture() { fakeBridge.note(who + ".holdScreenPicture", []) }
     function show() { fakeBridge.note(who + ".show", []) }
     function onRemoteAnnotationStarted() { fakeBridge.note(who + ".onRemoteAnnotationStarted", []) }
