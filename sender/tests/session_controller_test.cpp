@@ -1098,7 +1098,15 @@ TEST_P(EveryChannelCloses, WithTheConnection) {
         EXPECT_EQ(controller->clientId(), 2);
     }
     EXPECT_TRUE(plane->waitFor(close));
-    // The rest of the connection's end runs on the session thread right after.
+    if (c.lost) {
+        // The lost channel ends the share (its peer connection closes) before the pages hear of
+        // the loss. The rest of the connection's end comes later, from the clean-up thread once the
+        // channel reports closed: one piece of work on the session thread that deletes the source
+        // first, then drops the ids, the role, the moderation and the preview (endConnection).
+        ASSERT_TRUE(eventually([&] { return !controller->hasSource(); }, 20s))
+            << "the lost connection's end never ran: its source is still there";
+    }
+    // What of that end still runs on the session thread has returned after this.
     onSessionThread([] {});
     EXPECT_EQ(plane->calls(), (std::vector<std::string>{stop, close})) << c.name;
     EXPECT_FALSE(controller->moderationChannelOpen());
