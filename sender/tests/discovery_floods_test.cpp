@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <iostream>
 #include <list>
+#include <mutex>
 #include <random>
 #include <set>
 #include <string>
@@ -126,79 +128,112 @@ TEST_F(Floods, ABurstThatFillsTheGroupSocketIsDrainedAndReadingGoesOn) {
     after.stop();
 }
 
-// Whether the store held a record of the room (from 127.0.0.2) when a pass began. A machine that
-// cannot keep up with a flood drops datagrams, the room's too, so the room may be stored only some
-// passes in, or fall out of the store for a while: what a pass lists is checked against what the
-// store held as it began. The arrivals of the room's records are read from the store as the test
-// waits (a record lives 15 s, so none is missed); a pass begins after the last pass's second list is
-// handed over and before its own first one, and a record is aged out no sooner than 15 s after its
-// arrival.
-class RoomInStore {
+// What became of the room's records (from 127.0.0.2) that discovery read: when each was read and
+// whether the store kept it, as the seam tells them. A machine that cannot keep up with a flood
+// drops datagrams, the room's too, so the room may be read only some passes in, or not for a while;
+// what holds on any machine is that every record of the room that was read is kept. Nothing else
+// removes one before its life of 15 s is out, so the store holds one of the room's records from
+// the moment a kept one was read until 15 s after.
+class RoomRecords {
 public:
-    explicit RoomInStore(DeviceDiscovery& discovery) : mDiscovery(discovery) {}
-    void poll() {
-        if (Clock::now() - mPolled < 100ms) return;
-        mPolled = Clock::now();
-        std::list<Sender::DevcieInfoRaw> records;
-        mDiscovery.deviceListManager()->getDeviceRecords(&records);
-        for (const Sender::DevcieInfoRaw& record : records)
-            if (record.source == "127.0.0.2") mArrivals.insert(record.arrival);
+    // Set before discovery opens; `this` outlives it.
+    void watch(DeviceDiscovery::Seams& seams) {
+        seams.recordRead = [this](const Sender::DevcieInfoRaw& record, bool stored) {
+            if (record.source != "127.0.0.2") return;
+            std::lock_guard<std::mutex> lock(mMutex);
+            (stored ? mKept : mRefused).push_back(record.arrival);
+        };
     }
-    // Every pass hands its list over twice: after the import and after the pruning. The first pass
+    size_t kept() const {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mKept.size();
+    }
+    size_t refused() const {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mRefused.size();
+    }
+    Clock::time_point firstRefused() const {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mRefused.empty() ? Clock::time_point() : mRefused.front();
+    }
+    // Every pass hands its list over twice: after the import and after the pruning. A pass begins
+    // after the last pass's second list is handed over and before its own first one. The first pass
     // (the quick report) has no list before it: when it began is not known.
-    bool atStartOf(int pass, const FakeBridge& bridge) const {
+    bool storedAtStartOf(int pass, const FakeBridge& bridge) const {
         const std::vector<Clock::time_point> times = bridge.resultTimes();
         if (pass < 2 || times.size() < size_t(2 * pass - 1)) return false;
         const Clock::time_point after = times[size_t(2 * pass - 3)], before = times[size_t(2 * pass - 2)];
-        return std::any_of(mArrivals.begin(), mArrivals.end(),
+        std::lock_guard<std::mutex> lock(mMutex);
+        return std::any_of(mKept.begin(), mKept.end(),
                            [&](Clock::time_point arrival) { return arrival <= after && arrival + 15s > before; });
     }
 
 private:
-    DeviceDiscovery& mDiscovery;
-    Clock::time_point mPolled;
-    std::set<Clock::time_point> mArrivals;
+    mutable std::mutex mMutex;
+    std::vector<Clock::time_point> mKept;
+    std::vector<Clock::time_point> mRefused;
 };
 
-// The passes of a room list under a flood that began before discovery opened: each pass's addresses
-// of "Room 1" are written out, and `check` runs on those of every pass that began while the store
-// held a record of the room. At least `passes` passes, and on until `checks` were checked (a slow
-// machine may store the room's record only some passes in), `lastPass` at most.
+std::string secondsBetween(Clock::time_point from, Clock::time_point to) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f s", std::chrono::duration<double>(to - from).count());
+    return text;
+}
+
+// The passes of a room list under a flood, the room answering from `roomStarted` on. What holds on
+// any machine: every record of the room that was read is kept (checked as soon as one is refused);
+// a record of the room is read within a minute of its first answer, for all that a flood may drop;
+// and `check` holds for the addresses "Room 1" has in every pass that began while the store held a
+// record of the room (an empty answer: it holds). Each pass is written out. The first pass that
+// fails ends the run. At least `passes` passes, and on until `checks` were checked, `lastPass` at
+// most.
 struct Passes {
     int passes;
     int checks;
     int lastPass;
 };
+constexpr auto kFirstRecordRead = 60s;
 
-void checkPassesOnceTheRoomIsStored(DeviceDiscovery& discovery, FakeBridge& bridge, Passes count,
-                                    const std::function<void(int pass, const std::string& where)>& check,
+void checkPassesOnceTheRoomIsStored(FakeBridge& bridge, const RoomRecords& room, Clock::time_point roomStarted,
+                                    Passes count,
+                                    const std::function<std::string(const std::string& where)>& check,
                                     const std::function<std::string()>& describe = [] { return std::string(); }) {
-    RoomInStore room(discovery);
     int checked = 0;
     for (int pass = 1; pass <= count.lastPass && (pass <= count.passes || checked < count.checks); ++pass) {
-        ASSERT_TRUE(waitUntil([&] {
-            room.poll();
-            return bridge.results() >= 2 * pass;
-        }, 30s)) << "pass " << pass;
+        const bool came = waitUntil([&] { return bridge.results() >= 2 * pass || room.refused() > 0; }, 30s);
+        if (room.refused() > 0)
+            FAIL() << "the store refused a record of the room, from the address connected to before, read "
+                   << secondsBetween(roomStarted, room.firstRefused()) << " after the room began answering (before pass "
+                   << pass << " was listed; " << room.kept() << " of its records kept before it)" << describe();
+        ASSERT_TRUE(came) << "pass " << pass << " never came";
+        if (room.kept() == 0 && Clock::now() - roomStarted >= kFirstRecordRead)
+            FAIL() << "no record of the room was read in the " << secondsBetween(roomStarted, Clock::now())
+                   << " since it began answering once a second (pass " << pass << ")" << describe();
         std::string where;
         for (const DeviceInfo& d : bridge.result(2 * pass))
             if (d.hostName == "Room 1") where += (where.empty() ? "" : ", ") + d.mdnsIp.toStdString();
-        const bool stored = room.atStartOf(pass, bridge);
+        const bool stored = room.storedAtStartOf(pass, bridge);
         std::cout << "pass " << pass << ": \"Room 1\" listed at " << (where.empty() ? "nowhere" : where)
-                  << (stored ? "" : " (not checked: the room's record not known stored as the pass began)")
-                  << describe() << std::endl;
+                  << (stored ? "" : " (not checked: no record of the room stored as the pass began)") << "; "
+                  << room.kept() << " of the room's records read and kept" << describe() << std::endl;
         if (!stored) continue;
         ++checked;
-        check(pass, where);
+        const std::string failure = check(where);
+        if (!failure.empty()) FAIL() << "pass " << pass << " began with a record of the room stored: " << failure;
     }
     EXPECT_GE(checked, count.checks) << "the store held the room's record as a pass began in only " << checked
-                                 << " passes";
+                                     << " passes";
+}
+
+// The room listed at its own address and nowhere else.
+std::string listedAtTheRoom(const std::string& where) {
+    return where == "127.0.0.2" ? std::string() : "\"Room 1\" listed at " + (where.empty() ? "nowhere" : where);
 }
 
 // Discovery opens while 85 addresses already claim the room's "id" under its name, ten times a
 // second each: they are heard first, and the room answers once a second from the address the user
-// has connected to before. Every pass that begins while the store holds a record of the room lists
-// it there, and only there.
+// has connected to before. Every record of the room that is read is kept, and every pass that
+// begins while the store holds one lists the room there, and only there.
 TEST(FloodsAtOpen, AFloodHeardFirstCannotTakeTheRoomFromAnAddressConnectedToBefore) {
     app();
     PacedFlood forger(PacedFlood::takeOver("room-1", "Room 1"), 100ms);
@@ -208,12 +243,14 @@ TEST(FloodsAtOpen, AFloodHeardFirstCannotTakeTheRoomFromAnAddressConnectedToBefo
     ASSERT_TRUE(waitUntil([&] { return forger.periods() >= 3; }, 30s)) << "the flood never got going";
     LogCapture log;
     FakeBridge bridge;
-    DeviceDiscovery discovery;
+    RoomRecords records;
+    DeviceDiscovery::Seams seams;
+    records.watch(seams);
+    DeviceDiscovery discovery(seams);
     discovery.setKnownAddressReader([] { return std::set<std::string>{"127.0.0.2"}; });
     ASSERT_TRUE(openReporting(discovery, bridge));
-    checkPassesOnceTheRoomIsStored(discovery, bridge, {12, 6, 36}, [](int pass, const std::string& where) {
-        EXPECT_EQ(where, "127.0.0.2") << "pass " << pass;
-    });
+    checkPassesOnceTheRoomIsStored(bridge, records, Clock::now(), {12, 6, 36},
+                                   listedAtTheRoom);
     discovery.setCallbackFunctionHandler(nullptr);
     discovery.close();
     forger.stop();
@@ -224,8 +261,8 @@ TEST(FloodsAtOpen, AFloodHeardFirstCannotTakeTheRoomFromAnAddressConnectedToBefo
 // address's share, more than the store holds together), claiming the room's "id" as "Room 1" in one
 // record of 32: every one of them, or a single one. The room answers once a second from the address
 // the user has connected to before, from before discovery opens or only once the store is full:
-// full as the store is, it keeps the room's records, and every pass that begins while it holds one
-// lists the room there and only there. Each pass is written out.
+// full as the store is, it keeps every record of the room that is read, and every pass that begins
+// while it holds one lists the room there and only there. Each pass is written out.
 struct FilledStore {
     const char* name;
     int claimers;
@@ -245,21 +282,27 @@ TEST_P(AStoreFilledBeforeOpen, KeepsTheRoomConnectedToBefore) {
     ASSERT_TRUE(waitUntil([&] { return filler.sent() >= 340; }, 30s)) << "the flood never got going";
     LogCapture log;
     FakeBridge bridge;
-    DeviceDiscovery discovery;
+    RoomRecords records;
+    DeviceDiscovery::Seams seams;
+    records.watch(seams);
+    DeviceDiscovery discovery(seams);
     discovery.setKnownAddressReader([] { return std::set<std::string>{"127.0.0.2"}; });
+    Clock::time_point roomStarted = Clock::now();
     ASSERT_TRUE(openReporting(discovery, bridge));
     if (GetParam().roomHeardLast) {
         ASSERT_TRUE(waitUntil([&] {
             return discovery.deviceListManager()->getDeviceInfoListSize() == DeviceListManager::kMaxRecords;
         }, 60s)) << "the flood did not fill the store";
         room.start();
+        roomStarted = Clock::now();
     }
     auto stored = [&] { return discovery.deviceListManager()->getDeviceInfoListSize(); };
     checkPassesOnceTheRoomIsStored(
-        discovery, bridge, {3, 2, 24},
-        [&](int pass, const std::string& where) {
-            EXPECT_GE(stored(), DeviceListManager::kMaxRecords - 100) << "pass " << pass << ": the flood did not fill the store";
-            EXPECT_EQ(where, "127.0.0.2") << "pass " << pass;
+        bridge, records, roomStarted, {3, 2, 24},
+        [&](const std::string& where) {
+            if (stored() < DeviceListManager::kMaxRecords - 100)
+                return "the flood did not fill the store: " + std::to_string(stored()) + " records";
+            return listedAtTheRoom(where);
         },
         [&] {
             return "; the store holds " + std::to_string(storedHolding(discovery, R"("ipaddr":"127.0.0.2")")) +

@@ -386,7 +386,13 @@ void DeviceDiscovery::storeRecord(const nlohmann::json& record, const std::strin
                       beacon ? textOf(record, "ipaddr") : std::string()};
     // The compact dump escapes every control character a record may hold.
     if (budget.take()) qDebug() << logPrefix << raw.json.c_str();
-    if (mAccepting && mDeviceListManager) mDeviceListManager->importDeviceRawInfo(std::move(raw));
+    if (!mAccepting || !mDeviceListManager) return;
+    if (!mSeams.recordRead) {
+        mDeviceListManager->importDeviceRawInfo(std::move(raw));
+        return;
+    }
+    const DevcieInfoRaw read = raw;
+    mSeams.recordRead(read, mDeviceListManager->importDeviceRawInfo(std::move(raw)));
 }
 
 int DeviceDiscovery::mdnsRecvCallbackFun(const struct sockaddr* from, int, uint16_t type, uint16_t, uint32_t,

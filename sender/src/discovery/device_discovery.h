@@ -81,6 +81,10 @@ public:
     struct Seams {
         uint16_t recordLifeTimeSeconds = 15;
         std::function<int()> openMdnsSocket = [] { return defaultOpenMdnsSocket(); };
+        // Told of every record read from any path and handed to the store, with whether the store
+        // kept it; on the thread of that path (the multicast path's is the one that opened discovery).
+        // A flood test tells with it a record the store refused from one that never came in.
+        std::function<void(const DevcieInfoRaw& record, bool stored)> recordRead;
     };
 
     DeviceDiscovery();

@@ -735,7 +735,7 @@ MachineTestCase {
         fakeBridge.setAnswer("getStreamingState", row.streaming)
         driveTo(row.from)
         fakeBridge.clearLog()
-        tryVerify(function() { return fakeBridge.callCount("getStreamingState") === 1 }, 3000)
+        tryVerify(function() { return fakeBridge.callCount("getStreamingState") === 1 }, 3000, "the streaming state asked for once")
         compare(machine.current_state, stateValue(row.to))
         compare(fakeBridge.callCount("disconnect"), row.disconnects)
         compare(fakeBridge.logLines().some(function(l) {

@@ -101,7 +101,7 @@ TestCase {
         addRow(0, "Board room", data.ssid, "#ff0000", "#00ff00", data.pwd)
         form.controlSwitchToListMode()
         manager.wifiSsid = data.current
-        rendering.waitForFrame(form)
+        verify(rendering.waitForFrame(form), "the list of one room drawn")
         clickRow(0)
         compare(form.login_ip, "10.0.0.0")
         compare(manager.names()[0], "updateCurrentSSID")
@@ -130,7 +130,7 @@ TestCase {
         addRow(1, "Lab", "", "#123456", "#123456", "0")
         addRow(2, "Hall", "", "#123456", "#123456", "0")
         form.controlSwitchToListMode()
-        rendering.waitForFrame(form)
+        verify(rendering.waitForFrame(form), "the list of three rooms drawn")
         var first = row(0)
         mousePress(first)
         form.clearDeviceListModel()
@@ -184,10 +184,10 @@ TestCase {
     function test_pass_keeps_the_place(data) {
         pass(roomNames(1, 30))
         form.controlSwitchToListMode()
-        rendering.waitForFrame(form)
+        verify(rendering.waitForFrame(form), "the list of 30 rooms drawn")
         var list = findChild(form, "deviceList")
         list.positionViewAtEnd()
-        rendering.waitForFrame(form)
+        verify(rendering.waitForFrame(form), "the list drawn scrolled to its end")
         verify(list.contentHeight > 2 * list.height, "more rooms than fit")
         var point = Qt.point(form.width / 2, list.y + list.height - 100)
         var before = under(point)
@@ -205,7 +205,7 @@ TestCase {
         model.rowsRemoved.disconnect(count)
         model.rowsMoved.disconnect(count)
         model.dataChanged.disconnect(count)
-        rendering.waitForFrame(form)
+        verify(rendering.waitForFrame(form), "the list drawn after the pass")
         var names = []
         for (var i = 0; i < model.count; ++i)
             names.push(model.get(i).name)
@@ -281,13 +281,13 @@ TestCase {
     function test_moves_keep_the_room_under_the_point(data) {
         pass(roomNames(1, 30))
         form.controlSwitchToListMode()
-        rendering.waitForFrame(form)
+        verify(rendering.waitForFrame(form), "the list of 30 rooms drawn")
         var list = findChild(form, "deviceList")
         if (data.at.top < 0)
             list.positionViewAtEnd()
         else
             list.positionViewAtIndex(data.at.top, ListView.Beginning)
-        rendering.waitForFrame(form)
+        verify(rendering.waitForFrame(form), "the list drawn scrolled")
         var point
         if (data.at.pointer) {
             var aimed = null
@@ -311,10 +311,10 @@ TestCase {
         // A pass every few seconds: the view is drawn (and the pointer's room known) between them.
         for (var p = 0; p < data.passes.length; ++p) {
             pass(data.passes[p])
-            rendering.waitForFrame(form)
+            verify(rendering.waitForFrame(form), "the list drawn after pass " + (p + 1))
         }
         signals.forEach(function(s) { s.disconnect(count) })
-        rendering.waitForFrame(form)
+        verify(rendering.waitForFrame(form), "the list drawn after the last pass")
         var names = []
         for (var i = 0; i < model.count; ++i)
             names.push(model.get(i).name)
@@ -341,13 +341,13 @@ TestCase {
     function scrolledList(top) {
         pass(roomNames(1, 30))
         form.controlSwitchToListMode()
-        rendering.waitForFrame(form)
+        verify(rendering.waitForFrame(form), "the list of 30 rooms drawn")
         var list = findChild(form, "deviceList")
         if (top < 0)
             list.positionViewAtEnd()
         else
             list.positionViewAtIndex(top, ListView.Beginning)
-        rendering.waitForFrame(form)
+        verify(rendering.waitForFrame(form), "the list drawn scrolled")
         return list
     }
     // The middle of the row that shows `name`, in the form.
@@ -400,7 +400,7 @@ TestCase {
         mouseMove(form, point.x, point.y)
         mousePress(form, point.x, point.y)
         pass(data.rooms, data.recoloured)
-        rendering.waitForFrame(form)
+        verify(rendering.waitForFrame(form), "the list drawn after the pass, the button down")
         if (data.atOnce)
             verify(showsPass(data.rooms, data.recoloured), "the pass shown with the button down")
         mouseRelease(form, point.x, point.y)
@@ -432,7 +432,7 @@ TestCase {
         manager.clear()
         if (data.heldThrough) {
             pass(all)
-            rendering.waitForFrame(form)
+            verify(rendering.waitForFrame(form), "the list drawn after the pass")
         }
         mouseWheel(form, point.x, point.y, 0, -120)
         var before = null
@@ -455,7 +455,7 @@ TestCase {
         compare(modelNames(), moved(all, third, 29))
         verify(before, "the pass moved a row")
         compare(under(point).name, before.name, "the room under the pointer")
-        rendering.waitForFrame(form)
+        verify(rendering.waitForFrame(form), "the list drawn after the pass that moved " + third)
         compare(under(point).name, before.name, "the room under the pointer, drawn")
         mouseClick(form, point.x, point.y)
         compare(manager.argsOf("eventConnectByDeviceDiscovery")[2], before.name)
@@ -465,7 +465,7 @@ TestCase {
         addRow(0, "Two", "s", "#ff0000", "#00ff00", "0")
         addRow(1, "One", "s", "#123456", "#123456", "0")
         form.controlSwitchToListMode()
-        rendering.waitForFrame(form)
+        verify(rendering.waitForFrame(form), "the list of two rooms drawn")
         verify(findChild(row(0), "disc2").visible)
         verify(!findChild(row(1), "disc2").visible)
     }

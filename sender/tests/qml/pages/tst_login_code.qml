@@ -147,7 +147,7 @@ Item {
             verify(!button.enabled)
             for (var r = 0; r < ratios.length; ++r) {
                 setRatio(ratios[r])
-                rendering.waitForFrame(fixture)
+                verify(rendering.waitForFrame(fixture), data.tag + ": the page drawn at the ratio " + ratios[r])
                 var image = grabImage(fixture)
                 var corner = button.mapToItem(fixture, 0, 0)
                 var top = corner.y, bottom = corner.y + button.height

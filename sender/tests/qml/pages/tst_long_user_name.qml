@@ -67,7 +67,7 @@ TestCase {
         var page = window[data.page]
         showPage(page)
         page[data.open]()
-        rendering.waitForFrame(window.contentItem)
+        verify(rendering.waitForFrame(window.contentItem), data.tag + " drawn")
         var item = findChild(page, data.field)
         verify(item && item.visible, data.field)
         if (data.field === "userNameInput") {

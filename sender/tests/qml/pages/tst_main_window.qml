@@ -37,7 +37,7 @@ TestCase {
         window.pageConnecting.visible = false
         parentHiddenAgain = window.pageConnecting.parent
         tryCompare(window, "visible", true)
-        rendering.waitForFrame(window.contentItem)
+        verify(rendering.waitForFrame(window.contentItem), "the main window drawn")
     }
 
     function test_fixed_frameless_size() {
@@ -45,14 +45,14 @@ TestCase {
         fuzzyCompare(window.height, 835 / 1.1, 1)
         compare([window.minimumWidth, window.minimumHeight], [window.maximumWidth, window.maximumHeight])
         verify(window.flags & Qt.FramelessWindowHint)
-        tryVerify(function() { return window.smManager.running })
+        tryVerify(function() { return window.smManager.running }, 5000, "the machine running")
         compare(window.header.titleBar_height, 30 / 1.1)
     }
 
     // The machine starts (opening the bridge) only once the window's first frame is on the screen.
     function test_machine_starts_after_the_first_frame() {
         verify(!runningBeforeFirstFrame, "the machine ran before the window's first frame")
-        tryVerify(function() { return window.smManager.running }, 5000)
+        tryVerify(function() { return window.smManager.running }, 5000, "the machine running")
         verify(framesAtMachineStart >= 1, "frames shown when the machine started: " + framesAtMachineStart)
         verify(window.pageWork.visible)
     }
@@ -97,7 +97,7 @@ TestCase {
         var spinner = findChild(form, "searchSpinner")
         if (findChild(form, "searchTimer").running)
             verify(spinner.visible, "the spinner while searching")
-        tryVerify(function() { return findChild(form, "emptyWarning").visible }, 8000)
+        tryVerify(function() { return findChild(form, "emptyWarning").visible }, 8000, "the empty-list warning shown")
         // Below the address entry, where it was laid out while out of the scene.
         var warning = findChild(form, "emptyWarning")
         var entry = findChild(form, "ipInput").parent
@@ -126,7 +126,7 @@ TestCase {
         }
         verify(PageTestSupport.useCatalogue(data.tag), data.tag + ".qm")
         tryCompare(Qt.application, "layoutDirection", data.mirrored ? Qt.RightToLeft : Qt.LeftToRight)
-        rendering.waitForFrame(window.contentItem)
+        verify(rendering.waitForFrame(window.contentItem), data.tag + ": the window drawn in its direction")
         for (var j = 0; j < items.length; ++j) {
             var x = items[j].mapToItem(root, 0, 0).x
             var expected = data.mirrored ? root.width - before[j] - items[j].width : before[j]

@@ -62,7 +62,7 @@ Item {
                 verify(panel.y + panel.height <= 805 / ratio,
                        at + "panel bottom " + (panel.y + panel.height) + " past the page")
                 if (ratio === 1.1) {
-                    rendering.waitForFrame(panel)
+                    verify(rendering.waitForFrame(panel), at + "the panel drawn with the error line")
                     var image = grabImage(top)
                     image.save(PageTestSupport.screenshotDir() + "/moderator_password_error_" + data.lang + ".png")
                 }

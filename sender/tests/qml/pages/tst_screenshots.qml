@@ -47,7 +47,7 @@ Item {
         property string shotName
         function shoot(name, lang) {
             shotName = name + "_" + lang
-            rendering.waitForFrame(fixture)
+            verify(rendering.waitForFrame(fixture), shotName + " drawn")
             var image = grabImage(fixture)
             var path = PageTestSupport.screenshotDir() + "/" + name + "_" + lang + ".png"
             image.save(path)

@@ -39,7 +39,7 @@ Item {
         function test_cards_and_buttons_from_flags(data) {
             page.moderationEnabled = data.moderation
             page.remoteViewEnabled = data.remoteView
-            rendering.waitForFrame(page)
+            verify(rendering.waitForFrame(page), data.tag + ": the page drawn with its flags")
             compare(findChild(page, "moderationButton").visible, data.mod)
             compare(card("remoteViewCard").visible, data.rv)
             verify(card("mirrorCard").visible)
@@ -58,7 +58,7 @@ Item {
         }
         function test_card_clicks(data) {
             page.screenRecordingPermitted = data.permitted
-            rendering.waitForFrame(page)
+            verify(rendering.waitForFrame(page), data.tag + ": the page drawn")
             mouseClick(card(data.card))
             compare(manager.names(), data.calls)
             compare(findChild(page, "permissionOverlay").visible, data.permission)

@@ -29,8 +29,11 @@ Item {
         when: windowShown
 
         function init() {
-            framed.show()
-            rendering.waitForFrame(bar)
+            // A window already on the screen draws no new frame for being shown again.
+            if (!framed.visible) {
+                framed.show()
+                verify(rendering.waitForFrame(bar), "the framed window's first frame")
+            }
             bar.closes = 0
             bar.quitButton_lock_enabled = false
         }
@@ -50,7 +53,7 @@ Item {
             mousePress(bar, 150, 10)
             mouseMove(bar, 190, 35)
             mouseRelease(bar, 190, 35)
-            tryVerify(function() { return framed.x !== start.x && framed.y !== start.y })
+            tryVerify(function() { return framed.x !== start.x && framed.y !== start.y }, 5000, "the window moved by the drag")
             fuzzyCompare(framed.x - start.x, 40, 2)
             fuzzyCompare(framed.y - start.y, 25, 2)
         }
@@ -92,14 +95,14 @@ Item {
             var page = fixture.openSourceLicensePage
             fixture.show(fixture.pageWork)
             page.visible = true
-            rendering.waitForFrame(page)
+            verify(rendering.waitForFrame(page), "the licence page drawn")
             var list = findChild(page, "licenceList")
             list.forceLayout()
             var entry = list.itemAtIndex(0)
             var folded = entry.height
             mouseClick(findChild(entry, "foldButton_0"))
             verify(!page.entries.get(0).fold)
-            tryVerify(function() { return entry.height > folded + 100 })
+            tryVerify(function() { return entry.height > folded + 100 }, 5000, "the first entry unfolded")
             mouseClick(findChild(entry, "foldButton_0"))
             tryCompare(entry, "height", folded)
             fixture.smManager.clear()

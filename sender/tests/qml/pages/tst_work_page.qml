@@ -155,7 +155,7 @@ Item {
             var ratios = [1.0, 1.1, 1.32, 1.6, 1.7, 1.8, 2]
             for (var r = 0; r < ratios.length; ++r) {
                 setRatio(ratios[r])
-                rendering.waitForFrame(fixture)
+                verify(rendering.waitForFrame(fixture), "the page drawn at the ratio " + ratios[r])
                 var image = grabImage(fixture)
                 var corner = frame.mapToItem(fixture, 0, 0)
                 var left = corner.x, top = corner.y, right = left + frame.width, bottom = top + frame.height

@@ -40,7 +40,7 @@ Item {
             verify(component.status === Component.Ready, component.errorString())
             window = component.createObject(null, { title: "Lumenweave" })
             window.show()
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the picker's first frame")
         }
         function cleanup() { if (window) window.destroy(); window = null }
 
@@ -49,7 +49,7 @@ Item {
             var tile = child(window.contentItem, "screenTile1")
             // The provider answers at once (a picture or none); the second tile stays hidden.
             verify(!child(window.contentItem, "screenTile2").visible)
-            rendering.waitForFrame(window.contentItem)
+            // The grabs below draw the scene as it is: nothing has changed since its first frame.
             grabImage(window.contentItem).save("picker_on_wayland.png")
 
             // The tile's picture area: mostly not black, and the artwork's blue in it.

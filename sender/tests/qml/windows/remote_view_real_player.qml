@@ -26,7 +26,7 @@ Item {
             // Taller than the stream's 16:9.
             window = component.createObject(null, { width: 1600, height: 1000 })
             window.show()
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the remote view's first frame")
         }
         function cleanup() {
             if (window) {
@@ -94,7 +94,8 @@ Item {
                 compare(finished.signalArguments[0][0], false)
             }
             verify(window.visible)
-            rendering.waitForFrame(window.contentItem)
+            // The grab draws the scene as it is; a source that never opened changes nothing on it, so
+            // no new frame comes to wait for.
             var image = grabImage(video)
             compare(String(image.pixel(video.width / 2, video.height / 2)), "#000000")
             compare(String(image.pixel(100, 100)), "#000000")

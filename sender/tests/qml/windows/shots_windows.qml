@@ -38,7 +38,7 @@ Item {
             verify(component.status === Component.Ready, component.errorString())
             window = component.createObject(null, properties || {})
             window.show()
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the window's first frame")
             return window
         }
         // The whole window content, header included.
@@ -78,18 +78,19 @@ Item {
             var panel = panelComponent.createObject(null, { x: data.x, y: data.y, width: data.width, height: data.height })
             try {
                 panel.show()
-                verify(rendering.waitForFrame(panel.contentItem))
+                verify(rendering.waitForFrame(panel.contentItem), "the panel's first frame")
                 var s = data.struts
                 verify(PageTestSupport.reserveStrut(panel, s[0], s[1], s[2], s[3]))
                 tryVerify(function() { var area = PageTestSupport.availableGeometry()
-                                       return area.width === 1920 - s[0] - s[1] && area.height === 1080 - s[2] - s[3] }, 20000)
+                                       return area.width === 1920 - s[0] - s[1] && area.height === 1080 - s[2] - s[3] }, 20000, "the work area without the panel's struts")
                 // What the platform reads from the same work area (its rules are tested with it).
                 smManager.answers.getDockHOffset = function() { var a = PageTestSupport.availableGeometry(); return 1920 - a.x - a.width }
                 smManager.answers.getDockVOffset = function() { var a = PageTestSupport.availableGeometry(); return 1080 - a.y - a.height }
                 show("ControlBarWindow2.qml", { title: "Meeting Room 3", annotationEnabled: true,
                                                 microphonePermitted: true, audioDriverInstalled: true })
                 window.setPosition()
-                tryVerify(function() { return window.x === 1920 - 43 - window.width - s[1] && window.y === 1080 - 32 - window.height - s[3] })
+                tryVerify(function() { return window.x === 1920 - 43 - window.width - s[1] && window.y === 1080 - 32 - window.height - s[3] },
+                          5000, "the bar placed beside the panel")
                 verify(window.x + window.width <= panel.x || window.y + window.height <= panel.y,
                        "bar " + window.x + "," + window.y + " overlaps the panel")
                 var path = "control_bar_beside_" + data.tag + "_panel.png"

@@ -61,7 +61,7 @@ Item {
         function open(properties) {
             window = make("Annotation.qml", properties)
             window.show()
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the overlay's first frame")
             smManager.calls = []
             return window
         }
@@ -192,7 +192,7 @@ Item {
             open({})
             var before = new Date()
             mouseClick(item("saveButton"))
-            tryVerify(function() { return window.imagePath !== "" })
+            tryVerify(function() { return window.imagePath !== "" }, 5000, "the picture saved")
             var name = window.imagePath.substring(2)
             verify(/^\d{8}_\d{4}_\d{2}\.png$/.test(name), name)
             compare(name.substring(0, 8), Qt.formatDate(before, "yyyyMMdd"))
@@ -214,8 +214,8 @@ Item {
         function test_save_while_a_window_is_shared_leaves_the_primary_screen_alone() {
             open({ splitscreen: true, canvas_x: 100, canvas_y: 50, canvas_width: 320, canvas_height: 240 })
             mouseClick(item("saveButton"))
-            tryVerify(function() { return window.imagePath !== "" })
-            tryVerify(function() { return item("saveNotice").visible }, 3000)
+            tryVerify(function() { return window.imagePath !== "" }, 5000, "the picture saved")
+            tryVerify(function() { return item("saveNotice").visible }, 3000, "the save notice shown")
             compare(smManager.count("captureAndSave"), 0)
             probe.source = "file:" + window.imagePath
             tryCompare(probe, "status", Image.Ready)
@@ -231,7 +231,7 @@ Item {
         }
         function test_saved_picture_holds_the_shared_pixels_under_the_strokes(data) {
             sharedWindow.show()
-            verify(rendering.waitForFrame(sharedWindow.contentItem))
+            verify(rendering.waitForFrame(sharedWindow.contentItem), "the shared window's first frame")
             var p = { x: 0, y: 0 }
             if (data.canvas) {
                 p.splitscreen = true
@@ -245,9 +245,9 @@ Item {
             for (var x = 60; x <= 150; x += 10)
                 mouseMove(surface, data.left + x, data.top + 50)
             mouseRelease(surface, data.left + 150, data.top + 50)
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the overlay drawn with the stroke")
             mouseClick(item("saveButton"))
-            tryVerify(function() { return item("saveNotice").visible }, 10000)
+            tryVerify(function() { return item("saveNotice").visible }, 10000, "the save notice shown")
             verify(!item("saveNotice").failed)
             verify(window.visible)
             compare(smManager.count("raiseControlBar"), 1)
@@ -275,7 +275,7 @@ Item {
         }
         function test_picture_under_the_overlay(data) {
             sharedWindow.show()
-            verify(rendering.waitForFrame(sharedWindow.contentItem))
+            verify(rendering.waitForFrame(sharedWindow.contentItem), "the shared window's first frame")
             fakeBridge.setAnswer("transparentWindowsShowBlack", data.black)
             var p = { x: 0, y: 0 }
             if (data.canvas) {
@@ -288,7 +288,7 @@ Item {
             compare(fakeBridge.callNames(), ["transparentWindowsShowBlack"])
             sharedWindow.color = "#c08020"
             window.show()
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the overlay's first frame")
             // A stroke across the shared window, 50 below its top edge (surface coordinates).
             var surface = item("surface")
             var left = 200 - surface.x, top = 150 - surface.y
@@ -313,7 +313,7 @@ Item {
             open({ x: 0, y: 0, splitscreen: true, canvas_x: data.canvas_x, canvas_y: 50, canvas_width: 320,
                    canvas_height: 240 })
             mouseClick(item("saveButton"))
-            tryVerify(function() { return item("saveNotice").visible }, 10000)
+            tryVerify(function() { return item("saveNotice").visible }, 10000, "the save notice shown")
             verify(item("saveNotice").failed)
             compare(item("saveNoticeText").text, "The picture could not be saved.")
             verify(!item("openButton").visible)
@@ -348,7 +348,7 @@ Item {
             window.width = 1000
             window.height = 600
             window.show()
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the remote view's first frame")
             smManager.calls = []
         }
         function cleanup() { if (window) window.destroy(); window = null }
@@ -356,7 +356,7 @@ Item {
 
         function test_pen_stroke_relative_to_the_window() {
             mouseClick(item("annotationButton"))
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the remote view drawn with its tool bar")
             compare(smManager.names(), ["triggerRemoteAnnotation", "setupRemoteAnnotation"])
             compare(smManager.callsOf("setupRemoteAnnotation")[0], [3, 0])
             verify(item("toolBar").visible)
@@ -374,7 +374,7 @@ Item {
 
         function test_eraser_setup_and_stroke() {
             mouseClick(item("annotationButton"))
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the remote view drawn with its tool bar")
             mouseClick(item("eraserButton"))
             compare(smManager.callsOf("setupRemoteAnnotation")[1], [80, 0])
             var surface = item("rtspCanvas")
@@ -394,7 +394,7 @@ Item {
 
         function test_laser_deltas_add_up() {
             mouseClick(item("annotationButton"))
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the remote view drawn with its tool bar")
             mouseClick(item("laserButton"))
             window.enableLaserPointer(0)
             verify(window.laserPointerOn)
@@ -426,7 +426,7 @@ Item {
             verify(window.laserPointerOn)
             window.width = 1100
             // The new size arrives from the X server.
-            tryVerify(function() { return smManager.count("exitLaserPointer") === 1 })
+            tryVerify(function() { return smManager.count("exitLaserPointer") === 1 }, 5000, "the laser pointer ended by the new size")
             compare(smManager.names(), ["exitLaserPointer"])
             verify(!window.laserPointerOn)
             window.height = 700
@@ -449,7 +449,7 @@ Item {
 
         function test_close_request_stops_the_remote_view() {
             mouseClick(item("annotationButton"))
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the remote view drawn with its tool bar")
             smManager.calls = []
             window.close()
             verify(window.visible)
@@ -464,7 +464,7 @@ Item {
 
         function test_screenshot_button() {
             mouseClick(item("screenshotButton"))
-            tryVerify(function() { return window.imagePath !== "" })
+            tryVerify(function() { return window.imagePath !== "" }, 5000, "the screenshot saved")
             compare(smManager.callsOf("controlRender"), [[false], [true]])
             compare(fakeBridge.callNames(), ["REMOTE_VIEW_SCREENSHOT_event"])
             verify(/^\.\/\d{8}_\d{4}_\d{2}\.png$/.test(window.imagePath))

@@ -52,7 +52,7 @@ Item {
         function open(properties) {
             window = make("ControlBarWindow2.qml", properties)
             window.show()
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the control bar's first frame")
             return window
         }
         function icon(button) { return String(child(child(window.contentItem, button), "icon").source) }
@@ -81,7 +81,7 @@ Item {
             open({ annotationEnabled: true })
             window.hide()
             window.show()
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the control bar shown again")
             verify(window.flags & Qt.FramelessWindowHint)
             verify(window.flags & Qt.NoDropShadowWindowHint)
         }
@@ -281,7 +281,7 @@ Item {
             var button = child(window.contentItem, data.button)
             var at = button.mapToItem(panel, 0, 0)
             panel.grabToImage(function(r) { r.saveToFile(path); done = true })
-            tryVerify(function() { return done })
+            tryVerify(function() { return done }, 5000, "the picture of the panel saved")
             var colours = PageTestSupport.imageColours(path, Qt.rect(at.x, at.y, button.width, button.height))
             // A colour well away from white: the channels' sum below 80 % of white's.
             function dark(c) { return parseInt(c.substr(1, 2), 16) + parseInt(c.substr(3, 2), 16) + parseInt(c.substr(5, 2), 16) < 612 }
@@ -332,7 +332,7 @@ Item {
             verify(!window.visible)
             window.showStandbyReminderWindow()
             window.setPosition()
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the standby reminder drawn")
             compare(window.y, 60)
             verify(window.width >= 344)
             mouseClick(child(window.contentItem, "splitButton"))

@@ -63,7 +63,7 @@ Item {
             window.width = width
             window.height = height
             window.show()
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the window's first frame")
         }
         function shoot(name, tag) {
             var image = grabImage(window.contentItem)
@@ -97,7 +97,7 @@ Item {
             window.updatePlayingListMenu()
             window.updatePreview()
             item("standbyList").forceLayout()
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the moderation window drawn with its lists")
             shoot("moderation_layout", data.tag)
 
             verify(onStartSide(child(window.header, "closeButton")), "window buttons")
@@ -119,7 +119,7 @@ Item {
                    "the menu inside the places: " + menuX + " in " + area)
             // Its white card lies under its content and over the black place: white all round the
             // content, in the picture on screen.
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the permission menu drawn")
             shoot("moderation_permission_menu", data.tag)
             var picture = grabImage(window.contentItem)
             var content = item("permissionContent")
@@ -177,7 +177,7 @@ Item {
             verify(onStartSide(item("annotationButton")), "annotation button")
             mouseClick(item("annotationButton"))
             verify(item("toolBar").visible, "tool bar")
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the tool bar drawn")
             verify(onStartSide(item("toolBar")), "tool bar at the start")
             shoot("remote_view_toolbar_layout", data.tag)
         }
@@ -190,7 +190,7 @@ Item {
             var bar = item("toolbar")
             var palette = item("palette")
             palette.visible = true
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the palette drawn")
             shoot("annotation_layout", data.tag)
             // The colours open above the bar's start.
             var barStart = mirrored ? bar.x + bar.width : bar.x

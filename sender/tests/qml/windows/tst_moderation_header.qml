@@ -98,7 +98,7 @@ Item {
             window.cleanPlayingListModel()
             window.updatePlayingListModel(["11", "Alice", "1", "0", "false", "4"])
             window.show()
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the moderation window's first frame")
 
             var button = item("stopAllButton")
             var title = item("playingTitle")
@@ -141,8 +141,7 @@ Item {
                 window.width = Math.round(1225 / 1.1)
                 window.height = Math.round(802 / 1.1)
                 tryCompare(window.contentItem, "width", window.width)
-                // The grab draws the scene itself; a size the window already had brings no new frame.
-                rendering.waitForFrame(window.contentItem, 1000)
+                // The grab draws the scene itself (a size the window already had brings no new frame).
                 var image = grabImage(window.contentItem)
                 image.save(PageTestSupport.screenshotDir() + "/moderation_header_sa.png")
             }

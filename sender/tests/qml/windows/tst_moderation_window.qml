@@ -68,7 +68,7 @@ Item {
             window = component.createObject(null, { title: "Lumenweave", ssid: "Room 1", moderatorID: 7 })
             window.doUnLock()
             window.show()
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the moderation window's first frame")
             window.requestActivate()
             tryVerify(function() { return window.active }, 3000, "the moderation window became the active window")
         }
@@ -404,7 +404,7 @@ Item {
                 var done = false
                 var path = "place_sound_" + k + ".png"
                 child(item("control" + k), "audioButton").grabToImage(function(r) { r.saveToFile(path); done = true })
-                tryVerify(function() { return done })
+                tryVerify(function() { return done }, 5000, "the picture of place " + k + " saved")
                 var colours = PageTestSupport.imageColours(path, Qt.rect(0, 0, 0, 0), 32)
                 verify(colours.indexOf(expected[k][0]) >= 0, "place " + k + ": " + colours.slice(0, 12).join(" "))
                 compare(colours.indexOf("#ffffff") >= 0, expected[k][1], "place " + k + " white")

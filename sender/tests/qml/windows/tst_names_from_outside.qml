@@ -71,7 +71,7 @@ Item {
                 console.log(component.errorString())
             window = component.createObject(null, properties || {})
             window.show()
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the window's first frame")
             return window
         }
 

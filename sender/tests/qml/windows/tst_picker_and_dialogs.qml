@@ -41,7 +41,7 @@ Item {
             fakeBridge.reset()
             window = make("WindowProjection.qml", { title: "Lumenweave" })
             window.show()
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the picker's first frame")
             window.requestActivate()
             tryVerify(function() { return window.active }, 3000, "the picker became the active window")
         }
@@ -139,7 +139,7 @@ Item {
             compare(tile1.width, 363)
             var done = false
             screenPicture.grabToImage(function(result) { result.saveToFile("second_screen.png"); done = true })
-            tryVerify(function() { return done })
+            tryVerify(function() { return done }, 5000, "the second screen's picture saved")
             tile2.source = "file:second_screen.png"
             tryCompare(tile2, "visible", true)
             compare(tile1.width, 353)
@@ -161,11 +161,12 @@ Item {
             fakeBridge.setAnswer("screenChosenOnTheDesktop", data.chosen)
             window = make("WindowProjection.qml", { title: "Lumenweave" })
             window.show()
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the picker's first frame")
             var tile = child(window.contentItem, "screenTile1")
             if (data.picture !== "")
                 tile.source = data.picture
-            tryVerify(function() { return tile.loaded !== (data.picture !== "") })
+            tryVerify(function() { return tile.loaded !== (data.picture !== "") }, 5000,
+                      data.picture !== "" ? "the picture refused" : "the picture loaded")
             var note = child(tile, "screenTileNote")
             compare(note.visible, data.noted)
             compare(note.text, data.chosen ? "A screen chosen on the desktop" : "")
@@ -211,7 +212,7 @@ Item {
         function open(file, permission) {
             window = make(file, { title: "a title", permission: permission })
             window.show()
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the dialog's first frame")
         }
 
         function test_main_button_data() {
@@ -257,7 +258,7 @@ Item {
             var x0 = window.x, y0 = window.y
             var title = child(window.contentItem, "titleText")
             mouseDrag(title, 5, 5, 40, 25)
-            tryVerify(function() { return window.x !== x0 || window.y !== y0 })
+            tryVerify(function() { return window.x !== x0 || window.y !== y0 }, 5000, "the dialog moved by the drag")
         }
     }
 
@@ -276,7 +277,7 @@ Item {
             clickedSpy.clear()
             clickedSpy.target = window
             window.show()
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the window's first frame")
             mouseClick(child(window.contentItem, "actionButton"))
             compare(clickedSpy.count, data.signals)
             compare(smManager.count("eventCheck"), data.checks)
@@ -301,7 +302,7 @@ Item {
             okSpy.target = window
             noSpy.target = window
             window.show()
-            verify(rendering.waitForFrame(window.contentItem))
+            verify(rendering.waitForFrame(window.contentItem), "the dialog's first frame")
             return window
         }
 
