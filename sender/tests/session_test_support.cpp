@@ -209,17 +209,7 @@ int RefusingListener::start(const std::string& mode, const std::string& address,
         argv.insert(argv.end(), {"--cert", cert, "--key", key});
     }
     if (!mProcess.start(argv, {}, out)) return 0;
-    const std::string ready = "listening on " + address + ":";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < deadline) {
-        const std::string text = readFile(out);
-        const size_t at = text.find(ready);
-        const size_t end = at == std::string::npos ? std::string::npos : text.find('\n', at);
-        if (end != std::string::npos) return std::atoi(text.substr(at + ready.size(), end - at - ready.size()).c_str());
-        if (!mProcess.running()) return 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return 0;
+    return clienttest::awaitListeningPort(mProcess, out);
 }
 
 int RefusingListener::connections() {

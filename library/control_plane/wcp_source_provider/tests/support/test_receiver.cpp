@@ -149,11 +149,15 @@ int launchReceiverProcess(sendertest::ChildProcess& process, const std::string& 
     std::vector<std::string> argv = {binary, "--port", port};
     argv.insert(argv.end(), options.begin(), options.end());
     if (!process.start(argv, {}, log)) return 0;
-    // Under the sanitizers, on a busy machine, the receiver may take seconds to listen; one that
-    // ends first is seen at once.
+    return awaitListeningPort(process, log);
+}
+
+int awaitListeningPort(sendertest::ChildProcess& process, const std::string& output) {
+    // Under the sanitizers, on a busy machine, a server may take seconds to listen; one that ends
+    // first is seen at once.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
-        QFile file(QString::fromStdString(log));
+        QFile file(QString::fromStdString(output));
         std::string out = file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "";
         size_t at = out.find("listening on ");
         size_t colon = at == std::string::npos ? std::string::npos : out.find(':', at);

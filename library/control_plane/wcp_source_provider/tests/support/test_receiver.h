@@ -33,6 +33,9 @@ namespace clienttest {
 // the port it listens on (it prints "listening on <address>:<port>"), 0 when it did not come up.
 int launchReceiverProcess(sendertest::ChildProcess& process, const std::string& binary, const std::string& folder,
                           const std::vector<std::string>& options, const std::string& port = "0");
+// Waits for a started server process to print "listening on <address>:<port>" to its output file;
+// returns the port, 0 when it ended or did not come up within a minute.
+int awaitListeningPort(sendertest::ChildProcess& process, const std::string& output);
 
 // The whole text of a file a process wrote ("" when there is none).
 std::string readTextFile(const std::string& path);
