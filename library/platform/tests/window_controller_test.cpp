@@ -110,6 +110,17 @@ protected:
         EXPECT_TRUE(waitFor([&] { return managed(window.id()) && viewable(window.id()); })) << options.title;
         return window;
     }
+    // A window that shows patternPixel, asked for at (x, y).
+    static TestWindowOptions patterned(const char* title, int x, int y, QSize size) {
+        TestWindowOptions o;
+        o.title = title;
+        o.x = x;
+        o.y = y;
+        o.width = size.width();
+        o.height = size.height();
+        o.patterned = true;
+        return o;
+    }
     // Where the window's top left is on the root window, and the root window's size, as the server
     // has them now.
     QPoint rootPosition(unsigned long window) {
@@ -291,16 +302,7 @@ TEST_F(WindowList, AWindowPartlyOffTheScreenIsPicturedAsTheScreenShowsIt) {
         {"Past the right and bottom edges", 1180, 924, false, true, false, true},
     };
     const QSize size(320, 240);
-    for (const Case& c : cases) {
-        TestWindowOptions o;
-        o.title = c.title;
-        o.x = c.x;
-        o.y = c.y;
-        o.width = size.width();
-        o.height = size.height();
-        o.patterned = true;
-        open(o);
-    }
+    for (const Case& c : cases) open(patterned(c.title, c.x, c.y, size));
     mController->getWindowListInfo();
     ASSERT_EQ(mRecorder.mImages.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -337,14 +339,7 @@ TEST_F(WindowList, AWindowWhollyOffTheScreenHasNoPictureButUnderACompositorEvery
     const QSize size(320, 240);
     std::vector<long> clients;
     for (const Case& c : cases) {
-        TestWindowOptions o;
-        o.title = c.title;
-        o.x = c.x;
-        o.y = c.y;
-        o.width = size.width();
-        o.height = size.height();
-        o.patterned = true;
-        mWindows.push_back(std::make_unique<TestWindow>(mDisplay, o));
+        mWindows.push_back(std::make_unique<TestWindow>(mDisplay, patterned(c.title, c.x, c.y, size)));
         mWindows.back()->map();
         clients.push_back(static_cast<long>(mWindows.back()->id()));
     }
