@@ -255,7 +255,6 @@ int32_t SessionController::connect(std::string address, int32_t port) {
         endConnection();
     }
     int attempts = 0;
-    uint64_t generation = 0;
     while (true) {
         mPasswordRequired = false;
         WCPSource* source = mSourceMaker->createSource(*mSourceProvider, address, port);
@@ -267,6 +266,7 @@ int32_t SessionController::connect(std::string address, int32_t port) {
         source->setAuthenticationTypeNoneSupport(true);
         source->setAuthenticationTypePasswordSupport(true);
         source->setAuthenticationTypeTokenSupport(false);
+        uint64_t generation;
         {
             std::unique_lock lock(mSourceMutex);
             mSource = source;
